@@ -9,10 +9,10 @@
 
 namespace {
 
-void checkCase(const talvaris::CustomerCase& item) {
-  talvaris::fuzz::require(talvaris::isCaseUuid(item.id().value()) &&
-                              talvaris::isCaseUuid(item.organizationId().value()) &&
-                              talvaris::isCaseUuid(item.customerId().value()),
+void checkCase(const talvaris::customer_cases::CustomerCase& item) {
+  talvaris::fuzz::require(talvaris::customer_cases::isCaseUuid(item.id().value()) &&
+                              talvaris::customer_cases::isCaseUuid(item.organizationId().value()) &&
+                              talvaris::customer_cases::isCaseUuid(item.customerId().value()),
                           "an accepted case has UUID ids");
   talvaris::fuzz::require(item.revision() >= 1, "an accepted case has a revision of at least 1");
   talvaris::fuzz::require((item.text("kind") == "complaint") == item.target().has_value(),
@@ -25,23 +25,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::optional<kit::Json> reply = kit::json::tryParse(talvaris::fuzz::asText(data, size));
   if (!reply) return 0;
   try {
-    checkCase(talvaris::CustomerCase::fromJson(*reply));
+    checkCase(talvaris::customer_cases::CustomerCase::fromJson(*reply));
   } catch (const kit::FormatError&) {
   }
   try {
-    const talvaris::CaseDetail detail = talvaris::CaseDetail::fromJson(*reply);
+    const talvaris::customer_cases::CaseDetail detail =
+        talvaris::customer_cases::CaseDetail::fromJson(*reply);
     checkCase(detail.item);
     talvaris::fuzz::require(detail.messages.size() <= 50, "a detail holds at most 50 messages");
   } catch (const kit::FormatError&) {
   }
   try {
-    const talvaris::CaseTarget target = talvaris::CaseTarget::fromJson(*reply);
+    const talvaris::customer_cases::CaseTarget target =
+        talvaris::customer_cases::CaseTarget::fromJson(*reply);
     talvaris::fuzz::require(target.json().size() == 5 && target.revision() >= 1,
                             "a target has its five keys");
   } catch (const kit::FormatError&) {
   }
   try {
-    const talvaris::CaseDocument document = talvaris::CaseDocument::fromJson(*reply);
+    const talvaris::customer_cases::CaseDocument document =
+        talvaris::customer_cases::CaseDocument::fromJson(*reply);
     if (document.versionId) {
       talvaris::fuzz::require(document.byteSize >= 1 && document.sha256.size() == 64,
                               "a document's version has a size and a SHA-256");

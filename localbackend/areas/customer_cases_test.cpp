@@ -27,32 +27,34 @@ struct CasesAreaWorld : SignedInAreaWorld {
   std::string failureName(std::exception_ptr error) const override {
     try {
       std::rethrow_exception(error);
-    } catch (const CustomerCaseFailure& e) {
+    } catch (const customer_cases::CustomerCaseFailure& e) {
       return e.code();
     } catch (...) {
       return whatOf(std::current_exception());
     }
   }
   const OrganizationId org = OrganizationId::require(demo::kOrganizationId);
-  SupabaseCustomerCaseStore cases{client};
-  SupabaseCaseDocumentStore documents{client};
+  customer_cases::SupabaseCustomerCaseStore cases{client};
+  customer_cases::SupabaseCaseDocumentStore documents{client};
 };
 
 TEST(CustomerCasesArea, TheDemoCasesAreReadWithEveryKindAndTheirFiles) {
   CasesAreaWorld world;
-  const CasePage<CustomerCase> page = world.await(world.cases.list(world.org, std::nullopt, std::nullopt));
+  const customer_cases::CasePage<customer_cases::CustomerCase> page =
+      world.await(world.cases.list(world.org, std::nullopt, std::nullopt));
   ASSERT_GE(page.items.size(), 5u);
   std::set<std::string> kinds;
-  for (const CustomerCase& item : page.items) kinds.insert(item.text("kind"));
+  for (const customer_cases::CustomerCase& item : page.items) kinds.insert(item.text("kind"));
   EXPECT_EQ(kinds, (std::set<std::string>{"inquiry", "order", "complaint"}));
-  const CasePage<CustomerCase> portal =
+  const customer_cases::CasePage<customer_cases::CustomerCase> portal =
       world.await(world.cases.list(world.org, CustomerId::require(demo::kPortalCustomerId), std::nullopt));
   EXPECT_EQ(portal.items.size(), 3u);
-  const CustomerCaseId inquiry = portal.items.back().id();
-  const CaseDetail detail = world.await(world.cases.get(world.org, inquiry, std::nullopt));
+  const customer_cases::CustomerCaseId inquiry = portal.items.back().id();
+  const customer_cases::CaseDetail detail = world.await(world.cases.get(world.org, inquiry, std::nullopt));
   EXPECT_EQ(detail.messages.size(), 2u);
   EXPECT_TRUE(detail.canManage);
-  const CasePage<CaseDocument> files = world.await(world.documents.list(world.org, inquiry, std::nullopt));
+  const customer_cases::CasePage<customer_cases::CaseDocument> files =
+      world.await(world.documents.list(world.org, inquiry, std::nullopt));
   ASSERT_EQ(files.items.size(), 1u);
   const std::string bytes = world.await(world.documents.download(world.org, inquiry, files.items[0]));
   EXPECT_EQ(bytes.substr(0, 8), "%PDF-1.4");
@@ -67,25 +69,26 @@ TEST(CustomerCasesArea, ACreateRetriedUnderItsRequestIdMakesOneCase) {
                           {"quantity", "2.5"},
                           {"unit", "kpl."}};
   const std::string requestId = "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a01";
-  const CustomerCase first =
+  const customer_cases::CustomerCase first =
       world.await(world.cases.command(world.org, std::nullopt, 0, "create", payload, requestId));
-  const CustomerCase again =
+  const customer_cases::CustomerCase again =
       world.await(world.cases.command(world.org, std::nullopt, 0, "create", payload, requestId));
   EXPECT_EQ(first.id(), again.id());
   EXPECT_EQ(first.text("state"), "submitted");
   EXPECT_EQ(first.json()["quantity"], kit::Json("2.5"));
-  const CasePage<CustomerCase> page = world.await(world.cases.list(world.org, std::nullopt, std::nullopt));
+  const customer_cases::CasePage<customer_cases::CustomerCase> page =
+      world.await(world.cases.list(world.org, std::nullopt, std::nullopt));
   EXPECT_EQ(std::count_if(page.items.begin(), page.items.end(),
-                          [&](const CustomerCase& c) { return c.id() == first.id(); }),
+                          [&](const customer_cases::CustomerCase& c) { return c.id() == first.id(); }),
             1);
   // A command against an old revision is a conflict; the current one moves the case.
   EXPECT_EQ(
       world.failure(world.cases.command(world.org, first.id(), 0, "state", kit::Json{{"state", "accepted"}},
                                         "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a02")),
       "conflict");
-  const CustomerCase accepted = world.await(world.cases.command(world.org, first.id(), first.revision(),
-                                                                "state", kit::Json{{"state", "accepted"}},
-                                                                "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a03"));
+  const customer_cases::CustomerCase accepted = world.await(
+      world.cases.command(world.org, first.id(), first.revision(), "state", kit::Json{{"state", "accepted"}},
+                          "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a03"));
   EXPECT_EQ(accepted.text("state"), "accepted");
   // The move is written under a new revision: the one it was made against is stale now.
   EXPECT_EQ(accepted.revision(), first.revision() + 1);
@@ -105,9 +108,9 @@ TEST(CustomerCasesArea, ACreateRetriedUnderItsRequestIdMakesOneCase) {
 
 TEST(CustomerCasesArea, AnUploadArrivesWithItsHeadersAndRawBytesAndDownloadsTheSame) {
   CasesAreaWorld world;
-  const CasePage<CustomerCase> portal =
+  const customer_cases::CasePage<customer_cases::CustomerCase> portal =
       world.await(world.cases.list(world.org, CustomerId::require(demo::kPortalCustomerId), std::nullopt));
-  const CustomerCaseId caseId = portal.items.front().id();
+  const customer_cases::CustomerCaseId caseId = portal.items.front().id();
   const std::string bytes("\x89PNG\r\n\x1a\n\0raw", 12);
   const std::string requestId = "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a10";
   world.await(world.documents.upload(world.org, caseId, requestId, "zdjęcie zaworu.png", bytes));
@@ -119,7 +122,8 @@ TEST(CustomerCasesArea, AnUploadArrivesWithItsHeadersAndRawBytesAndDownloadsTheS
   EXPECT_EQ(calls[0].headers.get("Content-Type").value_or(""), "application/octet-stream");
   // The same request again stores nothing new.
   world.await(world.documents.upload(world.org, caseId, requestId, "zdjęcie zaworu.png", bytes));
-  const CasePage<CaseDocument> files = world.await(world.documents.list(world.org, caseId, std::nullopt));
+  const customer_cases::CasePage<customer_cases::CaseDocument> files =
+      world.await(world.documents.list(world.org, caseId, std::nullopt));
   ASSERT_EQ(files.items.size(), 1u);
   EXPECT_EQ(files.items[0].name, "zdjęcie zaworu.png");
   EXPECT_EQ(files.items[0].sha256, kit::sha256Hex(bytes));
@@ -131,13 +135,16 @@ TEST(CustomerCasesArea, AnUploadArrivesWithItsHeadersAndRawBytesAndDownloadsTheS
 
 TEST(CustomerCasesArea, APortalCustomerReachesOnlyTheirOwnCases) {
   CasesAreaWorld world("portal@demo.talvaris.test", "demo-portal-1");
-  const CasePage<CustomerCase> page = world.await(world.cases.list(world.org, std::nullopt, std::nullopt));
+  const customer_cases::CasePage<customer_cases::CustomerCase> page =
+      world.await(world.cases.list(world.org, std::nullopt, std::nullopt));
   ASSERT_EQ(page.items.size(), 3u);
-  for (const CustomerCase& item : page.items) EXPECT_EQ(item.customerId(), demo::kPortalCustomerId);
+  for (const customer_cases::CustomerCase& item : page.items)
+    EXPECT_EQ(item.customerId(), demo::kPortalCustomerId);
   EXPECT_EQ(world.failure(world.cases.list(
                 world.org, CustomerId::require("c7a1e3f5-2b4d-4000-8000-000000000001"), std::nullopt)),
             "denied");
-  const CaseDetail detail = world.await(world.cases.get(world.org, page.items.front().id(), std::nullopt));
+  const customer_cases::CaseDetail detail =
+      world.await(world.cases.get(world.org, page.items.front().id(), std::nullopt));
   EXPECT_FALSE(detail.canManage);
   EXPECT_EQ(world.failure(world.cases.command(world.org, page.items.front().id(), detail.item.revision(),
                                               "state", kit::Json{{"state", "rejected"}},
@@ -149,16 +156,17 @@ TEST(CustomerCasesArea, StrangersAndSignedOutCallersAreRefused) {
   CasesAreaWorld world("operator@demo.talvaris.test", "demo-operator-1");
   EXPECT_EQ(world.failure(world.cases.list(world.org, std::nullopt, std::nullopt)), "denied");
   EXPECT_EQ(world.failure(world.documents.list(
-                world.org, CustomerCaseId::require("f1c3e5a7-9b2d-4000-8000-000000000001"), std::nullopt)),
+                world.org, customer_cases::CustomerCaseId::require("f1c3e5a7-9b2d-4000-8000-000000000001"),
+                std::nullopt)),
             "fileDenied");
   EXPECT_EQ(world.failure(world.documents.upload(
-                world.org, CustomerCaseId::require("f1c3e5a7-9b2d-4000-8000-000000000001"),
+                world.org, customer_cases::CustomerCaseId::require("f1c3e5a7-9b2d-4000-8000-000000000001"),
                 "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a30", "a.pdf", "%PDF")),
             "fileDenied");
   auto signOut = world.client->auth().signOut();
   world.loop.runUntilIdle();
   EXPECT_EQ(world.failure(world.documents.upload(
-                world.org, CustomerCaseId::require("f1c3e5a7-9b2d-4000-8000-000000000001"),
+                world.org, customer_cases::CustomerCaseId::require("f1c3e5a7-9b2d-4000-8000-000000000001"),
                 "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a31", "a.pdf", "%PDF")),
             "fileAuth");
 }

@@ -176,7 +176,7 @@ bool hasPresentationIcon(const std::string& iconKey) {
 
 std::vector<std::shared_ptr<const CustomerModuleAction>> talvarisProductCustomerModuleActions(
     std::shared_ptr<kit::backend::Client> client) {
-  return {customerCasesCustomerAction(),
+  return {customer_cases::customerCasesCustomerAction(),
           locationsCustomerModuleAction(),
           devicesCustomerContribution(client),
           customerPortalCustomerContribution(),

@@ -63,8 +63,10 @@ StorePort port(std::string name, const kit::Provider<std::shared_ptr<Port>>& pro
 
 TEST(ModuleStoresInTheProduct, EachPortIsBoundToItsBackendAdapter) {
   const std::vector<StorePort> ports = {
-      port<SupabaseCustomerCaseStore>("customer cases", customerCaseStoreProvider),
-      port<SupabaseCaseDocumentStore>("customer case documents", caseDocumentStoreProvider),
+      port<customer_cases::SupabaseCustomerCaseStore>("customer cases",
+                                                      customer_cases::customerCaseStoreProvider),
+      port<customer_cases::SupabaseCaseDocumentStore>("customer case documents",
+                                                      customer_cases::caseDocumentStoreProvider),
       port<SupabaseCustomerCardStore>("customer card", customerCardStoreProvider),
       port<finance::SupabaseFinanceStore>("finance", finance::financeStoreProvider),
       port<personal_account::SupabaseDataLifecycleStore>("data lifecycle",

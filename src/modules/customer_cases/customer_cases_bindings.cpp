@@ -13,7 +13,7 @@
 #include "src/platform/module_access_decision.h"
 #include "src/platform/module_key_catalog.h"
 
-namespace talvaris {
+namespace talvaris::customer_cases {
 
 kit::Future<void> saveCaseFile(std::shared_ptr<kit::FilePicker> picker, std::string name, std::string bytes) {
   kit::SaveFileOptions options;
@@ -46,4 +46,4 @@ std::vector<kit::Override> customerCaseBindings() {
           })};
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

@@ -16,11 +16,11 @@ namespace kit {
 class FilePicker;
 }
 
-namespace talvaris {
+namespace talvaris::customer_cases {
 
 std::vector<kit::Override> customerCaseBindings();
 
 // Offers the bytes under kit::safeFileName(name, "dokument"); a cancelled dialog saves nothing.
 kit::Future<void> saveCaseFile(std::shared_ptr<kit::FilePicker> picker, std::string name, std::string bytes);
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

@@ -14,7 +14,7 @@
 #include "kit/json/json.h"
 #include "src/modules/customer_cases/model/customer_case.h"
 
-namespace talvaris {
+namespace talvaris::customer_cases {
 
 class CustomerCaseStore {
  public:
@@ -49,4 +49,4 @@ class CaseDocumentStore {
                                             CaseDocument document) = 0;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

@@ -8,7 +8,7 @@
 #include "src/backend_adapters/document_upload.h"
 #include "src/backend_adapters/row_id_reader.h"
 
-namespace talvaris {
+namespace talvaris::customer_cases {
 namespace {
 
 constexpr std::size_t kPageLimit = 50;
@@ -233,4 +233,4 @@ kit::Future<std::string> SupabaseCaseDocumentStore::download(OrganizationId orga
   co_return bytes;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

@@ -16,8 +16,10 @@ class Client;
 }
 
 namespace talvaris {
-
 class RefusalCodeTable;
+}  // namespace talvaris
+
+namespace talvaris::customer_cases {
 
 // The RPC refusals of the case store and of the document store.
 const RefusalCodeTable& customerCaseRefusalCodes();
@@ -65,4 +67,4 @@ class SupabaseCaseDocumentStore final : public CaseDocumentStore {
   std::shared_ptr<kit::backend::Client> client_;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

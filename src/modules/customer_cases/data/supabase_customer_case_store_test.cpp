@@ -12,7 +12,7 @@
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/customer_cases/data/supabase_customer_case_store.h"
 
-namespace talvaris {
+namespace talvaris::customer_cases {
 namespace {
 
 using kit::Json;
@@ -604,4 +604,4 @@ TEST(SupabaseCaseDocumentStore, FaultMatrix) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

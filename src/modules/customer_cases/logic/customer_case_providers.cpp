@@ -11,7 +11,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/platform/module_access_decision.h"
 
-namespace talvaris {
+namespace talvaris::customer_cases {
 namespace {
 
 [[noreturn]] void failWith(const char* code) {
@@ -178,4 +178,4 @@ std::string caseErrorKey(std::exception_ptr error) {
   return "loadFailed";
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

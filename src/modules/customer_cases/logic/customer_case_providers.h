@@ -25,7 +25,7 @@ namespace kit {
 class Ref;
 }
 
-namespace talvaris {
+namespace talvaris::customer_cases {
 
 // Unbound: StateError "CustomerCaseStore requires product binding".
 extern const kit::Provider<std::shared_ptr<CustomerCaseStore>> customerCaseStoreProvider;
@@ -89,4 +89,4 @@ std::string caseDocumentErrorKey(std::exception_ptr error);
 // The text key of a case failure: its code, "loadFailed" for any other error.
 std::string caseErrorKey(std::exception_ptr error);
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

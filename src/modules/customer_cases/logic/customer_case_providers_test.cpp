@@ -10,7 +10,7 @@
 #include "src/modules/customer_cases/testing/customer_case_fakes.h"
 #include "src/testing/provider_test_world.h"
 
-namespace talvaris {
+namespace talvaris::customer_cases {
 namespace {
 
 using testing::caseJson;
@@ -234,4 +234,4 @@ TEST(CaseErrorKeys, ShowFileCodesAndStaleAndHideTheRest) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

@@ -2,7 +2,7 @@
 #include "src/modules/customer_cases/logic/customer_cases_definitions.h"
 #include "src/platform/module_key_catalog.h"
 
-namespace talvaris {
+namespace talvaris::customer_cases {
 
 const ModuleKey& customerCasesModuleKey() {
   return module_keys::customerCases();
@@ -38,4 +38,4 @@ const std::shared_ptr<const TalvarisExtension>& customerCasesExtension() {
   return extension;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

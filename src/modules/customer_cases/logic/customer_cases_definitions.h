@@ -10,11 +10,11 @@
 #include "src/platform/talvaris_extension.h"
 #include "src/platform/talvaris_module.h"
 
-namespace talvaris {
+namespace talvaris::customer_cases {
 
 const ModuleKey& customerCasesModuleKey();
 const std::shared_ptr<const TalvarisModuleDefinition>& customerCasesModule();
 const ModuleNavigationItem& customerCasesPrimaryNavigationItem();
 const std::shared_ptr<const TalvarisExtension>& customerCasesExtension();
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

@@ -5,7 +5,7 @@
 #include "kit/text/uuid_text.h"
 #include "kit/time/date_time.h"
 
-namespace talvaris {
+namespace talvaris::customer_cases {
 namespace {
 
 [[noreturn]] void fail(const char* message) {
@@ -182,4 +182,4 @@ CaseDocument CaseDocument::fromJson(const kit::Json& value) {
   return document;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

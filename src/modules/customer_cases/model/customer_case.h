@@ -20,7 +20,7 @@
 #include "src/core/ids.h"
 #include "src/modules/customer_cases/model/customer_case_ids.h"
 
-namespace talvaris {
+namespace talvaris::customer_cases {
 
 // A failure of a case or case file operation: one code ("denied", "stale", "conflict", "invalid",
 // "unconfirmed", or a file code such as "fileQuotaExceeded"), which is also the key of its text.
@@ -142,4 +142,4 @@ void readCasePageCursor(CasePage<T>& page, const kit::Json* cursor, const char* 
   page.nextCursor = casePageItemId(page.items.back());
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

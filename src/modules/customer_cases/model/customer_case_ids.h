@@ -7,10 +7,12 @@
 #include "src/core/ids.h"
 
 namespace talvaris {
-
 struct CustomerCaseIdTag;
 struct CaseDocumentIdTag;
 struct CaseMessageIdTag;
+}  // namespace talvaris
+
+namespace talvaris::customer_cases {
 
 // A customer's inquiry, order or complaint.
 using CustomerCaseId = TypedId<CustomerCaseIdTag>;
@@ -19,4 +21,4 @@ using CaseDocumentId = TypedId<CaseDocumentIdTag>;
 // One message in a case's conversation; its pages follow the last message's id.
 using CaseMessageId = TypedId<CaseMessageIdTag>;
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

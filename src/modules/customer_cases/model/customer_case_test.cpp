@@ -10,7 +10,7 @@
 #include "src/modules/customer_cases/testing/customer_case_fakes.h"
 #include "src/modules/customer_cases/texts/customer_cases_strings.h"
 
-namespace talvaris {
+namespace talvaris::customer_cases {
 namespace {
 
 using kit::Json;
@@ -271,4 +271,4 @@ TEST(CustomerCasesStrings, PicksTheLanguageAndFallsBackToTheLoadFailureText) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

@@ -33,8 +33,8 @@ inline std::string caseUuid(int n) {
   return text;
 }
 
-inline CustomerCaseId caseIdAt(int n) {
-  return CustomerCaseId::require(caseUuid(n));
+inline customer_cases::CustomerCaseId caseIdAt(int n) {
+  return customer_cases::CustomerCaseId::require(caseUuid(n));
 }
 inline CustomerId caseCustomerId() {
   return CustomerId::require(kCaseCustomer);
@@ -67,22 +67,23 @@ inline kit::Json caseJson(int n, const char* kind = "inquiry", const char* state
   return item.build();
 }
 
-inline CasePage<CustomerCase> casePageOf(std::vector<kit::Json> cases, std::optional<std::string> next = {}) {
-  CasePage<CustomerCase> page;
-  for (const kit::Json& c : cases) page.items.push_back(CustomerCase::fromJson(c));
-  if (next) page.nextCursor = CustomerCaseId::require(*next);
+inline customer_cases::CasePage<customer_cases::CustomerCase> casePageOf(
+    std::vector<kit::Json> cases, std::optional<std::string> next = {}) {
+  customer_cases::CasePage<customer_cases::CustomerCase> page;
+  for (const kit::Json& c : cases) page.items.push_back(customer_cases::CustomerCase::fromJson(c));
+  if (next) page.nextCursor = customer_cases::CustomerCaseId::require(*next);
   return page;
 }
 
-inline CaseDetail caseDetailOf(const kit::Json& item, bool canManage = true, bool canWrite = true,
-                               std::vector<kit::Json> messages = {}) {
+inline customer_cases::CaseDetail caseDetailOf(const kit::Json& item, bool canManage = true,
+                                               bool canWrite = true, std::vector<kit::Json> messages = {}) {
   kit::JsonArrayBuilder list;
   for (kit::Json& m : messages) list.push(std::move(m));
-  return CaseDetail::fromJson(kit::Json{{"case", item},
-                                        {"canManage", canManage},
-                                        {"canWrite", canWrite},
-                                        {"messages", std::move(list).build()},
-                                        {"nextMessageCursor", nullptr}});
+  return customer_cases::CaseDetail::fromJson(kit::Json{{"case", item},
+                                                        {"canManage", canManage},
+                                                        {"canWrite", canWrite},
+                                                        {"messages", std::move(list).build()},
+                                                        {"nextMessageCursor", nullptr}});
 }
 
 inline kit::Json caseDocumentJson(int n, const std::string& caseId, bool verified = true,
@@ -120,37 +121,40 @@ struct ScriptedResults {
 
 struct RecordedCaseCommand {
   OrganizationId organizationId;
-  std::optional<CustomerCaseId> caseId;
+  std::optional<customer_cases::CustomerCaseId> caseId;
   std::int64_t expectedRevision = 0;
   std::string command;
   kit::Json payload;
   std::string requestId;
 };
 
-class FakeCustomerCaseStore final : public CustomerCaseStore {
+class FakeCustomerCaseStore final : public customer_cases::CustomerCaseStore {
  public:
-  kit::Future<CasePage<CustomerCase>> list(OrganizationId organizationId,
-                                           std::optional<CustomerId> customerId,
-                                           std::optional<CustomerCaseId> afterId) override {
+  kit::Future<customer_cases::CasePage<customer_cases::CustomerCase>> list(
+      OrganizationId organizationId, std::optional<CustomerId> customerId,
+      std::optional<customer_cases::CustomerCaseId> afterId) override {
     listCalls.push_back({organizationId.value(), customerId ? customerId->value() : std::string(),
                          afterId ? afterId->value() : std::string()});
     if (lists.results.empty() && lists.held.empty() && defaultList)
-      return kit::Future<CasePage<CustomerCase>>::ready(*defaultList);
+      return kit::Future<customer_cases::CasePage<customer_cases::CustomerCase>>::ready(*defaultList);
     return lists.next();
   }
-  kit::Future<CaseDetail> get(OrganizationId, CustomerCaseId caseId, std::optional<CaseMessageId>) override {
+  kit::Future<customer_cases::CaseDetail> get(OrganizationId, customer_cases::CustomerCaseId caseId,
+                                              std::optional<customer_cases::CaseMessageId>) override {
     getCalls.push_back(caseId.value());
-    if (details.results.empty() && defaultDetail) return kit::Future<CaseDetail>::ready(*defaultDetail);
+    if (details.results.empty() && defaultDetail)
+      return kit::Future<customer_cases::CaseDetail>::ready(*defaultDetail);
     return details.next();
   }
-  kit::Future<CasePage<CaseTarget>> targets(OrganizationId, std::optional<CustomerId>,
-                                            std::optional<ProjectId> afterId) override {
+  kit::Future<customer_cases::CasePage<customer_cases::CaseTarget>> targets(
+      OrganizationId, std::optional<CustomerId>, std::optional<ProjectId> afterId) override {
     targetCalls.push_back(afterId ? afterId->value() : std::string());
     return targetPages.next();
   }
-  kit::Future<CustomerCase> command(OrganizationId organizationId, std::optional<CustomerCaseId> caseId,
-                                    std::int64_t expectedRevision, std::string command, kit::Json payload,
-                                    std::string requestId) override {
+  kit::Future<customer_cases::CustomerCase> command(OrganizationId organizationId,
+                                                    std::optional<customer_cases::CustomerCaseId> caseId,
+                                                    std::int64_t expectedRevision, std::string command,
+                                                    kit::Json payload, std::string requestId) override {
     commands.push_back({organizationId, caseId, expectedRevision, command, payload, requestId});
     return commandResults.next();
   }
@@ -158,43 +162,47 @@ class FakeCustomerCaseStore final : public CustomerCaseStore {
   std::vector<std::string> getCalls;
   std::vector<std::string> targetCalls;
   std::vector<RecordedCaseCommand> commands;
-  ScriptedResults<CasePage<CustomerCase>> lists;
-  std::optional<CasePage<CustomerCase>> defaultList;
-  ScriptedResults<CaseDetail> details;
-  std::optional<CaseDetail> defaultDetail;
-  ScriptedResults<CasePage<CaseTarget>> targetPages;
-  ScriptedResults<CustomerCase> commandResults;
+  ScriptedResults<customer_cases::CasePage<customer_cases::CustomerCase>> lists;
+  std::optional<customer_cases::CasePage<customer_cases::CustomerCase>> defaultList;
+  ScriptedResults<customer_cases::CaseDetail> details;
+  std::optional<customer_cases::CaseDetail> defaultDetail;
+  ScriptedResults<customer_cases::CasePage<customer_cases::CaseTarget>> targetPages;
+  ScriptedResults<customer_cases::CustomerCase> commandResults;
 };
 
 struct RecordedUpload {
-  CustomerCaseId caseId;
+  customer_cases::CustomerCaseId caseId;
   std::string requestId;
   std::string name;
   std::string bytes;
 };
 
-class FakeCaseDocumentStore final : public CaseDocumentStore {
+class FakeCaseDocumentStore final : public customer_cases::CaseDocumentStore {
  public:
-  kit::Future<CasePage<CaseDocument>> list(OrganizationId, CustomerCaseId caseId,
-                                           std::optional<CaseDocumentId>) override {
+  kit::Future<customer_cases::CasePage<customer_cases::CaseDocument>> list(
+      OrganizationId, customer_cases::CustomerCaseId caseId,
+      std::optional<customer_cases::CaseDocumentId>) override {
     listCalls.push_back(caseId.value());
-    if (pages.results.empty() && defaultPage) return kit::Future<CasePage<CaseDocument>>::ready(*defaultPage);
+    if (pages.results.empty() && defaultPage)
+      return kit::Future<customer_cases::CasePage<customer_cases::CaseDocument>>::ready(*defaultPage);
     return pages.next();
   }
-  kit::Future<void> upload(OrganizationId, CustomerCaseId caseId, std::string requestId, std::string name,
-                           std::string bytes) override {
+  kit::Future<void> upload(OrganizationId, customer_cases::CustomerCaseId caseId, std::string requestId,
+                           std::string name, std::string bytes) override {
     uploads.push_back({caseId, requestId, name, bytes});
     return uploadResults.next();
   }
-  kit::Future<std::string> download(OrganizationId, CustomerCaseId, CaseDocument document) override {
+  kit::Future<std::string> download(OrganizationId, customer_cases::CustomerCaseId,
+                                    customer_cases::CaseDocument document) override {
     downloads.push_back(document.versionId ? document.versionId->value() : std::string());
     return downloadResults.next();
   }
   std::vector<std::string> listCalls;
   std::vector<RecordedUpload> uploads;
   std::vector<std::string> downloads;
-  ScriptedResults<CasePage<CaseDocument>> pages;
-  std::optional<CasePage<CaseDocument>> defaultPage = CasePage<CaseDocument>{};
+  ScriptedResults<customer_cases::CasePage<customer_cases::CaseDocument>> pages;
+  std::optional<customer_cases::CasePage<customer_cases::CaseDocument>> defaultPage =
+      customer_cases::CasePage<customer_cases::CaseDocument>{};
   struct VoidResults {
     std::deque<kit::Future<void>> results;
     std::vector<kit::Completer<void>> held;
@@ -226,10 +234,10 @@ struct CaseTestSources : ModuleAccessTestSources {
 
   std::vector<kit::Override> overrides() {
     std::vector<kit::Override> all = accessOverrides();
-    all.push_back(
-        customerCaseStoreProvider.overrideWithValue(std::static_pointer_cast<CustomerCaseStore>(cases)));
-    all.push_back(
-        caseDocumentStoreProvider.overrideWithValue(std::static_pointer_cast<CaseDocumentStore>(documents)));
+    all.push_back(customer_cases::customerCaseStoreProvider.overrideWithValue(
+        std::static_pointer_cast<customer_cases::CustomerCaseStore>(cases)));
+    all.push_back(customer_cases::caseDocumentStoreProvider.overrideWithValue(
+        std::static_pointer_cast<customer_cases::CaseDocumentStore>(documents)));
     return all;
   }
 };

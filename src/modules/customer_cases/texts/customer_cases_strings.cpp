@@ -4,7 +4,7 @@
 #include "src/core/text_table.h"
 #include "src/l10n/app_localizations.h"
 
-namespace talvaris {
+namespace talvaris::customer_cases {
 namespace {
 
 constexpr TextTableEntry kCustomerCasesTexts[] = {
@@ -29,4 +29,4 @@ std::span<const TextTableEntry> customerCasesTextTable() {
   return kCustomerCasesTexts;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

@@ -15,7 +15,7 @@ namespace kit::ui {
 class BuildContext;
 }  // namespace kit::ui
 
-namespace talvaris {
+namespace talvaris::customer_cases {
 
 class CustomerCasesStrings : public AreaStrings {
  public:
@@ -29,4 +29,4 @@ class CustomerCasesStrings : public AreaStrings {
 // The rows of customer_cases_texts.inc, sorted by key (for the product's check of every table).
 std::span<const TextTableEntry> customerCasesTextTable();
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

@@ -25,7 +25,7 @@
 #include "src/organizations/file_budget/texts/organization_file_budget_strings.h"
 #include "src/shared/controls/section_parts.h"
 
-namespace talvaris {
+namespace talvaris::customer_cases {
 namespace {
 
 namespace material = kit::ui::material;
@@ -255,4 +255,4 @@ std::unique_ptr<kit::ui::StateBase> CustomerCaseDocuments::createState() const {
   return std::make_unique<CustomerCaseDocumentsState>();
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

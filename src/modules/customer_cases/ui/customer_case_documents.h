@@ -13,7 +13,7 @@
 #include "kit/ui/consumer.h"
 #include "src/modules/customer_cases/logic/customer_case_providers.h"
 
-namespace talvaris {
+namespace talvaris::customer_cases {
 
 inline constexpr std::uint64_t kCaseDocumentMaxBytes = 8388608;
 
@@ -27,4 +27,4 @@ class CustomerCaseDocuments final : public kit::ui::ConsumerStatefulWidget {
   const bool uploadsAllowed;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

@@ -11,7 +11,7 @@
 #include "src/modules/customer_portal/model/customer_portal_data.h"
 #include "src/modules/customers/ui/customer_module_contracts.h"
 
-namespace talvaris {
+namespace talvaris::customer_cases {
 namespace {
 
 // The portal's list of the customer's cases, rebuilt afresh for every new scope record.
@@ -68,4 +68,4 @@ std::shared_ptr<const CustomerPortalSection> customerCasesPortalSection() {
   return section;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

@@ -8,13 +8,15 @@
 #include <memory>
 
 namespace talvaris {
-
 class CustomerModuleAction;
 class CustomerPortalSection;
+}  // namespace talvaris
+
+namespace talvaris::customer_cases {
 
 // Key "customer_cases", module "customer_cases", sort order 180, read capability "customer_cases.view".
 std::shared_ptr<const CustomerModuleAction> customerCasesCustomerAction();
 // Key "customer_cases", module "customer_cases", sort order 50, label "customerCasesSectionTitle".
 std::shared_ptr<const CustomerPortalSection> customerCasesPortalSection();
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

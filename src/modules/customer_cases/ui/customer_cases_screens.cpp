@@ -33,7 +33,7 @@
 #include "src/shared/controls/section_parts.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 
-namespace talvaris {
+namespace talvaris::customer_cases {
 namespace {
 
 namespace material = kit::ui::material;
@@ -813,4 +813,4 @@ std::unique_ptr<kit::ui::StateBase> CustomerCaseDetailPage::createState() const 
   return std::make_unique<CustomerCaseDetailPageState>();
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

@@ -15,7 +15,7 @@
 #include "kit/ui/consumer.h"
 #include "src/modules/customer_cases/logic/customer_case_providers.h"
 
-namespace talvaris {
+namespace talvaris::customer_cases {
 
 class CustomerCasesPage final : public kit::ui::ConsumerWidget {
  public:
@@ -62,4 +62,4 @@ struct CaseQuantity {
 };
 std::optional<CaseQuantity> readCaseQuantity(std::string_view quantity, std::string_view unit);
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

@@ -20,7 +20,7 @@
 #include "src/modules/organization_settings/ui/organization_file_budget_editor.h"
 #include "src/testing/screen_action.h"
 
-namespace talvaris {
+namespace talvaris::customer_cases {
 namespace {
 
 namespace find = kit::ui::find;
@@ -534,9 +534,9 @@ TEST(CustomerCasesCustomerAction, RegistersTheSectionForTheCardsCustomer) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases
 
-namespace talvaris {
+namespace talvaris::customer_cases {
 namespace {
 
 TEST(CustomerCasesPortalSection, IsTheCasesSectionOfThePortalsCustomer) {
@@ -549,4 +549,4 @@ TEST(CustomerCasesPortalSection, IsTheCasesSectionOfThePortalsCustomer) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

@@ -3,7 +3,8 @@
 // inside CustomerPortalHostSectionFrame, the portal's titled section frame.
 //
 //   make<CustomerPortalSectionSlot>(section, data, fingerprint)
-//   entry.slots.add(talvaris::customerPortalSectionsSlot, customerCasesPortalSection());   // a contributor
+//   entry.slots.add(talvaris::customerPortalSectionsSlot, customer_cases::customerCasesPortalSection());   //
+//   a contributor
 #pragma once
 
 #include <memory>

@@ -18,7 +18,7 @@
 #include "src/modules/customer_cases/ui/customer_cases_screens.h"
 #include "src/testing/screenshot_support.h"
 
-namespace talvaris {
+namespace talvaris::customer_cases {
 namespace {
 
 using kit::ui::BuildContext;
@@ -138,4 +138,4 @@ TEST_F(CustomerCasesScreenshots, ThePageTheDetailAndTheCreateDialogInBothThemes)
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases
