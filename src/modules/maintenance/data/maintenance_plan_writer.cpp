@@ -13,10 +13,6 @@ namespace talvaris::maintenance {
 
 namespace {
 
-std::string trimmed(const std::string& text) {
-  return std::string(kit::text::trim(text));
-}
-
 kit::Json optionalText(const std::optional<std::string>& text) {
   std::optional<std::string> t = text ? kit::text::trimmedOrNone(*text) : std::nullopt;
   return t ? kit::Json(*t) : kit::Json();
@@ -63,7 +59,7 @@ MaintenancePlanWriteFailureCode maintenancePlanFailureCode(const std::string& co
 
 kit::Future<MaintenancePlanWriteResult> SupabaseOrganizationMaintenancePlanWriter::create(
     CreateMaintenancePlanCommand command) const {
-  const std::string title = trimmed(command.title);
+  const std::string title = std::string(kit::text::trim(command.title));
   if (title.empty() || command.intervalDays <= 0)
     return kit::Future<MaintenancePlanWriteResult>::ready(invalidCommand());
   kit::Json parameters{{"organization_id_input", command.organizationId.value()},
@@ -78,7 +74,7 @@ kit::Future<MaintenancePlanWriteResult> SupabaseOrganizationMaintenancePlanWrite
 
 kit::Future<MaintenancePlanWriteResult> SupabaseOrganizationMaintenancePlanWriter::update(
     UpdateMaintenancePlanCommand command) const {
-  const std::string title = trimmed(command.title);
+  const std::string title = std::string(kit::text::trim(command.title));
   if (title.empty() || command.intervalDays <= 0)
     return kit::Future<MaintenancePlanWriteResult>::ready(invalidCommand());
   kit::Json parameters{{"organization_id_input", command.organizationId.value()},

@@ -13,9 +13,6 @@ namespace {
 
 using commerce::PriceFieldError;
 
-constexpr std::array<const char*, 4> kLimitKeys = {"maxDevices", "maxCustomers", "maxUsers", "maxEmployees"};
-constexpr std::array<const char*, 3> kLanguages = {"pl", "en", "de"};
-
 kit::Json optionalText(const std::optional<std::string>& text) {
   return text ? kit::Json(*text) : kit::Json();
 }
@@ -181,7 +178,7 @@ OrganizationPriceDraft OrganizationPriceDraft::open(OrganizationPriceInputs inpu
   draft.periodUnit = textAt(period, "unit");
   draft.baseChargePolicy = textAt(d, "baseChargePolicy");
   draft.reportingLevel = textAt(draft.limits, "reportingLevel");
-  for (const char* key : kLimitKeys) {
+  for (const char* key : kOrganizationLimitKeys) {
     if (draft.limits.contains(key))
       draft.limitModes[key] = draft.limits[key].isNull() ? "unlimited" : "limited";
   }
@@ -261,7 +258,7 @@ void OrganizationPriceDraft::bindVariant() {
   if (!basePlanId || limitOverride) return;
   limits = variantLimits();
   reportingLevel = textAt(limits, "reportingLevel");
-  for (const char* key : kLimitKeys) {
+  for (const char* key : kOrganizationLimitKeys) {
     if (!limits.contains(key)) {
       limitModes.erase(key);
       continue;
@@ -305,7 +302,7 @@ void OrganizationPriceDraft::initializeNewPrice() {
   } else if (const CommercialBasePlan* plan = selectedPlan()) {
     name = plan->name;
   }
-  for (const char* language : kLanguages) fields.set(std::string("name_") + language, name);
+  for (const char* language : kPriceLanguages) fields.set(std::string("name_") + language, name);
 }
 
 kit::Json OrganizationPriceDraft::basePrice() const {
@@ -428,7 +425,8 @@ kit::Json OrganizationPriceDraft::payload() {
       (free || (!modes.empty() && !prices.empty())) && (!variant || (basePlanId && presetVersionId)) &&
       (kind != "individual" || (visibility == "private" && targetOrganizationId && intakeMatches));
   bool limitModesChosen = true;
-  for (const char* key : kLimitKeys) limitModesChosen = limitModesChosen && limitModes.contains(key);
+  for (const char* key : kOrganizationLimitKeys)
+    limitModesChosen = limitModesChosen && limitModes.contains(key);
   if (!complete || (!addon() && !limitModesChosen)) {
     if (kind == "individual" && !intakeMatches) throw PriceFieldError("individualIntakeRequired", "intake");
     incomplete();
@@ -466,7 +464,7 @@ kit::Json OrganizationPriceDraft::payload() {
     computedLimits = planLimits;
   } else if (!addon()) {
     kit::JsonObjectBuilder built;
-    for (const char* key : kLimitKeys) {
+    for (const char* key : kOrganizationLimitKeys) {
       if (limitModes[key] == "unlimited") {
         built.set(key, nullptr);
         continue;
@@ -490,7 +488,7 @@ kit::Json OrganizationPriceDraft::payload() {
   kit::JsonObjectBuilder names;
   kit::JsonObjectBuilder descriptions;
   const std::string uiName = fields.text("name_" + in.language);
-  for (const char* language : kLanguages) {
+  for (const char* language : kPriceLanguages) {
     const std::string name = fields.text(std::string("name_") + language);
     names.set(language, name.empty() ? uiName : name);
     descriptions.set(language, fields.text(std::string("description_") + language));

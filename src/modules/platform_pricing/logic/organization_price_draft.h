@@ -8,6 +8,7 @@
 //   kit::Json payload = draft.payload();   // or a PriceFieldError, or kit::StateError (incomplete)
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,6 +23,11 @@
 #include "src/modules/platform_pricing/logic/price_entry.h"
 
 namespace talvaris::platform_pricing {
+
+// The languages of a price's names and the organization limits a price sets, in the editors' order.
+inline constexpr std::array<const char*, 3> kPriceLanguages = {"pl", "en", "de"};
+inline constexpr std::array<const char*, 4> kOrganizationLimitKeys = {"maxDevices", "maxCustomers",
+                                                                      "maxUsers", "maxEmployees"};
 
 // A preset version the editor may price.
 struct PresetChoice {

@@ -42,8 +42,6 @@ using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 
-constexpr std::array<const char*, 3> kLanguages = {"pl", "en", "de"};
-constexpr std::array<const char*, 4> kLimitKeys = {"maxDevices", "maxCustomers", "maxUsers", "maxEmployees"};
 constexpr std::array<const char*, 3> kHiddenModules = {"service_cmms", "cmms_core", "work_orders"};
 
 bool contains(const std::vector<std::string>& list, const std::string& value) {
@@ -260,7 +258,7 @@ class OrganizationPriceEditorState final : public kit::ui::ConsumerState<Organiz
     // The stored names and descriptions (the main name falls back on the English one).
     const kit::Json names = mapOf(d.d["names"]);
     const kit::Json descriptions = mapOf(d.d["descriptions"]);
-    for (const char* language : kLanguages) {
+    for (const char* language : kPriceLanguages) {
       std::optional<std::string> name = textAt(names, language);
       if (!name && language == d.in.language) name = textAt(names, "en");
       d.fields.field(std::string("name_") + language, name.value_or(""));
@@ -269,7 +267,7 @@ class OrganizationPriceEditorState final : public kit::ui::ConsumerState<Organiz
     if (!(d.focusedPrice() && newFamily)) body.push_back(input(main, texts.text("names")));
     WidgetList translations;
     if (d.focusedPrice() && newFamily) translations.push_back(input(main, texts.text("names")));
-    for (const char* language : kLanguages) {
+    for (const char* language : kPriceLanguages) {
       if (language == d.in.language) continue;
       std::string upper = language;
       std::transform(upper.begin(), upper.end(), upper.begin(),
@@ -277,7 +275,7 @@ class OrganizationPriceEditorState final : public kit::ui::ConsumerState<Organiz
       translations.push_back(
           input(std::string("name_") + language, texts.text("names") + " (" + upper + ")"));
     }
-    for (const char* language : kLanguages) {
+    for (const char* language : kPriceLanguages) {
       std::string upper = language;
       std::transform(upper.begin(), upper.end(), upper.begin(),
                      [](unsigned char c) { return std::toupper(c); });
@@ -479,7 +477,7 @@ class OrganizationPriceEditorState final : public kit::ui::ConsumerState<Organiz
     body.push_back(make<kit::ui::Text>(texts.text("limitsFromVariant") + " · " + texts.text("version") + " " +
                                        (revision ? std::to_string(*revision) : std::string("—"))));
     const kit::Json limits = d.variantLimits();
-    for (const char* key : kLimitKeys) {
+    for (const char* key : kOrganizationLimitKeys) {
       if (!limits.contains(key)) continue;
       const std::string label =
           std::string(key) == "maxEmployees" ? texts.text("priceEmployeeLimit") : texts.text(key);
@@ -504,7 +502,7 @@ class OrganizationPriceEditorState final : public kit::ui::ConsumerState<Organiz
     OrganizationPriceDraft& d = *draft_;
     body.push_back(make<kit::ui::Text>(texts.text("limits"),
                                        kit::ui::TextOptions{.style = theme.textTheme.titleMedium}));
-    for (const char* key : kLimitKeys) {
+    for (const char* key : kOrganizationLimitKeys) {
       const std::string label =
           std::string(key) == "maxEmployees" ? texts.text("priceEmployeeLimit") : texts.text(key);
       const std::optional<std::string> mode =
