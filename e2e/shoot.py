@@ -143,10 +143,11 @@ PAGES = {
     "platform-offer-config-discounts": (None, OFFER_DISCOUNTS),
     "platform-offer-config-discount": (None, OFFER_DISCOUNTS + ["key:discount-add"]),
     # The pricing section: the modules category with the devices module's prices open (on sale with a newer
-    # draft in PLN and JPY), and the extensions category with its free integration.
+    # draft in PLN and JPY), and the extensions category with the free add-on of an integration no module
+    # implements (listed under the prices of modules not in the catalogue view).
     "platform-offer-prices": (None, [A, OFFER, "key:offer-price-modules", "key:module-price-product-devices"]),
     "platform-offer-extension-prices": (None, [A, OFFER, "key:offer-price-extensions",
-                                               "key:module-price-product-rentals"]),
+                                               "key:offer-unavailable-module-prices"]),
     # The organization price editor in its three layouts: a module's focused price (the devices module's new
     # price), a plan's focused price (the service preset's plan, opened from its plan), and the general
     # layout of a new bundle; the preset base price card and its editor; the currency card and its editor.

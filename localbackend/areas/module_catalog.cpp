@@ -84,6 +84,10 @@ void seedModuleCatalog(FakeBackend& backend) {
        "custom", "active", "public", "custom_quote", false, Json(nullptr), Json(nullptr), Json(nullptr)},
       {"b3100000-0000-4000-8000-000000000007", "finance", "Finanse", nullptr, "standard", "active", "public",
        "subscription", false, Json(49), Json(nullptr), Json("2026-01-15T08:00:00Z")},
+      // An extension: a commercial definition of an integration no module of the application implements.
+      {"b3100000-0000-4000-8000-000000000009", "accounting_sync", "Synchronizacja księgowości",
+       "Przesyła faktury do systemu księgowego.", "integration", "active", "selected_organizations",
+       "subscription", true, Json(nullptr), Json(nullptr), Json(nullptr)},
   };
   int order = 10;
   for (const DemoDefinition& d : definitions) {

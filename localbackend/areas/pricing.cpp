@@ -124,13 +124,14 @@ void seedPricing(FakeBackend& backend) {
                                        definition("bundle", Json::array({"devices", "maintenance"}),
                                                   names("Pakiet serwisowy", "Service bundle", "Servicepaket"),
                                                   Json::array({price("PLN", 9900, 8049)})))})),
-           // An integration add-on, free.
-           family("c1000000-0000-4000-8000-000000000004", 2, true,
-                  Json("c1100000-0000-4000-8000-000000000005"),
-                  Json::array({version("c1100000-0000-4000-8000-000000000005", 1,
-                                       definition("module", Json::array({"rentals"}),
-                                                  names("Wynajem", "Rentals", "Vermietung"), Json::array(),
-                                                  Json{{"chargeMode", "free"}}))})),
+           // An extension's add-on (an integration of the commercial catalogue), free.
+           family(
+               "c1000000-0000-4000-8000-000000000004", 2, true, Json("c1100000-0000-4000-8000-000000000005"),
+               Json::array({version(
+                   "c1100000-0000-4000-8000-000000000005", 1,
+                   definition("module", Json::array({"accounting_sync"}),
+                              names("Synchronizacja księgowości", "Accounting sync", "Buchhaltungsabgleich"),
+                              Json::array(), Json{{"chargeMode", "free"}}))})),
            // A plan variant of the service preset.
            family("c1000000-0000-4000-8000-000000000005", 2, true,
                   Json("c1100000-0000-4000-8000-000000000006"),

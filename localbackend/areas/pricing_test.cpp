@@ -23,7 +23,8 @@ using kit::Json;
 
 struct PricingAreaWorld : talvaris::testing::TestWorld {
   PricingAreaWorld() {
-    installLocalAreas(*backend, {"accounts", "people", "commercial", "pricing", "commerce"});
+    installLocalAreas(*backend,
+                      {"accounts", "people", "commercial", "module_catalog", "pricing", "commerce"});
   }
   void signInAs(const char* who) { localbackend::signInAs(*backend, *client, loop, who); }
   // The reply of a call that must go through.
@@ -202,6 +203,29 @@ TEST(PricingArea, EveryModuleSoldOnItsOwnIsAWorkingOfferOfTheCatalogue) {
     EXPECT_TRUE(offered);
     EXPECT_TRUE(mirrored);
   }
+}
+
+// The extensions category lists the add-ons whose every module is an integration of the catalogue.
+TEST(PricingArea, TheDemoSellsAnExtension) {
+  PricingAreaWorld world;
+  world.signInAs("operator");
+  kit::Future<std::vector<CommercialModuleDefinition>> definitions =
+      platform_pricing::pricingModulesLoaderOver(world.client)();
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(definitions.isReady() && !definitions.hasError());
+  std::set<std::string> integrations;
+  for (const CommercialModuleDefinition& d : definitions.value()) {
+    if (d.moduleType == "integration") integrations.insert(d.moduleKey);
+  }
+  bool extension = false;
+  const Json families = world.families();
+  for (const Json& family : families.elements()) {
+    const Json& keys = family["versions"][0]["definition"]["moduleKeys"];
+    bool all = !keys.empty();
+    for (const Json& key : keys.elements()) all = all && integrations.count(std::string(key.asString())) != 0;
+    extension = extension || all;
+  }
+  EXPECT_TRUE(extension);
 }
 
 TEST(PricingArea, AVersionIsSavedPublishedAndWithdrawnAgainstTheFamilysRevision) {
