@@ -745,7 +745,7 @@ class OrganizationPriceEditorState final : public kit::ui::ConsumerState<Organiz
       const std::optional<std::int64_t> pinned =
           stored ? integerAt(composition, "presetBasePriceRevision")
                  : (current ? integerAt(*current, "revision") : std::nullopt);
-      body.push_back(make<kit::ui::Text>(texts.text("presetBasePinned") + ": " +
+      body.push_back(make<kit::ui::Text>(texts.text("presetBasePinned") +
                                          (pinned ? std::to_string(*pinned) : std::string("—"))));
       if (current) {
         const std::optional<std::string> versionId = textAt(*current, "versionId");

@@ -112,6 +112,8 @@ TEST(OrganizationPriceEditor, AVariantWithoutPresetOrPlanShowsOnlyThePickersUnti
   EXPECT_FALSE(world.has("org-price-choose-preset"));
   EXPECT_TRUE(world.shows("Plan price"));
   EXPECT_TRUE(world.shows("Service Pro"));
+  // The preset's base price is pinned at the revision it was read at; the text carries its own colon.
+  EXPECT_TRUE(world.shows("Pinned base price: 1"));
   EXPECT_TRUE(world.has("focused-plan-price-advanced"));
   EXPECT_TRUE(world.enabled("editor-save"));
   // The preset's modules became the price's.
