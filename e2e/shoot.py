@@ -271,6 +271,9 @@ def main():
             for i, where in enumerate(({"key": "personal-menu-language"}, {"key": "personal-language"},
                                        {"text": args.ui_language})):
                 press(app, where, f"choosing the language {args.ui_language} ({i + 1})")
+            if organization:
+                # The language page stays open; the organizations are one menu entry away.
+                press(app, {"key": "personal-menu-organizations"}, "back to the organizations")
         if organization:
             enter(app, organization, f"entering {organization}")
         for i, where in enumerate(controls):
