@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "kit/async/helpers.h"
-#include "kit/intl/date_format.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
@@ -114,8 +113,7 @@ class RepliesState final : public kit::ui::ConsumerState<IntakeRepliesDialog> {
       const ReplyStateLook look = replyStateLook(reply.state);
       children.push_back(make<material::Divider>());
       WidgetList entry{
-          make<kit::ui::Text>(
-              kit::intl::formatDateTime(reply.createdAt.toLocal(), "yMd", texts.languageCode())),
+          kit::ui::keyed<kit::ui::Text>(Key("intake-reply-day-" + reply.id), intakeDay(reply.createdAt)),
           make<kit::ui::Text>(reply.body),
           kit::ui::keyed<kit::ui::Text>(Key("intake-reply-state-" + reply.id), texts.t(look.textKey))};
       if (look.actionKey) {

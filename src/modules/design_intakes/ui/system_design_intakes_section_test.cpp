@@ -28,7 +28,8 @@ SystemDesignIntakeReply reply(const std::string& id, const std::string& state) {
 }
 
 struct SectionWorld : IntakeScreenWorld {
-  explicit SectionWorld(std::vector<SystemDesignIntake> intakes) {
+  explicit SectionWorld(std::vector<SystemDesignIntake> intakes, std::string locale = "pl")
+      : IntakeScreenWorld(std::move(locale)) {
     store->intakes = std::move(intakes);
     show(make<SystemDesignIntakesSection>());
   }
@@ -153,7 +154,7 @@ TEST(IntakeSection, TheLinkedOffersEmptyOnANewSession) {
 }
 
 struct RepliesWorld : SectionWorld {
-  RepliesWorld() : SectionWorld({intake("i-1")}) {}
+  explicit RepliesWorld(std::string locale = "pl") : SectionWorld({intake("i-1")}, std::move(locale)) {}
   void open() { tap("intake-replies-i-1"); }
   bool saveEnabled() { return tester->isEnabled(kit::ui::find::byKey(kit::ui::Key("intake-reply-save"))); }
 };
@@ -214,6 +215,16 @@ TEST(IntakeReplies, EachDeliveryStateShowsItsTextAndAction) {
   world.tap("intake-reply-deliver-r-2");
   EXPECT_EQ(world.store->delivered, (std::vector<std::string>{"r-2"}));
   EXPECT_EQ(world.store->replyReads.size(), reads + 1);
+}
+
+TEST(IntakeReplies, AReplysDayIsWrittenAsTheTablesInEveryLanguage) {
+  for (const char* locale : {"pl", "en", "de"}) {
+    SCOPED_TRACE(locale);
+    RepliesWorld world(locale);
+    world.store->replies = {reply("r-1", "pending")};
+    world.open();
+    EXPECT_EQ(world.textOf("intake-reply-day-r-1"), intakeDay(world.store->replies[0].createdAt));
+  }
 }
 
 TEST(IntakeReplies, ASavedReplyClearsTheBodyAndShowsPending) {
