@@ -643,7 +643,7 @@ class OrganizationPriceEditorState final : public kit::ui::ConsumerState<Organiz
 
   void existingTerms(const PricingTexts& texts, WidgetList& body) {
     const OrganizationPriceDraft& d = *draft_;
-    const std::string count = frame_.fields.text("periodCount");
+    const std::string count = draft_->fields.text("periodCount");
     if (d.free || (d.addon() && d.inheritPeriod) || !d.in.family ||
         (d.billingModel == "recurring" && count == "1"))
       return;

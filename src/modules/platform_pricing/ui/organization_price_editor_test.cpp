@@ -72,7 +72,8 @@ OrganizationPriceEditorOptions options(std::optional<std::string> kind) {
 
 struct EditorWorld : PricingScreenWorld {
   EditorWorld() : PricingScreenWorld("en") {}
-  void open(OrganizationPriceEditorOptions o) {
+  // `firstFrame` stops after the dialog's first frame, before anything rebuilds it.
+  void open(OrganizationPriceEditorOptions o, bool firstFrame = false) {
     o.onPersist = [this](Json payload) {
       persisted.push_back(payload);
       return kit::Future<bool>::ready(true);
@@ -83,7 +84,10 @@ struct EditorWorld : PricingScreenWorld {
     result =
         kit::ui::material::showDialog<Json>(*home, make<OrganizationPriceEditor>(std::move(o)),
                                             kit::ui::material::DialogOptions{.barrierDismissible = false});
-    settle();
+    if (firstFrame)
+      tester->pump();
+    else
+      settle();
   }
   bool ticked(const std::string& key) {
     const auto* tile = tester->widget<kit::ui::material::CheckboxListTile>(kit::ui::find::byKey(Key(key)));
@@ -213,6 +217,35 @@ TEST(OrganizationPriceEditor, AFocusedPlanPriceChargedOnlyForNewPeriodsIsRefused
   EXPECT_TRUE(world.persisted.empty());
   EXPECT_TRUE(world.showsPart("The whole set price is the base."));
   EXPECT_TRUE(advancedOpen());
+}
+
+// The existing-terms line reads the period count the draft holds, so a monthly family shows the period
+// choice alone and a longer period shows its count, from the first frame on (the count's input is
+// created later in that frame, under the advanced terms).
+TEST(OrganizationPriceEditor, TheExistingTermsNoteShowsOnlyForAPeriodOtherThanOneMonth) {
+  const struct {
+    int count;
+    bool note;
+  } cases[] = {{1, false}, {3, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    EditorWorld world;
+    OrganizationPriceEditorOptions o = options(std::nullopt);
+    Json version =
+        testing::offerVersion("v-1", "preset_variant", {"customers", "devices"}, 24900, "Service Pro",
+                              Json::object({{"presetVersionId", "pv-1"}, {"basePlanId", "plan-1"}}));
+    version = kit::JsonObjectBuilder(version)
+                  .set("definition", kit::JsonObjectBuilder(version["definition"])
+                                         .set("period", Json::object({{"unit", "month"}, {"count", c.count}}))
+                                         .build())
+                  .build();
+    o.inputs.family = testing::priceFamily({.listed = true, .published = "v-1", .versions = {version}});
+    world.open(std::move(o), true);
+    EXPECT_TRUE(world.shows("Plan price"));
+    EXPECT_EQ(world.tester->exists(kit::ui::find::textContaining("Changing the amount preserves")), c.note);
+    EXPECT_EQ(world.shows("Billing model: Recurring · 3 × Month"), c.note);
+    EXPECT_FALSE(world.tester->exists(kit::ui::find::textContaining("— ×")));
+  }
 }
 
 TEST(OrganizationPriceEditor, FreeHidesThePriceControls) {
