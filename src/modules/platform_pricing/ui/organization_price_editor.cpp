@@ -88,6 +88,7 @@ class OrganizationPriceEditorState final : public kit::ui::ConsumerState<Organiz
       }
       WidgetList advanced;
       generalFields(texts, theme, advanced);
+      annualBlock(texts, theme, advanced);
       body.push_back(kit::ui::keyed<material::ExpansionTile>(
           Key("focused-plan-price-advanced"), texts.text("advancedPrice"), std::move(advanced),
           material::ExpansionTileOptions{.controller = advanced_, .maintainState = true}));
@@ -96,6 +97,13 @@ class OrganizationPriceEditorState final : public kit::ui::ConsumerState<Organiz
       generalFields(texts, theme, body);
       visibilityBlock(texts, body);
       priceBlock(texts, theme, body);
+      if (d.annualSupported()) {
+        WidgetList annual;
+        annualBlock(texts, theme, annual);
+        body.push_back(kit::ui::keyed<material::ExpansionTile>(
+            Key("org-price-annual-section"), texts.text("priceAnnualOptional"), std::move(annual),
+            material::ExpansionTileOptions{.maintainState = true}));
+      }
       environments(context, texts, body);
     }
     const bool saveEnabled = !pending && backendReady && !configuringPresetBase_;
@@ -725,6 +733,39 @@ class OrganizationPriceEditorState final : public kit::ui::ConsumerState<Organiz
       }
       body.push_back(make<material::Card>(shared::controls::spacedColumn(std::move(card), 4),
                                           material::CardOptions{.padding = kit::ui::EdgeInsets::all(12)}));
+    }
+  }
+
+  // A paid add-on on the plan's period: per PLN price entry, an optional amount for a full year.
+  void annualBlock(const PricingTexts& texts, const material::ThemeData& theme, WidgetList& body) {
+    OrganizationPriceDraft& d = *draft_;
+    if (d.free || !d.annualSupported()) return;
+    body.push_back(make<kit::ui::Text>(texts.text("priceAnnualOptional"),
+                                       kit::ui::TextOptions{.style = theme.textTheme.titleMedium}));
+    body.push_back(make<kit::ui::Text>(texts.text("priceAnnualHelp")));
+    std::set<std::string> currencies;
+    for (const PriceEntry& price : d.prices) {
+      if (price.currency == "PLN") currencies.insert(*price.currency);
+    }
+    for (const std::string& currency : currencies) {
+      auto annual = d.annualPrices.find(currency);
+      body.push_back(kit::ui::keyed<material::SwitchListTile>(
+          Key("org-price-annual-" + currency), texts.text("priceAnnualOptional") + " · " + currency,
+          material::SwitchOptions{.value = annual != d.annualPrices.end(),
+                                  .onChanged = [this, currency](bool on) {
+                                    change([&](OrganizationPriceDraft& draft) {
+                                      if (on)
+                                        draft.annualPrices.emplace(currency, PriceEntry::pln());
+                                      else
+                                        draft.annualPrices.erase(currency);
+                                    });
+                                  }}));
+      if (annual == d.annualPrices.end()) continue;
+      body.push_back(kit::ui::keyed<PriceInputFields>(
+          priceInputKey(annual->second),
+          PriceInputFieldsOptions{.price = std::shared_ptr<PriceEntry>(draft_, &annual->second),
+                                  .label = texts.text("priceAnnualAmount"),
+                                  .onChanged = [this] { setState([] {}); }}));
     }
   }
 

@@ -1,11 +1,13 @@
 // The organization price editor on screen: the pending layout until a preset and plan are chosen, a chosen
 // preset resetting the draft, the focused layouts, one module for a module price and many for a bundle,
 // the public distribution's filter, an archived register view, the short live chip, a refused whole-product
-// charge opening the advanced terms, and Free hiding the price controls; the opener's working-module rule.
+// charge opening the advanced terms, Free hiding the price controls, the existing-terms line and an
+// add-on's optional annual price; the opener's working-module rule.
 #include "src/modules/platform_pricing/ui/organization_price_editor.h"
 
 #include <gtest/gtest.h>
 
+#include "kit/json/document.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/toggles.h"
@@ -259,6 +261,67 @@ TEST(OrganizationPriceEditor, FreeHidesThePriceControls) {
   EXPECT_FALSE(world.has("org-price-mode-test"));
   EXPECT_TRUE(world.has("org-price-free-help"));
   EXPECT_TRUE(world.has("org-price-publish"));
+}
+
+// Fills the last price entry control: amount, gross, 23 %; the basis still unset is that entry's.
+void fillLastEntry(EditorWorld& world, const std::string& amount) {
+  const auto last = [&world](const char* key) {
+    kit::ui::Element* input = world.tester->findAll(kit::ui::find::byKey(Key(key))).back();
+    return kit::ui::find::byPredicate(key, [input](const kit::ui::Element& e) { return &e == input; });
+  };
+  ASSERT_TRUE(world.tester->enterText(last("price-input-amount"), amount));
+  world.settle();
+  if (world.has("price-input-basis:")) world.pick("price-input-basis:", std::string("gross"));
+  ASSERT_TRUE(world.tester->enterText(last("price-input-rate"), "23"));
+  world.settle();
+}
+
+// A new add-on price for one module (named after it), priced 49 PLN, its advanced terms open.
+void openNamedAddon(EditorWorld& world) {
+  world.open(options("module"));
+  world.tick("org-price-module-fleet");
+  fillLastEntry(world, "49");
+  // The annual block sits under the advanced terms, after the general fields.
+  ASSERT_TRUE(world.tapText("Advanced price terms"));
+}
+
+std::vector<kit::ui::Element*> amountInputs(EditorWorld& world) {
+  return world.tester->findAll(kit::ui::find::byKey(Key("price-input-amount")));
+}
+
+// A paid add-on on the plan's period offers one custom annual price per PLN entry: switched on it adds an
+// empty entry (zero refused); switched off, nothing annual is sent.
+TEST(OrganizationPriceEditor, AnAddonOnThePlanPeriodCarriesAnOptionalAnnualPrice) {
+  EditorWorld world;
+  openNamedAddon(world);
+  ASSERT_TRUE(world.has("org-price-annual-PLN"));
+  EXPECT_TRUE(world.shows("Custom annual price · PLN"));
+  ASSERT_TRUE(world.tap("org-price-annual-PLN"));
+  ASSERT_EQ(amountInputs(world).size(), 2u);
+  EXPECT_TRUE(world.shows("Annual amount"));
+  fillLastEntry(world, "0");
+  ASSERT_TRUE(world.tap("editor-save"));
+  EXPECT_TRUE(world.persisted.empty());
+
+  fillLastEntry(world, "490");
+  ASSERT_TRUE(world.tap("editor-save"));
+  ASSERT_EQ(world.persisted.size(), 1u) << world.tester->textOf(kit::ui::find::byKey(Key("editor-error")));
+  const Json annual = world.persisted[0]["definition_input"]["annualPrices"];
+  ASSERT_EQ(annual.size(), 1u) << kit::json::compact(world.persisted[0]);
+  EXPECT_EQ(annual[0]["currency"].asString(), "PLN");
+  EXPECT_EQ(annual[0]["priceInput"]["enteredMinor"].asInt(), 49000);
+}
+
+TEST(OrganizationPriceEditor, SwitchingTheAnnualPriceOffSendsNoAnnualPrices) {
+  EditorWorld world;
+  openNamedAddon(world);
+  ASSERT_TRUE(world.tap("org-price-annual-PLN"));
+  ASSERT_TRUE(world.tap("org-price-annual-PLN"));
+  EXPECT_EQ(amountInputs(world).size(), 1u);
+  ASSERT_TRUE(world.tap("editor-save"));
+  ASSERT_EQ(world.persisted.size(), 1u);
+  EXPECT_FALSE(world.persisted[0]["definition_input"].contains("annualPrices"))
+      << kit::json::compact(world.persisted[0]);
 }
 
 // --- the opener ---
