@@ -1,11 +1,13 @@
 // The discounts view on screen: the list rebuilt for a new operator, session or acting context, archived
 // rows without working buttons, the search, a save through the second factor with its target and
 // revision, each refusal's text, a reload that leaves earlier dialogs unable to write, a failed reload
-// after a confirmed write, and the editor's "changed" view once the operator signs out.
+// after a confirmed write, the editor's "changed" view once the operator signs out, and its expiry picker.
 #include "src/modules/platform_offer/ui/commerce_discounts_section.h"
 
 #include <gtest/gtest.h>
 
+#include "kit/intl/date_format.h"
+#include "kit/time/date_time.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/text_editing.h"
@@ -24,6 +26,11 @@ Json discount(const char* id, const char* code, const char* status, int revision
               {"status", status}, {"redeemedUses", 3},    {"definition", std::move(definition)}};
 }
 
+// A stored expiry: the local midnight that starts the day, as the editor writes it.
+std::string expiryOf(int year, int month, int day) {
+  return kit::DateTime::local(year, month, day).toUtc().toIso8601(kit::IsoFraction::milliseconds);
+}
+
 struct DiscountScreen : testing::OfferScreenWorld {
   DiscountScreen() : OfferScreenWorld("pl") {
     discountReply = Json{
@@ -31,9 +38,18 @@ struct DiscountScreen : testing::OfferScreenWorld {
                                             Json{{"label", "Lato"},
                                                  {"kind", "percent"},
                                                  {"percentBasisPoints", 1500},
-                                                 {"campaign", "summer"}}),
+                                                 {"campaign", "summer"},
+                                                 {"expiresAt", expiryOf(2030, 6, 15)}}),
                                    discount("d-2", "ZIMA2025", "archived", 5, Json{{"label", "Zima"}})})}};
     show(make<CommerceDiscountsSection>());
+  }
+  // Saves the open editor through the second factor; the definition sent.
+  Json saveDefinition() {
+    EXPECT_TRUE(tap("discount-save"));
+    if (stepUps.empty()) return Json(nullptr);
+    stepUps.back().complete(true);
+    settle();
+    return commands.empty() ? Json(nullptr) : commands.back()["parameters_input"]["definition_input"];
   }
   void bumpEpoch() {
     auto epoch = container.read(sessionAuthEpochProvider.notifier());
@@ -187,6 +203,42 @@ TEST(DiscountEditorScreen, ANewCodeIsCheckedAndSentUpperCased) {
   EXPECT_EQ(world.commands[0]["expected_revision_input"], Json(0));
   EXPECT_EQ(world.commands[0]["parameters_input"]["code_input"], Json("WIOSNA-10"));
   EXPECT_EQ(world.commands[0]["parameters_input"]["definition_input"]["percentBasisPoints"], Json(1000));
+}
+
+// The expiry day: a dismissed picker keeps the stored day, a picked day is sent as its local midnight,
+// and the clear button sends none.
+TEST(DiscountEditorScreen, TheExpiryPickerKeepsTheDayOnDismissAndTheClearButtonSendsNone) {
+  const auto shownDay = [](int day) { return kit::intl::formatDate(kit::Date(2030, 6, day), "yMMMd", "pl"); };
+  {
+    DiscountScreen world;
+    ASSERT_TRUE(world.tap("discount-edit-d-1"));
+    ASSERT_TRUE(world.tap("discount-advanced"));
+    EXPECT_TRUE(world.shows(shownDay(15)));
+    ASSERT_TRUE(world.tap("discount-expires"));
+    ASSERT_TRUE(world.has("day-2030-06-20")) << "the picker opens on the stored day's month";
+    // The picker's own cancel: the last of the two, the editor's being under it.
+    kit::ui::Element* pickerCancel = world.tester->findAll(kit::ui::find::text("Anuluj")).back();
+    ASSERT_TRUE(world.tester->tap(kit::ui::find::byPredicate(
+        "the picker's cancel", [pickerCancel](const kit::ui::Element& e) { return &e == pickerCancel; })));
+    world.settle();
+    EXPECT_FALSE(world.has("day-2030-06-20"));
+    EXPECT_TRUE(world.shows(shownDay(15)));
+    ASSERT_TRUE(world.tap("discount-expires"));
+    ASSERT_TRUE(world.tap("day-2030-06-20"));
+    ASSERT_TRUE(world.tapText("OK"));
+    EXPECT_TRUE(world.shows(shownDay(20)));
+    EXPECT_EQ(world.saveDefinition()["expiresAt"], Json(expiryOf(2030, 6, 20)));
+  }
+  {
+    DiscountScreen world;
+    ASSERT_TRUE(world.tap("discount-edit-d-1"));
+    ASSERT_TRUE(world.tap("discount-advanced"));
+    ASSERT_TRUE(world.tap("discount-expires-clear"));
+    EXPECT_FALSE(world.shows(shownDay(15)));
+    const Json sent = world.saveDefinition();
+    ASSERT_TRUE(sent.contains("expiresAt"));
+    EXPECT_TRUE(sent["expiresAt"].isNull());
+  }
 }
 
 }  // namespace

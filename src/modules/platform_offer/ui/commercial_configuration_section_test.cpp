@@ -2,7 +2,8 @@
 // editor closes (an edited one does not), a plan editor without a preset version sends nothing, the
 // programme switch sends "draft" after the second factor and a refused factor sends nothing, the beta's
 // places and a price in the locale's format, a new preset list object reloads while a new callback does
-// not, and the preset plans' buttons all disabled while a write runs.
+// not, the wrapped module catalogue reloading on new organizations only, and the preset plans' buttons all
+// disabled while a write runs.
 #include "src/modules/platform_offer/ui/commercial_configuration_section.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,28 @@ TEST(CommercialConfiguration, ANewPresetListReloadsACallbackDoesNot) {
       section(std::make_shared<const std::vector<module_presets::DurablePresetCatalogEntry>>(*entries), 3));
   EXPECT_EQ(reads(), 2u) << "the same entries in a new list reload";
   EXPECT_EQ(world.presets->writes.size(), 0u);
+}
+
+// The modules category wraps the catalogue management: the register answering with new organizations
+// reads the catalogue again (they are its distribution targets), the same organizations read nothing.
+TEST(CommercialConfiguration, TheWrappedModuleCatalogueReloadsOnNewOrganizationsOnly) {
+  OfferScreenWorld world("pl");
+  world.setCompanies({platform_admin::testing::companyRow("sc-1", "active", "2026-01-02T00:00:00Z")});
+  world.show(make<CommercialConfigurationSection>(CommercialConfigurationOptions{.showModuleCatalog = true}));
+  const auto reads = [&] { return world.backend->callsTo("GET", "/rest/v1/platform_module_catalog").size(); };
+  ASSERT_TRUE(world.has("offer-module-catalog"));
+  const std::size_t first = reads();
+  ASSERT_GE(first, 1u);
+
+  kit::spawn(world.controller()->loadCompanies());
+  world.settle();
+  EXPECT_EQ(reads(), first) << "the same organizations read again";
+
+  world.setCompanies({platform_admin::testing::companyRow("sc-1", "active", "2026-01-02T00:00:00Z"),
+                      platform_admin::testing::companyRow("sc-2", "active", "2026-01-03T00:00:00Z")});
+  kit::spawn(world.controller()->loadCompanies());
+  world.settle();
+  EXPECT_EQ(reads(), first + 1) << "a new organization";
 }
 
 TEST(CommercialConfiguration, ProgrammesCountTheirPlacesAndSwitchOffToDraft) {
