@@ -4,6 +4,7 @@
 //   kit::Json next = ownerAccessCommand(backend, parameters, expectedRevision);
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,32 @@ namespace talvaris::localbackend {
 // refused 40001 when the revision or the configuration version moved on.
 kit::Json ownerAccessCommand(kit::backend::testing::FakeBackend& backend, const kit::Json& parameters,
                              const kit::Json& expectedRevision);
+
+// The stored PLN price of a price input {currency "PLN", priceInput {enteredMinor, basis, rateBasisPoints,
+// taxExempt}}, rounded half up in integers; refused (22023, or the PLN key) when it is none.
+kit::Json storedPlnPrice(const kit::Json& input, bool allowZero);
+
+// A new version of a price family in `table` (the target "new" at revision 0, else the family's id at its
+// revision, 40001 otherwise), its definition as `stored` keeps it; `publish_input` puts it on sale (a saved
+// draft unchanged is published itself). The reply {familyId, revision, versionId, definition}.
+kit::Json saveFamilyVersion(kit::backend::testing::FakeBackend& backend, const char* table,
+                            const kit::Json& parameters, const kit::Json& target,
+                            const kit::Json& expectedRevision,
+                            const std::function<kit::Json(const kit::Json&)>& stored);
+// `family_id_input` of `table` taken off sale against its revision.
+kit::Json withdrawFamily(kit::backend::testing::FakeBackend& backend, const char* table,
+                         const kit::Json& parameters, const kit::Json& expectedRevision);
+
+// The tool pricing of the pricing area: the administration's tool fields (execution policies, capabilities,
+// tool offer families and credit packs, history limits) and the commands "tool.execution_policy",
+// "tool.history_policy", "tool.sku_version", "tool.sku_withdraw" and "tool.prices_batch".
+void seedToolPricing(kit::backend::testing::FakeBackend& backend);
+kit::Json toolCommerceFields(const kit::backend::testing::FakeBackend& backend);
+std::optional<kit::Json> toolPriceCommand(kit::backend::testing::FakeBackend& backend,
+                                          const std::string& command, const kit::Json& parameters,
+                                          const kit::Json& target, const kit::Json& expectedRevision);
+// The history limits that hold for a person: their override, else the default.
+kit::Json toolHistoryLimitsOf(const kit::backend::testing::FakeBackend& backend, const std::string& personId);
 
 // "organization.price_version", "organization.price_withdraw", "organization.offer_prepare",
 // "commerce.preset_base_price" and "commerce.currency_policy" (the pricing area): the reply, or none for

@@ -47,8 +47,6 @@ constexpr const char* kResultBucket = "personal-tool-results";
 constexpr const char* kCheckoutAddress = "https://checkout.stripe.com/c/pay/cs_test_";
 constexpr const char* kProviderMode = "test";
 constexpr std::int64_t kHistoryPage = 50;
-constexpr std::int64_t kMaxRecords = 50;
-constexpr std::int64_t kMaxBytes = 104857600;
 
 constexpr const char* kUnitsSku = "9d100000-0000-4000-8000-000000000001";
 constexpr const char* kPackSku = "9d100000-0000-4000-8000-000000000002";
@@ -343,14 +341,16 @@ Json historyQuota(const FakeBackend& backend, const CallContext& context) {
   const std::string caller = requireCaller(context);
   std::int64_t bytes = 0;
   const std::vector<Json> rows = ownResults(backend, caller);
+  // The limits the operator set for this account, else the default.
+  const Json limits = toolHistoryLimitsOf(backend, caller);
   for (const Json& r : rows) {
     for (const Json& a : r["artifacts"].elements())
       bytes += a["byteLength"].isInteger() ? a["byteLength"].asInt() : 0;
   }
   return Json{{"records", static_cast<std::int64_t>(rows.size())},
-              {"maxRecords", kMaxRecords},
+              {"maxRecords", limits["maxRecords"]},
               {"bytes", bytes},
-              {"maxBytes", kMaxBytes}};
+              {"maxBytes", limits["maxBytes"]}};
 }
 
 Json ownContract(const FakeBackend& backend, const std::string& caller, const std::string& contractId) {

@@ -178,6 +178,7 @@ void seedPricing(FakeBackend& backend) {
                                      {"currentSnapshotId", "c4000000-0000-4000-8000-000000000001"}}}),
                    {"organizationId"});
   backend.setTable(kPreparations, Json::array());
+  seedToolPricing(backend);
   backend.setTable(kLinkedIntakes, Json::array({Json{{"id", "c2000000-0000-4000-8000-000000000001"},
                                                      {"organizationId", demo::kOrganizationId},
                                                      {"companyName", "Serwis Termo"},
@@ -214,11 +215,13 @@ Json administration(const FakeBackend& backend, const CallContext& context, cons
                        {"renewalRevision", renewal["renewalRevision"]},
                        {"currentSnapshotId", renewal["currentSnapshotId"]}});
   }
-  return Json{{"organizationPriceFamilies", backend.rows(kFamilies)},
-              {"organizationCommercialContexts", std::move(contexts).build()},
-              {"presetBasePrices", backend.rows(kPresetBasePrices)},
-              {"linkedIndividualIntakes", backend.rows(kLinkedIntakes)},
-              {"currencySettings", currencySettings(backend)}};
+  return kit::JsonObjectBuilder(toolCommerceFields(backend))
+      .set("organizationPriceFamilies", backend.rows(kFamilies))
+      .set("organizationCommercialContexts", std::move(contexts).build())
+      .set("presetBasePrices", backend.rows(kPresetBasePrices))
+      .set("linkedIndividualIntakes", backend.rows(kLinkedIntakes))
+      .set("currencySettings", currencySettings(backend))
+      .build();
 }
 
 Json authentication(const FakeBackend& backend, const CallContext& context, const Json& params) {
@@ -228,8 +231,8 @@ Json authentication(const FakeBackend& backend, const CallContext& context, cons
   return Json{{"requiresMfa", true}};
 }
 
-Json familyRow(const FakeBackend& backend, const std::string& id) {
-  const auto rows = selectRows(backend, kFamilies, [&](const Json& r) { return textOf(r, "id") == id; });
+Json familyRow(const FakeBackend& backend, const char* table, const std::string& id) {
+  const auto rows = selectRows(backend, table, [&](const Json& r) { return textOf(r, "id") == id; });
   if (rows.empty()) refuse("P0002", "price family not found");
   return rows.front();
 }
@@ -238,24 +241,36 @@ void requireRevision(const Json& family, const Json& expected) {
   if (family["revision"] != expected) refuse("40001", "the price family changed");
 }
 
-void replaceFamily(FakeBackend& backend, const Json& family) {
+void replaceFamily(FakeBackend& backend, const char* table, const Json& family) {
   updateRows(
-      backend, kFamilies, [&](const Json& r) { return r["id"] == family["id"]; },
-      [&](Json) { return family; });
+      backend, table, [&](const Json& r) { return r["id"] == family["id"]; }, [&](Json) { return family; });
 }
 
-Json savePriceVersion(FakeBackend& backend, const Json& p, const Json& target, const Json& expected) {
-  const Json& definitionInput = p["definition_input"];
-  if (!definitionInput.isObject()) refuse("22023", "definition_input must be an object");
+// An organization price's definition as stored: its price inputs become stored prices.
+Json storedOrganizationDefinition(const Json& definition) {
+  if (!definition["prices"].isArray()) return definition;
+  kit::JsonArrayBuilder prices;
+  for (const Json& price : definition["prices"].elements())
+    prices.push(price["priceInput"].isObject() ? storedPlnPrice(price, false) : price);
+  return kit::JsonObjectBuilder(definition).set("prices", std::move(prices).build()).build();
+}
+
+}  // namespace
+
+Json saveFamilyVersion(FakeBackend& backend, const char* table, const Json& p, const Json& target,
+                       const Json& expected, const std::function<Json(const Json&)>& stored) {
+  if (!p["definition_input"].isObject()) refuse("22023", "definition_input must be an object");
+  const Json definitionInput = stored(p["definition_input"]);
   const bool publish = p["publish_input"] == Json(true);
   Json family;
   if (target == Json("new")) {
     if (expected != Json(0)) refuse("40001", "a new family starts at revision 0");
+    if (!p["code_input"].isString()) refuse("22023", "code_input must be a text");
     family = Json{{"id", kit::uuidV4()}, {"code", p["code_input"]},       {"revision", 0},
                   {"listed", false},     {"publishedVersionId", nullptr}, {"versions", Json::array()}};
-    appendRow(backend, kFamilies, family);
+    appendRow(backend, table, family);
   } else {
-    family = familyRow(backend, std::string(target.asString()));
+    family = familyRow(backend, table, std::string(target.asString()));
     requireRevision(family, expected);
   }
   const Json& versions = family["versions"];
@@ -283,23 +298,25 @@ Json savePriceVersion(FakeBackend& backend, const Json& p, const Json& target, c
     updated.set("publishedVersionId", versionId);
   }
   const Json saved = updated.build();
-  replaceFamily(backend, saved);
+  replaceFamily(backend, table, saved);
   return Json{{"familyId", saved["id"]},
               {"revision", saved["revision"]},
               {"versionId", versionId},
               {"definition", definitionInput}};
 }
 
-Json withdrawPrice(FakeBackend& backend, const Json& p, const Json& expected) {
-  const Json family = familyRow(backend, requiredTextParam(p, "family_id_input"));
+Json withdrawFamily(FakeBackend& backend, const char* table, const Json& p, const Json& expected) {
+  const Json family = familyRow(backend, table, requiredTextParam(p, "family_id_input"));
   requireRevision(family, expected);
   const Json saved = kit::JsonObjectBuilder(family)
                          .set("listed", false)
                          .set("revision", family["revision"].asInt() + 1)
                          .build();
-  replaceFamily(backend, saved);
+  replaceFamily(backend, table, saved);
   return Json{{"familyId", saved["id"]}, {"revision", saved["revision"]}};
 }
+
+namespace {
 
 std::int64_t integerIn(const Json& map, const char* key, std::int64_t low, std::int64_t high) {
   const Json& value = map[key];
@@ -308,9 +325,9 @@ std::int64_t integerIn(const Json& map, const char* key, std::int64_t low, std::
   return value.asInt();
 }
 
-// The stored price of a price input {currency "PLN", priceInput {enteredMinor, basis, rateBasisPoints,
-// taxExempt}}, rounded half up in integers.
-Json storedPrice(const Json& input, bool allowZero) {
+}  // namespace
+
+Json storedPlnPrice(const Json& input, bool allowZero) {
   if (!input.isObject() || input["currency"] != Json("PLN"))
     refuse("commerce.base_price_pln_required", "commerce.base_price_pln_required");
   const Json& typed = input["priceInput"];
@@ -334,6 +351,8 @@ Json storedPrice(const Json& input, bool allowZero) {
                                       {"rounding", "half_up"}}}};
 }
 
+namespace {
+
 Json savePresetBasePrice(FakeBackend& backend, const Json& p, const Json& target, const Json& expected) {
   const std::string presetVersionId = requiredTextParam(p, "preset_version_id_input");
   if (target != Json(presetVersionId)) refuse("22023", "the target is the preset version");
@@ -349,16 +368,16 @@ Json savePresetBasePrice(FakeBackend& backend, const Json& p, const Json& target
   row.set("versionId", kit::uuidV4());
   row.set("revision", revision + 1);
   if (free) {
-    row.set("price", storedPrice(Json{{"currency", "PLN"},
-                                      {"priceInput", Json{{"enteredMinor", 0},
-                                                          {"basis", "gross"},
-                                                          {"rateBasisPoints", 0},
-                                                          {"taxExempt", true}}}},
-                                 true));
+    row.set("price", storedPlnPrice(Json{{"currency", "PLN"},
+                                         {"priceInput", Json{{"enteredMinor", 0},
+                                                             {"basis", "gross"},
+                                                             {"rateBasisPoints", 0},
+                                                             {"taxExempt", true}}}},
+                                    true));
   } else {
-    row.set("price", storedPrice(p["price_input"], false));
+    row.set("price", storedPlnPrice(p["price_input"], false));
     if (!p["annual_price_input"].isNull())
-      row.set("annualPrice", storedPrice(p["annual_price_input"], false));
+      row.set("annualPrice", storedPlnPrice(p["annual_price_input"], false));
   }
   const Json saved = row.build();
   if (rows.empty()) {
@@ -446,7 +465,7 @@ Json previewCurrencyPrice(const FakeBackend& backend, const CallContext& context
   const std::string currency = requiredTextParam(params, "currency_input");
   const Json& policy = params["policy_input"];
   checkPolicy(policy, row["market"]);
-  const Json price = storedPrice(params["price_input"], false);
+  const Json price = storedPlnPrice(params["price_input"], false);
   const std::int64_t amount = converted(price["amountMinor"].asInt(), currency, policy, row["market"]);
   std::string date;
   std::string rate = "1";
@@ -558,15 +577,17 @@ std::optional<Json> organizationPriceCommand(FakeBackend& backend, const std::st
                                              const Json& parameters, const Json& target,
                                              const Json& expectedRevision) {
   if (command == "organization.price_version")
-    return savePriceVersion(backend, parameters, target, expectedRevision);
-  if (command == "organization.price_withdraw") return withdrawPrice(backend, parameters, expectedRevision);
+    return saveFamilyVersion(backend, kFamilies, parameters, target, expectedRevision,
+                             storedOrganizationDefinition);
+  if (command == "organization.price_withdraw")
+    return withdrawFamily(backend, kFamilies, parameters, expectedRevision);
   if (command == "organization.offer_prepare")
     return prepareOffer(backend, parameters, target, expectedRevision);
   if (command == "commerce.preset_base_price")
     return savePresetBasePrice(backend, parameters, target, expectedRevision);
   if (command == "commerce.currency_policy")
     return saveCurrencyPolicy(backend, parameters, target, expectedRevision);
-  return std::nullopt;
+  return toolPriceCommand(backend, command, parameters, target, expectedRevision);
 }
 
 LocalArea pricingArea() {

@@ -6,6 +6,8 @@
 // id), and the preview converts with the policy it is given.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "localbackend/areas/area_test_support.h"
@@ -24,7 +26,7 @@ using kit::Json;
 struct PricingAreaWorld : talvaris::testing::TestWorld {
   PricingAreaWorld() {
     installLocalAreas(*backend,
-                      {"accounts", "people", "commercial", "module_catalog", "pricing", "commerce"});
+                      {"accounts", "people", "commercial", "module_catalog", "pricing", "commerce", "tools"});
   }
   void signInAs(const char* who) { localbackend::signInAs(*backend, *client, loop, who); }
   // The reply of a call that must go through.
@@ -101,6 +103,68 @@ Json moduleVersion(Json familyId, bool publish) {
               {"publish_input", publish}};
 }
 
+constexpr const char* kSheetOnce = "d1000000-0000-4000-8000-000000000001";
+constexpr const char* kSheetCredits = "d1000000-0000-4000-8000-000000000002";
+constexpr const char* kPack100 = "d1000000-0000-4000-8000-000000000011";
+
+Json toolPriceInput(std::int64_t minor) {
+  return plnInput(minor);
+}
+
+Json sheetOnceDefinition(std::int64_t minor) {
+  return Json{{"kind", "capability_units"},
+              {"billingModel", "one_time"},
+              {"capabilityKey", "sheet.generate"},
+              {"names", Json{{"pl", "A"}, {"en", "A"}, {"de", "A"}}},
+              {"unitsPerPack", 1},
+              {"visibility", "public"},
+              {"providerModes", Json::array({"test"})},
+              {"currencyPolicy", "global_pln_v1"},
+              {"prices", Json::array({toolPriceInput(minor)})}};
+}
+
+Json sheetCreditsDefinition(std::int64_t cost) {
+  return Json{{"kind", "capability_units"}, {"billingModel", "credits"}, {"capabilityKey", "sheet.generate"},
+              {"unitsPerPack", 1},          {"creditCost", cost},        {"currencyPolicy", "global_pln_v1"}};
+}
+
+Json batchRow(const char* id, const char* code, std::int64_t revision, Json definition,
+              bool publish = false) {
+  return Json{{"familyId", id},
+              {"code", code},
+              {"expectedRevision", revision},
+              {"publish", publish},
+              {"definition", std::move(definition)}};
+}
+
+struct ToolCommand {
+  const char* name;
+  Json payload;
+  const char* target;
+  std::int64_t revision;
+};
+
+// One valid run of each tool command on the demo data.
+std::vector<ToolCommand> toolCommands() {
+  return {
+      {"tool.execution_policy", Json{{"tool_key_input", "sheet_metal"}, {"access_mode_input", "paid"}},
+       "sheet_metal", 1},
+      {"tool.history_policy",
+       Json{{"person_id_input", nullptr}, {"max_records_input", 10}, {"max_bytes_input", 1048576}}, "default",
+       1},
+      {"tool.sku_version",
+       Json{{"family_id_input", kSheetOnce},
+            {"code_input", "tool_sheet_once"},
+            {"publish_input", false},
+            {"definition_input", sheetOnceDefinition(2900)}},
+       kSheetOnce, 2},
+      {"tool.sku_withdraw", Json{{"family_id_input", kPack100}}, kPack100, 1},
+      {"tool.prices_batch",
+       Json{{"rows",
+             Json::array({batchRow(kSheetCredits, "tool_sheet_credits", 1, sheetCreditsDefinition(12))})}},
+       "tool-prices", 0}};
+}
+
 TEST(PricingArea, WhoMayReadAndRunPricing) {
   struct Row {
     const char* name;
@@ -132,6 +196,12 @@ TEST(PricingArea, WhoMayReadAndRunPricing) {
     EXPECT_EQ(world.refusal(world.commands.execute("organization.offer_prepare", preparation("r-1"),
                                                    demo::kOrganizationId, 3)),
               row.refusal);
+    for (const ToolCommand& command : toolCommands()) {
+      SCOPED_TRACE(command.name);
+      EXPECT_EQ(world.refusal(
+                    world.commands.execute(command.name, command.payload, command.target, command.revision)),
+                row.refusal);
+    }
     // The refresh answers everyone signed in; only the operator's refreshes the policy's market data.
     world.refresh();
     world.signInAs("operator");
@@ -328,6 +398,109 @@ TEST(PricingArea, APresetBasePriceAndAnIndividualOfferAreWrittenAgainstTheirRevi
                                                 demo::kOrganizationId, 3)),
             prepared);
   EXPECT_EQ(world.contextOf(demo::kOrganizationId)["renewalRevision"], Json(4));
+}
+
+TEST(PricingArea, TheToolDataHoldsEveryBillingModelStateAndAnOrphan) {
+  PricingAreaWorld world;
+  world.signInAs("operator");
+  const Json administration =
+      world.settle(platform_offer::toolCommerceAdministrationLoaderOver(world.client)());
+  std::set<std::string> models;
+  std::set<std::string> states;
+  std::set<std::string> kinds;
+  for (const Json& family : administration["skuFamilies"].elements()) {
+    const Json& offer = family["versions"][0]["definition"];
+    kinds.emplace(offer["kind"].asString());
+    if (offer["kind"] == Json("capability_units")) models.emplace(offer["billingModel"].asString());
+    states.emplace(family["listed"] == Json(true)          ? "listed"
+                   : family["publishedVersionId"].isNull() ? "draft"
+                                                           : "withdrawn");
+  }
+  EXPECT_EQ(models, (std::set<std::string>{"credits", "one_time", "recurring"}));
+  EXPECT_EQ(states, (std::set<std::string>{"draft", "listed", "withdrawn"}));
+  EXPECT_EQ(kinds, (std::set<std::string>{"capability_units", "credit_pack"}));
+  bool orphan = false;
+  for (const Json& policy : administration["toolExecutionPolicies"].elements())
+    orphan = orphan || policy["toolKey"] == Json("demo_text_report");
+  EXPECT_TRUE(orphan);
+  EXPECT_EQ(administration["toolHistoryDefault"]["maxBytes"], Json(104857600));
+  ASSERT_EQ(administration["toolHistoryOverrides"].size(), 1u);
+  EXPECT_EQ(administration["toolHistoryOverrides"][0]["personId"], Json(demo::kMemberId));
+}
+
+TEST(PricingArea, ToolCommandsRunAgainstTheirRevisions) {
+  PricingAreaWorld world;
+  world.signInAs("operator");
+  // A stale revision (the batch's entries carry their own).
+  for (const ToolCommand& command : toolCommands()) {
+    if (std::string(command.name) == "tool.prices_batch") continue;
+    SCOPED_TRACE(command.name);
+    EXPECT_EQ(world.refusal(world.commands.execute(command.name, command.payload, command.target,
+                                                   command.revision + 7)),
+              "40001");
+  }
+  const Json policy = world.settle(
+      world.commands.execute("tool.execution_policy", toolCommands()[0].payload, "sheet_metal", 1));
+  EXPECT_EQ(policy["revision"], Json(2));
+  EXPECT_EQ(world.refusal(world.commands.execute(
+                "tool.execution_policy",
+                Json{{"tool_key_input", "sheet_metal"}, {"access_mode_input", "sold"}}, "sheet_metal", 2)),
+            "22023");
+  // A person's own limits start at revision 0; limits beyond the range are refused.
+  const Json own{{"person_id_input", demo::kOwnerId}, {"max_records_input", 0}, {"max_bytes_input", 0}};
+  EXPECT_EQ(world.settle(world.commands.execute("tool.history_policy", own, demo::kOwnerId, 0))["revision"],
+            Json(1));
+  EXPECT_EQ(world.refusal(world.commands.execute(
+                "tool.history_policy",
+                Json{{"person_id_input", nullptr}, {"max_records_input", 1000001}, {"max_bytes_input", 0}},
+                "default", 1)),
+            "22023");
+  EXPECT_EQ(world.refusal(world.commands.execute("tool.history_policy", own, "default", 1)), "22023");
+
+  // A new version stores its price from the input; publishing a capability not approved for sale is refused.
+  const Json saved =
+      world.settle(world.commands.execute("tool.sku_version", toolCommands()[2].payload, kSheetOnce, 2));
+  EXPECT_EQ(saved["definition"]["prices"][0]["amountMinor"], Json(2900));
+  Json contract = sheetOnceDefinition(1000);
+  contract = kit::JsonObjectBuilder(contract).set("capabilityKey", "contracts.generate").build();
+  EXPECT_EQ(world.refusal(world.commands.execute("tool.sku_version",
+                                                 Json{{"family_id_input", nullptr},
+                                                      {"code_input", "tool_x"},
+                                                      {"publish_input", true},
+                                                      {"definition_input", contract}},
+                                                 "new", 0)),
+            "22023");
+}
+
+TEST(PricingArea, ABulkChangeIsAllOrNothingWithARevisionPerEntry) {
+  PricingAreaWorld world;
+  world.signInAs("operator");
+  const Json credits = sheetCreditsDefinition(12);
+  // The second entry's revision is stale: nothing is written.
+  const Json stale{
+      {"rows", Json::array({batchRow(kSheetOnce, "tool_sheet_once", 2, sheetOnceDefinition(3100)),
+                            batchRow(kSheetCredits, "tool_sheet_credits", 9, credits)})}};
+  EXPECT_EQ(world.refusal(world.commands.execute("tool.prices_batch", stale, "tool-prices", 0)), "40001");
+  const auto revisionOf = [&](const char* id) {
+    const Json administration =
+        world.settle(platform_offer::toolCommerceAdministrationLoaderOver(world.client)());
+    for (const Json& family : administration["skuFamilies"].elements())
+      if (family["id"] == Json(id)) return family["revision"];
+    return Json();
+  };
+  EXPECT_EQ(revisionOf(kSheetOnce), Json(2));
+  const Json fine{{"rows", Json::array({batchRow(kSheetOnce, "tool_sheet_once", 2, sheetOnceDefinition(3100)),
+                                        batchRow(kSheetCredits, "tool_sheet_credits", 1, credits, true)})}};
+  EXPECT_EQ(world.settle(world.commands.execute("tool.prices_batch", fine, "tool-prices", 0))["rows"].size(),
+            2u);
+  EXPECT_EQ(revisionOf(kSheetOnce), Json(3));
+  EXPECT_EQ(revisionOf(kSheetCredits), Json(2));
+  kit::JsonArrayBuilder many;
+  for (int i = 0; i < 101; ++i)
+    many.push(batchRow(kSheetOnce, "tool_sheet_once", 3, sheetOnceDefinition(3100)));
+  EXPECT_EQ(world.refusal(world.commands.execute("tool.prices_batch", Json{{"rows", std::move(many).build()}},
+                                                 "tool-prices", 0)),
+            "22023");
 }
 
 }  // namespace

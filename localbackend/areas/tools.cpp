@@ -849,33 +849,44 @@ void seedSheetHistory(FakeBackend& backend) {
 }
 
 void seedTools(FakeBackend& backend) {
+  // Each with the revision the operator's policy command expects; the contract tool's sale still awaits
+  // approval, the document export has no approved release yet.
   backend.setTable(kPolicies, Json::array({Json{{"id", "7a000000-0000-4000-8000-000000000001"},
                                                 {"tool_key", "demo_text_stats"},
-                                                {"access_mode", "public_free"}},
+                                                {"access_mode", "public_free"},
+                                                {"revision", 1}},
                                            Json{{"id", "7a000000-0000-4000-8000-000000000002"},
                                                 {"tool_key", "demo_text_report"},
                                                 {"access_mode", "paid"},
-                                                {"credit_price", 5}},
+                                                {"credit_price", 5},
+                                                {"revision", 1}},
                                            Json{{"id", "7a000000-0000-4000-8000-000000000003"},
                                                 {"tool_key", "sheet_metal"},
                                                 {"access_mode", "paid"},
-                                                {"credit_price", 10}},
+                                                {"credit_price", 10},
+                                                {"revision", 1}},
                                            Json{{"id", "7a000000-0000-4000-8000-000000000004"},
                                                 {"tool_key", "contracts_b2b"},
+                                                {"public_sale_allowed", false},
                                                 {"access_mode", "paid"},
-                                                {"credit_price", 10}},
+                                                {"credit_price", 10},
+                                                {"revision", 1}},
                                            Json{{"id", "7a000000-0000-4000-8000-000000000005"},
                                                 {"tool_key", "dxf_step_preflight"},
                                                 {"access_mode", "paid"},
-                                                {"credit_price", 3}},
+                                                {"credit_price", 3},
+                                                {"revision", 1}},
                                            Json{{"id", "7a000000-0000-4000-8000-000000000006"},
                                                 {"tool_key", kDrawingTool},
                                                 {"access_mode", "paid"},
-                                                {"credit_price", 5}},
+                                                {"credit_price", 5},
+                                                {"revision", 1}},
                                            Json{{"id", "7a000000-0000-4000-8000-000000000007"},
                                                 {"tool_key", "dxf_to_document"},
+                                                {"installed", false},
                                                 {"access_mode", "paid"},
-                                                {"credit_price", 2}}}));
+                                                {"credit_price", 2},
+                                                {"revision", 1}}}));
   backend.setTable(kDxfDocumentSources, Json::array());
   backend.setTable(kOperations, Json::array());
   backend.setTable(kResults, Json::array());

@@ -2,11 +2,13 @@
 // a loader passes every failure on (the section shows its failure view), and a command refused at its
 // authentication read, its step-up grant or its run ends in the failure key's message; the same for the
 // individual offer's preparation, and the currency settings read and the conversion preview pass every
-// failure on (the card's and the dialog's failure texts).
+// failure on (the card's and the dialog's failure texts); the five tool commands end the same way (the two
+// editor commands with the key their editor shows).
 #include <gtest/gtest.h>
 
 #include "kit/backend/testing/fake_backend.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/modules/commerce/model/price_input.h"
 #include "src/modules/platform_offer/data/offer_price_catalog_source.h"
 #include "src/modules/platform_pricing/data/pricing_command_backend.h"
 #include "src/modules/platform_pricing/data/pricing_loaders.h"
@@ -74,6 +76,54 @@ kit::Future<void> prepareShown(std::shared_ptr<kit::backend::Client> client) {
                                                         {"request_id_input", "r-1"}})});
 }
 
+// An editor command's refusal comes back as a field error of the command: its key is the answer.
+kit::Future<void> editorShown(std::shared_ptr<kit::backend::Client> client, PricingCommand command) {
+  auto host = std::make_shared<BackendHost>(pricingCommandBackendOver(client));
+  kit::Future<std::optional<Json>> running = runPricingCommand(host, std::move(command));
+  std::string key;
+  try {
+    co_await std::move(running);
+  } catch (const commerce::PriceFieldError& refused) {
+    key = refused.key();
+  }
+  throw talvaris::testing::StoreAnswer(key + host->messages);
+}
+
+// The five tool commands, each as the tools surfaces send it.
+std::vector<std::pair<const char*, std::function<kit::Future<void>(std::shared_ptr<kit::backend::Client>)>>>
+toolCommandRuns() {
+  const auto shown = [](PricingCommand command) {
+    return [command](std::shared_ptr<kit::backend::Client> client) {
+      return isEditorCommand(command.name) ? editorShown(client, command) : commandShown(client, command);
+    };
+  };
+  return {
+      {"tool access",
+       shown({.name = "tool.execution_policy",
+              .target = "sheet_metal",
+              .expectedRevision = 1,
+              .payload = Json::object({{"tool_key_input", "sheet_metal"}, {"access_mode_input", "paid"}})})},
+      {"tool history",
+       shown({.name = "tool.history_policy",
+              .target = "default",
+              .expectedRevision = 1,
+              .payload = Json::object(
+                  {{"person_id_input", nullptr}, {"max_records_input", 10}, {"max_bytes_input", 1048576}})})},
+      {"tool offer version", shown({.name = "tool.sku_version",
+                                    .target = "new",
+                                    .payload = Json::object({{"family_id_input", nullptr},
+                                                             {"code_input", "tool_1"},
+                                                             {"publish_input", false},
+                                                             {"definition_input", Json::object()}})})},
+      {"tool offer withdrawal", shown({.name = "tool.sku_withdraw",
+                                       .target = "s-1",
+                                       .expectedRevision = 2,
+                                       .payload = Json::object({{"family_id_input", "s-1"}})})},
+      {"tool prices batch", shown({.name = "tool.prices_batch",
+                                   .target = "tool-prices",
+                                   .payload = Json::object({{"rows", Json::array()}})})}};
+}
+
 kit::Future<void> currencyRead(std::shared_ptr<kit::backend::Client> client) {
   kit::Future<Json> read = platform_offer::toolCommerceAdministrationLoaderOver(client)();
   CurrencySettings::read(mapOf(co_await std::move(read))["currencySettings"]);
@@ -134,22 +184,24 @@ TEST(PricingFaults, TheLoadersAndTheCommandStepsRunThroughTheFaultMatrix) {
                                                  .call = [&world, run] { return run(world.client); }},
                                                 cases};
       };
-  talvaris::testing::runStoreFaultMatrix(
-      world,
-      {loader("administration", "POST", "/rest/v1/rpc/get_tool_commerce_administration",
-              [&] { return read(platform_offer::toolCommerceAdministrationLoaderOver(world.client)()); }),
-       loader("modules", "GET", "/rest/v1/platform_module_catalog",
-              [&] { return read(pricingModulesLoaderOver(world.client)()); }),
-       loader("technical registry", "GET", "/rest/v1/platform_technical_catalog_registry",
-              [&] { return read(pricingTechnicalLoaderOver(world.client)()); }),
-       command("authentication", "get_commerce_command_authentication", refused),
-       command("step-up grant", "issue_commerce_step_up_grant", refused),
-       command("run", "execute_commerce_command", repeated),
-       command("preparation", "execute_commerce_command", repeated, prepareShown),
-       loader("currency settings", "POST", "/rest/v1/rpc/get_tool_commerce_administration",
-              [&] { return currencyRead(world.client); }),
-       loader("conversion preview", "POST", "/rest/v1/rpc/preview_commerce_currency_price_v1",
-              [&] { return previewRead(world.client); })});
+  std::vector<talvaris::testing::StoreFaultRow> rows{
+      loader("administration", "POST", "/rest/v1/rpc/get_tool_commerce_administration",
+             [&] { return read(platform_offer::toolCommerceAdministrationLoaderOver(world.client)()); }),
+      loader("modules", "GET", "/rest/v1/platform_module_catalog",
+             [&] { return read(pricingModulesLoaderOver(world.client)()); }),
+      loader("technical registry", "GET", "/rest/v1/platform_technical_catalog_registry",
+             [&] { return read(pricingTechnicalLoaderOver(world.client)()); }),
+      command("authentication", "get_commerce_command_authentication", refused),
+      command("step-up grant", "issue_commerce_step_up_grant", refused),
+      command("run", "execute_commerce_command", repeated),
+      command("preparation", "execute_commerce_command", repeated, prepareShown),
+      loader("currency settings", "POST", "/rest/v1/rpc/get_tool_commerce_administration",
+             [&] { return currencyRead(world.client); }),
+      loader("conversion preview", "POST", "/rest/v1/rpc/preview_commerce_currency_price_v1",
+             [&] { return previewRead(world.client); })};
+  for (auto& [name, run] : toolCommandRuns())
+    rows.push_back(command(name, "execute_commerce_command", repeated, run));
+  talvaris::testing::runStoreFaultMatrix(world, rows);
 }
 
 }  // namespace

@@ -20,8 +20,8 @@
 namespace talvaris::platform_pricing::testing {
 
 struct PricingScreenWorld : platform_offer::testing::OfferScreenWorld {
-  explicit PricingScreenWorld(std::string locale = "pl")
-      : OfferScreenWorld(std::move(locale), pricingOverrides()) {
+  explicit PricingScreenWorld(std::string locale = "pl", std::vector<kit::Override> extra = {})
+      : OfferScreenWorld(std::move(locale), pricingOverrides(std::move(extra))) {
     backend->onRpc("get_commerce_command_authentication", [this](const kit::Json& params, const auto&) {
       authenticationAsked.push_back(params);
       return authentication;
@@ -37,13 +37,14 @@ struct PricingScreenWorld : platform_offer::testing::OfferScreenWorld {
     });
   }
 
-  std::vector<kit::Override> pricingOverrides() {
-    return {organizationPricingModulesLoaderProvider.overrideWith(
-                [this](kit::Ref&) { return pricingModulesLoaderOver(client); }),
-            organizationPricingTechnicalLoaderProvider.overrideWith(
-                [this](kit::Ref&) { return pricingTechnicalLoaderOver(client); }),
-            pricingCommandBackendProvider.overrideWith(
-                [this](kit::Ref&) { return pricingCommandBackendOver(client); })};
+  std::vector<kit::Override> pricingOverrides(std::vector<kit::Override> extra) {
+    extra.push_back(organizationPricingModulesLoaderProvider.overrideWith(
+        [this](kit::Ref&) { return pricingModulesLoaderOver(client); }));
+    extra.push_back(organizationPricingTechnicalLoaderProvider.overrideWith(
+        [this](kit::Ref&) { return pricingTechnicalLoaderOver(client); }));
+    extra.push_back(pricingCommandBackendProvider.overrideWith(
+        [this](kit::Ref&) { return pricingCommandBackendOver(client); }));
+    return extra;
   }
 
   void answerStepUp(bool verified) {

@@ -14,6 +14,7 @@
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/snack_bar.h"
+#include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/page_storage.h"
 #include "kit/ui/text.h"
@@ -24,6 +25,7 @@
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/app_localizations.h"
 #include "src/modules/module_presets/data/durable_preset_catalog_repository.h"
+#include "src/modules/platform_admin/logic/personal_accounts.h"
 #include "src/modules/platform_admin/logic/service_company_controller.h"
 #include "src/modules/platform_admin/ui/recruitment_applications_section.h"
 #include "src/modules/platform_offer/data/offer_price_catalog_source.h"
@@ -40,6 +42,8 @@
 #include "src/modules/platform_pricing/ui/organization_price_editor.h"
 #include "src/modules/platform_pricing/ui/preset_base_price_editor.h"
 #include "src/modules/platform_pricing/ui/publication_preview.h"
+#include "src/modules/platform_pricing/ui/tool_offer_cards.h"
+#include "src/modules/platform_pricing/ui/tool_offer_dialogs.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
@@ -47,6 +51,8 @@
 #include "src/platform/talvaris_module.h"
 #include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/section_parts.h"
+#include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
+#include "src/tools/platform/sdk/tool_registry.h"
 #include "src/workspace/workspace_route_page.h"
 
 namespace talvaris::platform_pricing {
@@ -102,6 +108,7 @@ class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigu
       model_->invalidate(loader());
       setState([] {});
     });
+    watchToolSources();
     const PricingTexts texts = PricingTexts::of(context);
     const material::ThemeData& theme = material::Theme::of(context);
     WidgetList column;
@@ -201,22 +208,228 @@ class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigu
                         .busy = model_->busy(),
                         .onEdit = [this] { editCurrencySettings(model_->data().administration); },
                         .onRefresh = [this] { kit::spawn(refreshCurrencyFacts()); }});
-        case Surface::tools:
-        case Surface::all:
-        case Surface::credits:
-        case Surface::configuration:
-          return kit::ui::keyed<WorkspacePageNotInBuild>(
-              Key("owner-commerce-" + std::string(enumName(widget().surface))),
-              texts.text(titleKey(widget().surface)));
         default:
           break;
       }
       openRequestedPrice(data.administration);
-      return organizationOfferCards(context, texts, data);
+      switch (widget().surface) {
+        case Surface::tools:
+        case Surface::all:
+          return toolsView(context, texts, data.administration);
+        case Surface::credits:
+          return creditPackList(context, data.administration, toolActions());
+        case Surface::configuration:
+          return historySettingsRow(context, toolActions());
+        default:
+          return organizationOfferCards(context, texts, data);
+      }
     } catch (const kit::Error&) {
       // A family, version or administration value of the wrong type: the section's failure view.
       return failureView(texts);
     }
+  }
+
+  // --- tools, credits and account history ---
+
+  // The tool registry (the list follows it) and, on the configuration surface, the personal accounts.
+  void watchToolSources() {
+    const Surface surface = widget().surface;
+    if (surface == Surface::tools || surface == Surface::all) {
+      const std::shared_ptr<const ToolRegistry> registry = ref().watch(talvarisToolRegistryProvider);
+      if (registry != shownRegistry_) {
+        shownRegistry_ = registry;
+        registryTools_ = std::make_shared<const std::vector<RegistryTool>>(
+            registry ? registryTools(*registry) : std::vector<RegistryTool>{});
+      }
+    }
+    if (surface == Surface::configuration) {
+      const kit::AsyncValue<std::vector<platform_admin::PlatformPersonalAccount>>& accounts =
+          ref().watch(platform_admin::platformPersonalAccountsProvider);
+      const auto* loaded = accounts.valueOrNull();
+      // While loading or after a failure only the default limits are offered.
+      accounts_ = loaded != nullptr && !accounts.isLoading() && !accounts.hasError()
+                      ? *loaded
+                      : std::vector<platform_admin::PlatformPersonalAccount>{};
+    }
+  }
+
+  WidgetPtr toolsView(kit::ui::BuildContext& context, const PricingTexts& texts,
+                      const kit::Json& administration) {
+    return shared::controls::spacedColumn(
+        {kit::ui::keyed<material::TextField>(
+             Key("owner-tools-search"),
+             material::TextFieldOptions{
+                 .controller = toolSearch_,
+                 .decoration = {.labelText = texts.text("searchTools"), .prefixIcon = "search"},
+                 .onChanged = [this](const std::string& typed) { setState([&] { toolQuery_ = typed; }); },
+                 .semanticsIdentifier = "owner-tools-search"}),
+         toolList(context, {.administration = administration,
+                            .registry = registryTools_,
+                            .query = toolQuery_,
+                            .actions = toolActions()})},
+        12);
+  }
+
+  ToolOfferActions toolActions() {
+    return {.busy = model_->busy(),
+            .editAccess =
+                [this](const ToolRow& row) {
+                  kit::spawn(discard(editToolAccess(row.toolKey, row.accessMode, row.revision,
+                                                    model_->data().administration)));
+                },
+            .editHistory = [this] { kit::spawn(discard(editToolHistory(model_->data().administration))); },
+            .editBulk = [this] { kit::spawn(discard(editBulkToolPrices(model_->data().administration))); },
+            .editQuick =
+                [this](std::optional<kit::Json> family, std::string billing,
+                       std::optional<std::string> capability, bool creditPack,
+                       std::optional<std::string> toolKey) {
+                  kit::spawn(discard(editQuickOffer(std::move(family), model_->data().administration,
+                                                    std::move(billing), std::move(capability), creditPack,
+                                                    std::move(toolKey))));
+                },
+            .editSku =
+                [this](const kit::Json& family) {
+                  kit::spawn(discard(editSku(family, model_->data().administration)));
+                },
+            .withdraw = [this](const kit::Json& family) { kit::spawn(discard(withdrawToolOffer(family))); }};
+  }
+
+  // The access dialog, then `tool.execution_policy` (also for an unchanged mode); a tool made paid goes on
+  // to set its price with the data the card had.
+  kit::Future<void> editToolAccess(std::string toolKey, std::string mode, std::int64_t revision,
+                                   kit::Json administration) {
+    auto self = retain();
+    const std::function<bool()> current = noteContext();
+    material::Route::Builder builder = toolAccessDialog(mode);
+    kit::Future<std::optional<std::string>> closed =
+        material::showDialog<std::string>(context(), std::move(builder));
+    const std::optional<std::string> chosen = co_await std::move(closed);
+    if (!chosen || !current()) co_return;
+    kit::Future<std::optional<kit::Json>> running = runPricingCommand(
+        host_, {.name = "tool.execution_policy",
+                .target = toolKey,
+                .expectedRevision = revision,
+                .payload = kit::Json::object({{"tool_key_input", toolKey}, {"access_mode_input", *chosen}})});
+    const std::optional<kit::Json> reply = co_await std::move(running);
+    if (!reply || *chosen != "paid" || !current()) co_return;
+    kit::Future<void> choosing = chooseToolPriceFor(std::move(administration), std::move(toolKey));
+    co_await std::move(choosing);
+  }
+
+  kit::Future<void> editToolHistory(kit::Json administration) {
+    auto self = retain();
+    const std::function<bool()> current = noteContext();
+    material::Route::Builder builder = toolHistoryDialog(std::move(administration), accounts_);
+    kit::Future<std::optional<kit::Json>> closed =
+        material::showDialog<kit::Json>(context(), std::move(builder));
+    const std::optional<kit::Json> result = co_await std::move(closed);
+    if (!result || !current()) co_return;
+    const HistoryChoice choice = historyChoiceOf(*result);
+    kit::Future<std::optional<kit::Json>> running = runPricingCommand(
+        host_, {.name = "tool.history_policy",
+                .target = choice.personId.value_or("default"),
+                .expectedRevision = choice.revision,
+                .payload = kit::Json::object(
+                    {{"person_id_input", choice.personId ? kit::Json(*choice.personId) : kit::Json()},
+                     {"max_records_input", choice.maxRecords},
+                     {"max_bytes_input", choice.maxBytes}})});
+    co_await std::move(running);
+  }
+
+  // The billing model, then the quick editor or the family's own route; anything but one capability and at
+  // most one family of that model asks for the product card instead.
+  kit::Future<void> chooseToolPriceFor(kit::Json administration, std::string toolKey) {
+    auto self = retain();
+    const std::function<bool()> current = noteContext();
+    material::Route::Builder builder = toolBillingModelDialog();
+    kit::Future<std::optional<std::string>> closed =
+        material::showDialog<std::string>(context(), std::move(builder));
+    const std::optional<std::string> model = co_await std::move(closed);
+    if (!model || !current()) co_return;
+    const ToolPriceChoice choice = chooseToolPrice(administration, toolKey, *model);
+    if (choice.kind == ToolPriceChoice::Kind::ambiguous) {
+      host_->showMessage("offerChooseExistingPrice");
+      co_return;
+    }
+    if (choice.kind == ToolPriceChoice::Kind::sku) {
+      kit::Future<void> editing = editSku(*choice.family, std::move(administration));
+      co_await std::move(editing);
+      co_return;
+    }
+    kit::Future<void> editing = editQuickOffer(choice.family, std::move(administration), *model,
+                                               choice.capabilityKey, false, toolKey);
+    co_await std::move(editing);
+  }
+
+  // A family the quick editor understands opens it; another is explained in an information dialog.
+  kit::Future<void> editSku(kit::Json family, kit::Json administration) {
+    auto self = retain();
+    const kit::Json offer = latestOffer(family);
+    if (skuRoute(family) == SkuRoute::quickEditor) {
+      kit::Future<void> editing = editQuickOffer(
+          family, std::move(administration), textAt(offer, "billingModel").value_or(""),
+          textAt(offer, "capabilityKey"), textAt(offer, "kind") == "credit_pack", std::nullopt);
+      co_await std::move(editing);
+      co_return;
+    }
+    const PricingTexts texts = PricingTexts::of(context());
+    material::Route::Builder builder =
+        [title = offerProductName(offer, texts),
+         line = offerPriceText(&offer, texts) + "\n" + texts.text("quickOfferUnsupported"),
+         close = texts.text("close")](kit::ui::BuildContext& dialog) -> WidgetPtr {
+      material::NavigatorState* navigator = &material::Navigator::of(dialog);
+      return kit::ui::keyed<material::AlertDialog>(
+          Key("tool-offer-information"),
+          material::AlertDialogOptions{
+              .title = title,
+              .contentText = line,
+              .actions = {kit::ui::keyed<material::TextButton>(
+                  Key("tool-offer-information-close"), close,
+                  material::ButtonOptions{.onPressed = [navigator] { navigator->pop(); }})}});
+    };
+    kit::Future<std::optional<bool>> shown = material::showDialog<bool>(context(), std::move(builder));
+    co_await std::move(shown);
+  }
+
+  kit::Future<void> withdrawToolOffer(kit::Json family) {
+    auto self = retain();
+    const std::function<bool()> current = noteContext();
+    material::Route::Builder builder = withdrawOfferDialog();
+    kit::Future<std::optional<bool>> closed = material::showDialog<bool>(context(), std::move(builder));
+    const std::optional<bool> confirmed = co_await std::move(closed);
+    if (confirmed != true || !current()) co_return;
+    std::optional<PricingCommand> command;
+    try {
+      const std::string id(family.at("id").asString());
+      command = PricingCommand{.name = "tool.sku_withdraw",
+                               .target = id,
+                               .expectedRevision = family.at("revision").asInt(),
+                               .payload = kit::Json::object({{"family_id_input", id}})};
+    } catch (const kit::Error&) {
+      host_->showMessage("priceSaveFailed");
+      co_return;
+    }
+    kit::Future<std::optional<kit::Json>> running = runPricingCommand(host_, std::move(*command));
+    co_await std::move(running);
+  }
+
+  kit::Future<void> editQuickOffer(std::optional<kit::Json> family, kit::Json administration,
+                                   std::string billing, std::optional<std::string> capabilityKey,
+                                   bool creditPack, std::optional<std::string> toolKey) {
+    (void)family;
+    (void)administration;
+    (void)billing;
+    (void)capabilityKey;
+    (void)creditPack;
+    (void)toolKey;
+    host_->showMessage("quickOfferUnsupported");
+    co_return;
+  }
+
+  kit::Future<void> editBulkToolPrices(kit::Json administration) {
+    (void)administration;
+    host_->showMessage("quickOfferUnsupported");
+    co_return;
   }
 
   // --- organization offers ---
@@ -830,6 +1043,12 @@ class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigu
   std::shared_ptr<SectionCommandHost> host_;
   std::shared_ptr<kit::ui::PageStorageBucket> bucket_ = std::make_shared<kit::ui::PageStorageBucket>();
   bool requestHandled_ = false;
+  std::string toolQuery_;
+  std::shared_ptr<kit::ui::TextEditingController> toolSearch_ =
+      std::make_shared<kit::ui::TextEditingController>();
+  std::shared_ptr<const ToolRegistry> shownRegistry_;
+  std::shared_ptr<const std::vector<RegistryTool>> registryTools_;
+  std::vector<platform_admin::PlatformPersonalAccount> accounts_;
   int editorsOpened_ = 0;
   kit::WeakFactory<SectionState> alive_{this};  // last member, so it dies first
 };
