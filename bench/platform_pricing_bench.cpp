@@ -2,6 +2,9 @@
 // entries, against the first frame (built, laid out, painted) of a pricing editor showing those 100 entries,
 // in the same run. Change detection may cost at most a tenth of that frame: Cancel compares the snapshot
 // on every press, so it must stay far below drawing the editor once.
+// The bulk tool price editor: one keystroke in a price of its 100 rows (all ticked, each showing its price
+// control) and the frame after it, against the editor's first frame with those 100 rows, in the same run.
+// Goal: at most a tenth.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,8 +14,13 @@
 #include "bench/table_frame.h"
 #include "kit/ui/consumer.h"
 #include "kit/ui/key.h"
+#include "kit/ui/material/text_field.h"
+#include "kit/ui/material/toggles.h"
 #include "kit/ui/scroll_view.h"
+#include "kit/ui/testing/finders.h"
+#include "kit/ui/testing/widget_tester.h"
 #include "src/modules/platform_pricing/logic/organization_price_draft.h"
+#include "src/modules/platform_pricing/ui/bulk_tool_price_editor.h"
 #include "src/modules/platform_pricing/ui/price_input_fields.h"
 #include "src/modules/platform_pricing/ui/pricing_editor_frame.h"
 
@@ -85,5 +93,82 @@ void BM_DraftChangeDetection(benchmark::State& state) {
 }
 // At most a tenth of BM_PricingEditorFirstFrame/100 of the same run.
 BENCHMARK(BM_DraftChangeDetection)->Arg(100)->Unit(benchmark::kMillisecond);
+
+std::vector<kit::Json> bulkFamilies(int count) {
+  std::vector<kit::Json> families;
+  for (int i = 0; i < count; ++i) {
+    const std::string id = "f-" + std::to_string(i);
+    kit::Json definition = kit::Json::object(
+        {{"kind", "capability_units"},
+         {"billingModel", "one_time"},
+         {"capabilityKey", "sheet.generate"},
+         {"names", kit::Json::object({{"pl", "Cena " + id}, {"en", "Price " + id}, {"de", "Preis " + id}})},
+         {"unitsPerPack", 1},
+         {"prices", kit::Json::array({kit::Json::object({{"currency", "PLN"},
+                                                         {"amountMinor", 1900 + i},
+                                                         {"netAmountMinor", 1545},
+                                                         {"taxBehavior", "inclusive"}})})}});
+    families.push_back(kit::Json::object(
+        {{"id", id},
+         {"code", "tool_" + id},
+         {"revision", 1},
+         {"bulkPublicationAllowed", true},
+         {"versions",
+          kit::Json::array({kit::Json::object({{"id", "v-" + id}, {"definition", definition}})})}}));
+  }
+  return families;
+}
+
+kit::ui::WidgetPtr bulkEditor(int rows) {
+  return kit::ui::make<talvaris::platform_pricing::BulkToolPriceEditor>(
+      bulkFamilies(rows), [](kit::Json) { return kit::Future<bool>::ready(true); });
+}
+
+void BM_BulkEditorFirstFrame(benchmark::State& state) {
+  talvaris::bench::measureFirstFrame(
+      state,
+      talvaris::bench::inPolishMaterialApp(
+          kit::ui::make<kit::ui::SingleChildScrollView>(bulkEditor(static_cast<int>(state.range(0))))),
+      "rows");
+}
+// The reference of the same run.
+BENCHMARK(BM_BulkEditorFirstFrame)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_BulkEditorKeystroke(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  kit::ui::WidgetTester tester(kit::ui::WidgetTester::Options{.surfaceSize = {1400, 900}});
+  tester.pumpWidget(
+      talvaris::bench::inPolishMaterialApp(kit::ui::make<kit::ui::SingleChildScrollView>(bulkEditor(rows))));
+  for (int i = 0; i < rows; ++i) {
+    const auto* tick = tester.widget<kit::ui::material::CheckboxListTile>(
+        kit::ui::find::byKey(kit::ui::Key("bulk-price-f-" + std::to_string(i))));
+    if (tick == nullptr || !tick->options.onChanged) {
+      state.SkipWithError("no tick box");
+      return;
+    }
+    tick->options.onChanged(true);
+  }
+  tester.pump();
+  const std::vector<kit::ui::Element*> amounts =
+      tester.findAll(kit::ui::find::byKey(kit::ui::Key("price-input-amount")));
+  const auto* field = amounts.size() == static_cast<std::size_t>(rows)
+                          ? dynamic_cast<const kit::ui::material::TextField*>(&amounts[rows / 2]->widget())
+                          : nullptr;
+  if (field == nullptr || !field->options.controller) {
+    state.SkipWithError("no price field in every row");
+    return;
+  }
+  const auto controller = field->options.controller;
+  std::string text = "19";
+  for (auto _ : state) {
+    text.push_back(text.size() % 2 == 0 ? '5' : ',');
+    if (text.size() > 8) text = "19";
+    controller->setText(text);
+    tester.pump();
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+// At most a tenth of BM_BulkEditorFirstFrame/100 of the same run.
+BENCHMARK(BM_BulkEditorKeystroke)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -161,6 +161,19 @@ PAGES = {
     "platform-offer-billing": (None, [A, OFFER, "key:offer-configuration", "key:offer-configuration-billing"]),
     "platform-offer-currency-editor": (None, [A, OFFER, "key:offer-configuration", "key:offer-configuration-billing",
                                               "key:currency-edit"]),
+    # The tools category: the tool list (the sheet designer's card open), its per-run price in the quick
+    # editor, the bulk price editor with a price ticked, the access dialog; the credit packs and a new pack's
+    # editor; the account history limits under the programmes (configuration) with the member's override.
+    "platform-offer-tools": (None, [A, OFFER, "key:owner-tool-sheet_metal"]),
+    "platform-offer-tool-access": (None, [A, OFFER, "key:owner-tool-sheet_metal", "key:tool-access-sheet_metal"]),
+    "platform-offer-tool-quick": (None, [A, OFFER, "key:owner-tool-sheet_metal",
+                                         "key:tool-family-edit-d1000000-0000-4000-8000-000000000001"]),
+    "platform-offer-tool-bulk": (None, [A, OFFER, "key:tool-bulk-prices",
+                                        "key:bulk-price-d1000000-0000-4000-8000-000000000001"]),
+    "platform-offer-credits": (None, [A, OFFER, "key:offer-price-credits",
+                                      "key:credit-pack-d1000000-0000-4000-8000-000000000014"]),
+    "platform-offer-credit-pack": (None, [A, OFFER, "key:offer-price-credits", "key:owner-add-credit-pack"]),
+    "platform-offer-tool-history": (None, OFFER_PROGRAMS + ["key:tool-history-edit"]),
     # The specialist category: the desktop product's subscriptions card, and the editor of its package of
     # five named people.
     "platform-offer-specialist": (None, BREVANTO),

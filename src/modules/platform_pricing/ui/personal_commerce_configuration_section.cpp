@@ -31,17 +31,20 @@
 #include "src/modules/platform_offer/data/offer_price_catalog_source.h"
 #include "src/modules/platform_offer/ui/module_catalog_management_section.h"
 #include "src/modules/platform_pricing/data/pricing_command_backend.h"
+#include "src/modules/platform_pricing/logic/bulk_tool_prices.h"
 #include "src/modules/platform_pricing/logic/offer_readers.h"
 #include "src/modules/platform_pricing/logic/organization_offer_lists.h"
 #include "src/modules/platform_pricing/logic/preset_base_price.h"
 #include "src/modules/platform_pricing/logic/price_openers.h"
 #include "src/modules/platform_pricing/logic/pricing_command.h"
 #include "src/modules/platform_pricing/texts/platform_pricing_texts.h"
+#include "src/modules/platform_pricing/ui/bulk_tool_price_editor.h"
 #include "src/modules/platform_pricing/ui/currency_settings_editor.h"
 #include "src/modules/platform_pricing/ui/offer_product_card.h"
 #include "src/modules/platform_pricing/ui/organization_price_editor.h"
 #include "src/modules/platform_pricing/ui/preset_base_price_editor.h"
 #include "src/modules/platform_pricing/ui/publication_preview.h"
+#include "src/modules/platform_pricing/ui/quick_tool_offer_editor.h"
 #include "src/modules/platform_pricing/ui/tool_offer_cards.h"
 #include "src/modules/platform_pricing/ui/tool_offer_dialogs.h"
 #include "src/platform/module_registry.h"
@@ -52,6 +55,7 @@
 #include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/section_parts.h"
 #include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
+#include "src/tools/platform/sdk/talvaris_tool.h"
 #include "src/tools/platform/sdk/tool_registry.h"
 #include "src/workspace/workspace_route_page.h"
 
@@ -413,23 +417,87 @@ class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigu
     co_await std::move(running);
   }
 
+  // The quick editor for a family or a new one; its save sends `tool.sku_version` while the context holds.
   kit::Future<void> editQuickOffer(std::optional<kit::Json> family, kit::Json administration,
                                    std::string billing, std::optional<std::string> capabilityKey,
                                    bool creditPack, std::optional<std::string> toolKey) {
-    (void)family;
-    (void)administration;
-    (void)billing;
-    (void)capabilityKey;
-    (void)creditPack;
-    (void)toolKey;
-    host_->showMessage("quickOfferUnsupported");
-    co_return;
+    auto self = retain();
+    const std::function<bool()> current = noteContext();
+    QuickOfferInputs inputs{.family = family,
+                            .administration = std::move(administration),
+                            .toolNames = toolKey ? toolNames(*toolKey) : std::map<std::string, std::string>{},
+                            .capabilityKey = std::move(capabilityKey),
+                            .billingModel = std::move(billing),
+                            .creditPack = creditPack};
+    kit::Future<std::optional<kit::Json>> closed = material::showDialog<kit::Json>(
+        context(),
+        make<QuickToolOfferEditor>(std::move(inputs), versionSave("tool.sku_version", family, current)),
+        material::DialogOptions{.barrierDismissible = false});
+    co_await std::move(closed);
   }
 
+  // A version editor's save: the family's id (or "new") at its revision (or 0), `review_publish` taken out
+  // of the payload and asked for as the publication after the save.
+  SaveCallback versionSave(const char* command, const std::optional<kit::Json>& family,
+                           std::function<bool()> current) {
+    return [host = host_, current = std::move(current), command = std::string(command),
+            family](kit::Json payload) {
+      const bool publish = payload["review_publish"] == kit::Json(true);
+      return commandSaved(host, current,
+                          {.name = command,
+                           .target = family ? textAt(*family, "id").value_or("new") : std::string("new"),
+                           .expectedRevision = family ? integerAt(*family, "revision").value_or(0) : 0,
+                           .payload = kit::JsonObjectBuilder(payload).remove("review_publish").build(),
+                           .publishAfter = publish});
+    };
+  }
+
+  // The tool's display name in each language, else `offerNamedProductUnavailable` in that language.
+  std::map<std::string, std::string> toolNames(const std::string& toolKey) {
+    const std::shared_ptr<const ToolRegistry> registry = ref().read(talvarisToolRegistryProvider);
+    std::shared_ptr<const TalvarisTool> tool;
+    if (registry) {
+      for (const auto& candidate : registry->tools()) {
+        if (candidate->manifest().key().value() == toolKey) {
+          tool = candidate;
+          break;
+        }
+      }
+    }
+    std::map<std::string, std::string> names;
+    for (const char* language : {"pl", "en", "de"}) {
+      std::string name;
+      if (tool && tool->presentation())
+        name = tool->presentation()->localize(tool->manifest().nameKey(), language);
+      names[language] = name.empty() ? PricingTexts(language).text("offerNamedProductUnavailable") : name;
+    }
+    return names;
+  }
+
+  // The families of registered tools' capabilities in the bulk editor; its save sends `tool.prices_batch`.
   kit::Future<void> editBulkToolPrices(kit::Json administration) {
-    (void)administration;
-    host_->showMessage("quickOfferUnsupported");
-    co_return;
+    auto self = retain();
+    const std::function<bool()> current = noteContext();
+    std::vector<std::string> registered;
+    if (const std::shared_ptr<const ToolRegistry> registry = ref().read(talvarisToolRegistryProvider)) {
+      for (const auto& tool : registry->tools()) registered.push_back(tool->manifest().key().value());
+    }
+    std::vector<kit::Json> families;
+    try {
+      families = bulkToolFamilies(administration, registered);
+    } catch (const kit::Error&) {
+      host_->showMessage("error");
+      co_return;
+    }
+    SaveCallback persist = [host = host_, current](kit::Json payload) {
+      return commandSaved(
+          host, current,
+          {.name = "tool.prices_batch", .target = "tool-prices", .payload = std::move(payload)});
+    };
+    kit::Future<std::optional<kit::Json>> closed = material::showDialog<kit::Json>(
+        context(), make<BulkToolPriceEditor>(std::move(families), std::move(persist)),
+        material::DialogOptions{.barrierDismissible = false});
+    co_await std::move(closed);
   }
 
   // --- organization offers ---
@@ -968,15 +1036,7 @@ class SectionState final : public kit::ui::ConsumerState<PersonalCommerceConfigu
       for (const ModuleKey& key : module->dependencies()) keys.push_back(key.value());
       options.moduleDependencies[module->key().value()] = std::move(keys);
     }
-    options.onPersist = [host = host_, current, family](kit::Json payload) {
-      const bool publish = payload["review_publish"] == kit::Json(true);
-      return commandSaved(host, current,
-                          {.name = "organization.price_version",
-                           .target = family ? textAt(*family, "id").value_or("new") : std::string("new"),
-                           .expectedRevision = family ? integerAt(*family, "revision").value_or(0) : 0,
-                           .payload = kit::JsonObjectBuilder(payload).remove("review_publish").build(),
-                           .publishAfter = publish});
-    };
+    options.onPersist = versionSave("organization.price_version", family, current);
     options.onConfigurePresetBase = [alive = alive_.get(), current](std::string versionId) {
       return configurePresetBase(alive, current, std::move(versionId));
     };

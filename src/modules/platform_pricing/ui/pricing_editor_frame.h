@@ -60,6 +60,11 @@ class EditorFrame {
                            std::optional<std::string> saveLabel = std::nullopt);
   kit::Future<void> finish(std::function<kit::Json()> build, SaveCallback persist);
   void cancel();
+  // Hides the error line (inside the owner's state update).
+  void clearError() {
+    showError_ = false;
+    errorText_.reset();
+  }
 
  private:
   void close(std::optional<kit::Json> result);
