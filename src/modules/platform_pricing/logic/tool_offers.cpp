@@ -42,6 +42,11 @@ std::string nameIn(const std::map<std::string, std::string>& names, const std::s
 
 }  // namespace
 
+std::string billingModelTitleKey(const std::string& billingModel) {
+  if (billingModel == "credits") return "quickToolCreditCost";
+  return billingModel == "recurring" ? "quickRecurringToolPrice" : "quickToolPrice";
+}
+
 std::vector<ToolRow> toolRows(const kit::Json& administration, const std::vector<RegistryTool>& registry) {
   std::vector<ToolRow> policies;
   for (const kit::Json& row : rowsOf(administration["toolExecutionPolicies"])) {

@@ -23,6 +23,9 @@ class PricingTexts;
 inline constexpr const char* kToolAccessModes[] = {"unavailable", "public_free", "account_free", "paid"};
 inline constexpr const char* kToolBillingModels[] = {"one_time", "credits", "recurring"};
 
+// The title key of a billing model's price (quickToolPrice, quickToolCreditCost, quickRecurringToolPrice).
+std::string billingModelTitleKey(const std::string& billingModel);
+
 // One tool of the product's registry, as the tool list reads it.
 struct RegistryTool {
   std::string key;

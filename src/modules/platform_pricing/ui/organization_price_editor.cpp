@@ -34,6 +34,28 @@ PriceEnvironmentLabel priceEnvironmentLabel(double width, const std::string& mod
   return {modeText, std::nullopt};
 }
 
+kit::ui::WidgetList environmentChoice(kit::ui::BuildContext& context, const std::string& keyPrefix,
+                                      const std::function<bool(const std::string&)>& selected,
+                                      std::function<void(const std::string&, bool)> onToggle) {
+  const PricingTexts texts = PricingTexts::of(context);
+  const double width = kit::ui::MediaQuery::of(context).size.width;
+  kit::ui::WidgetList chips;
+  for (const char* mode : {"test", "live"}) {
+    const PriceEnvironmentLabel label =
+        priceEnvironmentLabel(width, mode, texts.text(mode), texts.text("priceLiveShort"));
+    kit::ui::WidgetPtr chip = kit::ui::keyed<kit::ui::material::FilterChip>(
+        kit::ui::Key(keyPrefix + mode), label.text,
+        kit::ui::material::ChipOptions{
+            .selected = selected(mode),
+            .onSelected = [onToggle, mode = std::string(mode)](bool on) { onToggle(mode, on); }});
+    if (label.tooltip) chip = kit::ui::make<kit::ui::material::Tooltip>(*label.tooltip, std::move(chip));
+    chips.push_back(std::move(chip));
+  }
+  return {
+      kit::ui::make<kit::ui::Text>(texts.text("environments")),
+      kit::ui::make<kit::ui::Wrap>(std::move(chips), kit::ui::WrapOptions{.spacing = 8, .runSpacing = 4})};
+}
+
 namespace {
 
 using kit::ui::Key;
@@ -836,27 +858,16 @@ class OrganizationPriceEditorState final : public kit::ui::ConsumerState<Organiz
   void environments(kit::ui::BuildContext& context, const PricingTexts& texts, WidgetList& body) {
     OrganizationPriceDraft& d = *draft_;
     if (!d.free) {
-      body.push_back(make<kit::ui::Text>(texts.text("environments")));
-      const double width = kit::ui::MediaQuery::of(context).size.width;
-      WidgetList chips;
-      for (const char* mode : {"test", "live"}) {
-        const PriceEnvironmentLabel label =
-            priceEnvironmentLabel(width, mode, texts.text(mode), texts.text("priceLiveShort"));
-        WidgetPtr chip = kit::ui::keyed<material::FilterChip>(
-            Key(std::string("org-price-mode-") + mode), label.text,
-            material::ChipOptions{.selected = contains(d.modes, mode), .onSelected = [this, mode](bool on) {
-                                    change([&](OrganizationPriceDraft& draft) {
-                                      draft.modes.erase(
-                                          std::remove(draft.modes.begin(), draft.modes.end(), mode),
-                                          draft.modes.end());
-                                      if (on) draft.modes.push_back(mode);
-                                    });
-                                  }});
-        if (label.tooltip) chip = make<material::Tooltip>(*label.tooltip, std::move(chip));
-        chips.push_back(std::move(chip));
-      }
-      body.push_back(
-          make<kit::ui::Wrap>(std::move(chips), kit::ui::WrapOptions{.spacing = 8, .runSpacing = 4}));
+      for (WidgetPtr& part : environmentChoice(
+               context, "org-price-mode-", [&d](const std::string&mode) { return contains(d.modes, mode); },
+               [this](const std::string&mode, bool on) {
+                 change([&](OrganizationPriceDraft& draft) {
+                   draft.modes.erase(std::remove(draft.modes.begin(), draft.modes.end(), mode),
+                                     draft.modes.end());
+                   if (on) draft.modes.push_back(mode);
+                 });
+               }))
+        body.push_back(std::move(part));
     }
     body.push_back(kit::ui::keyed<material::CheckboxListTile>(
         Key("org-price-publish"), texts.text("publish"),

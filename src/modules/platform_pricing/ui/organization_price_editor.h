@@ -49,4 +49,10 @@ struct PriceEnvironmentLabel {
 PriceEnvironmentLabel priceEnvironmentLabel(double width, const std::string& mode,
                                             const std::string& modeText, const std::string& shortText);
 
+// The sale environments' heading and one filter chip per mode ("test", "live"), keyed `keyPrefix` and the
+// mode, selected as `selected` says; `onToggle` gets the mode and whether it was selected.
+kit::ui::WidgetList environmentChoice(kit::ui::BuildContext& context, const std::string& keyPrefix,
+                                      const std::function<bool(const std::string&)>& selected,
+                                      std::function<void(const std::string&, bool)> onToggle);
+
 }  // namespace talvaris::platform_pricing

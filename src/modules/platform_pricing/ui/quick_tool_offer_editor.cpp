@@ -60,7 +60,7 @@ class QuickToolOfferEditorState final : public PricingEditorState<QuickToolOffer
         body.push_back(kit::ui::keyed<kit::ui::Text>(Key("credit-pack-details-required"),
                                                      texts.text("creditPackDetailsRequired")));
       body.push_back(kit::ui::keyed<material::ExpansionTile>(
-          Key("credit-pack-details"), texts.text("creditPackDetails"), environments(context, texts),
+          Key("credit-pack-details"), texts.text("creditPackDetails"), environments(context),
           material::ExpansionTileOptions{.controller = advanced_}));
     } else {
       if (d.quantity()) {
@@ -77,7 +77,7 @@ class QuickToolOfferEditorState final : public PricingEditorState<QuickToolOffer
       }
       if (!d.saleAllowed()) line("noSale");
       body.push_back(kit::ui::keyed<material::ExpansionTile>(
-          Key("quick-offer-advanced"), texts.text("advancedPrice"), environments(context, texts),
+          Key("quick-offer-advanced"), texts.text("advancedPrice"), environments(context),
           material::ExpansionTileOptions{.controller = advanced_}));
     }
     const bool publishable = d.compatible() && d.saleAllowed() && d.backendReady();
@@ -152,29 +152,19 @@ class QuickToolOfferEditorState final : public PricingEditorState<QuickToolOffer
             .price = draft_->price, .label = std::move(label), .onChanged = [this] { setState([] {}); }});
   }
 
-  WidgetList environments(kit::ui::BuildContext& context, const PricingTexts& texts) {
-    const double width = kit::ui::MediaQuery::of(context).size.width;
-    WidgetList chips;
-    for (const char* mode : {"test", "live"}) {
-      const PriceEnvironmentLabel label =
-          priceEnvironmentLabel(width, mode, texts.text(mode), texts.text("priceLiveShort"));
-      WidgetPtr chip = kit::ui::keyed<material::FilterChip>(
-          Key(std::string("quick-offer-mode-") + mode), label.text,
-          material::ChipOptions{.selected = draft_->modes.count(mode) != 0,
-                                .onSelected = [this, mode](bool on) {
-                                  setState([&] {
-                                    if (on) {
-                                      draft_->modes.insert(mode);
-                                    } else {
-                                      draft_->modes.erase(mode);
-                                    }
-                                  });
-                                }});
-      if (label.tooltip) chip = make<material::Tooltip>(*label.tooltip, std::move(chip));
-      chips.push_back(std::move(chip));
-    }
-    return {make<kit::ui::Text>(texts.text("environments")),
-            make<kit::ui::Wrap>(std::move(chips), kit::ui::WrapOptions{.spacing = 8, .runSpacing = 4})};
+  WidgetList environments(kit::ui::BuildContext& context) {
+    return environmentChoice(
+        context, "quick-offer-mode-",
+        [this](const std::string& mode) { return draft_->modes.count(mode) != 0; },
+        [this](const std::string& mode, bool on) {
+          setState([&] {
+            if (on) {
+              draft_->modes.insert(mode);
+            } else {
+              draft_->modes.erase(mode);
+            }
+          });
+        });
   }
 
   void save() {

@@ -89,9 +89,7 @@ WidgetPtr toolPriceSettings(const kit::Json& administration, const ToolRow& row,
       column.push_back(kit::ui::keyed<material::ListTile>(
           Key("tool-model-" + capability + "-" + billing),
           material::ListTileOptions{
-              .title = texts.text(billing == "one_time"  ? "quickToolPrice"
-                                  : billing == "credits" ? "quickToolCreditCost"
-                                                         : "quickRecurringToolPrice"),
+              .title = texts.text(billingModelTitleKey(billing)),
               .subtitle = texts.text(billing == "recurring" ? "recurringPriceHelp" : "toolExecutionOne"),
               .dense = true}));
       const std::vector<kit::Json> families = matchingFamilies(administration, capability, billing);

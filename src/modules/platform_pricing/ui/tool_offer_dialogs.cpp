@@ -202,9 +202,7 @@ material::Route::Builder toolBillingModelDialog() {
       const std::string billing(model);
       rows.push_back(kit::ui::keyed<material::ListTile>(
           Key("tool-price-model-" + billing),
-          material::ListTileOptions{.title = texts.text(billing == "one_time"  ? "quickToolPrice"
-                                                        : billing == "credits" ? "quickToolCreditCost"
-                                                                               : "quickRecurringToolPrice"),
+          material::ListTileOptions{.title = texts.text(billingModelTitleKey(billing)),
                                     .onTap = [navigator, billing] { navigator->pop(billing); }}));
     }
     return kit::ui::keyed<material::AlertDialog>(
