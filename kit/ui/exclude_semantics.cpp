@@ -9,7 +9,7 @@ std::unique_ptr<RenderBox> ExcludeSemantics::createRenderBox(BuildContext&) cons
 
 bool semanticsExcluded(const RenderBox& box) {
   for (const RenderBox* b = &box; b != nullptr; b = b->parent()) {
-    if (dynamic_cast<const RenderExcludeSemantics*>(b) != nullptr) return true;
+    if (b->excludesSemantics()) return true;
   }
   return false;
 }

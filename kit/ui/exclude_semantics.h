@@ -9,7 +9,10 @@
 
 namespace kit::ui {
 
-class RenderExcludeSemantics final : public RenderProxyBox {};
+class RenderExcludeSemantics final : public RenderProxyBox {
+ public:
+  bool excludesSemantics() const override { return true; }
+};
 
 class ExcludeSemantics final : public SingleChildRenderWidget {
  public:

@@ -101,7 +101,7 @@ class UiRoot::Committer {
   void walk(RenderBox& box, const Affine& toView, std::optional<Rect> cull, HostViewId parentView,
             HostViewId& lastSibling, bool excluded) {
     if (box.isHidden() || !box.hasSize()) return;
-    excluded = excluded || dynamic_cast<const RenderExcludeSemantics*>(&box) != nullptr;
+    excluded = excluded || box.excludesSemantics();
     HostViewId childParent = parentView;
     Affine childBase = toView;
     HostViewId lastChild = 0;

@@ -102,17 +102,6 @@ void ContractCreatorSceneState::didChangeDependencies() {
   rows_.clear();
 }
 
-WidgetPtr ContractCreatorSceneState::reusedRow(const std::string& slot, std::string signature,
-                                               const std::function<WidgetPtr()>& make) {
-  ReusedRow& row = rows_[slot];
-  if (row.widget == nullptr || row.signature != signature) {
-    row.widget = make();
-    row.signature = std::move(signature);
-  }
-  row.build = rowBuild_;
-  return row.widget;
-}
-
 void ContractCreatorSceneState::dispose() {
   flow_->dispose();
   for (auto& [path, node] : focusNodes_) node->detach();
@@ -514,7 +503,7 @@ WidgetPtr ContractCreatorSceneState::customProvisions(kit::ui::BuildContext&) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::string id = sceneText(rows[i]["id"]);
     const std::string text = sceneText(rows[i]["text"]);
-    provisions.push_back(reusedRow("provision:" + id, editable ? "e" : "r", [&] {
+    provisions.push_back(rows_.get("provision:" + id, editable ? "e" : "r", [&] {
       material::TextFieldOptions field{.controller = textOf("provision:" + id, text),
                                        .enabled = editable,
                                        .maxLines = 0,
@@ -606,7 +595,7 @@ WidgetPtr ContractCreatorSceneState::attachmentPanel(kit::ui::BuildContext& cont
     const std::string target = ref["target"].isString() ? sceneText(ref["target"]) : "document";
     const std::string revision = creatorValueText(ref["revision"]);
     std::string signature = std::to_string(i) + "\n" + target + "\n" + revision + "\n" + common;
-    annexes.push_back(reusedRow("annex:" + id, std::move(signature), [&] {
+    annexes.push_back(rows_.get("annex:" + id, std::move(signature), [&] {
       WidgetList annex;
       annex.push_back(make<kit::ui::Text>(
           flow.t("annex") + " " + std::to_string(i + 1) + " · " + flow.t("revision") + " " + revision,
@@ -1045,8 +1034,7 @@ WidgetPtr ContractCreatorSceneState::documentScreen(kit::ui::BuildContext& conte
 
 kit::ui::WidgetPtr ContractCreatorSceneState::build(kit::ui::BuildContext& context) {
   // Rows the last build did not show are forgotten.
-  std::erase_if(rows_, [this](const auto& entry) { return entry.second.build < rowBuild_; });
-  ++rowBuild_;
+  rows_.beginBuild();
   ContractCreatorFlow& flow = *flow_;
   const material::ThemeData& theme = material::Theme::of(context);
   std::shared_ptr<ContractCreatorFlow> shared = flow_;

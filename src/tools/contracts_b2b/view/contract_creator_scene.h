@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kit/ui/material/panels.h"
+#include "kit/ui/reused_widgets.h"
 #include "kit/ui/state.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/widget.h"
@@ -70,11 +71,6 @@ class ContractCreatorSceneState final : public kit::ui::State<ContractCreatorSce
   // The entity links: the draft's links with their removal, the source kind and target party, the search
   // and its hits with "link".
   kit::ui::WidgetPtr linksPanel(kit::ui::BuildContext& context);
-  // The widget of a list row (a provision, an annex) built last time for the same `signature` (everything
-  // it shows or acts on, but the text its kept controller holds), so that a keystroke in a row rebuilds
-  // no row.
-  kit::ui::WidgetPtr reusedRow(const std::string& slot, std::string signature,
-                               const std::function<kit::ui::WidgetPtr()>& make);
   // The text controller of a row's box, kept by the row's key while the scene lives.
   std::shared_ptr<kit::ui::TextEditingController> textOf(const std::string& key, const std::string& text);
   kit::ui::WidgetPtr issuesPanel(kit::ui::BuildContext& context);
@@ -98,13 +94,9 @@ class ContractCreatorSceneState final : public kit::ui::State<ContractCreatorSce
   std::map<std::string, std::shared_ptr<kit::ui::FocusNode>> focusNodes_;
   std::map<std::string, std::shared_ptr<kit::ui::material::ExpansionTileController>> sections_;
   std::map<std::string, std::shared_ptr<kit::ui::TextEditingController>> texts_;
-  struct ReusedRow {
-    std::string signature;
-    kit::ui::WidgetPtr widget;
-    std::int64_t build = 0;
-  };
-  std::unordered_map<std::string, ReusedRow> rows_;
-  std::int64_t rowBuild_ = 0;
+  // The list rows (a provision, an annex) built last time for the same signature (everything a row shows
+  // or acts on, but the text its kept controller holds), so that a keystroke in a row rebuilds no row.
+  kit::ui::ReusedWidgets rows_;
   std::int64_t synced_ = -1;
 };
 

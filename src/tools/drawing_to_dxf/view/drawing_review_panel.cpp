@@ -1,8 +1,6 @@
 // The guided review card.
 #include "src/tools/drawing_to_dxf/view/drawing_review_panel.h"
 
-#include <cctype>
-
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
@@ -25,21 +23,36 @@ namespace material = kit::ui::material;
 using kit::ui::Key;
 using kit::ui::make;
 
-// "2. Dimensions and questions" without its leading number, dot and blanks.
-std::string stageTitle(std::string title) {
-  std::size_t i = 0;
-  while (i < title.size() && std::isdigit(static_cast<unsigned char>(title[i]))) ++i;
-  if (i < title.size() && title[i] == '.') ++i;
-  while (i < title.size() && title[i] == ' ') ++i;
-  return title.substr(i);
+}  // namespace
+
+ui::WidgetPtr drawingQuestionChips(const std::vector<DrawingReviewQuestion>& questions, int currentIndex,
+                                   bool enabled, const std::function<void(const std::string&)>& onSelect) {
+  ui::WidgetList chips;
+  for (std::size_t i = 0; i < questions.size(); ++i) {
+    const DrawingReviewQuestion& question = questions[i];
+    std::function<void(bool)> chosen;
+    if (enabled) {
+      chosen = [onSelect, id = question.id](bool) {
+        if (onSelect) onSelect(id);
+      };
+    }
+    chips.push_back(ui::keyed<material::ChoiceChip>(
+        Key("drawing-question-choice:" + question.id), std::to_string(i + 1) + ". " + question.label,
+        material::ChipOptions{.selected = static_cast<int>(i) == currentIndex,
+                              .onSelected = std::move(chosen)}));
+  }
+  return make<ui::Wrap>(std::move(chips), ui::WrapOptions{.spacing = 8, .runSpacing = 8});
 }
 
-}  // namespace
+const std::vector<DrawingReviewQuestion>& DrawingReviewPanel::questions() const {
+  static const std::vector<DrawingReviewQuestion> none;
+  return in.questions ? *in.questions : none;
+}
 
 int DrawingReviewPanel::currentIndex() const {
   if (!in.currentId) return -1;
-  for (std::size_t i = 0; i < in.questions.size(); ++i) {
-    if (in.questions[i].id == *in.currentId) return static_cast<int>(i);
+  for (std::size_t i = 0; i < questions().size(); ++i) {
+    if (questions()[i].id == *in.currentId) return static_cast<int>(i);
   }
   return -1;
 }
@@ -51,7 +64,7 @@ ui::WidgetPtr DrawingReviewPanel::build(ui::BuildContext& context) const {
     return ui::keyed<ui::Text>(Key(std::move(key)), std::move(value), ui::TextOptions{.style = style});
   };
   const int index = currentIndex();
-  const int count = static_cast<int>(in.questions.size());
+  const int count = static_cast<int>(questions().size());
   const bool hasQuestions = count > 0;
   const auto select = [this](std::string id) {
     return [onSelect = in.onSelect, id = std::move(id)] {
@@ -95,7 +108,7 @@ ui::WidgetPtr DrawingReviewPanel::build(ui::BuildContext& context) const {
     card.push_back(ui::SizedBox::ofHeight(4));
     card.push_back(text("drawing-review-stage",
                         fillPlaceholder(fillPlaceholder(t("workflowStage"), "current", "2"), "title",
-                                        stageTitle(t("stepDimensions"))),
+                                        reviewStageTitle(t("stepDimensions"))),
                         theme.textTheme.bodySmall));
     if (index >= 0 && !in.groupedReview) {
       card.push_back(
@@ -118,8 +131,7 @@ ui::WidgetPtr DrawingReviewPanel::build(ui::BuildContext& context) const {
       else if (in.groupedReview)
         heading = t("reviewFlowTitle");
       else
-        heading =
-            index >= 0 ? in.questions[static_cast<std::size_t>(index)].label : t("reviewChooseQuestion");
+        heading = index >= 0 ? questions()[static_cast<std::size_t>(index)].label : t("reviewChooseQuestion");
       card.push_back(text("drawing-current-question", heading, theme.textTheme.titleSmall));
       if (in.questionBody) {
         card.push_back(ui::SizedBox::ofHeight(8));
@@ -138,13 +150,13 @@ ui::WidgetPtr DrawingReviewPanel::build(ui::BuildContext& context) const {
           ui::keyed<material::OutlinedButton>(
               Key("drawing-review-previous"), t("reviewPrevious"),
               material::ButtonOptions{
-                  .onPressed = previous ? select(in.questions[static_cast<std::size_t>(index - 1)].id)
+                  .onPressed = previous ? select(questions()[static_cast<std::size_t>(index - 1)].id)
                                         : std::function<void()>()}),
           ui::SizedBox::ofWidth(8),
           ui::keyed<material::FilledButton>(
               Key("drawing-review-next"), t("reviewNext"),
               material::ButtonOptions{.onPressed =
-                                          next ? select(in.questions[static_cast<std::size_t>(index + 1)].id)
+                                          next ? select(questions()[static_cast<std::size_t>(index + 1)].id)
                                                : std::function<void()>()})}));
     }
     children.push_back(
@@ -158,16 +170,8 @@ ui::WidgetPtr DrawingReviewPanel::build(ui::BuildContext& context) const {
     children.push_back(ui::SizedBox::ofHeight(8));
     children.push_back(make<ui::Text>(t("sketchNext"), ui::TextOptions{.style = theme.textTheme.labelLarge}));
     children.push_back(ui::SizedBox::ofHeight(4));
-    ui::WidgetList chips;
-    for (int i = 0; i < count; ++i) {
-      const DrawingReviewQuestion& question = in.questions[static_cast<std::size_t>(i)];
-      std::function<void(bool)> chosen;
-      if (in.enabled) chosen = [choose = select(question.id)](bool) { choose(); };
-      chips.push_back(ui::keyed<material::ChoiceChip>(
-          Key("drawing-question-choice:" + question.id), std::to_string(i + 1) + ". " + question.label,
-          material::ChipOptions{.selected = i == index, .onSelected = std::move(chosen)}));
-    }
-    children.push_back(make<ui::Wrap>(std::move(chips), ui::WrapOptions{.spacing = 8, .runSpacing = 8}));
+    children.push_back(in.questionChips ? in.questionChips
+                                        : drawingQuestionChips(questions(), index, in.enabled, in.onSelect));
   }
   if (in.recognisedSection) {
     children.push_back(ui::SizedBox::ofHeight(12));

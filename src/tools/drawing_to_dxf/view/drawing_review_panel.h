@@ -2,11 +2,12 @@
 // question's editor, the counter, Previous and Next and a chip per question. It computes nothing: what it
 // shows is handed in, and every control only calls `onSelect` with a question id.
 //
-//   make<DrawingReviewPanel>(DrawingReviewPanel::Inputs{.locale = "en", .questions = {{"q1", "Hole 1 · x"}},
+//   make<DrawingReviewPanel>(DrawingReviewPanel::Inputs{.locale = "en", .questions = rows,
 //                                                       .currentId = "q1", .onSelect = select});
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,12 +20,19 @@ struct DrawingReviewQuestion {
   std::string id;
   std::string label;
 };
+// Shared, so a screen hands its kept list to each build without copying it.
+using DrawingReviewQuestions = std::shared_ptr<const std::vector<DrawingReviewQuestion>>;
+
+// A chip per question ("<n>. <label>"), the current one selected; each chip calls onSelect unless disabled.
+kit::ui::WidgetPtr drawingQuestionChips(const std::vector<DrawingReviewQuestion>& questions, int currentIndex,
+                                        bool enabled,
+                                        const std::function<void(const std::string&)>& onSelect);
 
 class DrawingReviewPanel final : public kit::ui::StatelessWidget {
  public:
   struct Inputs {
     std::string locale;
-    std::vector<DrawingReviewQuestion> questions;
+    DrawingReviewQuestions questions;  // none: no questions
     std::optional<std::string> currentId;
     std::function<void(const std::string&)> onSelect;
     kit::ui::WidgetPtr questionBody;
@@ -39,11 +47,14 @@ class DrawingReviewPanel final : public kit::ui::StatelessWidget {
     bool dimensionsReady = false;
     bool canExportPrecise = false;
     kit::ui::WidgetPtr recognisedSection;
+    // The chip row of drawingQuestionChips, when the caller keeps it across builds; none: made here.
+    kit::ui::WidgetPtr questionChips;
   };
   explicit DrawingReviewPanel(Inputs inputs) : in(std::move(inputs)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context) const override;
   // The position of `currentId` among the questions; -1 when it is none of them.
   int currentIndex() const;
+  const std::vector<DrawingReviewQuestion>& questions() const;
   const Inputs in;
 };
 

@@ -33,7 +33,7 @@ struct PanelFixture : ::testing::Test {
   DrawingReviewPanel::Inputs inputs(std::vector<DrawingReviewQuestion> questions,
                                     std::optional<std::string> current) {
     return {.locale = "en",
-            .questions = std::move(questions),
+            .questions = std::make_shared<const std::vector<DrawingReviewQuestion>>(std::move(questions)),
             .currentId = std::move(current),
             .onSelect = [this](const std::string& id) { selected.push_back(id); },
             .questionBody = ui::keyed<ui::Text>(Key("body"), "editor"),

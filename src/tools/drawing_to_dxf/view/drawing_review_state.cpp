@@ -11,6 +11,7 @@
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
 #include "src/tools/drawing_to_dxf/view/drawing_import_draft.h"
 #include "src/tools/drawing_to_dxf/view/drawing_model_preview.h"
+#include "src/tools/drawing_to_dxf/view/review_parts.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
 #include "src/tools/platform/sdk/tool_input_hash.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
@@ -117,15 +118,35 @@ void DrawingReviewState::setPicking(bool picking) {
   notify();
 }
 
-std::vector<Json> DrawingReviewState::reviewQuestions() const {
-  std::vector<Json> out;
-  if (!document_) return out;
+const DrawingReviewState::Derived& DrawingReviewState::derived() const {
+  const std::string_view hash = document_ ? document_->documentHash() : std::string_view();
+  if (derived_.documentHash == hash && (document_ || derived_.reviewQuestions.empty())) return derived_;
+  derived_ = Derived{.documentHash = std::string(hash)};
+  if (!document_) return derived_;
   for (Json& question : drawingOrderedQuestions(document_->document())) {
     const Json& parameter = question["parameter"];
-    if (parameter != Json("thickness") && parameter != Json("sourceDetails"))
-      out.push_back(std::move(question));
+    if (parameter != Json("thickness") && parameter != Json("sourceDetails")) {
+      derived_.indexById.emplace(reviewJsonText(question["id"]), derived_.reviewQuestions.size());
+      derived_.reviewQuestions.push_back(std::move(question));
+    }
   }
-  return out;
+  return derived_;
+}
+
+const std::vector<Json>& DrawingReviewState::reviewQuestions() const {
+  return derived().reviewQuestions;
+}
+
+const DrawingReviewQuestions& DrawingReviewState::reviewQuestionRows(const std::string& locale) const {
+  const Derived& d = derived();
+  if (!d.rows || d.locale != locale) {
+    std::vector<DrawingReviewQuestion> rows;
+    for (const Json& q : d.reviewQuestions)
+      rows.push_back({reviewJsonText(q["id"]), computeQuestionLabel(q, locale)});
+    derived_.locale = locale;
+    derived_.rows = std::make_shared<const std::vector<DrawingReviewQuestion>>(std::move(rows));
+  }
+  return derived_.rows;
 }
 
 bool DrawingReviewState::mayEdit(const std::string& owner) const {
@@ -138,7 +159,7 @@ void DrawingReviewState::focusCurrentQuestion(bool afterSave) {
   if (!selectedFeatureId_ || feature(*selectedFeatureId_).isNull()) {
     selectedFeatureId_ = features.empty() ? std::nullopt : optionalText(features[0]["id"]);
   }
-  const std::vector<Json> questions = reviewQuestions();
+  const std::vector<Json>& questions = reviewQuestions();
   const Json selectedFeature = selectedFeatureId_ ? Json(*selectedFeatureId_) : Json();
   const auto candidate = [&](const Json& q) {
     return q["featureId"] == Json("document") ||
@@ -181,7 +202,7 @@ void DrawingReviewState::selectQuestion(const std::string& questionId) {
       notify();
       return;
     }
-    const std::vector<Json> questions = reviewQuestions();
+    const std::vector<Json>& questions = reviewQuestions();
     const Json* question = nullptr;
     for (const Json& q : questions) {
       if (q["id"] == Json(questionId)) question = &q;
@@ -378,7 +399,28 @@ void DrawingReviewState::submissionFailed(std::exception_ptr error, std::int64_t
   notify();
 }
 
+const Json* DrawingReviewState::documentQuestion(const std::string& id) const {
+  const Derived& d = derived();
+  if (const auto found = d.indexById.find(id); found != d.indexById.end())
+    return &d.reviewQuestions[found->second];
+  if (!document_) return nullptr;
+  const Json* last = nullptr;
+  for (const Json& q : document_->questions().elements()) {
+    if (q["id"] == Json(id)) last = &q;
+  }
+  return last;
+}
+
 std::string DrawingReviewState::questionLabel(const Json& question, const std::string& locale) const {
+  // A listed question's label is the one kept for its row.
+  const DrawingReviewQuestions& rows = reviewQuestionRows(locale);
+  const auto found = derived_.indexById.find(reviewJsonText(question["id"]));
+  if (found != derived_.indexById.end() && derived_.reviewQuestions[found->second] == question)
+    return (*rows)[found->second].label;
+  return computeQuestionLabel(question, locale);
+}
+
+std::string DrawingReviewState::computeQuestionLabel(const Json& question, const std::string& locale) const {
   if (!document_) return {};
   const Json& doc = document_->document();
   const auto t = [&](std::string_view key) { return reconstructionText(key, locale); };

@@ -20,12 +20,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kit/async/future.h"
 #include "kit/core/weak_ref.h"
 #include "kit/json/json.h"
 #include "src/tools/drawing_to_dxf/view/drawing_dimension_overlay.h"
+#include "src/tools/drawing_to_dxf/view/drawing_review_panel.h"
 #include "src/tools/drawing_to_dxf/view/source_preview.h"
 #include "src/tools/geometry/geometry_document.h"
 #include "src/tools/platform/sdk/tool_bindings.h"
@@ -69,8 +71,12 @@ class DrawingReviewState {
 
   // No run is going, no source pick and no 3D preview request runs.
   bool canEdit() const;
-  // The ordered questions without those on "thickness" and "sourceDetails".
-  std::vector<kit::Json> reviewQuestions() const;
+  // The ordered questions without those on "thickness" and "sourceDetails" (kept per document content).
+  const std::vector<kit::Json>& reviewQuestions() const;
+  // Their ids and labels in `locale`, kept per document content and locale.
+  const DrawingReviewQuestions& reviewQuestionRows(const std::string& locale) const;
+  // The document's question of this id (a review question found by its index), or null.
+  const kit::Json* documentQuestion(const std::string& id) const;
   // Whether the editor of `owner` ("feature:<id>", "question:<id>", "metadata", "readings-review",
   // "geometry") may submit now.
   bool mayEdit(const std::string& owner) const;
@@ -196,6 +202,16 @@ class DrawingReviewState {
                                  geometry::GeometryDocument sent,
                                  std::shared_ptr<ToolCancellationToken> token);
   const kit::Json& feature(const std::string& id) const;
+  // What the review derives from the document, recomputed when its content changes.
+  struct Derived {
+    std::string documentHash;
+    std::vector<kit::Json> reviewQuestions;
+    std::string locale;
+    DrawingReviewQuestions rows;
+    std::unordered_map<std::string, std::size_t> indexById;
+  };
+  const Derived& derived() const;
+  std::string computeQuestionLabel(const kit::Json& question, const std::string& locale) const;
 
   ToolInputBinding binding_;
   Effects effects_;
@@ -234,6 +250,7 @@ class DrawingReviewState {
   bool modelLayer_ = true;
   int placementPickCount_ = 0;
   std::shared_ptr<DrawingImportDraft> draft_;
+  mutable Derived derived_;
   kit::WeakFactory<DrawingReviewState> weak_{this};  // last member, so it dies first
 };
 

@@ -2,7 +2,6 @@
 #include "src/tools/drawing_to_dxf/view/reconstruction_input.h"
 
 #include <map>
-#include <regex>
 
 #include "kit/async/helpers.h"
 #include "kit/ui/basic_layout.h"
@@ -18,6 +17,7 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/scrolling.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/reused_widgets.h"
 #include "kit/ui/semantics.h"
 #include "kit/ui/state.h"
 #include "kit/ui/text.h"
@@ -107,7 +107,12 @@ class ReconstructionInputState final : public ui::State<ReconstructionInput> {
     ready_ = true;
   }
 
-  void didUpdateWidget(const ReconstructionInput&) override { state_->update(widget().in.binding); }
+  void didUpdateWidget(const ReconstructionInput&) override {
+    reused_.clear();
+    state_->update(widget().in.binding);
+  }
+
+  void didChangeDependencies() override { reused_.clear(); }
 
   void dispose() override {
     ready_ = false;
@@ -221,7 +226,22 @@ class ReconstructionInputState final : public ui::State<ReconstructionInput> {
   ui::WidgetPtr questionCard(const Json& question, const GeometryDocument& document,
                              const material::ThemeData& theme);
 
+  // A signature of what a kept part shows for the current document: its content, the language, the
+  // state's enabled flags.
+  std::string keptSignature() const;
+  // Whether the document has a hole on a rectangle a placement can be picked for; an outline corner.
+  struct DocumentFacts {
+    std::string documentHash;
+    bool holeEligible = false;
+    bool outlineCorner = false;
+  };
+  const DocumentFacts& facts(const GeometryDocument& document);
+
   std::unique_ptr<DrawingReviewState> state_;
+  // The parts a keystroke elsewhere leaves as they were (the question chips, the feature chips, the
+  // summaries), kept across builds.
+  ui::ReusedWidgets reused_;
+  DocumentFacts facts_;
   bool ready_ = false;
   int topToken_ = 0;
   int reviewToken_ = 0;
@@ -235,11 +255,39 @@ class ReconstructionInputState final : public ui::State<ReconstructionInput> {
   std::map<std::string, std::shared_ptr<material::ExpansionTileController>> featureTiles_;
 };
 
+std::string ReconstructionInputState::keptSignature() const {
+  const DrawingReviewState& s = *state_;
+  std::string out = widget().in.locale + "\n";
+  if (s.document()) out += std::string(s.document()->documentHash());
+  out += s.canEdit() ? "e" : "-";
+  out += s.unsavedChanges() ? "u" : "-";
+  return out;
+}
+
+const ReconstructionInputState::DocumentFacts& ReconstructionInputState::facts(
+    const GeometryDocument& document) {
+  if (facts_.documentHash == document.documentHash()) return facts_;
+  facts_ = DocumentFacts{.documentHash = std::string(document.documentHash())};
+  const Json& doc = document.document();
+  for (const Json& f : doc["features"].elements()) {
+    const Json& kind = f["kind"];
+    facts_.outlineCorner = facts_.outlineCorner || (f["role"] == Json("outer") &&
+                                                    (kind == Json("fillet") || kind == Json("chamfer")));
+    if (f["role"] != Json("hole") ||
+        !(kind == Json("hole") || kind == Json("circle") || kind == Json("slot")) ||
+        f["options"]["rejected"] == Json(true))
+      continue;
+    const Json& base = drawingFeatureById(doc, f["baseFeatureId"]);
+    if (base["kind"] == Json("rectangle") && base["options"]["rejected"] != Json(true))
+      facts_.holeEligible = true;
+  }
+  return facts_;
+}
+
 ui::WidgetPtr ReconstructionInputState::header(const material::ThemeData& theme) {
   const DrawingReviewState& s = *state_;
   const int stage = s.stage();
-  const std::string title = std::regex_replace(t(kSteps[stage]), std::regex("^\\d+\\.\\s*"), "",
-                                               std::regex_constants::format_first_only);
+  const std::string title = reviewStageTitle(t(kSteps[stage]));
   std::string line = t("workflowStage");
   line.replace(line.find("{current}"), 9, std::to_string(stage + 1));
   line.replace(line.find("{title}"), 7, title);
@@ -326,26 +374,31 @@ ui::WidgetPtr ReconstructionInputState::recognisedColumn(const GeometryDocument&
       make<ui::Text>(t("reviewRecognizedTitle"), ui::TextOptions{.style = theme.textTheme.titleSmall}),
       make<ui::Text>(t("reviewRecognizedHelp"), ui::TextOptions{.style = theme.textTheme.bodySmall}),
       ui::SizedBox::ofHeight(8)};
-  ui::WidgetList chips;
-  bool outlineSeen = false;
-  for (const Json& f : doc["features"].elements()) {
-    const std::string id = reviewJsonText(f["id"]);
-    std::string label;
-    if (f["role"] == Json("outer")) {
-      if (outlineSeen || f["baseFeatureId"].isString()) continue;
-      outlineSeen = true;
-      label = t("sketchOutline");
-    } else {
-      label = drawingFeatureLabel(doc, f, widget().in.locale);
-    }
-    chips.push_back(ui::keyed<material::ChoiceChip>(
-        Key("drawing-feature-chip:" + id), label,
-        material::ChipOptions{.selected = s.selectedFeatureId() == id,
-                              .onSelected = s.canEdit() ? std::function<void(bool)>(
-                                                              [this, id](bool) { state_->selectFeature(id); })
-                                                        : std::function<void(bool)>()}));
-  }
-  children.push_back(make<ui::Wrap>(std::move(chips), ui::WrapOptions{.spacing = 8, .runSpacing = 8}));
+  const std::optional<std::string>& selectedId = s.selectedFeatureId();
+  children.push_back(reused_.get(
+      "feature-chips", keptSignature() + "\n" + selectedId.value_or("") + (selectedId ? "+" : "-"), [&] {
+        ui::WidgetList chips;
+        bool outlineSeen = false;
+        for (const Json& f : doc["features"].elements()) {
+          const std::string id = reviewJsonText(f["id"]);
+          std::string label;
+          if (f["role"] == Json("outer")) {
+            if (outlineSeen || f["baseFeatureId"].isString()) continue;
+            outlineSeen = true;
+            label = t("sketchOutline");
+          } else {
+            label = drawingFeatureLabel(doc, f, widget().in.locale);
+          }
+          chips.push_back(ui::keyed<material::ChoiceChip>(
+              Key("drawing-feature-chip:" + id), label,
+              material::ChipOptions{.selected = selectedId == id,
+                                    .onSelected = s.canEdit() ? std::function<void(bool)>([this, id](bool) {
+                                      state_->selectFeature(id);
+                                    })
+                                                              : std::function<void(bool)>()}));
+        }
+        return make<ui::Wrap>(std::move(chips), ui::WrapOptions{.spacing = 8, .runSpacing = 8});
+      }));
   const Json& selected =
       s.selectedFeatureId() ? drawingFeatureById(doc, Json(*s.selectedFeatureId())) : reviewNull();
   if (const auto& sketch = s.sketchSelection()) {
@@ -407,17 +460,7 @@ ui::WidgetPtr ReconstructionInputState::recognisedColumn(const GeometryDocument&
 ui::WidgetPtr ReconstructionInputState::workspaceColumn(const GeometryDocument& document,
                                                         const material::ThemeData& theme) {
   DrawingReviewState& s = *state_;
-  const Json& doc = document.document();
-  bool holeEligible = false;
-  for (const Json& f : doc["features"].elements()) {
-    const Json& kind = f["kind"];
-    if (f["role"] != Json("hole") ||
-        !(kind == Json("hole") || kind == Json("circle") || kind == Json("slot")) ||
-        f["options"]["rejected"] == Json(true))
-      continue;
-    const Json& base = drawingFeatureById(doc, f["baseFeatureId"]);
-    if (base["kind"] == Json("rectangle") && base["options"]["rejected"] != Json(true)) holeEligible = true;
-  }
+  const bool holeEligible = facts(document).holeEligible;
   const std::optional<DrawingPlacementPreview>& preview = s.placementPreview();
   const std::string distance = (preview && !preview->value.empty() ? preview->value : "?") + " mm";
   ui::WidgetList tools{ui::keyed<material::OutlinedButton>(
@@ -503,16 +546,11 @@ ui::WidgetPtr ReconstructionInputState::workspaceColumn(const GeometryDocument& 
 ui::WidgetPtr ReconstructionInputState::reviewArea(const GeometryDocument& document,
                                                    const material::ThemeData& theme) {
   DrawingReviewState& s = *state_;
-  const Json& doc = document.document();
-  std::vector<DrawingReviewQuestion> questions;
-  const std::vector<Json> review = s.reviewQuestions();
-  for (const Json& q : review)
-    questions.push_back({reviewJsonText(q["id"]), s.questionLabel(q, widget().in.locale)});
+  const DrawingReviewQuestions& rows = s.reviewQuestionRows(widget().in.locale);
+  const std::vector<DrawingReviewQuestion>& questions = *rows;
   Json current;
   if (s.selectedQuestionId()) {
-    for (const Json& q : document.questions().elements()) {
-      if (q["id"] == Json(*s.selectedQuestionId())) current = q;
-    }
+    if (const Json* q = s.documentQuestion(*s.selectedQuestionId())) current = *q;
   }
   if (s.placementShown() && s.placementPreview()) current = s.placementQuestion(*s.placementPreview());
   const bool grouped = !s.sketchSelection() && !s.placementShown() && s.hasGroupedReview();
@@ -553,14 +591,21 @@ ui::WidgetPtr ReconstructionInputState::reviewArea(const GeometryDocument& docum
     title = t("placementPick");
   else if (s.placementShown())
     title = t("placementTitle");
-  bool outline = false;
-  for (const Json& f : doc["features"].elements()) {
-    outline = outline ||
-              (f["role"] == Json("outer") && (f["kind"] == Json("fillet") || f["kind"] == Json("chamfer")));
+  const bool outline = facts(document).outlineCorner;
+  const bool chipsEnabled = s.canEdit() && !s.placementPicking();
+  int currentIndex = -1;
+  for (std::size_t i = 0; s.selectedQuestionId() && i < questions.size(); ++i) {
+    if (questions[i].id == *s.selectedQuestionId()) currentIndex = static_cast<int>(i);
   }
+  ui::WidgetPtr chips = reused_.get(
+      "question-chips", keptSignature() + "\n" + std::to_string(currentIndex) + (chipsEnabled ? "+" : "-"),
+      [&] {
+        return drawingQuestionChips(questions, currentIndex, chipsEnabled,
+                                    [this](const std::string& id) { state_->selectQuestion(id); });
+      });
   DrawingReviewPanel::Inputs panel{
       .locale = widget().in.locale,
-      .questions = std::move(questions),
+      .questions = rows,
       .currentId = s.selectedQuestionId(),
       .onSelect = [this](const std::string& id) { state_->selectQuestion(id); },
       .questionBody = reviewColumn(std::move(area)),
@@ -571,10 +616,11 @@ ui::WidgetPtr ReconstructionInputState::reviewArea(const GeometryDocument& docum
       .statusTitle = title,
       .groupedReview = grouped,
       .groupedHelp = t("reviewAllReadingsHelp"),
-      .remaining = static_cast<int>(review.size()),
+      .remaining = static_cast<int>(questions.size()),
       .dimensionsReady = s.dimensionsReady(),
       .canExportPrecise = document.canExportPrecise(),
-      .recognisedSection = recognisedColumn(document, theme)};
+      .recognisedSection = recognisedColumn(document, theme),
+      .questionChips = std::move(chips)};
   return make<material::RevealOnShow>(ui::keyed<DrawingReviewPanel>(Key("drawing-review"), std::move(panel)),
                                       reviewToken_);
 }
@@ -737,6 +783,7 @@ ui::WidgetPtr ReconstructionInputState::exportBlock(const GeometryDocument& docu
 }
 
 ui::WidgetPtr ReconstructionInputState::build(ui::BuildContext& context) {
+  reused_.beginBuild();
   const material::ThemeData& theme = material::Theme::of(context);
   DrawingReviewState& s = *state_;
   const std::optional<GeometryDocument>& document = s.document();

@@ -8,7 +8,9 @@
 
 #include "kit/json/document.h"
 #include "kit/ui/material/app.h"
+#include "kit/ui/material/chips.h"
 #include "kit/ui/material/scaffold.h"
+#include "kit/ui/material/text_field.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
@@ -224,6 +226,58 @@ TEST(ReconstructionInput, TheStageOneWorkspace) {
   EXPECT_TRUE(p.enabled("drawing-dimension-cancel"));
   p.tap("drawing-dimension-cancel");
   EXPECT_FALSE(p.shown("drawing-dimension-instruction"));
+}
+
+// A keystroke in the new-shape form leaves the question and feature chips as they were built (not made
+// again); a question chosen, the language and a new document still show in them.
+TEST(ReconstructionInput, AKeystrokeKeepsTheChipsAndAChoiceStillShows) {
+  const Json hole = parse(R"({"id": "hole", "kind": "hole", "role": "hole", "parameters": {}, "options": {},
+                              "baseFeatureId": "plate"})");
+  const Json plate = parse(R"({"id": "plate", "kind": "rectangle", "role": "outer", "parameters": {},
+                               "options": {}})");
+  const auto withQuestions = [&](std::vector<Json> questions) {
+    return document({{"features", Json::array({plate, hole})},
+                     {"entities", Json::array()},
+                     {"status", Json("underconstrained")},
+                     {"questions", Json::array(std::move(questions))}});
+  };
+  Screen s;
+  s.present(withQuestions({question("q-a", "plate", "width"), question("q-b", "hole", "diameter")}));
+  s.show();
+  const auto chip = [&](const std::string& key) {
+    return s.tester.widget<material::ChoiceChip>(find::byKey(Key(key)));
+  };
+  ASSERT_NE(chip("drawing-question-choice:q-a"), nullptr);
+  EXPECT_TRUE(chip("drawing-question-choice:q-a")->options.selected);
+  s.tap("drawing-question-choice:q-b");
+  EXPECT_TRUE(chip("drawing-question-choice:q-b")->options.selected) << "the choice shows";
+  EXPECT_FALSE(chip("drawing-question-choice:q-a")->options.selected);
+  EXPECT_TRUE(chip("drawing-feature-chip:hole")->options.selected);
+
+  const ui::material::TextField* field = nullptr;
+  for (ui::Element* e : s.tester.findAll(find::byKey(Key("drawing-feature-value:new:width"))))
+    if (const auto* f = dynamic_cast<const ui::material::TextField*>(&e->widget())) field = f;
+  ASSERT_TRUE(field != nullptr && field->options.onChanged);
+  const auto onChanged = field->options.onChanged;
+  onChanged("1");
+  s.tester.pump();
+  const auto* questionChip = chip("drawing-question-choice:q-b");
+  const auto* featureChip = chip("drawing-feature-chip:hole");
+  onChanged("12");
+  s.tester.pump();
+  EXPECT_EQ(chip("drawing-question-choice:q-b"), questionChip) << "not made again by a keystroke";
+  EXPECT_EQ(chip("drawing-feature-chip:hole"), featureChip);
+
+  // Another document: its questions are the chips.
+  s.present(withQuestions({question("q-a", "plate", "width"), question("q-c", "hole", "x")}));
+  s.show();
+  EXPECT_TRUE(s.shown("drawing-question-choice:q-c"));
+  EXPECT_FALSE(s.shown("drawing-question-choice:q-b"));
+  // Another language: the chips' labels follow.
+  s.locale = "de";
+  s.show();
+  EXPECT_EQ(chip("drawing-question-choice:q-a")->label, "1. " + reconstructionText("sketchOutline", "de") +
+                                                            " \u00b7 " + reconstructionText("width", "de"));
 }
 
 TEST(ReconstructionInput, TheSegmentationQuestionShowsItsCard) {

@@ -3,6 +3,7 @@
 // JSON number, a null to refer to, and a number field's text read with a decimal comma or point.
 #pragma once
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -31,6 +32,15 @@ inline kit::ui::Paint reviewFill(kit::ui::Color color) {
 // The text a JSON value holds; "" for any other value.
 inline std::string reviewJsonText(const kit::Json& value) {
   return value.isString() ? std::string(value.asString()) : std::string();
+}
+
+// "2. Dimensions and questions" without its leading number, dot and blanks.
+inline std::string reviewStageTitle(std::string title) {
+  std::size_t i = 0;
+  while (i < title.size() && std::isdigit(static_cast<unsigned char>(title[i]))) ++i;
+  if (i < title.size() && title[i] == '.') ++i;
+  while (i < title.size() && title[i] == ' ') ++i;
+  return title.substr(i);
 }
 
 inline bool reviewFinite(const kit::Json& value) {

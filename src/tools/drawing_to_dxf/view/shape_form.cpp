@@ -1,6 +1,7 @@
 // The shape form.
 #include "src/tools/drawing_to_dxf/view/shape_form.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -16,6 +17,7 @@
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/reused_widgets.h"
 #include "kit/ui/state.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
@@ -100,6 +102,12 @@ ShapeFormModel::ShapeFormModel(Json document, Json feature, bool existing,
   if (options["corner"].isInteger()) corner = static_cast<int>(options["corner"].asInt());
   if (options["vertexCount"].isInteger()) vertexCount = static_cast<int>(options["vertexCount"].asInt());
   if (options["centered"].isBool()) centered = options["centered"].asBool();
+  if (existing_) {
+    for (const Json& q : document_["questions"].elements()) {
+      if (q["featureId"] == feature_["id"] && q["parameter"].isString())
+        asked_.emplace_back(q["parameter"].asString());
+    }
+  }
 }
 
 bool ShapeFormModel::isAngle(const std::string& parameter) {
@@ -140,11 +148,7 @@ std::vector<std::string> ShapeFormModel::parameters() const {
   for (const std::string& name : names) {
     bool keep = name == focusParameter_ || !isIn(name, {"x", "y", "rotation"}) ||
                 (kind == "hole" && centered != true && isIn(name, {"x", "y"})) || !reading(name).isNull();
-    if (!keep && document_["questions"].isArray()) {
-      for (const Json& q : document_["questions"].elements()) {
-        if (q["featureId"] == feature_["id"] && q["parameter"] == Json(name)) keep = true;
-      }
-    }
+    keep = keep || std::find(asked_.begin(), asked_.end(), name) != asked_.end();
     if (keep) kept.push_back(name);
   }
   return kept;
@@ -343,16 +347,19 @@ class ShapeFormState final : public ui::State<ShapeForm> {
     controllers_.clear();
   }
 
+  void didChangeDependencies() override { reused_.clear(); }
+
   ui::WidgetPtr build(ui::BuildContext& context) override {
+    reused_.beginBuild();
     const ShapeForm::Inputs& in = widget().in;
     const material::ThemeData& theme = material::Theme::of(context);
     const auto t = [&](const std::string& key) { return reconstructionText(key, in.locale); };
     const bool enabled = static_cast<bool>(in.onSubmit) && !busy_;
     ShapeFormModel& m = *model_;
     ui::WidgetList children;
-    const auto choice = [&](const char* key, std::string label,
-                            std::vector<std::pair<std::string, std::string>> items, std::string value,
-                            std::function<void(const std::string&)> apply) {
+    const auto dropdown = [&](const char* key, std::string label,
+                              std::vector<std::pair<std::string, std::string>> items, std::string value,
+                              std::function<void(const std::string&)> apply) {
       std::vector<material::DropdownMenuItem<std::string>> entries;
       for (auto& [v, text] : items) entries.push_back({v, text});
       material::DropdownOptions<std::string> options{
@@ -363,7 +370,13 @@ class ShapeFormState final : public ui::State<ShapeForm> {
         options.onChanged = [this, apply = std::move(apply)](const std::string& v) {
           edit([&] { apply(v); });
         };
-      children.push_back(ui::keyed<material::DropdownButton<std::string>>(Key(key), std::move(options)));
+      return ui::keyed<material::DropdownButton<std::string>>(Key(key), std::move(options));
+    };
+    const auto choice = [&](const char* key, std::string label,
+                            std::vector<std::pair<std::string, std::string>> items, std::string value,
+                            std::function<void(const std::string&)> apply) {
+      children.push_back(
+          dropdown(key, std::move(label), std::move(items), std::move(value), std::move(apply)));
       children.push_back(ui::SizedBox::ofHeight(12));
     };
     if (m.existing()) {
@@ -385,16 +398,24 @@ class ShapeFormState final : public ui::State<ShapeForm> {
       });
     }
     if (!m.existing() && m.document().isObject()) {
-      std::vector<std::pair<std::string, std::string>> parents{{"", t("none")}};
-      int position = 0;
-      for (const Json& f : m.document()["features"].elements()) {
-        ++position;
-        if (f["id"].isString())
-          parents.emplace_back(std::string(f["id"].asString()),
-                               t(reviewJsonText(f["kind"])) + " " + std::to_string(position));
-      }
-      choice("drawing-shape-parent", t("parent"), std::move(parents), m.parent.value_or(""),
-             [this](const std::string& v) { model_->parent = v.empty() ? std::nullopt : std::optional(v); });
+      // One entry per feature of the form's document: kept while the choice and its language are.
+      const std::string parent = m.parent.value_or("");
+      children.push_back(reused_.get(
+          "parent", in.locale + "\n" + (enabled ? "+" : "-") + (m.parent ? "=" + parent : ""), [&] {
+            std::vector<std::pair<std::string, std::string>> parents{{"", t("none")}};
+            int position = 0;
+            for (const Json& f : m.document()["features"].elements()) {
+              ++position;
+              if (f["id"].isString())
+                parents.emplace_back(std::string(f["id"].asString()),
+                                     t(reviewJsonText(f["kind"])) + " " + std::to_string(position));
+            }
+            return dropdown("drawing-shape-parent", t("parent"), std::move(parents), parent,
+                            [this](const std::string& v) {
+                              model_->parent = v.empty() ? std::nullopt : std::optional(v);
+                            });
+          }));
+      children.push_back(ui::SizedBox::ofHeight(12));
     }
     if (!m.existing() || changeShape_) {
       std::vector<std::pair<std::string, std::string>> roles;
@@ -560,6 +581,8 @@ class ShapeFormState final : public ui::State<ShapeForm> {
   }
 
   std::unique_ptr<ShapeFormModel> model_;
+  // The parent choice lists every feature of the document: not made again on each keystroke.
+  ui::ReusedWidgets reused_;
   std::map<std::string, std::shared_ptr<ui::TextEditingController>> controllers_;
   std::map<std::string, std::shared_ptr<ui::FocusNode>> focusNodes_;
   std::string newFeatureId_;

@@ -69,6 +69,8 @@ class ShapeFormModel {
   kit::Json feature_;
   bool existing_;
   std::optional<std::string> focusParameter_;
+  // The parameters the document's questions ask of this feature.
+  std::vector<std::string> asked_;
 };
 
 class ShapeForm final : public kit::ui::StatefulWidget {

@@ -70,15 +70,17 @@ WidgetPtr cards(const std::string& language, const material::ThemeData& theme) {
   column.push_back(kit::ui::SizedBox::ofHeight(16));
   column.push_back(kit::ui::keyed<DrawingReviewPanel>(
       kit::ui::Key("review-panel"),
-      DrawingReviewPanel::Inputs{.locale = language,
-                                 .questions = {{"q1", t("sketchOutline") + " \u00b7 " + t("width")},
-                                               {"q2", t("hole") + " 1 \u00b7 " + t("diameter")},
-                                               {"q3", t("hole") + " 2 \u00b7 " + t("placementTitle") +
-                                                          " \u00b7 " + t("placementAlongX")}},
-                                 .currentId = std::string("q2"),
-                                 .onSelect = [](const std::string&) {},
-                                 .questionBody = make<kit::ui::Text>(t("patternNewValue")),
-                                 .remaining = 3}));
+      DrawingReviewPanel::Inputs{
+          .locale = language,
+          .questions = std::make_shared<const std::vector<DrawingReviewQuestion>>(
+              std::vector<DrawingReviewQuestion>{{"q1", t("sketchOutline") + " \u00b7 " + t("width")},
+                                                 {"q2", t("hole") + " 1 \u00b7 " + t("diameter")},
+                                                 {"q3", t("hole") + " 2 \u00b7 " + t("placementTitle") +
+                                                            " \u00b7 " + t("placementAlongX")}}),
+          .currentId = std::string("q2"),
+          .onSelect = [](const std::string&) {},
+          .questionBody = make<kit::ui::Text>(t("patternNewValue")),
+          .remaining = 3}));
   column.push_back(kit::ui::SizedBox::ofHeight(16));
   column.push_back(kit::ui::keyed<kit::ui::CustomPaint>(
       kit::ui::Key("review-hole-pattern"),
