@@ -1,6 +1,8 @@
 // The subtree left out of the semantics.
 #include "kit/ui/exclude_semantics.h"
 
+#include <typeinfo>
+
 namespace kit::ui {
 
 std::unique_ptr<RenderBox> ExcludeSemantics::createRenderBox(BuildContext&) const {
@@ -9,7 +11,7 @@ std::unique_ptr<RenderBox> ExcludeSemantics::createRenderBox(BuildContext&) cons
 
 bool semanticsExcluded(const RenderBox& box) {
   for (const RenderBox* b = &box; b != nullptr; b = b->parent()) {
-    if (b->excludesSemantics()) return true;
+    if (typeid(*b) == typeid(RenderExcludeSemantics)) return true;
   }
   return false;
 }

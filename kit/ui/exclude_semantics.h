@@ -9,10 +9,7 @@
 
 namespace kit::ui {
 
-class RenderExcludeSemantics final : public RenderProxyBox {
- public:
-  bool excludesSemantics() const override { return true; }
-};
+class RenderExcludeSemantics final : public RenderProxyBox {};
 
 class ExcludeSemantics final : public SingleChildRenderWidget {
  public:

@@ -115,8 +115,6 @@ class RenderBox {
   virtual std::optional<Rect> clipRect() const { return std::nullopt; }
 
   virtual const SemanticsProperties* semantics() const { return nullptr; }
-  // Whether the box takes its subtree out of the semantics (ExcludeSemantics); asked of every box each frame.
-  virtual bool excludesSemantics() const { return false; }
 
   // Host views: a box that materialises as a native view describes the view it needs (host_view.h); it
   // calls markNeedsHostUpdate when what the view shows changed (geometry changes are found by the host

@@ -2,6 +2,7 @@
 #include "kit/ui/ui_root.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "kit/ui/build_owner.h"
@@ -101,7 +102,8 @@ class UiRoot::Committer {
   void walk(RenderBox& box, const Affine& toView, std::optional<Rect> cull, HostViewId parentView,
             HostViewId& lastSibling, bool excluded) {
     if (box.isHidden() || !box.hasSize()) return;
-    excluded = excluded || box.excludesSemantics();
+    // The box class is final: comparing its type is exact and far cheaper than a cast, for every box.
+    excluded = excluded || typeid(box) == typeid(RenderExcludeSemantics);
     HostViewId childParent = parentView;
     Affine childBase = toView;
     HostViewId lastChild = 0;
