@@ -39,7 +39,8 @@ TEST(DrawingReviewApp, TheDemoOwnerOpensTheSavedBracketInTheReview) {
 
   std::string line = reconstructionText("workflowStage", "pl");
   line.replace(line.find("{current}"), 9, "2");
-  line.replace(line.find("{title}"), 7, drawing_to_dxf::reviewStageTitle(reconstructionText("stepDimensions", "pl")));
+  line.replace(line.find("{title}"), 7,
+               drawing_to_dxf::reviewStageTitle(reconstructionText("stepDimensions", "pl")));
   EXPECT_EQ(world.tester->textOf(find::byKey("drawing-stage-line")), line);
   EXPECT_TRUE(world.shown("drawing-review")) << "the guided review";
   for (const char* feature : {"drawing-feature-chip:hole-1", "drawing-feature-chip:hole-2"})

@@ -30,6 +30,7 @@
 #include "src/tools/drawing_to_dxf/view/drawing_import_draft.h"
 #include "src/tools/drawing_to_dxf/view/drawing_metadata_editor.h"
 #include "src/tools/drawing_to_dxf/view/drawing_model_preview.h"
+#include "src/tools/drawing_to_dxf/view/drawing_question_editor.h"
 #include "src/tools/drawing_to_dxf/view/drawing_review_panel.h"
 #include "src/tools/drawing_to_dxf/view/drawing_review_state.h"
 #include "src/tools/drawing_to_dxf/view/drawing_to_dxf_tool.h"
@@ -354,16 +355,34 @@ ui::WidgetPtr ReconstructionInputState::refusalCard(const material::ThemeData& t
 }
 
 ui::WidgetPtr ReconstructionInputState::questionCard(const Json& question, const GeometryDocument& document,
-                                                     const material::ThemeData& theme) {
+                                                     const material::ThemeData&) {
+  DrawingReviewState& s = *state_;
   const std::string id = reviewJsonText(question["id"]);
-  ui::WidgetList children{
-      make<ui::Text>(state_->questionLabel(question, widget().in.locale),
-                     ui::TextOptions{.style = theme.textTheme.titleSmall}),
-      ui::SizedBox::ofHeight(4),
-      make<ui::Text>(t("questionEditorPending"), ui::TextOptions{.style = theme.textTheme.bodySmall})};
-  (void)document;
-  return ui::keyed<material::Card>(Key("drawing-question:" + id), reviewColumn(std::move(children)),
-                                   material::CardOptions{.padding = ui::EdgeInsets::all(12)});
+  const std::string owner = "question:" + id;
+  const std::string featureId = reviewJsonText(question["featureId"]);
+  const std::string parameter = reviewJsonText(question["parameter"]);
+  // A preview is taken only for the document this build showed.
+  const std::string builtId(document.documentId());
+  const std::int64_t builtRevision = document.revision();
+  return ui::keyed<DrawingQuestionEditor>(
+      Key("question-editor:" + std::to_string(s.formGeneration()) + ":" + builtId + ":" +
+          std::to_string(builtRevision) + ":" + id),
+      DrawingQuestionEditor::Inputs{
+          .document = document.document(),
+          .question = question,
+          .locale = widget().in.locale,
+          .onSubmit = submitFutureIf(s.mayEdit(owner)),
+          .onFocus = [this, featureId, parameter] { state_->highlight(featureId, parameter); },
+          .onChanged = [this, owner] { state_->changed(owner); },
+          .placementPreview = s.placementPreview(),
+          .onPlacementPreviewChanged =
+              [this, builtId, builtRevision](const DrawingPlacementPreview& preview) {
+                const auto& d = state_->document();
+                if (d && d->documentId() == builtId && d->revision() == builtRevision)
+                  state_->placementPreviewChanged(preview);
+              },
+          .onPlacementPick = [this, featureId] { state_->startPlacementPick(featureId); },
+          .bindingGeneration = s.bindingGeneration()});
 }
 
 ui::WidgetPtr ReconstructionInputState::recognisedColumn(const GeometryDocument& document,

@@ -139,9 +139,14 @@ TEST(ReconstructionInput, TheStagesEndsAndTheExport) {
                             {"questions", Json::array({question("q-src", "document", "sourceDetails")})}}));
   details.show();
   details.tap("drawing-stage:3");
-  EXPECT_TRUE(details.shown("drawing-question:q-src"));
+  EXPECT_TRUE(details.shown("drawing-question-editor:q-src"));
   EXPECT_FALSE(details.shown("drawing-export-blocked"));
   EXPECT_FALSE(details.shown("drawing-generate"));
+  // Its editor answers through the review: one applyAnswer run.
+  details.tap("drawing-confirm-source-details");
+  ASSERT_EQ(details.runs.size(), 1u);
+  EXPECT_EQ(details.runs[0]["request"]["operation"], Json("applyAnswer"));
+  EXPECT_EQ(details.runs[0]["request"]["payload"]["answer"]["choice"], Json("confirm"));
   // Another question: blocked, back to the dimensions.
   Screen blocked;
   blocked.present(document({{"status", Json("underconstrained")},

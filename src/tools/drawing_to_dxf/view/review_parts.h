@@ -68,6 +68,14 @@ inline std::optional<double> reviewDecimal(std::string text) {
   return value;
 }
 
+// A typed number as sent: a whole number typed without a point or exponent stays an integer (12), any other
+// a real (12.5, 12.0).
+inline kit::Json reviewTypedNumber(const std::string& text, double value) {
+  const bool whole = text.find_first_of(".,eE") == std::string::npos && std::abs(value) < 9.0e15;
+  if (whole && value == std::floor(value)) return kit::Json(static_cast<std::int64_t>(value));
+  return kit::Json(value);
+}
+
 inline kit::ui::WidgetPtr reviewColumn(kit::ui::WidgetList children) {
   return kit::ui::make<kit::ui::Column>(
       std::move(children), kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,

@@ -78,13 +78,6 @@ std::string shortest(const Json& number) {
   return text;
 }
 
-// A typed number: an integer when written as one, else a real.
-Json typedNumber(const std::string& text, double value) {
-  const bool whole = text.find_first_of(".,eE") == std::string::npos && std::abs(value) < 9.0e15;
-  if (whole && value == std::floor(value)) return Json(static_cast<std::int64_t>(value));
-  return Json(value);
-}
-
 }  // namespace
 
 ShapeFormModel::ShapeFormModel(Json document, Json feature, bool existing,
@@ -250,7 +243,7 @@ std::variant<Json, std::string> ShapeFormModel::save(const std::map<std::string,
     std::optional<double> parsed = reviewDecimal(text);
     if (!parsed || !std::isfinite(*parsed)) return std::string("required");
     double value = *parsed;
-    Json number = typedNumber(text, value);
+    Json number = reviewTypedNumber(text, value);
     if (existing_ && isIn(name, {"majorRadius", "minorRadius"})) {
       value /= 2;
       number = Json(value);
