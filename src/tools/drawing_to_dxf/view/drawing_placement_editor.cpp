@@ -39,6 +39,16 @@ std::string drawingAnswerFailureKey(std::exception_ptr error, DrawingFailureKeys
   return key;
 }
 
+kit::Future<std::exception_ptr> drawingAnswerSent(std::function<kit::Future<void>(const kit::Json&)> submit,
+                                                  kit::Json request) {
+  try {
+    co_await submit(request);
+  } catch (...) {
+    co_return std::current_exception();
+  }
+  co_return nullptr;
+}
+
 namespace {
 
 namespace ui = kit::ui;
@@ -295,12 +305,7 @@ class PlacementEditorState final : public ui::State<DrawingPlacementEditor> {
       error_.reset();
     });
     if (widget().in.onFocus) widget().in.onFocus();
-    std::exception_ptr failure;
-    try {
-      co_await widget().in.onSubmit(request);
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    const std::exception_ptr failure = co_await drawingAnswerSent(widget().in.onSubmit, std::move(request));
     // A sent request keeps the editor busy until the next binding; a failure frees it with its text.
     if (failure && mounted()) {
       setState([&] {

@@ -709,12 +709,7 @@ kit::Future<void> QuestionEditorState::submitAnswer(Json answer) {
   const Json request = drawingRequest(
       "applyAnswer",
       Json::object({{"document", in.document}, {"questionId", in.question["id"]}, {"answer", answer}}));
-  std::exception_ptr failure;
-  try {
-    co_await widget().in.onSubmit(request);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = co_await drawingAnswerSent(in.onSubmit, request);
   // A sent answer keeps the editor busy until the next binding; a failure frees it with its text.
   if (failure && mounted()) {
     setState([&] {
