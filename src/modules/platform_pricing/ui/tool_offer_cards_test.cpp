@@ -239,6 +239,21 @@ TEST(ToolPriceSettings, APaidToolListsEachModelWithItsFamiliesOrASetPriceButton)
   EXPECT_TRUE(world.shows("Engine or approved release not available yet"));
 }
 
+TEST(ToolPriceSettings, AWithdrawnFamilyShowsItsWithdrawnPriceAndNoWithdrawal) {
+  ToolsWorld world;
+  world.open("tools",
+             Json{{"toolExecutionPolicies", list({policyRow("sheet_metal", "paid")})},
+                  {"capabilities", list({capabilityRow("sheet_metal", "sheet.generate")})},
+                  {"skuFamilies",
+                   list({toolFamily({.id = "s-1", .capability = "sheet.generate", .published = "v-1"})})}});
+  ASSERT_TRUE(world.tap("owner-tool-sheet_metal"));
+  EXPECT_TRUE(world.shows("Current price: No published price"));
+  EXPECT_TRUE(world.shows("Withdrawn price: 19.00 PLN"));
+  EXPECT_FALSE(world.shows("Unpublished draft: 19.00 PLN"));
+  EXPECT_FALSE(world.has("tool-family-withdraw-s-1"));
+  EXPECT_TRUE(world.has("tool-family-edit-s-1"));
+}
+
 TEST(CreditPackCards, ShowTheirStateAndWithdrawOnlyAfterTheQuestion) {
   ToolsWorld world;
   world.open("credits", Json{{"skuFamilies", list({toolFamily({.id = "p-100",

@@ -144,6 +144,25 @@ TEST(QuickToolOfferEditor, AnUnsupportedFamilyIsExplained) {
   EXPECT_TRUE(world.showsPart("This variant has additional terms."));
 }
 
+TEST(QuickToolOfferEditor, APackIsEditedAsItIsBilled) {
+  EditorsWorld world;
+  world.open(
+      "credits",
+      Json{{"skuFamilies",
+            list({toolFamily(
+                      {.id = "p-1", .kind = "credit_pack", .units = 10, .listed = true, .published = "v-1"}),
+                  toolFamily({.id = "p-2", .kind = "credit_pack", .billing = "recurring", .units = 200})})}});
+  ASSERT_TRUE(world.tap("credit-pack-p-1"));
+  ASSERT_TRUE(world.tap("credit-pack-edit-p-1"));
+  EXPECT_TRUE(world.shows("Credit pack"));
+  EXPECT_EQ(world.tester->findAll(kit::ui::find::byKey(kit::ui::Key("credit-pack-quantity"))).size(), 1u);
+  world.tap("editor-cancel");
+  ASSERT_TRUE(world.tap("credit-pack-p-2"));
+  ASSERT_TRUE(world.tap("credit-pack-edit-p-2"));
+  EXPECT_TRUE(world.shows("Recurring credit pack"));
+  EXPECT_TRUE(world.shows("Billing frequency"));
+}
+
 TEST(BulkToolPriceEditor, WithoutSupportedPricesItCannotSave) {
   EditorsWorld world;
   world.open("tools", paidSheet());
