@@ -8,12 +8,12 @@
 
 namespace talvaris::bench {
 
-inline std::vector<talvaris::Customer> demoCustomers(int count) {
-  std::vector<talvaris::Customer> out;
+inline std::vector<talvaris::customers::Customer> demoCustomers(int count) {
+  std::vector<talvaris::customers::Customer> out;
   out.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    talvaris::Customer c{.id = talvaris::CustomerId::require("customer-" + std::to_string(i)),
-                         .serviceCompanyId = talvaris::OrganizationId::require("org-1")};
+    talvaris::customers::Customer c{.id = talvaris::CustomerId::require("customer-" + std::to_string(i)),
+                                    .serviceCompanyId = talvaris::OrganizationId::require("org-1")};
     c.name = (i % 2 == 0 ? "Mleczarnia " : "Piekarnia ") + std::to_string(i);
     if (i % 3 != 0) c.nip = std::to_string(8340000000LL + i);
     if (i % 4 != 0) c.phone = "+48 46 830 " + std::to_string(1000 + i % 9000);

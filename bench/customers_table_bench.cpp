@@ -13,12 +13,12 @@ namespace {
 
 using namespace kit::ui;
 
-WidgetPtr app(std::vector<talvaris::Customer> rows) {
+WidgetPtr app(std::vector<talvaris::customers::Customer> rows) {
   // The table widget itself (taking the list and keying its content) is made here.
-  talvaris::CustomerTableActions actions{.openCard = [](const talvaris::Customer&) {},
-                                         .edit = [](const talvaris::Customer&) {},
-                                         .archive = [](const talvaris::Customer&) {}};
-  WidgetPtr table = make<talvaris::CustomerTable>(std::move(rows), false, std::move(actions));
+  talvaris::customers::CustomerTableActions actions{.openCard = [](const talvaris::customers::Customer&) {},
+                                                    .edit = [](const talvaris::customers::Customer&) {},
+                                                    .archive = [](const talvaris::customers::Customer&) {}};
+  WidgetPtr table = make<talvaris::customers::CustomerTable>(std::move(rows), false, std::move(actions));
   return talvaris::bench::inPolishMaterialApp(std::move(table));
 }
 
@@ -31,7 +31,7 @@ BENCHMARK(BM_CustomersTableFirstFrame)->Arg(100)->Arg(10000)->Unit(benchmark::kM
 // The page's share on top: copying the filtered list into a new table widget and keying its content,
 // which is linear in the customers.
 void BM_CustomersTableWidget(benchmark::State& state) {
-  const std::vector<talvaris::Customer> rows =
+  const std::vector<talvaris::customers::Customer> rows =
       talvaris::bench::demoCustomers(static_cast<int>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(app(rows));
   state.counters["customers"] = static_cast<double>(state.range(0));

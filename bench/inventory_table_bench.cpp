@@ -32,7 +32,7 @@ void BM_PartsTabFirstFrame(benchmark::State& state) {
     auto loop = std::make_unique<kit::ManualEventLoop>();
     auto container =
         std::make_unique<kit::ProviderContainer>(talvaris::inventory::testing::inventoryFakeOverrides(data));
-    auto sub = container->listen(talvaris::inventoryControllerProvider, [] {});
+    auto sub = container->listen(talvaris::inventory::inventoryControllerProvider, [] {});
     loop->runUntilIdle();
     HeadlessHost host;
     FixedTextMeasurer measurer;

@@ -43,10 +43,10 @@ BENCHMARK(BM_OrganizationRegisterFirstFrame)->Arg(2000)->Unit(benchmark::kMillis
 
 // The reference: the customers table of as many rows.
 void BM_CustomersTableReferenceFirstFrame(benchmark::State& state) {
-  talvaris::CustomerTableActions actions{.openCard = [](const talvaris::Customer&) {},
-                                         .edit = [](const talvaris::Customer&) {},
-                                         .archive = [](const talvaris::Customer&) {}};
-  WidgetPtr table = kit::ui::make<talvaris::CustomerTable>(
+  talvaris::customers::CustomerTableActions actions{.openCard = [](const talvaris::customers::Customer&) {},
+                                                    .edit = [](const talvaris::customers::Customer&) {},
+                                                    .archive = [](const talvaris::customers::Customer&) {}};
+  WidgetPtr table = kit::ui::make<talvaris::customers::CustomerTable>(
       talvaris::bench::demoCustomers(static_cast<int>(state.range(0))), false, std::move(actions));
   talvaris::bench::measureFirstFrame(state, talvaris::bench::inPolishMaterialApp(std::move(table)),
                                      "customers");

@@ -126,7 +126,7 @@ void BM_PartsReplyParseAndRead(benchmark::State& state) {
     Json reply = kit::json::parseStrict(body, "parts");
     auto parts =
         talvaris::rowsOf(reply, "parts", [&organization](const Json& row, const std::string& context) {
-          talvaris::Part part = talvaris::partFromRow(row, context);
+          talvaris::inventory::Part part = talvaris::inventory::partFromRow(row, context);
           talvaris::requireRowOrganization(part.serviceCompanyId, organization, context);
           return part;
         });
@@ -149,7 +149,7 @@ void BM_WorkOrdersReplyParseAndRead(benchmark::State& state) {
   for (auto _ : state) {
     Json reply = kit::json::parseStrict(body, "work_orders");
     auto orders = talvaris::rowsOf(reply, "work_orders", [](const Json& row, const std::string& context) {
-      return talvaris::workOrderFromRow(row, context);
+      return talvaris::work_orders::workOrderFromRow(row, context);
     });
     benchmark::DoNotOptimize(orders);
   }
@@ -162,7 +162,7 @@ void BM_PartsReplyReadOnly(benchmark::State& state) {
   for (auto _ : state) {
     auto parts =
         talvaris::rowsOf(reply, "parts", [&organization](const Json& row, const std::string& context) {
-          talvaris::Part part = talvaris::partFromRow(row, context);
+          talvaris::inventory::Part part = talvaris::inventory::partFromRow(row, context);
           talvaris::requireRowOrganization(part.serviceCompanyId, organization, context);
           return part;
         });
@@ -174,7 +174,7 @@ void BM_WorkOrdersReplyReadOnly(benchmark::State& state) {
   const Json reply = kit::json::parseStrict(workOrdersReply(), "work_orders");
   for (auto _ : state) {
     auto orders = talvaris::rowsOf(reply, "work_orders", [](const Json& row, const std::string& context) {
-      return talvaris::workOrderFromRow(row, context);
+      return talvaris::work_orders::workOrderFromRow(row, context);
     });
     benchmark::DoNotOptimize(orders);
   }

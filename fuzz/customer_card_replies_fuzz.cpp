@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::optional<kit::Json> reply = kit::json::tryParse(talvaris::fuzz::asText(data, size));
   if (!reply) return 0;
   try {
-    const talvaris::CustomerCardRead card = talvaris::readCustomerCardReply(
+    const talvaris::customers::CustomerCardRead card = talvaris::customers::readCustomerCardReply(
         *reply, talvaris::CustomerId::require(kCustomer), talvaris::OrganizationId::require(kOrganization));
     require(card.customer.id == kCustomer && card.customer.serviceCompanyId == kOrganization,
             "card in scope");
@@ -28,33 +28,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(card.revision >= 1, "card revision");
   } catch (const kit::FormatError&) {
   }
-  for (talvaris::CustomerCardRecordKind kind :
-       {talvaris::CustomerCardRecordKind::contact, talvaris::CustomerCardRecordKind::address,
-        talvaris::CustomerCardRecordKind::activity, talvaris::CustomerCardRecordKind::history}) {
+  for (talvaris::customers::CustomerCardRecordKind kind :
+       {talvaris::customers::CustomerCardRecordKind::contact,
+        talvaris::customers::CustomerCardRecordKind::address,
+        talvaris::customers::CustomerCardRecordKind::activity,
+        talvaris::customers::CustomerCardRecordKind::history}) {
     try {
-      const talvaris::CustomerCardRecordsPage page = talvaris::readCustomerCardRecordsReply(
-          *reply, {.customerId = talvaris::CustomerId::require(kCustomer),
-                   .kind = kind,
-                   .organizationId = talvaris::OrganizationId::require(kOrganization)});
+      const talvaris::customers::CustomerCardRecordsPage page =
+          talvaris::customers::readCustomerCardRecordsReply(
+              *reply, {.customerId = talvaris::CustomerId::require(kCustomer),
+                       .kind = kind,
+                       .organizationId = talvaris::OrganizationId::require(kOrganization)});
       require(page.records.size() <= 50, "page size");
-      const bool history = kind == talvaris::CustomerCardRecordKind::history;
+      const bool history = kind == talvaris::customers::CustomerCardRecordKind::history;
       require(!page.hasMore || (history ? page.nextHistoryId.has_value() : page.nextId.has_value()),
               "cursor when more");
       require(!page.nextId || (!page.records.empty() && page.records.back().id == *page.nextId),
               "cursor names the last entry");
-      for (const talvaris::CustomerCardRecord& record : page.records)
-        require(history || record.recordKind == talvaris::customerCardRecordKindName(kind),
+      for (const talvaris::customers::CustomerCardRecord& record : page.records)
+        require(history || record.recordKind == talvaris::customers::customerCardRecordKindName(kind),
                 "entry of the kind");
     } catch (const kit::FormatError&) {
     }
   }
   try {
-    const talvaris::CustomerCardWriteResult receipt = talvaris::readCustomerCardWriteReceipt(*reply);
+    const talvaris::customers::CustomerCardWriteResult receipt =
+        talvaris::customers::readCustomerCardWriteReceipt(*reply);
     require(receipt.revision >= 1, "receipt revision");
   } catch (const kit::FormatError&) {
   }
   try {
-    require(talvaris::readCustomerDuplicateCandidates(*reply).size() <= 10, "at most 10 candidates");
+    require(talvaris::customers::readCustomerDuplicateCandidates(*reply).size() <= 10,
+            "at most 10 candidates");
   } catch (const kit::FormatError&) {
   }
   return 0;

@@ -29,7 +29,7 @@ void requirePortalOutcome(const kit::Future<T>& call) {
     std::rethrow_exception(call.error());
   } catch (const kit::FormatError&) {
   } catch (const kit::StateError&) {  // a history row of an unknown type
-  } catch (const talvaris::CustomerPortalReadDeniedException&) {
+  } catch (const talvaris::customer_portal::CustomerPortalReadDeniedException&) {
   } catch (const kit::backend::BackendError&) {
   } catch (const kit::http::HttpError&) {
   }
@@ -40,18 +40,18 @@ void requireRequestsOutcome(const kit::Future<T>& call) {
   if (!call.hasError()) return;
   try {
     std::rethrow_exception(call.error());
-  } catch (const talvaris::ServiceRequestReadFailure&) {
+  } catch (const talvaris::service_requests::ServiceRequestReadFailure&) {
   }
 }
 
-void requireCustomersRows(const std::vector<talvaris::ServiceRequestReadModel>& rows) {
-  for (const talvaris::ServiceRequestReadModel& row : rows) {
+void requireCustomersRows(const std::vector<talvaris::service_requests::ServiceRequestReadModel>& rows) {
+  for (const talvaris::service_requests::ServiceRequestReadModel& row : rows) {
     require(row.organizationId == kOrganization, "a request row is the organization's");
     require(row.customerId == kCustomer, "a request row is the customer's");
   }
 }
 
-class DevicesAvailable final : public talvaris::ServiceRequestOptionalIntegrationAccess {
+class DevicesAvailable final : public talvaris::service_requests::ServiceRequestOptionalIntegrationAccess {
  public:
   explicit DevicesAvailable(bool available) : available_(available) {}
   kit::Future<bool> isCustomersAvailable() const override { return kit::Future<bool>::ready(true); }
@@ -64,7 +64,7 @@ class DevicesAvailable final : public talvaris::ServiceRequestOptionalIntegratio
 void readPortal(const std::vector<std::string_view>& parts) {
   talvaris::fuzz::ScriptedBackend backend(
       parts[0], {parts[1], parts[2], parts[3], parts[4], parts[1], parts[2], parts[3]});
-  const talvaris::CustomerPortalReadRepository portal(backend.client());
+  const talvaris::customer_portal::CustomerPortalReadRepository portal(backend.client());
   const auto organization = talvaris::OrganizationId::require(kOrganization);
   const auto customer = talvaris::CustomerId::require(kCustomer);
   const auto device = talvaris::DeviceId::require("d-1");
@@ -86,7 +86,7 @@ void readPortal(const std::vector<std::string_view>& parts) {
 
 void readRequests(const std::vector<std::string_view>& parts) {
   talvaris::fuzz::ScriptedBackend backend(parts[0], {parts[1], parts[2], parts[3], parts[4], parts[2]});
-  const talvaris::SupabaseCustomerServiceRequestReadStore store(backend.client());
+  const talvaris::customer_portal::SupabaseCustomerServiceRequestReadStore store(backend.client());
   auto list = store.listForCustomer(talvaris::OrganizationId::require(kOrganization),
                                     talvaris::CustomerId::require(kCustomer));
   requireRequestsOutcome(backend.settle(list));
@@ -97,19 +97,19 @@ void readRequests(const std::vector<std::string_view>& parts) {
   requireRequestsOutcome(backend.settle(one));
   if (one.hasValue() && one.value()) requireCustomersRows({*one.value()});
 
-  const talvaris::SupabaseCustomerServiceRequestWriter writer(backend.client());
+  const talvaris::customer_portal::SupabaseCustomerServiceRequestWriter writer(backend.client());
   auto created = writer.create({.organizationId = talvaris::OrganizationId::require(kOrganization),
                                 .deviceId = talvaris::DeviceId::from("d-1"),
                                 .title = "Awaria",
                                 .description = "Pompa"});
   require(backend.settle(created).hasValue(), "the writer answers every reply with a result");
 
-  const talvaris::SupabaseCustomerServiceRequestDeviceReferenceSource choices(
+  const talvaris::customer_portal::SupabaseCustomerServiceRequestDeviceReferenceSource choices(
       backend.client(), std::make_shared<DevicesAvailable>(!parts[0].empty() && (parts[0][0] & 1) != 0));
   auto devices = choices.getForCustomer(talvaris::OrganizationId::require(kOrganization),
                                         talvaris::CustomerId::require(kCustomer));
   require(backend.settle(devices).hasValue(), "the device choices never fail");
-  for (const talvaris::ServiceRequestDeviceOption& option : devices.value().devices()) {
+  for (const talvaris::service_requests::ServiceRequestDeviceOption& option : devices.value().devices()) {
     require(option.customerId == kCustomer, "a device choice is the customer's");
   }
 }

@@ -78,7 +78,7 @@ void write(const std::vector<std::string_view>& parts) {
                                .description = "Pompa obiegowa",
                                .performedBy = "Jan",
                                .eventAt = due,
-                               .deviceStatusAfter = talvaris::DeviceStatus::active});
+                               .deviceStatusAfter = talvaris::devices::DeviceStatus::active});
   require(backend.settle(entry).hasValue(), "the entry creator answers every reply with a result");
   if (const auto* success =
           std::get_if<talvaris::service_history::CreateServiceHistoryEntrySuccess>(&entry.value())) {

@@ -28,16 +28,19 @@ using RowMapper = std::function<void(const kit::Json& row)>;
 
 const std::vector<RowMapper>& rowMappers() {
   static const std::vector<RowMapper> mappers = {
-      [](const kit::Json& row) { static_cast<void>(talvaris::customerFromRow(row, "customers[0]")); },
       [](const kit::Json& row) {
-        talvaris::CustomerLocation location = talvaris::customerLocationFromRow(row, "customer_locations[0]");
-        talvaris::fuzz::require(talvaris::customerLocationRecord(location).size() == 7,
+        static_cast<void>(talvaris::customers::customerFromRow(row, "customers[0]"));
+      },
+      [](const kit::Json& row) {
+        talvaris::customers::CustomerLocation location =
+            talvaris::customers::customerLocationFromRow(row, "customer_locations[0]");
+        talvaris::fuzz::require(talvaris::customers::customerLocationRecord(location).size() == 7,
                                 "a location's record has its seven keys");
       },
       [](const kit::Json& row) {
-        static_cast<void>(talvaris::customerLocationFromRow(row, "portal locations[0]", false));
+        static_cast<void>(talvaris::customers::customerLocationFromRow(row, "portal locations[0]", false));
       },
-      [](const kit::Json& row) { static_cast<void>(talvaris::deviceFromRow(row, "devices[0]")); },
+      [](const kit::Json& row) { static_cast<void>(talvaris::devices::deviceFromRow(row, "devices[0]")); },
       [](const kit::Json& row) {
         static_cast<void>(talvaris::maintenance::maintenancePlanFromRow(row, "plans[0]"));
       },
@@ -51,29 +54,33 @@ const std::vector<RowMapper>& rowMappers() {
         }
       },
       [](const kit::Json& row) {
-        talvaris::WorkOrder order = talvaris::workOrderFromRow(row, "work_orders[0]");
-        talvaris::fuzz::require(talvaris::workOrderRecord(order).isObject(),
+        talvaris::work_orders::WorkOrder order =
+            talvaris::work_orders::workOrderFromRow(row, "work_orders[0]");
+        talvaris::fuzz::require(talvaris::work_orders::workOrderRecord(order).isObject(),
                                 "a work order's record is an object");
       },
       [](const kit::Json& row) {
-        talvaris::WorkOrderReport report = talvaris::workOrderReportFromRow(row, "work_order_reports[0]");
-        talvaris::fuzz::require(talvaris::workOrderReportRecord(report).isObject(),
+        talvaris::work_orders::WorkOrderReport report =
+            talvaris::work_orders::workOrderReportFromRow(row, "work_order_reports[0]");
+        talvaris::fuzz::require(talvaris::work_orders::workOrderReportRecord(report).isObject(),
                                 "a report's record is an object");
       },
       [](const kit::Json& row) {
-        static_cast<void>(talvaris::workOrderPartUsageFromRow(row, "part_usages[0]"));
+        static_cast<void>(talvaris::work_orders::workOrderPartUsageFromRow(row, "part_usages[0]"));
       },
-      [](const kit::Json& row) { static_cast<void>(talvaris::partFromRow(row, "parts[0]")); },
+      [](const kit::Json& row) { static_cast<void>(talvaris::inventory::partFromRow(row, "parts[0]")); },
       [](const kit::Json& row) {
-        static_cast<void>(talvaris::inventoryCategoryFromRow(row, "categories[0]"));
-      },
-      [](const kit::Json& row) {
-        static_cast<void>(talvaris::stockMovementFromRow(row, "stock_movements[0]"));
+        static_cast<void>(talvaris::inventory::inventoryCategoryFromRow(row, "categories[0]"));
       },
       [](const kit::Json& row) {
-        static_cast<void>(talvaris::globalInventoryPartFromRow(row, "global_parts[0]"));
+        static_cast<void>(talvaris::inventory::stockMovementFromRow(row, "stock_movements[0]"));
       },
-      [](const kit::Json& row) { static_cast<void>(talvaris::supplierFromRow(row, "suppliers[0]")); },
+      [](const kit::Json& row) {
+        static_cast<void>(talvaris::inventory::globalInventoryPartFromRow(row, "global_parts[0]"));
+      },
+      [](const kit::Json& row) {
+        static_cast<void>(talvaris::inventory::supplierFromRow(row, "suppliers[0]"));
+      },
       [](const kit::Json& row) {
         static_cast<void>(talvaris::serviceCompanyFromRow(row, "service_companies[0]"));
       },

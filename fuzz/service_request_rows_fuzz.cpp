@@ -15,33 +15,34 @@ namespace {
 
 using talvaris::fuzz::require;
 
-void requireOwnRows(const std::vector<talvaris::ServiceRequestReadModel>& rows,
+void requireOwnRows(const std::vector<talvaris::service_requests::ServiceRequestReadModel>& rows,
                     std::string_view organization) {
-  for (const talvaris::ServiceRequestReadModel& row : rows) {
+  for (const talvaris::service_requests::ServiceRequestReadModel& row : rows) {
     require(row.organizationId == kit::text::trim(organization), "every mapped row is the organization's");
     require(!row.id.value().empty(), "a mapped row has an id");
   }
 }
 
 void mapReply(const kit::Json& reply, const talvaris::OrganizationId& organization) {
-  const talvaris::ServiceRequestReadRowMapper mapper;
+  const talvaris::service_requests::ServiceRequestReadRowMapper mapper;
   try {
     requireOwnRows(mapper.mapList(reply, organization), organization.value());
-  } catch (const talvaris::ServiceRequestReadFailure&) {
+  } catch (const talvaris::service_requests::ServiceRequestReadFailure&) {
   }
   try {
-    std::optional<talvaris::ServiceRequestReadModel> one = mapper.mapSingle(reply, organization);
+    std::optional<talvaris::service_requests::ServiceRequestReadModel> one =
+        mapper.mapSingle(reply, organization);
     if (one) requireOwnRows({*one}, organization.value());
-  } catch (const talvaris::ServiceRequestReadFailure&) {
+  } catch (const talvaris::service_requests::ServiceRequestReadFailure&) {
   }
   for (std::string_view flag : {"updated", "cancelled"}) {
-    (void)talvaris::serviceRequestMutationOutcome(reply, flag);
+    (void)talvaris::service_requests::serviceRequestMutationOutcome(reply, flag);
   }
 }
 
 void readOverBackend(const std::vector<std::string_view>& parts, const std::string& organization) {
   talvaris::fuzz::ScriptedBackend backend(parts[1], {parts[2], parts[3]});
-  const talvaris::SupabaseOrganizationServiceRequestReadStore store(backend.client());
+  const talvaris::service_requests::SupabaseOrganizationServiceRequestReadStore store(backend.client());
   const talvaris::OrganizationId id = talvaris::OrganizationId::require(organization);
   auto list = store.getForOrganization(id);
   backend.settle(list);
@@ -51,7 +52,7 @@ void readOverBackend(const std::vector<std::string_view>& parts, const std::stri
     if (!error) continue;
     try {
       std::rethrow_exception(error);
-    } catch (const talvaris::ServiceRequestReadFailure&) {
+    } catch (const talvaris::service_requests::ServiceRequestReadFailure&) {
     }
   }
   if (list.hasValue()) requireOwnRows(list.value(), organization);
@@ -59,7 +60,7 @@ void readOverBackend(const std::vector<std::string_view>& parts, const std::stri
 
 void writeOverBackend(const std::vector<std::string_view>& parts, const std::string& organization) {
   talvaris::fuzz::ScriptedBackend backend(parts[1], {parts[2], parts[3], parts[4]});
-  const talvaris::SupabaseOrganizationServiceRequestWriter writer(backend.client());
+  const talvaris::service_requests::SupabaseOrganizationServiceRequestWriter writer(backend.client());
   const kit::DateTime version = kit::DateTime::utc(2026, 3, 1, 8, 0);
   // A blank organization is no id: no command can name it.
   const std::optional<talvaris::OrganizationId> id = talvaris::OrganizationId::from(organization);

@@ -31,17 +31,19 @@ void requireReadOutcome(const kit::Future<T>& call) {
 
 void mapRow(const kit::Json& row) {
   try {
-    const talvaris::WorkOrder order = talvaris::workOrderFromRow(row, "work_orders[0]");
+    const talvaris::work_orders::WorkOrder order =
+        talvaris::work_orders::workOrderFromRow(row, "work_orders[0]");
     const kit::Json* id = row.find("id");
     require(id != nullptr && id->isString() && id->asString() == order.id, "an accepted order keeps its id");
-    const kit::Json record = talvaris::workOrderRecord(order);
+    const kit::Json record = talvaris::work_orders::workOrderRecord(order);
     require(record.isObject() && record.find("id") == nullptr, "the record never writes the id");
   } catch (const kit::FormatError&) {
   }
   try {
-    const talvaris::WorkOrderStatus status =
-        talvaris::workOrderStatusFromRow(row, "status", "work_orders[0]");
-    require(talvaris::workOrderStatusFromWire(talvaris::workOrderStatusWire(status)) == status,
+    const talvaris::work_orders::WorkOrderStatus status =
+        talvaris::work_orders::workOrderStatusFromRow(row, "status", "work_orders[0]");
+    require(talvaris::work_orders::workOrderStatusFromWire(
+                talvaris::work_orders::workOrderStatusWire(status)) == status,
             "a status reads back from its wire text");
   } catch (const kit::FormatError&) {
   }
@@ -57,22 +59,23 @@ void mapReply(const kit::Json& reply) {
 
 void overBackend(const std::vector<std::string_view>& parts) {
   talvaris::fuzz::ScriptedBackend backend(parts[0], {parts[1], parts[2], parts[3], parts[4]});
-  const talvaris::WorkOrderRepository orders(backend.client());
+  const talvaris::work_orders::WorkOrderRepository orders(backend.client());
   auto list =
       orders.getForCustomers({talvaris::CustomerId::require("c-1"), talvaris::CustomerId::require("c-2"),
                               talvaris::CustomerId::require("c-1")});
   requireReadOutcome(backend.settle(list));
   if (list.hasValue()) {
-    for (const talvaris::WorkOrder& order : list.value()) mapRow(talvaris::workOrderRecord(order));
+    for (const talvaris::work_orders::WorkOrder& order : list.value())
+      mapRow(talvaris::work_orders::workOrderRecord(order));
   }
   auto one = orders.getById(talvaris::WorkOrderId::require("w-1"));
   requireReadOutcome(backend.settle(one));
-  auto status =
-      orders.updateStatus(talvaris::WorkOrderStatus::inProgress, talvaris::WorkOrderId::require("w-1"));
+  auto status = orders.updateStatus(talvaris::work_orders::WorkOrderStatus::inProgress,
+                                    talvaris::WorkOrderId::require("w-1"));
   requireReadOutcome(backend.settle(status));
-  talvaris::WorkOrder changed{.id = talvaris::WorkOrderId::require("w-1"),
-                              .customerId = talvaris::CustomerId::require("c-1"),
-                              .deviceId = talvaris::DeviceId::require("d-1")};
+  talvaris::work_orders::WorkOrder changed{.id = talvaris::WorkOrderId::require("w-1"),
+                                           .customerId = talvaris::CustomerId::require("c-1"),
+                                           .deviceId = talvaris::DeviceId::require("d-1")};
   changed.title = "Przegląd";
   auto updated = orders.updateWorkOrder(changed, kit::DateTime::utc(2026, 3, 1, 8, 0));
   requireReadOutcome(backend.settle(updated));

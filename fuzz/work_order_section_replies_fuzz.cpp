@@ -40,12 +40,15 @@ void requireReadOutcome(const kit::Future<T>& call) {
 
 void mapRow(const kit::Json& row) {
   try {
-    const talvaris::WorkOrderReport report = talvaris::workOrderReportFromRow(row, "work_order_reports[0]");
-    require(talvaris::workOrderReportRecord(report).isObject(), "an accepted report has a record");
+    const talvaris::work_orders::WorkOrderReport report =
+        talvaris::work_orders::workOrderReportFromRow(row, "work_order_reports[0]");
+    require(talvaris::work_orders::workOrderReportRecord(report).isObject(),
+            "an accepted report has a record");
   } catch (const kit::FormatError&) {
   }
   try {
-    const talvaris::WorkOrderPartUsage usage = talvaris::workOrderPartUsageFromRow(row, "part_usages[0]");
+    const talvaris::work_orders::WorkOrderPartUsage usage =
+        talvaris::work_orders::workOrderPartUsageFromRow(row, "part_usages[0]");
     const kit::Json* quantity = row.find("quantity");
     require(quantity != nullptr && quantity->isNumber(), "an accepted usage has a quantity");
   } catch (const kit::FormatError&) {
@@ -54,7 +57,7 @@ void mapRow(const kit::Json& row) {
 
 // What the calendar's day cards do with a loaded week: its checks, then each day's orders, free slots and
 // the times they show (a boundary no record explains is the FormatError).
-void showWeek(const talvaris::WorkOrderCalendarSchedule& schedule, const kit::DateTime& from,
+void showWeek(const talvaris::work_orders::WorkOrderCalendarSchedule& schedule, const kit::DateTime& from,
               const kit::DateTime& until) {
   // A schedule is only loaded for a window with an organization.
   talvaris::ScopeRecord scope;
@@ -64,30 +67,31 @@ void showWeek(const talvaris::WorkOrderCalendarSchedule& schedule, const kit::Da
       .membershipRole = "owner"};
   const talvaris::CalendarWindow window{from, until, scope};
   try {
-    talvaris::validateServiceSchedule(schedule, window);
+    talvaris::work_orders::validateServiceSchedule(schedule, window);
   } catch (const kit::FormatError&) {
     return;
   }
   for (kit::DateTime date = from; date < until; date = talvaris::calendarShiftDays(date, 1)) {
-    const talvaris::WorkOrderCalendarDay* day = talvaris::serviceScheduleDay(schedule, date);
+    const talvaris::work_orders::WorkOrderCalendarDay* day =
+        talvaris::work_orders::serviceScheduleDay(schedule, date);
     const kit::DateTime dayStart = day ? day->start : date;
     const kit::DateTime dayEnd = day ? day->end : talvaris::calendarShiftDays(date, 1);
-    const std::vector<talvaris::ScheduledWorkOrder> orders =
-        talvaris::serviceScheduleDayOrders(schedule, dayStart, dayEnd);
-    for (const talvaris::ScheduledWorkOrder& order : orders) {
+    const std::vector<talvaris::work_orders::ScheduledWorkOrder> orders =
+        talvaris::work_orders::serviceScheduleDayOrders(schedule, dayStart, dayEnd);
+    for (const talvaris::work_orders::ScheduledWorkOrder& order : orders) {
       require(order.plannedStart < dayEnd && order.plannedEnd > dayStart, "a day's order overlaps the day");
-      (void)talvaris::serviceScheduleInterval(order);
-      (void)talvaris::serviceScheduleCalendarEntry(order, window, date, day != nullptr);
+      (void)talvaris::work_orders::serviceScheduleInterval(order);
+      (void)talvaris::work_orders::serviceScheduleCalendarEntry(order, window, date, day != nullptr);
     }
     if (day == nullptr) continue;
-    const std::vector<talvaris::ServiceScheduleSlot> slots =
-        talvaris::serviceScheduleFreeSlots(day->workStart, day->workEnd, orders);
-    for (const talvaris::ServiceScheduleSlot& slot : slots) {
+    const std::vector<talvaris::work_orders::ServiceScheduleSlot> slots =
+        talvaris::work_orders::serviceScheduleFreeSlots(day->workStart, day->workEnd, orders);
+    for (const talvaris::work_orders::ServiceScheduleSlot& slot : slots) {
       require(slot.start < slot.end && slot.start >= day->workStart && slot.end <= day->workEnd,
               "a free slot lies inside the working hours");
       try {
-        (void)talvaris::serviceScheduleSlotClock(slot.start, day, orders);
-        (void)talvaris::serviceScheduleSlotClock(slot.end, day, orders);
+        (void)talvaris::work_orders::serviceScheduleSlotClock(slot.start, day, orders);
+        (void)talvaris::work_orders::serviceScheduleSlotClock(slot.end, day, orders);
       } catch (const kit::FormatError&) {
       }
     }
@@ -96,9 +100,9 @@ void showWeek(const talvaris::WorkOrderCalendarSchedule& schedule, const kit::Da
 
 void readSections(const std::vector<std::string_view>& parts) {
   talvaris::fuzz::ScriptedBackend backend(parts[0], {parts[1], parts[2], parts[3], parts[4]});
-  const talvaris::WorkOrderReportRepository reports(backend.client());
-  const talvaris::WorkOrderPartUsageRepository usages(backend.client());
-  const talvaris::WorkOrderScheduleRepository schedules(backend.client());
+  const talvaris::work_orders::WorkOrderReportRepository reports(backend.client());
+  const talvaris::work_orders::WorkOrderPartUsageRepository usages(backend.client());
+  const talvaris::work_orders::WorkOrderScheduleRepository schedules(backend.client());
   const talvaris::OrganizationId organization = talvaris::OrganizationId::require("org-1");
   auto own = reports.getForWorkOrder(talvaris::WorkOrderId::require("w-1"));
   requireReadOutcome(backend.settle(own));
@@ -121,42 +125,42 @@ void readSections(const std::vector<std::string_view>& parts) {
 }
 
 // Every amount and time the cost summary shows formats, in each language.
-void showBillingSummary(const talvaris::WorkOrderBillingSummaryData& data) {
+void showBillingSummary(const talvaris::work_orders::WorkOrderBillingSummaryData& data) {
   for (const std::string language : {"pl", "en", "de"}) {
     if (data.report) {
-      (void)talvaris::workOrderBillingMinutes(language, data.report->laborMinutes);
+      (void)talvaris::work_orders::workOrderBillingMinutes(language, data.report->laborMinutes);
       for (const kit::Decimal& amount : {data.report->laborCost, data.report->manualMaterialCost,
                                          data.report->additionalCost, *data.totalRepairCost()}) {
-        (void)talvaris::workOrderBillingMoney(language, amount);
+        (void)talvaris::work_orders::workOrderBillingMoney(language, amount);
       }
     }
-    for (const talvaris::WorkOrderPartUsage& usage : data.usages) {
-      (void)talvaris::workOrderBillingMoney(language, usage.unitCost);
-      (void)talvaris::workOrderBillingMoney(language, usage.lineCost());
+    for (const talvaris::work_orders::WorkOrderPartUsage& usage : data.usages) {
+      (void)talvaris::work_orders::workOrderBillingMoney(language, usage.unitCost);
+      (void)talvaris::work_orders::workOrderBillingMoney(language, usage.lineCost());
     }
-    (void)talvaris::workOrderBillingMoney(language, data.partsTotal());
+    (void)talvaris::work_orders::workOrderBillingMoney(language, data.partsTotal());
   }
 }
 
 void readBillingSummary(const std::vector<std::string_view>& parts) {
   talvaris::fuzz::ScriptedBackend backend(parts[0], {parts[1], parts[2], parts[3], parts[4], parts[1]});
-  talvaris::WorkOrderBillingReads reads{
-      .customers = std::make_shared<talvaris::CustomerRepository>(backend.client()),
-      .devices = std::make_shared<talvaris::DeviceRepository>(backend.client()),
-      .reports = std::make_shared<talvaris::WorkOrderReportRepository>(backend.client()),
-      .usages = std::make_shared<talvaris::WorkOrderPartUsageRepository>(backend.client()),
-      .parts = std::make_shared<talvaris::PartRepository>(backend.client())};
-  talvaris::WorkOrder order{.id = talvaris::WorkOrderId::require("w-1"),
-                            .customerId = talvaris::CustomerId::require("c-1"),
-                            .deviceId = talvaris::DeviceId::require("d-1")};
-  order.status = talvaris::WorkOrderStatus::completed;
-  auto summary =
-      talvaris::loadWorkOrderBillingSummary(reads, order, talvaris::OrganizationId::require("org-1"), [] {});
+  talvaris::work_orders::WorkOrderBillingReads reads{
+      .customers = std::make_shared<talvaris::customers::CustomerRepository>(backend.client()),
+      .devices = std::make_shared<talvaris::devices::DeviceRepository>(backend.client()),
+      .reports = std::make_shared<talvaris::work_orders::WorkOrderReportRepository>(backend.client()),
+      .usages = std::make_shared<talvaris::work_orders::WorkOrderPartUsageRepository>(backend.client()),
+      .parts = std::make_shared<talvaris::inventory::PartRepository>(backend.client())};
+  talvaris::work_orders::WorkOrder order{.id = talvaris::WorkOrderId::require("w-1"),
+                                         .customerId = talvaris::CustomerId::require("c-1"),
+                                         .deviceId = talvaris::DeviceId::require("d-1")};
+  order.status = talvaris::work_orders::WorkOrderStatus::completed;
+  auto summary = talvaris::work_orders::loadWorkOrderBillingSummary(
+      reads, order, talvaris::OrganizationId::require("org-1"), [] {});
   requireReadOutcome(backend.settle(summary));
   if (summary.hasValue()) {
-    const talvaris::WorkOrderBillingSummaryData& data = summary.value();
+    const talvaris::work_orders::WorkOrderBillingSummaryData& data = summary.value();
     require(data.totalRepairCost().has_value() == data.report.has_value(), "a total exactly with a report");
-    for (const talvaris::WorkOrderPartUsage& usage : data.usages) {
+    for (const talvaris::work_orders::WorkOrderPartUsage& usage : data.usages) {
       require(data.partsById.contains(usage.partId), "every used part was looked up");
     }
     showBillingSummary(data);

@@ -277,19 +277,20 @@ TEST(StandInRowRights, WorkOrderTablesAreWrittenWithTheWorkOrderManageRight) {
 TEST(StandInRowRights, TheWorkOrderRepositoriesAreRefusedWithoutTheManageRight) {
   RightsWorld world(Who::viewer);
   const Json before = world.backend->rows("work_orders");
-  EXPECT_EQ(world.failureOf(WorkOrderRepository(world.client)
-                                .updateStatus(WorkOrderStatus::assigned,
+  EXPECT_EQ(world.failureOf(work_orders::WorkOrderRepository(world.client)
+                                .updateStatus(work_orders::WorkOrderStatus::assigned,
                                               WorkOrderId::require(demo::kWorkOrderInProgressId))),
             "Work order update not confirmed");
-  WorkOrderReport report{.workOrderId = WorkOrderId::require(demo::kWorkOrderInProgressId)};
+  work_orders::WorkOrderReport report{.workOrderId = WorkOrderId::require(demo::kWorkOrderInProgressId)};
   report.summary = "Naprawiono";
   report.actionsPerformed = "Wymiana zaworu";
-  EXPECT_EQ(world.failureOf(WorkOrderReportRepository(world.client).addReport(report)), "42501");
+  EXPECT_EQ(world.failureOf(work_orders::WorkOrderReportRepository(world.client).addReport(report)), "42501");
   EXPECT_EQ(world.backend->rows("work_orders"), before);
 
   // With the right the same report is stored and completes the order.
   RightsWorld member(Who::member);
-  EXPECT_EQ(member.failureOf(WorkOrderReportRepository(member.client).addReport(report)), "none");
+  EXPECT_EQ(member.failureOf(work_orders::WorkOrderReportRepository(member.client).addReport(report)),
+            "none");
   for (const Json& row : selectRows(*member.backend, "work_orders", [](const Json& row) {
          return textOf(row, "id") == demo::kWorkOrderInProgressId;
        })) {
@@ -459,7 +460,8 @@ TEST(StandInRowRights, TheGlobalCatalogueIsKeptByThePlatformOperator) {
 TEST(StandInRowRights, ASupplierWithActivePartsIsNotArchived) {
   RightsWorld world(Who::operator_);
   const std::string supplier = firstIdOf(*world.backend, "global_inventory_suppliers");
-  auto archive = SupplierRepository(world.client).deleteSupplier(SupplierId::require(supplier));
+  auto archive =
+      inventory::SupplierRepository(world.client).deleteSupplier(inventory::SupplierId::require(supplier));
   world.loop.runUntilIdle();
   ASSERT_TRUE(archive.isReady());
   ASSERT_TRUE(archive.hasError());

@@ -46,28 +46,28 @@ struct PortalAreaWorld : SignedInAreaWorld {
 
 TEST(CustomerPortalArea, ThePortalPersonReadsTheirOwnCustomer) {
   PortalAreaWorld world;
-  RepositoryCustomerPortalDataLoader loader(
-      std::make_shared<const CustomerPortalReadRepository>(world.client));
+  customer_portal::RepositoryCustomerPortalDataLoader loader(
+      std::make_shared<const customer_portal::CustomerPortalReadRepository>(world.client));
   auto loaded = world.settle(loader.load({.customerId = CustomerId::require(demo::kPortalCustomerId),
                                           .organizationId = OrganizationId::require(demo::kOrganizationId),
                                           .includeDevices = true,
                                           .includeLocations = true,
                                           .includeMaintenance = true}));
   ASSERT_TRUE(loaded.hasValue());
-  const CustomerPortalData& data = loaded.value();
+  const customer_portal::CustomerPortalData& data = loaded.value();
   ASSERT_TRUE(data.customer);
   EXPECT_FALSE(data.devices.empty());
   EXPECT_FALSE(data.locations.empty());
-  for (const Device& device : data.devices) EXPECT_EQ(device.customerId, demo::kPortalCustomerId);
+  for (const devices::Device& device : data.devices) EXPECT_EQ(device.customerId, demo::kPortalCustomerId);
   EXPECT_FALSE(data.maintenanceSchedule.empty());
 
-  CustomerPortalReadRepository portal(world.client);
+  customer_portal::CustomerPortalReadRepository portal(world.client);
   const OrganizationId org = OrganizationId::require(demo::kOrganizationId);
   const CustomerId customer = CustomerId::require(demo::kPortalCustomerId);
   auto history = world.settle(portal.getDeviceServiceHistory(org, customer, data.devices[0].id));
   EXPECT_TRUE(history.hasValue());
 
-  SupabaseCustomerServiceRequestReadStore requests(world.client);
+  customer_portal::SupabaseCustomerServiceRequestReadStore requests(world.client);
   auto listed = world.settle(requests.listForCustomer(OrganizationId::require(demo::kOrganizationId),
                                                       CustomerId::require(demo::kPortalCustomerId)));
   ASSERT_TRUE(listed.hasValue());
@@ -92,35 +92,35 @@ TEST(CustomerPortalArea, RefusesAnotherCustomerAndStaff) {
         owner.codeOf("get_customer_portal_devices", Json{{"organization_id_input", demo::kOrganizationId},
                                                          {"customer_id_input", demo::kPortalCustomerId}}),
         "42501");
-    SupabaseCustomerServiceRequestWriter writer(owner.client);
+    customer_portal::SupabaseCustomerServiceRequestWriter writer(owner.client);
     auto created =
         owner.settle(writer.create({.organizationId = OrganizationId::require(demo::kOrganizationId),
                                     .title = "T",
                                     .description = "D"}));
     ASSERT_TRUE(created.hasValue());
-    EXPECT_EQ(std::get<ServiceRequestWriteFailure>(created.value()).code,
-              ServiceRequestWriteFailureCode::denied);
+    EXPECT_EQ(std::get<service_requests::ServiceRequestWriteFailure>(created.value()).code,
+              service_requests::ServiceRequestWriteFailureCode::denied);
   }
 }
 
 TEST(CustomerPortalArea, ANewRequestBelongsToTheCallersCustomer) {
   PortalAreaWorld world;
-  SupabaseCustomerServiceRequestWriter writer(world.client);
+  customer_portal::SupabaseCustomerServiceRequestWriter writer(world.client);
   const std::string foreignDevice = "a3b5c7d9-e1f3-4000-8000-000000000001";  // a device of another customer
   auto refused = world.settle(writer.create({.organizationId = OrganizationId::require(demo::kOrganizationId),
                                              .deviceId = DeviceId::from(foreignDevice),
                                              .title = "Cudzy",
                                              .description = "D"}));
   ASSERT_TRUE(refused.hasValue());
-  EXPECT_EQ(std::get<ServiceRequestWriteFailure>(refused.value()).code,
-            ServiceRequestWriteFailureCode::invalidCommand);
+  EXPECT_EQ(std::get<service_requests::ServiceRequestWriteFailure>(refused.value()).code,
+            service_requests::ServiceRequestWriteFailureCode::invalidCommand);
 
   auto created = world.settle(writer.create({.organizationId = OrganizationId::require(demo::kOrganizationId),
                                              .title = "Nie grzeje",
                                              .description = "Pompa ciepła nie startuje.",
-                                             .priority = ServiceRequestPriority::high}));
+                                             .priority = service_requests::ServiceRequestPriority::high}));
   ASSERT_TRUE(created.hasValue());
-  EXPECT_TRUE(std::holds_alternative<ServiceRequestWriteSuccess>(created.value()));
+  EXPECT_TRUE(std::holds_alternative<service_requests::ServiceRequestWriteSuccess>(created.value()));
   const auto rows = selectRows(*world.backend, "service_requests",
                                [](const Json& row) { return textOf(row, "title") == "Nie grzeje"; });
   ASSERT_EQ(rows.size(), 1u);
@@ -128,15 +128,16 @@ TEST(CustomerPortalArea, ANewRequestBelongsToTheCallersCustomer) {
   EXPECT_EQ(textOf(rows[0], "status"), "new");
 
   // The device choices read the customer's active devices through organization_id.
-  struct AllDevices final : ServiceRequestOptionalIntegrationAccess {
+  struct AllDevices final : service_requests::ServiceRequestOptionalIntegrationAccess {
     kit::Future<bool> isCustomersAvailable() const override { return kit::Future<bool>::ready(true); }
     kit::Future<bool> isDevicesAvailable() const override { return kit::Future<bool>::ready(true); }
   };
-  SupabaseCustomerServiceRequestDeviceReferenceSource source(world.client, std::make_shared<AllDevices>());
+  customer_portal::SupabaseCustomerServiceRequestDeviceReferenceSource source(world.client,
+                                                                              std::make_shared<AllDevices>());
   auto options = world.settle(source.getForCustomer(OrganizationId::require(demo::kOrganizationId),
                                                     CustomerId::require(demo::kPortalCustomerId)));
   ASSERT_TRUE(options.hasValue());
-  EXPECT_EQ(options.value().state(), ServiceRequestReferenceDataState::loaded);
+  EXPECT_EQ(options.value().state(), service_requests::ServiceRequestReferenceDataState::loaded);
   EXPECT_FALSE(options.value().devices().empty());
 }
 

@@ -54,8 +54,8 @@ struct CustomerCardAreaWorld : testing::OrganizationContextTestWorld {
       return e.what();
     }
   }
-  CustomerCardCommand command(std::string text, std::int64_t revision, kit::Json payload,
-                              std::string requestId) {
+  customers::CustomerCardCommand command(std::string text, std::int64_t revision, kit::Json payload,
+                                         std::string requestId) {
     return {.command = std::move(text),
             .customerId = CustomerId::require(demo::kPortalCustomerId),
             .expectedRevision = revision,
@@ -63,7 +63,7 @@ struct CustomerCardAreaWorld : testing::OrganizationContextTestWorld {
             .payload = std::move(payload),
             .requestId = std::move(requestId)};
   }
-  SupabaseCustomerCardStore store{client};
+  customers::SupabaseCustomerCardStore store{client};
 };
 
 TEST(CustomerCardArea, EveryDemoCustomerHasACardWithEntries) {
@@ -72,51 +72,53 @@ TEST(CustomerCardArea, EveryDemoCustomerHasACardWithEntries) {
   ASSERT_GE(customers.size(), 5u);
   for (const kit::Json& customer : customers.elements()) {
     const std::string id(customer["id"].asString());
-    CustomerCardRead card = world.await(
+    customers::CustomerCardRead card = world.await(
         world.store.read(CustomerId::require(id), OrganizationId::require(demo::kOrganizationId)));
     EXPECT_EQ(card.customer.name, customer["name"].asString());
     EXPECT_TRUE(card.canArchive);
   }
-  for (CustomerCardRecordKind kind : {CustomerCardRecordKind::contact, CustomerCardRecordKind::address,
-                                      CustomerCardRecordKind::activity, CustomerCardRecordKind::history}) {
-    SCOPED_TRACE(customerCardRecordKindText(kind));
-    const CustomerCardRecordsPage page =
+  for (customers::CustomerCardRecordKind kind :
+       {customers::CustomerCardRecordKind::contact, customers::CustomerCardRecordKind::address,
+        customers::CustomerCardRecordKind::activity, customers::CustomerCardRecordKind::history}) {
+    SCOPED_TRACE(customers::customerCardRecordKindText(kind));
+    const customers::CustomerCardRecordsPage page =
         world.await(world.store.records({.customerId = CustomerId::require(demo::kPortalCustomerId),
                                          .kind = kind,
                                          .organizationId = OrganizationId::require(demo::kOrganizationId)}));
     EXPECT_FALSE(page.records.empty());
   }
-  const CustomerCardRecordsPage calls =
+  const customers::CustomerCardRecordsPage calls =
       world.await(world.store.records({.customerId = CustomerId::require(demo::kPortalCustomerId),
                                        .filter = "call",
-                                       .kind = CustomerCardRecordKind::activity,
+                                       .kind = customers::CustomerCardRecordKind::activity,
                                        .organizationId = OrganizationId::require(demo::kOrganizationId)}));
   ASSERT_EQ(calls.records.size(), 1u);
 }
 
 TEST(CustomerCardArea, CommandsCheckTheRevisionAndAnswerARepeatedRequestWithItsReceipt) {
   CustomerCardAreaWorld world;
-  const CustomerCardRead card = world.await(world.store.read(CustomerId::require(demo::kPortalCustomerId),
-                                                             OrganizationId::require(demo::kOrganizationId)));
+  const customers::CustomerCardRead card = world.await(world.store.read(
+      CustomerId::require(demo::kPortalCustomerId), OrganizationId::require(demo::kOrganizationId)));
   const kit::Json contact{{"fields", kit::Json{{"name", "Ewa Nowicka"}, {"phone", "+48 600 000 001"}}},
                           {"primary", false}};
   EXPECT_EQ(world.failureOf(
                 world.store.command(world.command("contact.upsert", card.revision - 1, contact, "rq-a"))),
             "40001");
-  const CustomerCardWriteResult first =
+  const customers::CustomerCardWriteResult first =
       world.await(world.store.command(world.command("contact.upsert", card.revision, contact, "rq-b")));
   EXPECT_EQ(first.revision, card.revision + 1);
-  const CustomerCardWriteResult again =
+  const customers::CustomerCardWriteResult again =
       world.await(world.store.command(world.command("contact.upsert", card.revision, contact, "rq-b")));
   EXPECT_EQ(again, first);
-  const CustomerCardRecordsPage contacts =
+  const customers::CustomerCardRecordsPage contacts =
       world.await(world.store.records({.customerId = CustomerId::require(demo::kPortalCustomerId),
-                                       .kind = CustomerCardRecordKind::contact,
+                                       .kind = customers::CustomerCardRecordKind::contact,
                                        .organizationId = OrganizationId::require(demo::kOrganizationId)}));
   int named = 0;
-  for (const CustomerCardRecord& r : contacts.records) named += r.fields["name"] == kit::Json("Ewa Nowicka");
+  for (const customers::CustomerCardRecord& r : contacts.records)
+    named += r.fields["name"] == kit::Json("Ewa Nowicka");
   EXPECT_EQ(named, 1);
-  const CustomerCardWriteResult archived = world.await(world.store.command(
+  const customers::CustomerCardWriteResult archived = world.await(world.store.command(
       world.command("relationship.archive", first.revision, kit::Json::object(), "rq-c")));
   EXPECT_TRUE(world
                   .await(world.store.read(CustomerId::require(demo::kPortalCustomerId),
@@ -127,17 +129,17 @@ TEST(CustomerCardArea, CommandsCheckTheRevisionAndAnswerARepeatedRequestWithItsR
 
 TEST(CustomerCardArea, FindsDuplicatesAndCreatesARelationOnce) {
   CustomerCardAreaWorld world;
-  const std::vector<CustomerDuplicateCandidate> similar = world.await(world.store.duplicates(
+  const std::vector<customers::CustomerDuplicateCandidate> similar = world.await(world.store.duplicates(
       OrganizationId::require(demo::kOrganizationId),
       kit::Json{{"name", "mleczarnia"}, {"email", nullptr}, {"phone", nullptr}, {"taxIdentifier", nullptr}}));
   ASSERT_EQ(similar.size(), 1u);
   EXPECT_EQ(similar[0].customerId, demo::kPortalCustomerId);
-  CustomerCardCreate create{.kind = PartyKind::organization,
-                            .manualFields = kit::Json{{"displayName", "Browar Nowy Świat"}},
-                            .organizationId = OrganizationId::require(demo::kOrganizationId),
-                            .phone = "+48 22 100 20 30",
-                            .requestId = "rq-new"};
-  const CustomerCardWriteResult created = world.await(world.store.create(create));
+  customers::CustomerCardCreate create{.kind = PartyKind::organization,
+                                       .manualFields = kit::Json{{"displayName", "Browar Nowy Świat"}},
+                                       .organizationId = OrganizationId::require(demo::kOrganizationId),
+                                       .phone = "+48 22 100 20 30",
+                                       .requestId = "rq-new"};
+  const customers::CustomerCardWriteResult created = world.await(world.store.create(create));
   EXPECT_FALSE(created.existingRelation);
   EXPECT_EQ(world.await(world.store.create(create)), created);
   EXPECT_EQ(world.await(world.store.read(created.customerId, OrganizationId::require(demo::kOrganizationId)))
@@ -162,14 +164,14 @@ TEST(CustomerCardArea, BindsAVisiblePartyUnderItsNameAndRefusesOthers) {
   int request = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.partyId);
-    CustomerCardCreate create{.existingParty = PartyRef(c.partyId, 1),
-                              .organizationId = OrganizationId::require(demo::kOrganizationId),
-                              .requestId = "rq-bind-" + std::to_string(++request)};
+    customers::CustomerCardCreate create{.existingParty = PartyRef(c.partyId, 1),
+                                         .organizationId = OrganizationId::require(demo::kOrganizationId),
+                                         .requestId = "rq-bind-" + std::to_string(++request)};
     if (*c.failure != '\0') {
       EXPECT_EQ(world.failureOf(world.store.create(create)), c.failure);
       continue;
     }
-    const CustomerCardWriteResult created = world.await(world.store.create(create));
+    const customers::CustomerCardWriteResult created = world.await(world.store.create(create));
     EXPECT_EQ(
         world.await(world.store.read(created.customerId, OrganizationId::require(demo::kOrganizationId)))
             .customer.name,
@@ -182,20 +184,20 @@ TEST(CustomerCardArea, RefusesACursorThatNamesNoEntry) {
   EXPECT_EQ(world.failureOf(
                 world.store.records({.customerId = CustomerId::require(demo::kPortalCustomerId),
                                      .historyBeforeId = "no-such-entry",
-                                     .kind = CustomerCardRecordKind::history,
+                                     .kind = customers::CustomerCardRecordKind::history,
                                      .organizationId = OrganizationId::require(demo::kOrganizationId)})),
             "22023");
   EXPECT_EQ(world.failureOf(
-                world.store.records({.afterId = CustomerCardEntryId::require("no-such-entry"),
+                world.store.records({.afterId = customers::CustomerCardEntryId::require("no-such-entry"),
                                      .customerId = CustomerId::require(demo::kPortalCustomerId),
-                                     .kind = CustomerCardRecordKind::contact,
+                                     .kind = customers::CustomerCardRecordKind::contact,
                                      .organizationId = OrganizationId::require(demo::kOrganizationId)})),
             "22023");
 }
 
 TEST(CustomerCardArea, ChecksItsCallers) {
   CustomerCardAreaWorld member("member@demo.talvaris.test", "demo-member-1");
-  const CustomerCardRead card = member.await(member.store.read(
+  const customers::CustomerCardRead card = member.await(member.store.read(
       CustomerId::require(demo::kPortalCustomerId), OrganizationId::require(demo::kOrganizationId)));
   EXPECT_FALSE(card.canArchive);
   EXPECT_EQ(member.failureOf(member.store.command(
@@ -207,7 +209,7 @@ TEST(CustomerCardArea, ChecksItsCallers) {
             "42501");
   EXPECT_EQ(portal.failureOf(
                 portal.store.records({.customerId = CustomerId::require(demo::kPortalCustomerId),
-                                      .kind = CustomerCardRecordKind::history,
+                                      .kind = customers::CustomerCardRecordKind::history,
                                       .organizationId = OrganizationId::require(demo::kOrganizationId)})),
             "42501");
 }
@@ -246,7 +248,7 @@ TEST(CustomerCardArea, WritesNeedTheCustomerRights) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.command);
       CustomerCardAreaWorld world(who.email, who.password, who.viewOnly);
-      const CustomerCardRead card = world.await(world.store.read(
+      const customers::CustomerCardRead card = world.await(world.store.read(
           CustomerId::require(demo::kPortalCustomerId), OrganizationId::require(demo::kOrganizationId)));
       EXPECT_EQ(card.canManage, who.canManage);
       EXPECT_EQ(card.canEditParty, who.canManage);
@@ -264,10 +266,10 @@ TEST(CustomerCardArea, WritesNeedTheCustomerRights) {
       }
     }
     CustomerCardAreaWorld world(who.email, who.password, who.viewOnly);
-    CustomerCardCreate create{.kind = PartyKind::organization,
-                              .manualFields = kit::Json{{"displayName", "Browar Nowy Świat"}},
-                              .organizationId = OrganizationId::require(demo::kOrganizationId),
-                              .requestId = "rq-new"};
+    customers::CustomerCardCreate create{.kind = PartyKind::organization,
+                                         .manualFields = kit::Json{{"displayName", "Browar Nowy Świat"}},
+                                         .organizationId = OrganizationId::require(demo::kOrganizationId),
+                                         .requestId = "rq-new"};
     EXPECT_EQ(world.failureOf(world.store.create(create)), who.canManage ? "" : "42501");
   }
 }
@@ -290,12 +292,12 @@ TEST(CustomerCardArea, AManualCustomerKeepsItsTaxIdAndAddress) {
                                                                      {"role", "declared_tax_identifier"},
                                                                      {"value", "5260250274"},
                                                                      {"verified", false}}})}};
-  const CustomerCardWriteResult created =
+  const customers::CustomerCardWriteResult created =
       world.await(world.store.create({.kind = PartyKind::organization,
                                       .manualFields = fields,
                                       .organizationId = OrganizationId::require(demo::kOrganizationId),
                                       .requestId = "rq-manual"}));
-  const CustomerCardRead card =
+  const customers::CustomerCardRead card =
       world.await(world.store.read(created.customerId, OrganizationId::require(demo::kOrganizationId)));
   EXPECT_EQ(card.customer.nip, "5260250274");
   EXPECT_EQ(card.customer.address, "Marszałkowska 1, 00-001 Warszawa, PL");
@@ -304,12 +306,12 @@ TEST(CustomerCardArea, AManualCustomerKeepsItsTaxIdAndAddress) {
   EXPECT_EQ(card.party.countryCode, "PL");
   EXPECT_EQ(card.party.observedAt, kit::parseIso8601(nowIso()));
   // Without an address or tax id there is none to keep.
-  const CustomerCardWriteResult bare =
+  const customers::CustomerCardWriteResult bare =
       world.await(world.store.create({.kind = PartyKind::person,
                                       .manualFields = kit::Json{{"displayName", "Jan Lis"}},
                                       .organizationId = OrganizationId::require(demo::kOrganizationId),
                                       .requestId = "rq-bare"}));
-  const CustomerCardRead plain =
+  const customers::CustomerCardRead plain =
       world.await(world.store.read(bare.customerId, OrganizationId::require(demo::kOrganizationId)));
   EXPECT_EQ(plain.customer.nip, std::nullopt);
   EXPECT_EQ(plain.customer.address, std::nullopt);

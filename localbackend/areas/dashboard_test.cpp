@@ -51,8 +51,8 @@ TEST(DashboardArea, TheOwnerReadsTheThreeTiles) {
     std::shared_ptr<const DashboardContribution> tile;
     std::int64_t atLeast;
   };
-  for (const Case& c : std::vector<Case>{{customersDashboardContribution(), 3},
-                                         {devicesDashboardContribution(), 20},
+  for (const Case& c : std::vector<Case>{{customers::customersDashboardContribution(), 3},
+                                         {devices::devicesDashboardContribution(), 20},
                                          {device_analytics::deviceAnalyticsDashboardContribution(), 1}}) {
     SCOPED_TRACE(c.tile->metricId());
     auto read =
@@ -95,11 +95,11 @@ TEST(DeviceAnalyticsArea, TheCustomersPagesMatchTheClientsFormats) {
       repairs += r.repairCount;
       cost += r.totalRepairCost;
     }
-    auto spec = devicesCustomerRecordsSpec(world.client);
-    const CustomerRef ref = CustomerRef::from(demo::kOrganizationId, customer);
+    auto spec = devices::devicesCustomerRecordsSpec(world.client);
+    const customers::CustomerRef ref = customers::CustomerRef::from(demo::kOrganizationId, customer);
     auto records = world.settle(spec->options().fetch(ref, std::nullopt));
     ASSERT_TRUE(records.hasValue());
-    CustomerModuleRecordPage devices = spec->parse(records.value(), ref);
+    customers::CustomerModuleRecordPage devices = spec->parse(records.value(), ref);
     EXPECT_EQ(devices.records.size(), page.rows.size());
     EXPECT_FALSE(devices.hasMore);
   }

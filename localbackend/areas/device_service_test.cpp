@@ -35,8 +35,8 @@ struct DeviceServiceAreaWorld : testing::OrganizationContextTestWorld {
     EXPECT_TRUE(future.hasValue());
     return future.value();
   }
-  std::shared_ptr<SupabaseOrganizationDeviceStore> devices =
-      std::make_shared<SupabaseOrganizationDeviceStore>(client);
+  std::shared_ptr<devices::SupabaseOrganizationDeviceStore> devices =
+      std::make_shared<devices::SupabaseOrganizationDeviceStore>(client);
   std::string org = demo::kOrganizationId;
 };
 
@@ -45,7 +45,7 @@ TEST(DeviceServiceArea, HistoryIsReadAndAddedWithTheStatusAfter) {
   world.signIn("owner@demo.talvaris.test", "demo-owner-1");
   service_history::LegacyDeviceBoundOrganizationServiceHistoryStore history(
       world.devices, std::make_shared<service_history::ServiceHistoryRepository>(world.client));
-  std::vector<Device> all =
+  std::vector<devices::Device> all =
       world.settled(world.devices->getForOrganization(OrganizationId::require(world.org), false));
   ASSERT_FALSE(all.empty());
   const DeviceId first = all.front().id;
@@ -63,7 +63,7 @@ TEST(DeviceServiceArea, HistoryIsReadAndAddedWithTheStatusAfter) {
                                     .description = "Sterownik nie startuje.",
                                     .performedBy = "Jan Kowalski",
                                     .eventAt = today,
-                                    .deviceStatusAfter = DeviceStatus::broken}));
+                                    .deviceStatusAfter = devices::DeviceStatus::broken}));
   ASSERT_TRUE(std::holds_alternative<service_history::CreateServiceHistoryEntrySuccess>(created));
   std::vector<service_history::ServiceHistoryEntry> entries =
       world.settled(history.getForDeviceInOrganization(first, OrganizationId::require(world.org)));
@@ -76,10 +76,10 @@ TEST(DeviceServiceArea, HistoryIsReadAndAddedWithTheStatusAfter) {
     }
   }
   EXPECT_TRUE(found);
-  std::optional<Device> device =
+  std::optional<devices::Device> device =
       world.settled(world.devices->getByIdForOrganization(first, OrganizationId::require(world.org)));
   ASSERT_TRUE(device);
-  EXPECT_EQ(device->status, DeviceStatus::broken);
+  EXPECT_EQ(device->status, devices::DeviceStatus::broken);
 
   // Another organization's caller is refused as a denial.
   service_history::CreateServiceHistoryEntryResult foreign =
@@ -102,7 +102,7 @@ TEST(DeviceServiceArea, PlansAreWrittenAndTheDueOnesProjected) {
   std::vector<maintenance::MaintenancePlan> all =
       world.settled(plans.getForOrganization(OrganizationId::require(world.org)));
   ASSERT_GE(all.size(), 5u);
-  std::vector<Device> devices =
+  std::vector<devices::Device> devices =
       world.settled(world.devices->getForOrganization(OrganizationId::require(world.org), false));
   const std::vector<maintenance::MaintenanceDueProjectionItem> due =
       maintenance::projectDueMaintenance(devices, all, kit::DateTime::utc(2026, 12, 17, 12).toLocal());

@@ -28,18 +28,18 @@ struct DevicesAreaWorld : SignedInAreaWorld {
 
 TEST(DevicesArea, TheStoreReadsAndWritesTheDemoDevices) {
   DevicesAreaWorld world;
-  SupabaseOrganizationDeviceStore store(world.client);
+  devices::SupabaseOrganizationDeviceStore store(world.client);
   auto active = store.getForOrganization(world.org, false);
   world.loop.runUntilIdle();
   ASSERT_TRUE(active.hasValue()) << (active.hasError() ? "failed" : "pending");
-  const std::vector<Device>& devices = active.value();
+  const std::vector<devices::Device>& devices = active.value();
   ASSERT_GE(devices.size(), 20u);
   std::size_t company = 0;
-  for (const Device& d : devices) company += d.customerId ? 0 : 1;
+  for (const devices::Device& d : devices) company += d.customerId ? 0 : 1;
   EXPECT_GT(company, 0u);
   EXPECT_LT(company, devices.size());
 
-  const Device first = devices.front();
+  const devices::Device first = devices.front();
   auto archived = store.archiveForOrganization(first.id, world.org);
   world.loop.runUntilIdle();
   ASSERT_TRUE(archived.hasValue());
@@ -51,18 +51,18 @@ TEST(DevicesArea, TheStoreReadsAndWritesTheDemoDevices) {
   world.loop.runUntilIdle();
   EXPECT_TRUE(restored.hasValue());
 
-  DeviceChanges changes;
+  devices::DeviceChanges changes;
   changes.model = "Vitodens 222-F";
-  Device edited = first.copyWith(changes);
+  devices::Device edited = first.copyWith(changes);
   auto updated = store.updateForOrganization(world.org, edited);
   world.loop.runUntilIdle();
   EXPECT_TRUE(updated.hasValue());
   auto stale = store.updateForOrganization(world.org, edited);  // the old version again
   world.loop.runUntilIdle();
   ASSERT_TRUE(stale.hasError());
-  EXPECT_THROW(std::rethrow_exception(stale.error()), DeviceUpdateConflictException);
+  EXPECT_THROW(std::rethrow_exception(stale.error()), devices::DeviceUpdateConflictException);
 
-  NewDevice fresh;
+  devices::NewDevice fresh;
   fresh.manufacturer = "Junkers";
   fresh.model = "Cerapur Smart";
   fresh.serialNumber = "JK-2026-0001";
@@ -74,22 +74,23 @@ TEST(DevicesArea, TheStoreReadsAndWritesTheDemoDevices) {
 TEST(DevicesArea, TheControllerLoadsTheDemoOrganizationAndItsCustomersLocations) {
   DevicesAreaWorld world;
   world.setContext(world.context(talvaris::testing::testOrganization(demo::kOrganizationId), "owner"));
-  auto sub = world.container.listen(deviceControllerProvider, [] {});
+  auto sub = world.container.listen(devices::deviceControllerProvider, [] {});
   world.loop.runUntilIdle();
-  EXPECT_EQ(world.container.read(deviceLoadStateProvider).phase, kit::LoadPhase::ready);
-  EXPECT_GE(world.container.read(deviceControllerProvider).size(), 20u);
+  EXPECT_EQ(world.container.read(devices::deviceLoadStateProvider).phase, kit::LoadPhase::ready);
+  EXPECT_GE(world.container.read(devices::deviceControllerProvider).size(), 20u);
 
-  auto customers = world.container.read(devicesCustomerStoreProvider)->getForOrganization(world.org);
+  auto customers =
+      world.container.read(customers::devicesCustomerStoreProvider)->getForOrganization(world.org);
   world.loop.runUntilIdle();
   ASSERT_TRUE(customers.hasValue());
   bool portal = false;
   std::vector<CustomerId> ids;
-  for (const Customer& c : customers.value()) {
+  for (const customers::Customer& c : customers.value()) {
     portal |= c.id == demo::kPortalCustomerId;
     ids.push_back(c.id);
   }
   EXPECT_TRUE(portal);
-  auto sites = world.container.read(devicesCustomerLocationStoreProvider)->getForCustomers(ids);
+  auto sites = world.container.read(customers::devicesCustomerLocationStoreProvider)->getForCustomers(ids);
   world.loop.runUntilIdle();
   ASSERT_TRUE(sites.hasValue());
   EXPECT_GE(sites.value().size(), 5u);

@@ -32,33 +32,35 @@ TEST(InventoryArea, TheDemoOrganizationsInventoryLoadsThroughTheControllers) {
   // The organization's calls answer its members only: sign in as the demo owner on the wire.
   localbackend::signInOnTheWire(*world.client, world.loop, "owner@demo.talvaris.test", "demo-owner-1");
   world.setContext(world.context(talvaris::testing::testOrganization(demo::kOrganizationId), "owner"));
-  auto parts = world.container.listen(inventoryControllerProvider, [] {});
-  auto categories = world.container.listen(inventoryCategoryControllerProvider, [] {});
-  auto suppliers = world.container.listen(supplierControllerProvider, [] {});
-  auto movements = world.container.listen(stockMovementControllerProvider, [] {});
-  auto catalogue = world.container.listen(activeGlobalInventoryPartsProvider, [] {});
+  auto parts = world.container.listen(inventory::inventoryControllerProvider, [] {});
+  auto categories = world.container.listen(inventory::inventoryCategoryControllerProvider, [] {});
+  auto suppliers = world.container.listen(inventory::supplierControllerProvider, [] {});
+  auto movements = world.container.listen(inventory::stockMovementControllerProvider, [] {});
+  auto catalogue = world.container.listen(inventory::activeGlobalInventoryPartsProvider, [] {});
   world.loop.runUntilIdle();
 
-  const kit::ListLoad<Part> partState = world.container.read(inventoryControllerProvider);
+  const kit::ListLoad<inventory::Part> partState =
+      world.container.read(inventory::inventoryControllerProvider);
   EXPECT_EQ(partState.phase, kit::LoadPhase::ready);
   EXPECT_EQ(partState.items().size(), 40u);
-  EXPECT_EQ(world.container.read(inventoryCategoryControllerProvider).items().size(), 8u);
-  EXPECT_EQ(world.container.read(supplierControllerProvider).items().size(), 5u);
-  const kit::ListLoad<StockMovement> movementState = world.container.read(stockMovementControllerProvider);
+  EXPECT_EQ(world.container.read(inventory::inventoryCategoryControllerProvider).items().size(), 8u);
+  EXPECT_EQ(world.container.read(inventory::supplierControllerProvider).items().size(), 5u);
+  const kit::ListLoad<inventory::StockMovement> movementState =
+      world.container.read(inventory::stockMovementControllerProvider);
   EXPECT_EQ(movementState.phase, kit::LoadPhase::ready);
   EXPECT_EQ(movementState.items().size(), 60u);
-  const auto& offered = world.container.read(activeGlobalInventoryPartsProvider);
+  const auto& offered = world.container.read(inventory::activeGlobalInventoryPartsProvider);
   ASSERT_TRUE(offered.hasValue());
   EXPECT_EQ(offered.requireValue().size(), 8u);
   // Every part's stock is the sum of its movements.
-  for (const Part& part : partState.items()) {
+  for (const inventory::Part& part : partState.items()) {
     std::int64_t sum = 0;
-    for (const StockMovement& movement : movementState.items()) {
+    for (const inventory::StockMovement& movement : movementState.items()) {
       if (movement.partId == part.id) sum += movement.quantityChange;
     }
     EXPECT_EQ(sum, part.currentStock) << part.name;
   }
-  auto inventory = world.container.read(inventoryControllerProvider.notifier());
+  auto inventory = world.container.read(inventory::inventoryControllerProvider.notifier());
   EXPECT_TRUE(inventory->localPartForGlobalPart(offered.requireValue()[0].id).has_value());
 }
 

@@ -24,24 +24,27 @@ namespace {
 
 struct ServiceRequestsAreaWorld : SignedInAreaWorld {
   ServiceRequestsAreaWorld() : SignedInAreaWorld({"accounts", "devices", "service_requests"}) {}
-  std::vector<ServiceRequestReadModel> list() { return await(store.getForOrganization(org)); }
+  std::vector<service_requests::ServiceRequestReadModel> list() {
+    return await(store.getForOrganization(org));
+  }
   OrganizationId org = OrganizationId::require(demo::kOrganizationId);
-  SupabaseOrganizationServiceRequestReadStore store{client};
-  SupabaseOrganizationServiceRequestWriter writer{client};
+  service_requests::SupabaseOrganizationServiceRequestReadStore store{client};
+  service_requests::SupabaseOrganizationServiceRequestWriter writer{client};
 };
 
-ServiceRequestWriteFailureCode failureOf(const ServiceRequestWriteResult& result) {
-  const auto* failure = std::get_if<ServiceRequestWriteFailure>(&result);
+service_requests::ServiceRequestWriteFailureCode failureOf(
+    const service_requests::ServiceRequestWriteResult& result) {
+  const auto* failure = std::get_if<service_requests::ServiceRequestWriteFailure>(&result);
   EXPECT_NE(failure, nullptr);
-  return failure ? failure->code : ServiceRequestWriteFailureCode::unavailable;
+  return failure ? failure->code : service_requests::ServiceRequestWriteFailureCode::unavailable;
 }
 
 TEST(ServiceRequestsArea, TheDemoRequestsCoverEveryKindAndReadNewestFirst) {
   ServiceRequestsAreaWorld world;
-  const std::vector<ServiceRequestReadModel> requests = world.list();
+  const std::vector<service_requests::ServiceRequestReadModel> requests = world.list();
   ASSERT_GE(requests.size(), 8u);
-  std::set<ServiceRequestVariant> variants;
-  std::set<ServiceRequestStatus> statuses;
+  std::set<service_requests::ServiceRequestVariant> variants;
+  std::set<service_requests::ServiceRequestStatus> statuses;
   for (std::size_t i = 0; i < requests.size(); ++i) {
     variants.insert(requests[i].variant());
     statuses.insert(requests[i].status);
@@ -61,28 +64,30 @@ TEST(ServiceRequestsArea, TheDemoRequestsCoverEveryKindAndReadNewestFirst) {
 TEST(ServiceRequestsArea, CreateUpdateAndCancelKeepVersionsAndRefuseWhatDoesNotFit) {
   ServiceRequestsAreaWorld world;
   const std::size_t before = world.list().size();
-  CreateServiceRequestCommand create{.organizationId = OrganizationId::require(demo::kOrganizationId),
-                                     .title = "Kontrola szczelności",
-                                     .description = "Coroczna kontrola F-gazów.",
-                                     .priority = ServiceRequestPriority::high,
-                                     .dueDate = kit::DateTime::local(2026, 3, 2)};
-  EXPECT_TRUE(std::holds_alternative<ServiceRequestWriteSuccess>(world.await(world.writer.create(create))));
-  std::vector<ServiceRequestReadModel> after = world.list();
+  service_requests::CreateServiceRequestCommand create{
+      .organizationId = OrganizationId::require(demo::kOrganizationId),
+      .title = "Kontrola szczelności",
+      .description = "Coroczna kontrola F-gazów.",
+      .priority = service_requests::ServiceRequestPriority::high,
+      .dueDate = kit::DateTime::local(2026, 3, 2)};
+  EXPECT_TRUE(std::holds_alternative<service_requests::ServiceRequestWriteSuccess>(
+      world.await(world.writer.create(create))));
+  std::vector<service_requests::ServiceRequestReadModel> after = world.list();
   ASSERT_EQ(after.size(), before + 1);
   const auto created = std::find_if(after.begin(), after.end(),
                                     [](const auto& r) { return r.title == "Kontrola szczelności"; });
   ASSERT_NE(created, after.end());
-  EXPECT_EQ(created->status, ServiceRequestStatus::newRequest);
+  EXPECT_EQ(created->status, service_requests::ServiceRequestStatus::newRequest);
   ASSERT_TRUE(created->dueDate);
   EXPECT_EQ(created->dueDate->day(), 2);
 
   // A device of a customer named without that customer, or in another organization, is refused.
   struct Refusal {
     const char* name;
-    CreateServiceRequestCommand command;
-    ServiceRequestWriteFailureCode code;
+    service_requests::CreateServiceRequestCommand command;
+    service_requests::ServiceRequestWriteFailureCode code;
   };
-  const std::vector<ServiceRequestReadModel> demo = world.list();
+  const std::vector<service_requests::ServiceRequestReadModel> demo = world.list();
   const auto customerDevice =
       std::find_if(demo.begin(), demo.end(), [](const auto& r) { return r.customerId && r.deviceId; });
   ASSERT_NE(customerDevice, demo.end());
@@ -92,45 +97,50 @@ TEST(ServiceRequestsArea, CreateUpdateAndCancelKeepVersionsAndRefuseWhatDoesNotF
         .deviceId = customerDevice->deviceId,
         .title = "x",
         .description = "y"},
-       ServiceRequestWriteFailureCode::invalidCommand},
+       service_requests::ServiceRequestWriteFailureCode::invalidCommand},
       {"an unknown customer",
        {.organizationId = OrganizationId::require(demo::kOrganizationId),
         .customerId = CustomerId::require("c7a1e3f5-2b4d-4000-8000-000000000999"),
         .title = "x",
         .description = "y"},
-       ServiceRequestWriteFailureCode::invalidCommand},
+       service_requests::ServiceRequestWriteFailureCode::invalidCommand},
       {"another organization",
        {.organizationId = OrganizationId::require("5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c99"),
         .title = "x",
         .description = "y"},
-       ServiceRequestWriteFailureCode::denied},
+       service_requests::ServiceRequestWriteFailureCode::denied},
   };
   for (const Refusal& r : refusals)
     EXPECT_EQ(failureOf(world.await(world.writer.create(r.command))), r.code) << r.name;
 
-  UpdateServiceRequestCommand update{.organizationId = OrganizationId::require(demo::kOrganizationId),
-                                     .requestId = created->id,
-                                     .title = "Kontrola szczelności (F-gazy)",
-                                     .description = created->description,
-                                     .priority = ServiceRequestPriority::normal,
-                                     .expectedUpdatedAt = created->updatedAt};
-  EXPECT_TRUE(std::holds_alternative<ServiceRequestWriteSuccess>(world.await(world.writer.update(update))));
+  service_requests::UpdateServiceRequestCommand update{
+      .organizationId = OrganizationId::require(demo::kOrganizationId),
+      .requestId = created->id,
+      .title = "Kontrola szczelności (F-gazy)",
+      .description = created->description,
+      .priority = service_requests::ServiceRequestPriority::normal,
+      .expectedUpdatedAt = created->updatedAt};
+  EXPECT_TRUE(std::holds_alternative<service_requests::ServiceRequestWriteSuccess>(
+      world.await(world.writer.update(update))));
   // The same version again: changed meanwhile.
-  EXPECT_EQ(failureOf(world.await(world.writer.update(update))), ServiceRequestWriteFailureCode::conflict);
+  EXPECT_EQ(failureOf(world.await(world.writer.update(update))),
+            service_requests::ServiceRequestWriteFailureCode::conflict);
 
   const auto fresh = world.await(world.store.getByIdForOrganization(world.org, created->id));
   ASSERT_TRUE(fresh);
   EXPECT_EQ(fresh->title, "Kontrola szczelności (F-gazy)");
-  CancelServiceRequestCommand cancel{.organizationId = OrganizationId::require(demo::kOrganizationId),
-                                     .requestId = created->id,
-                                     .expectedUpdatedAt = fresh->updatedAt};
-  EXPECT_TRUE(std::holds_alternative<ServiceRequestWriteSuccess>(world.await(world.writer.cancel(cancel))));
+  service_requests::CancelServiceRequestCommand cancel{
+      .organizationId = OrganizationId::require(demo::kOrganizationId),
+      .requestId = created->id,
+      .expectedUpdatedAt = fresh->updatedAt};
+  EXPECT_TRUE(std::holds_alternative<service_requests::ServiceRequestWriteSuccess>(
+      world.await(world.writer.cancel(cancel))));
   const auto cancelled = world.await(world.store.getByIdForOrganization(world.org, created->id));
   ASSERT_TRUE(cancelled);
-  EXPECT_EQ(cancelled->status, ServiceRequestStatus::cancelled);
+  EXPECT_EQ(cancelled->status, service_requests::ServiceRequestStatus::cancelled);
   cancel.expectedUpdatedAt = cancelled->updatedAt;
   EXPECT_EQ(failureOf(world.await(world.writer.cancel(cancel))),
-            ServiceRequestWriteFailureCode::invalidCommand);
+            service_requests::ServiceRequestWriteFailureCode::invalidCommand);
 }
 
 TEST(ServiceRequestsArea, TheCallsRefuseWhomTheyMust) {

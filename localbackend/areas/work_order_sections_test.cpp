@@ -27,9 +27,10 @@ namespace {
 using kit::Json;
 
 std::vector<kit::Override> sectionsAreaStores() {
-  return {organizationServiceRequestReadStoreProvider.overrideWith([](kit::Ref& ref) {
-    return std::shared_ptr<const OrganizationServiceRequestReadStore>(
-        std::make_shared<SupabaseOrganizationServiceRequestReadStore>(ref.watch(backendClientProvider)));
+  return {service_requests::organizationServiceRequestReadStoreProvider.overrideWith([](kit::Ref& ref) {
+    return std::shared_ptr<const service_requests::OrganizationServiceRequestReadStore>(
+        std::make_shared<service_requests::SupabaseOrganizationServiceRequestReadStore>(
+            ref.watch(backendClientProvider)));
   })};
 }
 
@@ -61,32 +62,33 @@ struct SectionsAreaWorld : testing::OrganizationContextTestWorld {
       return e.what();
     }
   }
-  WorkOrderCalendarSchedule week() {
-    WorkOrderScheduleRepository schedules(client);
+  work_orders::WorkOrderCalendarSchedule week() {
+    work_orders::WorkOrderScheduleRepository schedules(client);
     auto read = schedules.getForRange(OrganizationId::require(demo::kOrganizationId),
                                       kit::DateTime::local(2026, 1, 19), kit::DateTime::local(2026, 1, 26));
     loop.runUntilIdle();
     EXPECT_FALSE(read.hasError());
-    return read.hasError() ? WorkOrderCalendarSchedule{} : read.value();
+    return read.hasError() ? work_orders::WorkOrderCalendarSchedule{} : read.value();
   }
 };
 
 TEST(WorkOrderSectionsArea, PartUsagesAndReportsOfTheDemoOrdersLoad) {
   SectionsAreaWorld world;
-  (void)world.container.read(workOrderPartUsageControllerProvider);
-  (void)world.container.read(workOrderReportControllerProvider);
+  (void)world.container.read(work_orders::workOrderPartUsageControllerProvider);
+  (void)world.container.read(work_orders::workOrderReportControllerProvider);
   world.loop.runUntilIdle();
-  const WorkOrderPartUsageHistoryState usages = world.container.read(workOrderPartUsageControllerProvider);
+  const work_orders::WorkOrderPartUsageHistoryState usages =
+      world.container.read(work_orders::workOrderPartUsageControllerProvider);
   ASSERT_EQ(usages.phase, kit::LoadPhase::ready);
   EXPECT_EQ(usages.items().size(), 3u);
-  const auto report = world.container.read(workOrderReportControllerProvider.notifier())
+  const auto report = world.container.read(work_orders::workOrderReportControllerProvider.notifier())
                           ->reportFor(WorkOrderId::require(demo::kWorkOrderCompletedId));
   ASSERT_TRUE(report.has_value());
   EXPECT_EQ(report->laborMinutes, 330);
 
   // The in-progress order is completed with a report the stand-in stores, and only once.
-  auto reports = world.container.read(workOrderReportControllerProvider.notifier());
-  WorkOrderReport added{.workOrderId = WorkOrderId::require(demo::kWorkOrderInProgressId)};
+  auto reports = world.container.read(work_orders::workOrderReportControllerProvider.notifier());
+  work_orders::WorkOrderReport added{.workOrderId = WorkOrderId::require(demo::kWorkOrderInProgressId)};
   added.summary = "Naprawiono";
   added.actionsPerformed = "Wymiana zaworu";
   added.laborMinutes = 150;
@@ -139,10 +141,10 @@ TEST(WorkOrderSectionsArea, AStoredReportCompletesItsOrder) {
     const std::vector<Json> othersBefore = selectRows(*world.backend, "work_orders", [](const Json& row) {
       return textOf(row, "id") != demo::kWorkOrderInProgressId;
     });
-    WorkOrderReport report{.workOrderId = WorkOrderId::require(demo::kWorkOrderInProgressId)};
+    work_orders::WorkOrderReport report{.workOrderId = WorkOrderId::require(demo::kWorkOrderInProgressId)};
     report.summary = "Naprawiono";
     report.actionsPerformed = "Wymiana zaworu";
-    auto added = WorkOrderReportRepository(world.client).addReport(report);
+    auto added = work_orders::WorkOrderReportRepository(world.client).addReport(report);
     world.loop.runUntilIdle();
     ASSERT_TRUE(added.isReady());
     EXPECT_FALSE(added.hasError());
@@ -161,23 +163,24 @@ TEST(WorkOrderSectionsArea, AStoredReportCompletesItsOrder) {
 // Completing through the report controller leaves the refreshed work-order list with the completed order.
 TEST(WorkOrderSectionsArea, TheWorkOrderListShowsTheOrderCompletedByItsReport) {
   SectionsAreaWorld world;
-  (void)world.container.read(workOrderControllerProvider);
-  (void)world.container.read(workOrderReportControllerProvider);
+  (void)world.container.read(work_orders::workOrderControllerProvider);
+  (void)world.container.read(work_orders::workOrderReportControllerProvider);
   world.loop.runUntilIdle();
-  auto orders = world.container.read(workOrderControllerProvider.notifier());
+  auto orders = world.container.read(work_orders::workOrderControllerProvider.notifier());
   ASSERT_EQ(orders->workOrderById(WorkOrderId::require(demo::kWorkOrderInProgressId))->status,
-            WorkOrderStatus::inProgress);
-  WorkOrderReport report{.workOrderId = WorkOrderId::require(demo::kWorkOrderInProgressId)};
+            work_orders::WorkOrderStatus::inProgress);
+  work_orders::WorkOrderReport report{.workOrderId = WorkOrderId::require(demo::kWorkOrderInProgressId)};
   report.summary = "Naprawiono";
   report.actionsPerformed = "Wymiana zaworu";
-  auto done = world.container.read(workOrderReportControllerProvider.notifier())->completeWorkOrder(report);
+  auto done = world.container.read(work_orders::workOrderReportControllerProvider.notifier())
+                  ->completeWorkOrder(report);
   world.loop.runUntilIdle();
   ASSERT_TRUE(done.isReady());
   EXPECT_FALSE(done.hasError());
-  const std::optional<WorkOrder> completed =
+  const std::optional<work_orders::WorkOrder> completed =
       orders->workOrderById(WorkOrderId::require(demo::kWorkOrderInProgressId));
   ASSERT_TRUE(completed.has_value());
-  EXPECT_EQ(completed->status, WorkOrderStatus::completed);
+  EXPECT_EQ(completed->status, work_orders::WorkOrderStatus::completed);
   ASSERT_TRUE(completed->finishedAt.has_value());
   EXPECT_EQ(completed->finishedAt->toUtc().toIso8601(), "2026-01-17T12:00:00.000000Z");
 }
@@ -185,7 +188,7 @@ TEST(WorkOrderSectionsArea, TheWorkOrderListShowsTheOrderCompletedByItsReport) {
 // The demo organization has its calendar zone: its schedule comes daily, not in the older form.
 TEST(WorkOrderSectionsArea, TheDemoOrganizationsScheduleIsInWarsawsZone) {
   SectionsAreaWorld world;
-  const WorkOrderCalendarSchedule week = world.week();
+  const work_orders::WorkOrderCalendarSchedule week = world.week();
   EXPECT_EQ(week.timeZone, "Europe/Warsaw");
   EXPECT_EQ(week.days.size(), 7u);
 }
@@ -195,22 +198,22 @@ TEST(WorkOrderSectionsArea, TheScheduleComesInTheOlderFormWithoutATimeZoneAndDai
   // An organization whose zone was never set.
   world.backend->setTable("organization_calendar_settings", Json::array());
   const CalendarWindow window{kit::DateTime::local(2026, 1, 19), kit::DateTime::local(2026, 1, 26), {}};
-  const WorkOrderCalendarSchedule older = world.week();
+  const work_orders::WorkOrderCalendarSchedule older = world.week();
   EXPECT_FALSE(older.timeZone.has_value());
   EXPECT_TRUE(older.days.empty());
   EXPECT_FALSE(older.entries.empty());
-  EXPECT_NO_THROW(validateServiceSchedule(older, window));
+  EXPECT_NO_THROW(work_orders::validateServiceSchedule(older, window));
 
   world.backend->setTable("organization_calendar_settings",
                           Json::array({Json{{"id", "z-1"},
                                             {"service_company_id", demo::kOrganizationId},
                                             {"time_zone", "Europe/Warsaw"},
                                             {"revision", 1}}}));
-  const WorkOrderCalendarSchedule zoned = world.week();
+  const work_orders::WorkOrderCalendarSchedule zoned = world.week();
   EXPECT_EQ(zoned.timeZone, "Europe/Warsaw");
   EXPECT_EQ(zoned.days.size(), 7u);
   EXPECT_EQ(zoned.entries.size(), older.entries.size());
-  EXPECT_NO_THROW(validateServiceSchedule(zoned, window));
+  EXPECT_NO_THROW(work_orders::validateServiceSchedule(zoned, window));
   ASSERT_FALSE(zoned.entries.empty());
   EXPECT_TRUE(zoned.entries[0].civilStart.has_value());
 }

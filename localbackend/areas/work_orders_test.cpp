@@ -28,9 +28,10 @@ namespace {
 using kit::Json;
 
 std::vector<kit::Override> workOrderAreaStores() {
-  return {organizationServiceRequestReadStoreProvider.overrideWith([](kit::Ref& ref) {
-    return std::shared_ptr<const OrganizationServiceRequestReadStore>(
-        std::make_shared<SupabaseOrganizationServiceRequestReadStore>(ref.watch(backendClientProvider)));
+  return {service_requests::organizationServiceRequestReadStoreProvider.overrideWith([](kit::Ref& ref) {
+    return std::shared_ptr<const service_requests::OrganizationServiceRequestReadStore>(
+        std::make_shared<service_requests::SupabaseOrganizationServiceRequestReadStore>(
+            ref.watch(backendClientProvider)));
   })};
 }
 
@@ -47,11 +48,11 @@ struct WorkOrdersAreaWorld : testing::OrganizationContextTestWorld {
         });
     localbackend::signInOnTheWire(*client, loop, "owner@demo.talvaris.test", "demo-owner-1");
     setContext(context(talvaris::testing::testOrganization(demo::kOrganizationId), "owner"));
-    (void)container.read(workOrderControllerProvider);
+    (void)container.read(work_orders::workOrderControllerProvider);
     loop.runUntilIdle();
   }
-  std::shared_ptr<WorkOrderController> controller() {
-    return container.read(workOrderControllerProvider.notifier());
+  std::shared_ptr<work_orders::WorkOrderController> controller() {
+    return container.read(work_orders::workOrderControllerProvider.notifier());
   }
   std::string failureOf(const kit::Future<void>& future) {
     loop.runUntilIdle();
@@ -84,44 +85,48 @@ struct WorkOrdersAreaWorld : testing::OrganizationContextTestWorld {
 
 TEST(WorkOrdersArea, TheDemoOrdersLoadWithTheirCustomersDevicesAndRequests) {
   WorkOrdersAreaWorld world;
-  const WorkOrderListState state = world.container.read(workOrderControllerProvider);
+  const work_orders::WorkOrderListState state =
+      world.container.read(work_orders::workOrderControllerProvider);
   ASSERT_EQ(state.phase, kit::LoadPhase::ready);
   ASSERT_EQ(state.items().size(), 7u);
-  std::set<WorkOrderStatus> statuses;
-  for (const WorkOrder& order : state.items()) {
+  std::set<work_orders::WorkOrderStatus> statuses;
+  for (const work_orders::WorkOrder& order : state.items()) {
     statuses.insert(order.status);
     SCOPED_TRACE(order.title);
     EXPECT_TRUE(world.controller()->customerName(order.customerId).has_value());
     EXPECT_TRUE(world.controller()->deviceDescription(order.deviceId).has_value());
   }
   EXPECT_EQ(statuses.size(), 7u);  // every state
-  const std::optional<WorkOrder> running =
+  const std::optional<work_orders::WorkOrder> running =
       world.controller()->workOrderById(WorkOrderId::require(demo::kWorkOrderInProgressId));
   ASSERT_TRUE(running.has_value());
-  EXPECT_EQ(running->status, WorkOrderStatus::inProgress);
+  EXPECT_EQ(running->status, work_orders::WorkOrderStatus::inProgress);
   EXPECT_EQ(world.controller()->workOrderById(WorkOrderId::require(demo::kWorkOrderCompletedId))->status,
-            WorkOrderStatus::completed);
+            work_orders::WorkOrderStatus::completed);
 }
 
 TEST(WorkOrdersArea, EditsPassTheChecksAndAStaleVersionIsNotConfirmed) {
   WorkOrdersAreaWorld world;
   // Every demo order passes the edit's organization checks as it is stored.
-  const std::vector<WorkOrder> orders = world.controller()->allWorkOrders();  // each edit reloads the list
-  for (const WorkOrder& order : orders) {
-    if (order.status == WorkOrderStatus::completed || order.status == WorkOrderStatus::cancelled) continue;
+  const std::vector<work_orders::WorkOrder> orders =
+      world.controller()->allWorkOrders();  // each edit reloads the list
+  for (const work_orders::WorkOrder& order : orders) {
+    if (order.status == work_orders::WorkOrderStatus::completed ||
+        order.status == work_orders::WorkOrderStatus::cancelled)
+      continue;
     SCOPED_TRACE(order.title);
-    WorkOrder edited = *world.controller()->workOrderById(order.id);
+    work_orders::WorkOrder edited = *world.controller()->workOrderById(order.id);
     edited.notes = "Sprawdzone";
     EXPECT_EQ(world.failureOf(world.controller()->updateWorkOrder(edited)), "");
   }
   // A write of a version that has changed since is not confirmed and changes nothing.
-  WorkOrderRepository repository(world.client);
-  const WorkOrder read = orders.front();
-  WorkOrder edited = read;
+  work_orders::WorkOrderRepository repository(world.client);
+  const work_orders::WorkOrder read = orders.front();
+  work_orders::WorkOrder edited = read;
   edited.title = "Pierwszy zapis";
   EXPECT_EQ(world.failureOf(repository.updateWorkOrder(edited, read.updatedAt)),
             "Work order update not confirmed");
-  const WorkOrder fresh = *world.controller()->workOrderById(read.id);
+  const work_orders::WorkOrder fresh = *world.controller()->workOrderById(read.id);
   expectColumns(storedRow(*world.backend, "work_orders", read.id.value()), {{"title", fresh.title}});
   EXPECT_EQ(world.failureOf(repository.updateWorkOrder(edited, fresh.updatedAt)), "");
   expectColumns(storedRow(*world.backend, "work_orders", read.id.value()), {{"title", "Pierwszy zapis"}});
@@ -130,13 +135,13 @@ TEST(WorkOrdersArea, EditsPassTheChecksAndAStaleVersionIsNotConfirmed) {
             "Work order update not confirmed");
   expectColumns(storedRow(*world.backend, "work_orders", read.id.value()), {{"title", "Pierwszy zapis"}});
   EXPECT_EQ(world.failureOf(world.controller()->updateStatus(
-                WorkOrderStatus::assigned, WorkOrderId::require(demo::kWorkOrderInProgressId))),
+                work_orders::WorkOrderStatus::assigned, WorkOrderId::require(demo::kWorkOrderInProgressId))),
             "");
   expectColumns(storedRow(*world.backend, "work_orders", demo::kWorkOrderInProgressId),
                 {{"status", "assigned"}});
   EXPECT_EQ(world.failureOf(world.controller()->updateStatus(
-                WorkOrderStatus::planned, WorkOrderId::require(demo::kWorkOrderCompletedId))),
-            kWorkOrderClosedStatusFixed);
+                work_orders::WorkOrderStatus::planned, WorkOrderId::require(demo::kWorkOrderCompletedId))),
+            work_orders::kWorkOrderClosedStatusFixed);
 }
 
 TEST(WorkOrdersArea, TheCustomerRecordsCheckTheirCaller) {

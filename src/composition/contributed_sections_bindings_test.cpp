@@ -26,12 +26,12 @@ TEST(ContributedSectionsInTheProduct, ReachTheCostCardsAndTheWorkOrderPageThroug
   EXPECT_EQ(std::count_if(costSections.begin(), costSections.end(),
                           [](const costs::CostDetailsSection& s) { return s.key == "cost_finance"; }),
             1);
-  const std::vector<WorkOrderDetailsSection> workOrderSections =
-      container.read(workOrderDetailsSectionsProvider);
+  const std::vector<work_orders::WorkOrderDetailsSection> workOrderSections =
+      container.read(work_orders::workOrderDetailsSectionsProvider);
   for (const char* key : {"service_finance", "service_workforce"}) {
     SCOPED_TRACE(key);
     EXPECT_EQ(std::count_if(workOrderSections.begin(), workOrderSections.end(),
-                            [key](const WorkOrderDetailsSection& s) { return s.key == key; }),
+                            [key](const work_orders::WorkOrderDetailsSection& s) { return s.key == key; }),
               1);
   }
 }

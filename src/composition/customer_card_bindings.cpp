@@ -33,67 +33,72 @@ namespace {
 // The card's options of a module's records declaration, its fetch bound to `client`; the status label is
 // the module's own.
 template <class Records>
-CustomerModuleRecordsSpecOptions recordsSpecOptions(const Records& records,
-                                                    std::shared_ptr<kit::backend::Client> client) {
-  return CustomerModuleRecordsSpecOptions{
+customers::CustomerModuleRecordsSpecOptions recordsSpecOptions(const Records& records,
+                                                               std::shared_ptr<kit::backend::Client> client) {
+  return customers::CustomerModuleRecordsSpecOptions{
       .sourceModule = records.sourceModule,
       .requiredReadCapability = records.requiredReadCapability,
       .titleKey = records.titleKey,
       .fetch =
-          [client = std::move(client), fetch = records.fetch](const CustomerRef& customer,
+          [client = std::move(client), fetch = records.fetch](const customers::CustomerRef& customer,
                                                               std::optional<std::string> afterId) {
             return fetch(client, customer, std::move(afterId));
           },
-      .routeFor = [routeOf = records.routeOf](
-                      const CustomerModuleRecord& record) { return routeOf(record.sourceRecordId); },
+      .routeFor =
+          [routeOf = records.routeOf](const customers::CustomerModuleRecord& record) {
+            return routeOf(record.sourceRecordId);
+          },
       .allowedStatuses =
           std::set<std::string>(records.allowedStatuses.begin(), records.allowedStatuses.end())};
 }
 
 }  // namespace
 
-std::shared_ptr<const CustomerModuleRecordsSpec> serviceRequestsCustomerRecordsSpec(
+std::shared_ptr<const customers::CustomerModuleRecordsSpec> serviceRequestsCustomerRecordsSpec(
     std::shared_ptr<kit::backend::Client> client) {
-  const ServiceRequestsCustomerRecordsSpec& records = serviceRequestsCustomerContribution().records;
-  CustomerModuleRecordsSpecOptions specOptions = recordsSpecOptions(records, std::move(client));
+  const service_requests::ServiceRequestsCustomerRecordsSpec& records =
+      service_requests::serviceRequestsCustomerContribution().records;
+  customers::CustomerModuleRecordsSpecOptions specOptions = recordsSpecOptions(records, std::move(client));
   specOptions.statusLabel = [label = records.statusLabel](kit::ui::BuildContext& context,
                                                           const std::optional<std::string>& status) {
     return label(status, AppLocalizations::of(context));
   };
   specOptions.hintKey = records.hintKey;
-  return std::make_shared<const CustomerModuleRecordsSpec>(std::move(specOptions));
+  return std::make_shared<const customers::CustomerModuleRecordsSpec>(std::move(specOptions));
 }
 
-std::shared_ptr<const CustomerModuleAction> serviceRequestsCustomerAction(
+std::shared_ptr<const customers::CustomerModuleAction> serviceRequestsCustomerAction(
     std::shared_ptr<kit::backend::Client> client) {
-  const ServiceRequestsCustomerContribution& contribution = serviceRequestsCustomerContribution();
-  std::shared_ptr<const CustomerModuleRecordsSpec> spec =
+  const service_requests::ServiceRequestsCustomerContribution& contribution =
+      service_requests::serviceRequestsCustomerContribution();
+  std::shared_ptr<const customers::CustomerModuleRecordsSpec> spec =
       serviceRequestsCustomerRecordsSpec(std::move(client));
-  CustomerModuleActionOptions options{
-      .key = CustomerModuleActionKey(contribution.key),
+  customers::CustomerModuleActionOptions options{
+      .key = customers::CustomerModuleActionKey(contribution.key),
       .requiredModuleKey = contribution.requiredModule,
       .displayNameKey = contribution.displayNameKey,
       .iconKey = contribution.iconKey,
       .sortOrder = contribution.sortOrder,
       .open =
-          [open = contribution.open](CustomerModuleOpenArguments a) {
-            return open(*a.context,
-                        ServiceRequestsCustomerOpening{a.customer, a.openedFingerprint, a.openedSnapshot,
-                                                       static_cast<int>(a.authEpoch)});
+          [open = contribution.open](customers::CustomerModuleOpenArguments a) {
+            return open(*a.context, service_requests::ServiceRequestsCustomerOpening{
+                                        a.customer, a.openedFingerprint, a.openedSnapshot,
+                                        static_cast<int>(a.authEpoch)});
           },
-      .sectionBuilder = customerModuleRecordsSectionBuilder(spec, "service-requests-records-"),
+      .sectionBuilder = customers::customerModuleRecordsSectionBuilder(spec, "service-requests-records-"),
       .requiredReadCapability = contribution.requiredReadCapability,
       .requiredActionCapability = contribution.requiredActionCapability,
       .requiresWrite = contribution.requiresWrite,
       .allowedRoleKeys =
           std::vector<std::string>(contribution.allowedRoles.begin(), contribution.allowedRoles.end())};
-  return std::make_shared<const CustomerModuleAction>(std::move(options));
+  return std::make_shared<const customers::CustomerModuleAction>(std::move(options));
 }
 
-std::shared_ptr<const CustomerModuleRecordsSpec> workOrdersCustomerRecordsSpec(
+std::shared_ptr<const customers::CustomerModuleRecordsSpec> workOrdersCustomerRecordsSpec(
     std::shared_ptr<kit::backend::Client> client) {
-  const WorkOrdersCustomerRecordsSpec& records = workOrdersCustomerContribution().records;
-  CustomerModuleRecordsSpecOptions specOptions = recordsSpecOptions(records, std::move(client));
+  const work_orders::WorkOrdersCustomerRecordsSpec& records =
+      work_orders::workOrdersCustomerContribution().records;
+  customers::CustomerModuleRecordsSpecOptions specOptions = recordsSpecOptions(records, std::move(client));
   specOptions.statusLabel = [labelKey = records.statusLabelKey](
                                 kit::ui::BuildContext& context,
                                 const std::optional<std::string>& status) -> std::optional<std::string> {
@@ -101,20 +106,22 @@ std::shared_ptr<const CustomerModuleRecordsSpec> workOrdersCustomerRecordsSpec(
     if (!key) return std::nullopt;
     return std::string(CompositionTexts::of(context).text(*key));
   };
-  return std::make_shared<const CustomerModuleRecordsSpec>(std::move(specOptions));
+  return std::make_shared<const customers::CustomerModuleRecordsSpec>(std::move(specOptions));
 }
 
-std::shared_ptr<const CustomerModuleAction> workOrdersCustomerAction(
+std::shared_ptr<const customers::CustomerModuleAction> workOrdersCustomerAction(
     std::shared_ptr<kit::backend::Client> client) {
-  const WorkOrdersCustomerContribution& contribution = workOrdersCustomerContribution();
-  std::shared_ptr<const CustomerModuleRecordsSpec> spec = workOrdersCustomerRecordsSpec(std::move(client));
-  return std::make_shared<const CustomerModuleAction>(CustomerModuleActionOptions{
-      .key = CustomerModuleActionKey(contribution.key),
+  const work_orders::WorkOrdersCustomerContribution& contribution =
+      work_orders::workOrdersCustomerContribution();
+  std::shared_ptr<const customers::CustomerModuleRecordsSpec> spec =
+      workOrdersCustomerRecordsSpec(std::move(client));
+  return std::make_shared<const customers::CustomerModuleAction>(customers::CustomerModuleActionOptions{
+      .key = customers::CustomerModuleActionKey(contribution.key),
       .requiredModuleKey = contribution.requiredModule,
       .displayNameKey = contribution.displayNameKey,
       .iconKey = contribution.iconKey,
       .sortOrder = contribution.sortOrder,
-      .sectionBuilder = customerModuleRecordsSectionBuilder(spec, "work-orders-records-"),
+      .sectionBuilder = customers::customerModuleRecordsSectionBuilder(spec, "work-orders-records-"),
       .requiredReadCapability = contribution.requiredReadCapability});
 }
 
@@ -122,42 +129,44 @@ namespace {
 
 // The portal section's contact e-mail, kept on the customer card: a save is the card command
 // "relationship.update" at the revision the section read.
-class CardCustomerPortalContactStore final : public CustomerPortalContactStore {
+class CardCustomerPortalContactStore final : public customer_portal::CustomerPortalContactStore {
  public:
-  explicit CardCustomerPortalContactStore(std::shared_ptr<CustomerCardStore> card) : card_(std::move(card)) {}
+  explicit CardCustomerPortalContactStore(std::shared_ptr<customers::CustomerCardStore> card)
+      : card_(std::move(card)) {}
 
-  kit::Future<CustomerPortalContactCard> read(CustomerId customerId,
-                                              OrganizationId organizationId) const override {
-    const std::shared_ptr<CustomerCardStore> store = card_;
-    const CustomerCardRead card = co_await store->read(std::move(customerId), std::move(organizationId));
-    co_return CustomerPortalContactCard{.canManage = card.canManage,
-                                        .readOnly = card.readOnly,
-                                        .archived = card.archived,
-                                        .revision = card.revision};
+  kit::Future<customer_portal::CustomerPortalContactCard> read(CustomerId customerId,
+                                                               OrganizationId organizationId) const override {
+    const std::shared_ptr<customers::CustomerCardStore> store = card_;
+    const customers::CustomerCardRead card =
+        co_await store->read(std::move(customerId), std::move(organizationId));
+    co_return customer_portal::CustomerPortalContactCard{.canManage = card.canManage,
+                                                         .readOnly = card.readOnly,
+                                                         .archived = card.archived,
+                                                         .revision = card.revision};
   }
 
-  kit::Future<void> updateEmail(CustomerPortalContactUpdate update) const override {
-    const std::shared_ptr<CustomerCardStore> store = card_;
+  kit::Future<void> updateEmail(customer_portal::CustomerPortalContactUpdate update) const override {
+    const std::shared_ptr<customers::CustomerCardStore> store = card_;
     kit::JsonObjectBuilder payload;
     payload.set("email", update.email);
     // Named first: g++ 12 mishandles a braced temporary inside co_await.
-    CustomerCardCommand command{.command = "relationship.update",
-                                .customerId = std::move(update.customerId),
-                                .expectedRevision = update.expectedRevision,
-                                .organizationId = std::move(update.organizationId),
-                                .payload = std::move(payload).build(),
-                                .requestId = std::move(update.requestId)};
+    customers::CustomerCardCommand command{.command = "relationship.update",
+                                           .customerId = std::move(update.customerId),
+                                           .expectedRevision = update.expectedRevision,
+                                           .organizationId = std::move(update.organizationId),
+                                           .payload = std::move(payload).build(),
+                                           .requestId = std::move(update.requestId)};
     co_await store->command(std::move(command));
   }
 
  private:
-  std::shared_ptr<CustomerCardStore> card_;
+  std::shared_ptr<customers::CustomerCardStore> card_;
 };
 
 }  // namespace
 
-std::shared_ptr<const CustomerPortalContactStore> customerPortalContactStoreOver(
-    std::shared_ptr<CustomerCardStore> card) {
+std::shared_ptr<const customer_portal::CustomerPortalContactStore> customerPortalContactStoreOver(
+    std::shared_ptr<customers::CustomerCardStore> card) {
   return std::make_shared<const CardCustomerPortalContactStore>(std::move(card));
 }
 
@@ -174,52 +183,55 @@ bool hasPresentationIcon(const std::string& iconKey) {
 
 }  // namespace
 
-std::vector<std::shared_ptr<const CustomerModuleAction>> talvarisProductCustomerModuleActions(
+std::vector<std::shared_ptr<const customers::CustomerModuleAction>> talvarisProductCustomerModuleActions(
     std::shared_ptr<kit::backend::Client> client) {
   return {customer_cases::customerCasesCustomerAction(),
-          locationsCustomerModuleAction(),
-          devicesCustomerContribution(client),
-          customerPortalCustomerContribution(),
+          customers::locationsCustomerModuleAction(),
+          devices::devicesCustomerContribution(client),
+          customer_portal::customerPortalCustomerContribution(),
           device_analytics::deviceAnalyticsCustomerContribution(),
           serviceRequestsCustomerAction(client),
           workOrdersCustomerAction(client)};
 }
 
-std::shared_ptr<const CustomerModuleActionRegistry> buildTalvarisCustomerModuleActionRegistry(
-    const std::vector<std::shared_ptr<const CustomerModuleAction>>& actions, const ModuleRegistry& modules) {
+std::shared_ptr<const customers::CustomerModuleActionRegistry> buildTalvarisCustomerModuleActionRegistry(
+    const std::vector<std::shared_ptr<const customers::CustomerModuleAction>>& actions,
+    const ModuleRegistry& modules) {
   for (const auto& action : actions) {
     if (!hasPresentationIcon(action->options().iconKey))
       throw KernelArgumentError("iconKey", action->options().iconKey,
                                 "brak mapowania prezentacyjnego iconKey → Material Icon");
   }
-  std::vector<std::shared_ptr<const CustomerModuleAction>> present;
+  std::vector<std::shared_ptr<const customers::CustomerModuleAction>> present;
   for (const auto& action : actions) {
     if (modules.contains(action->requiredModuleKey())) present.push_back(action);
   }
-  return std::make_shared<const CustomerModuleActionRegistry>(std::move(present), modules);
+  return std::make_shared<const customers::CustomerModuleActionRegistry>(std::move(present), modules);
 }
 
-std::shared_ptr<const CustomerModuleActionRegistry> buildTalvarisCustomerModuleActionRegistry(
+std::shared_ptr<const customers::CustomerModuleActionRegistry> buildTalvarisCustomerModuleActionRegistry(
     const TalvarisCompositionRoot& root) {
   return buildTalvarisCustomerModuleActionRegistry(talvarisProductCustomerModuleActions(root.ports().backend),
                                                    *root.platform()->moduleRegistry());
 }
 
 std::vector<kit::Override> customerCardProviderOverrides() {
-  return {customerCardStoreProvider.overrideWith([](kit::Ref& ref) -> std::shared_ptr<CustomerCardStore> {
-            return std::make_shared<SupabaseCustomerCardStore>(ref.watch(backendClientProvider));
+  return {
+      customers::customerCardStoreProvider.overrideWith(
+          [](kit::Ref& ref) -> std::shared_ptr<customers::CustomerCardStore> {
+            return std::make_shared<customers::SupabaseCustomerCardStore>(ref.watch(backendClientProvider));
           }),
-          customerModuleActionRegistryProvider.overrideWith([](kit::Ref& ref) {
-            std::shared_ptr<const PlatformComposition> composition =
-                ref.watch(talvarisPlatformCompositionProvider);
-            return buildTalvarisCustomerModuleActionRegistry(
-                talvarisProductCustomerModuleActions(ref.watch(backendClientProvider)),
-                *composition->moduleRegistry());
-          }),
-          customerPortalContactStoreProvider.overrideWith(
-              [](kit::Ref& ref) -> std::shared_ptr<const CustomerPortalContactStore> {
-                return customerPortalContactStoreOver(ref.watch(customerCardStoreProvider));
-              })};
+      customers::customerModuleActionRegistryProvider.overrideWith([](kit::Ref& ref) {
+        std::shared_ptr<const PlatformComposition> composition =
+            ref.watch(talvarisPlatformCompositionProvider);
+        return buildTalvarisCustomerModuleActionRegistry(
+            talvarisProductCustomerModuleActions(ref.watch(backendClientProvider)),
+            *composition->moduleRegistry());
+      }),
+      customer_portal::customerPortalContactStoreProvider.overrideWith(
+          [](kit::Ref& ref) -> std::shared_ptr<const customer_portal::CustomerPortalContactStore> {
+            return customerPortalContactStoreOver(ref.watch(customers::customerCardStoreProvider));
+          })};
 }
 
 }  // namespace talvaris

@@ -34,8 +34,8 @@ TEST(CustomerCardBindings, TheCardOffersEveryProductContributionInSortOrder) {
   auto root = TalvarisCompositionRoot::create(
       TalvarisPlatformPorts{.backend = kit::backend::Client::create(backend->config(), backend)});
   kit::ProviderContainer container(talvarisProductProviderOverrides(*root));
-  std::shared_ptr<const CustomerModuleActionRegistry> registry =
-      container.read(customerModuleActionRegistryProvider);
+  std::shared_ptr<const customers::CustomerModuleActionRegistry> registry =
+      container.read(customers::customerModuleActionRegistryProvider);
   std::vector<std::string> keys;
   for (const auto& action : registry->actions()) keys.push_back(action->key().value());
   const std::vector<std::string> expected{"customer_cases", "customer_portal_access",
@@ -54,7 +54,7 @@ TEST(CustomerCardBindings, TheCardOffersEveryProductContributionInSortOrder) {
 
 using testing::ProductRoot;
 
-std::vector<std::string> keysOf(const CustomerModuleActionRegistry& registry) {
+std::vector<std::string> keysOf(const customers::CustomerModuleActionRegistry& registry) {
   std::vector<std::string> keys;
   for (const auto& action : registry.actions()) keys.push_back(action->key().value());
   return keys;
@@ -102,7 +102,7 @@ TEST(CustomerCardBindings, TheProductRegistryPutsCasesBetweenDevicesAndPortalAcc
   EXPECT_EQ(keysOf(*buildTalvarisCustomerModuleActionRegistry(*product.root)), expected);
   // The bound registry is the same one.
   kit::ProviderContainer container(talvarisProductProviderOverrides(*product.root));
-  EXPECT_EQ(keysOf(*container.read(customerModuleActionRegistryProvider)), expected);
+  EXPECT_EQ(keysOf(*container.read(customers::customerModuleActionRegistryProvider)), expected);
 }
 
 TEST(CustomerCardBindings, AMissingModuleDropsOnlyItsActionSilently) {
@@ -110,7 +110,7 @@ TEST(CustomerCardBindings, AMissingModuleDropsOnlyItsActionSilently) {
   const auto actions = talvarisProductCustomerModuleActions(product.client);
   for (const auto& removedAction : actions) {
     const std::string module = removedAction->requiredModuleKey().value();
-    std::shared_ptr<const CustomerModuleActionRegistry> registry;
+    std::shared_ptr<const customers::CustomerModuleActionRegistry> registry;
     ASSERT_NO_THROW(registry =
                         buildTalvarisCustomerModuleActionRegistry(actions, product.modulesWithout(module)))
         << module;
@@ -120,14 +120,14 @@ TEST(CustomerCardBindings, AMissingModuleDropsOnlyItsActionSilently) {
   }
 }
 
-CustomerModuleActionOptions actionWithIcon(std::string key, std::string module, std::string icon) {
-  return CustomerModuleActionOptions{
-      .key = CustomerModuleActionKey(std::move(key)),
+customers::CustomerModuleActionOptions actionWithIcon(std::string key, std::string module, std::string icon) {
+  return customers::CustomerModuleActionOptions{
+      .key = customers::CustomerModuleActionKey(std::move(key)),
       .requiredModuleKey = ModuleKey(std::move(module)),
       .displayNameKey = "moduleDevicesName",
       .iconKey = std::move(icon),
       .sortOrder = 10,
-      .open = [](CustomerModuleOpenArguments) { return kit::Future<void>::ready(); }};
+      .open = [](customers::CustomerModuleOpenArguments) { return kit::Future<void>::ready(); }};
 }
 
 TEST(CustomerCardBindings, AnIconKeyWithoutAPresentationIconFailsTheRegistry) {
@@ -154,9 +154,10 @@ TEST(CustomerCardBindings, AnIconKeyWithoutAPresentationIconFailsTheRegistry) {
       {"a near miss", {{"a1", "devices", "work_order"}}, "work_order"},
   };
   for (const Case& c : cases) {
-    std::vector<std::shared_ptr<const CustomerModuleAction>> actions;
+    std::vector<std::shared_ptr<const customers::CustomerModuleAction>> actions;
     for (const auto& [key, module, icon] : c.actions)
-      actions.push_back(std::make_shared<const CustomerModuleAction>(actionWithIcon(key, module, icon)));
+      actions.push_back(
+          std::make_shared<const customers::CustomerModuleAction>(actionWithIcon(key, module, icon)));
     const ModuleRegistry modules = product.modulesWithout("");
     if (c.failingIcon.empty()) {
       EXPECT_EQ(buildTalvarisCustomerModuleActionRegistry(actions, modules)->actions().size(),
@@ -177,9 +178,10 @@ TEST(CustomerCardBindings, AnIconKeyWithoutAPresentationIconFailsTheRegistry) {
 
 TEST(CustomerCardBindings, ARepeatedActionKeyStillFailsAfterFiltering) {
   ProductRoot product;
-  std::vector<std::shared_ptr<const CustomerModuleAction>> actions{
-      std::make_shared<const CustomerModuleAction>(actionWithIcon("twice", "devices", "devices")),
-      std::make_shared<const CustomerModuleAction>(actionWithIcon("twice", "locations", "locations"))};
+  std::vector<std::shared_ptr<const customers::CustomerModuleAction>> actions{
+      std::make_shared<const customers::CustomerModuleAction>(actionWithIcon("twice", "devices", "devices")),
+      std::make_shared<const customers::CustomerModuleAction>(
+          actionWithIcon("twice", "locations", "locations"))};
   try {
     buildTalvarisCustomerModuleActionRegistry(actions, product.modulesWithout(""));
     ADD_FAILURE() << "built";
@@ -190,17 +192,19 @@ TEST(CustomerCardBindings, ARepeatedActionKeyStillFailsAfterFiltering) {
 
 struct ContactFixture {
   kit::ManualEventLoop loop;
-  std::shared_ptr<testing::FakeCustomerCardStore> card = std::make_shared<testing::FakeCustomerCardStore>();
-  std::shared_ptr<const CustomerPortalContactStore> contacts = customerPortalContactStoreOver(card);
+  std::shared_ptr<customers::testing::FakeCustomerCardStore> card =
+      std::make_shared<customers::testing::FakeCustomerCardStore>();
+  std::shared_ptr<const customer_portal::CustomerPortalContactStore> contacts =
+      customerPortalContactStoreOver(card);
 };
 
 TEST(CustomerCardBindings, ThePortalContactIsTheCardsRightsAndRevision) {
   ContactFixture f;
-  CustomerCardRead read = testing::customerCardRead(7);
+  customers::CustomerCardRead read = customers::testing::customerCardRead(7);
   read.canManage = true;
   read.archived = true;
   f.card->card = read;
-  kit::Future<CustomerPortalContactCard> answer =
+  kit::Future<customer_portal::CustomerPortalContactCard> answer =
       f.contacts->read(CustomerId::require("c-1"), OrganizationId::require("org-1"));
   f.loop.runUntilIdle();
   ASSERT_TRUE(answer.isReady());
@@ -212,17 +216,17 @@ TEST(CustomerCardBindings, ThePortalContactIsTheCardsRightsAndRevision) {
 
 TEST(CustomerCardBindings, SavingTheContactIsOneRelationshipUpdateAndItsFailureIsKept) {
   ContactFixture f;
-  kit::Future<void> saved =
-      f.contacts->updateEmail(CustomerPortalContactUpdate{.customerId = CustomerId::require("c-1"),
-                                                          .organizationId = OrganizationId::require("org-1"),
-                                                          .expectedRevision = 4,
-                                                          .email = "a@b.pl",
-                                                          .requestId = "req-1"});
+  kit::Future<void> saved = f.contacts->updateEmail(
+      customer_portal::CustomerPortalContactUpdate{.customerId = CustomerId::require("c-1"),
+                                                   .organizationId = OrganizationId::require("org-1"),
+                                                   .expectedRevision = 4,
+                                                   .email = "a@b.pl",
+                                                   .requestId = "req-1"});
   f.loop.runUntilIdle();
   ASSERT_TRUE(saved.isReady());
   EXPECT_FALSE(saved.hasError());
   ASSERT_EQ(f.card->commands.size(), 1u);
-  const CustomerCardCommand& sent = f.card->commands[0];
+  const customers::CustomerCardCommand& sent = f.card->commands[0];
   EXPECT_EQ(sent.command, "relationship.update");
   EXPECT_EQ(sent.customerId, "c-1");
   EXPECT_EQ(sent.organizationId, "org-1");
@@ -230,21 +234,22 @@ TEST(CustomerCardBindings, SavingTheContactIsOneRelationshipUpdateAndItsFailureI
   EXPECT_EQ(sent.requestId, "req-1");
   EXPECT_EQ(sent.payload, kit::Json::object({{"email", "a@b.pl"}}));
 
-  f.card->onCommand = [](const CustomerCardCommand&) {
-    return kit::Future<CustomerCardWriteResult>::failed(std::make_exception_ptr(kit::StateError("stale")));
+  f.card->onCommand = [](const customers::CustomerCardCommand&) {
+    return kit::Future<customers::CustomerCardWriteResult>::failed(
+        std::make_exception_ptr(kit::StateError("stale")));
   };
-  kit::Future<void> refused =
-      f.contacts->updateEmail(CustomerPortalContactUpdate{.customerId = CustomerId::require("c-1"),
-                                                          .organizationId = OrganizationId::require("org-1"),
-                                                          .email = "a@b.pl"});
+  kit::Future<void> refused = f.contacts->updateEmail(
+      customer_portal::CustomerPortalContactUpdate{.customerId = CustomerId::require("c-1"),
+                                                   .organizationId = OrganizationId::require("org-1"),
+                                                   .email = "a@b.pl"});
   f.loop.runUntilIdle();
   ASSERT_TRUE(refused.isReady());
   EXPECT_TRUE(refused.hasError());
 }
 
 // A records page as the card's section reads it: the fetch, then the page checked against its customer.
-kit::Future<void> cardRecordsPage(std::shared_ptr<const CustomerModuleRecordsSpec> spec,
-                                  CustomerRef customer) {
+kit::Future<void> cardRecordsPage(std::shared_ptr<const customers::CustomerModuleRecordsSpec> spec,
+                                  customers::CustomerRef customer) {
   const kit::Json reply = co_await spec->options().fetch(customer, std::nullopt);
   (void)spec->parse(reply, customer);
 }
@@ -252,7 +257,7 @@ kit::Future<void> cardRecordsPage(std::shared_ptr<const CustomerModuleRecordsSpe
 // Every records section of the card refuses a page of another organization.
 TEST(CustomerCardBindings, TheRecordsPagesRunTheFaultMatrix) {
   testing::StoreTestWorld world;
-  const CustomerRef customer = CustomerRef::from("org-1", "c-1");
+  const customers::CustomerRef customer = customers::CustomerRef::from("org-1", "c-1");
   const auto otherOrganizationsPage = [](const char* module) {
     return kit::Json{{"schemaVersion", 1},
                      {"sourceModule", module},
@@ -264,12 +269,13 @@ TEST(CustomerCardBindings, TheRecordsPagesRunTheFaultMatrix) {
   };
   struct Section {
     const char* name;
-    std::shared_ptr<const CustomerModuleRecordsSpec> spec;
+    std::shared_ptr<const customers::CustomerModuleRecordsSpec> spec;
     const char* rpc;
     const char* module;
   };
   const Section sections[] = {
-      {"devices", devicesCustomerRecordsSpec(world.client), "get_devices_customer_records", "devices"},
+      {"devices", devices::devicesCustomerRecordsSpec(world.client), "get_devices_customer_records",
+       "devices"},
       {"service requests", serviceRequestsCustomerRecordsSpec(world.client),
        "get_service_requests_customer_records", "service_requests"},
       {"work orders", workOrdersCustomerRecordsSpec(world.client), "get_machine_work_orders_customer_records",
@@ -324,10 +330,10 @@ TEST(CustomerCardBindings, TheWorkOrderSectionShowsTheStatusLabelOfEachRecord) {
                        {"nextId", nullptr}};
     });
     const auto action = workOrdersCustomerAction(kit::backend::Client::create(backend->config(), backend));
-    testing::CustomerCardScreenWorld world("pl", {1200, 1200});
-    const CustomerModuleSectionArguments arguments{.customer = world.store->card->customer,
-                                                   .snapshot = world.scope().record.snapshot,
-                                                   .authEpoch = world.scope().record.epoch};
+    customers::testing::CustomerCardScreenWorld world("pl", {1200, 1200});
+    const customers::CustomerModuleSectionArguments arguments{.customer = world.store->card->customer,
+                                                              .snapshot = world.scope().record.snapshot,
+                                                              .authEpoch = world.scope().record.epoch};
     world.tester.pumpWidget(kit::ui::make<kit::ui::material::MaterialApp>(
         kit::ui::material::MaterialAppOptions{.home = [&](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
           return kit::ui::make<kit::ui::material::Scaffold>(

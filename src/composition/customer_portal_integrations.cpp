@@ -9,20 +9,21 @@
 
 namespace talvaris {
 
-const std::vector<std::shared_ptr<const CustomerPortalSection>>& talvarisProductCustomerPortalSections() {
-  static const std::vector<std::shared_ptr<const CustomerPortalSection>> sections =
-      slotContributionsOf(talvarisProductModules())->of(customerPortalSectionsSlot);
+const std::vector<std::shared_ptr<const customer_portal::CustomerPortalSection>>&
+talvarisProductCustomerPortalSections() {
+  static const std::vector<std::shared_ptr<const customer_portal::CustomerPortalSection>> sections =
+      slotContributionsOf(talvarisProductModules())->of(customer_portal::customerPortalSectionsSlot);
   return sections;
 }
 
-std::shared_ptr<const CustomerPortalSectionRegistry> buildTalvarisCustomerPortalSectionRegistry(
-    const ModuleRegistry& modules) {
-  return std::make_shared<const CustomerPortalSectionRegistry>(talvarisProductCustomerPortalSections(),
-                                                               modules);
+std::shared_ptr<const customer_portal::CustomerPortalSectionRegistry>
+buildTalvarisCustomerPortalSectionRegistry(const ModuleRegistry& modules) {
+  return std::make_shared<const customer_portal::CustomerPortalSectionRegistry>(
+      talvarisProductCustomerPortalSections(), modules);
 }
 
-std::shared_ptr<const CustomerPortalSectionRegistry> buildTalvarisCustomerPortalSectionRegistry(
-    const TalvarisCompositionRoot& root) {
+std::shared_ptr<const customer_portal::CustomerPortalSectionRegistry>
+buildTalvarisCustomerPortalSectionRegistry(const TalvarisCompositionRoot& root) {
   return buildTalvarisCustomerPortalSectionRegistry(*root.platform()->moduleRegistry());
 }
 

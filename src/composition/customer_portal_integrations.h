@@ -9,19 +9,22 @@
 
 namespace talvaris {
 
+namespace customer_portal {
 class CustomerPortalSection;
 class CustomerPortalSectionRegistry;
+}  // namespace customer_portal
 class ModuleRegistry;
 class TalvarisCompositionRoot;
 
 // The product modules' portal sections, in the root's module order (customer cases, then service requests).
-const std::vector<std::shared_ptr<const CustomerPortalSection>>& talvarisProductCustomerPortalSections();
+const std::vector<std::shared_ptr<const customer_portal::CustomerPortalSection>>&
+talvarisProductCustomerPortalSections();
 
 // Not filtered: a section whose module is missing from `modules` fails the registry (a KernelArgumentError
 // naming the section), as does a repeated key.
-std::shared_ptr<const CustomerPortalSectionRegistry> buildTalvarisCustomerPortalSectionRegistry(
-    const ModuleRegistry& modules);
-std::shared_ptr<const CustomerPortalSectionRegistry> buildTalvarisCustomerPortalSectionRegistry(
-    const TalvarisCompositionRoot& root);
+std::shared_ptr<const customer_portal::CustomerPortalSectionRegistry>
+buildTalvarisCustomerPortalSectionRegistry(const ModuleRegistry& modules);
+std::shared_ptr<const customer_portal::CustomerPortalSectionRegistry>
+buildTalvarisCustomerPortalSectionRegistry(const TalvarisCompositionRoot& root);
 
 }  // namespace talvaris

@@ -19,7 +19,7 @@ namespace {
 
 TEST(CustomerPortalProductSections, TheProductRegistryHoldsCasesThenRequests) {
   testing::ProductRoot product;
-  std::shared_ptr<const CustomerPortalSectionRegistry> registry =
+  std::shared_ptr<const customer_portal::CustomerPortalSectionRegistry> registry =
       buildTalvarisCustomerPortalSectionRegistry(*product.root);
   struct Row {
     std::string key, module;
@@ -31,7 +31,7 @@ TEST(CustomerPortalProductSections, TheProductRegistryHoldsCasesThenRequests) {
       {"service_requests", "service_requests", 100, "portalServiceRequestListTitle", "support_agent"}};
   ASSERT_EQ(registry->sections().size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
-    const CustomerPortalSection& s = *registry->sections()[i];
+    const customer_portal::CustomerPortalSection& s = *registry->sections()[i];
     EXPECT_EQ(s.key().value(), expected[i].key);
     EXPECT_EQ(s.requiredModuleKey().value(), expected[i].module) << expected[i].key;
     EXPECT_EQ(s.sortOrder(), expected[i].sortOrder) << expected[i].key;
@@ -77,7 +77,9 @@ TEST(CustomerPortalSectionLabel, KnownKeysAreTranslatedAndOtherLabelsKept) {
       {"de", "", ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(resolveCustomerPortalSectionLabel(*lookupAppLocalizations(c.language), c.label), c.expected)
+    EXPECT_EQ(
+        customer_portal::resolveCustomerPortalSectionLabel(*lookupAppLocalizations(c.language), c.label),
+        c.expected)
         << c.language << " " << c.label;
 }
 

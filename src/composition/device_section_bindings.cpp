@@ -8,19 +8,20 @@
 
 namespace talvaris {
 
-const std::vector<std::shared_ptr<const DeviceDetailsSection>>& talvarisProductDeviceDetailsSections() {
-  static const std::vector<std::shared_ptr<const DeviceDetailsSection>> sections =
-      slotContributionsOf(talvarisProductModules())->of(deviceDetailsSectionsSlot);
+const std::vector<std::shared_ptr<const devices::DeviceDetailsSection>>&
+talvarisProductDeviceDetailsSections() {
+  static const std::vector<std::shared_ptr<const devices::DeviceDetailsSection>> sections =
+      slotContributionsOf(talvarisProductModules())->of(devices::deviceDetailsSectionsSlot);
   return sections;
 }
 
-std::shared_ptr<const DeviceDetailsSectionRegistry> buildTalvarisDeviceDetailsSectionRegistry(
+std::shared_ptr<const devices::DeviceDetailsSectionRegistry> buildTalvarisDeviceDetailsSectionRegistry(
     const ModuleRegistry& modules) {
-  return std::make_shared<const DeviceDetailsSectionRegistry>(talvarisProductDeviceDetailsSections(),
-                                                              modules);
+  return std::make_shared<const devices::DeviceDetailsSectionRegistry>(talvarisProductDeviceDetailsSections(),
+                                                                       modules);
 }
 
-std::shared_ptr<const DeviceDetailsSectionRegistry> buildTalvarisDeviceDetailsSectionRegistry(
+std::shared_ptr<const devices::DeviceDetailsSectionRegistry> buildTalvarisDeviceDetailsSectionRegistry(
     const TalvarisCompositionRoot& root) {
   return buildTalvarisDeviceDetailsSectionRegistry(*root.platform()->moduleRegistry());
 }

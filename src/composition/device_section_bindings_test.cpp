@@ -21,7 +21,7 @@ using testing::ProductRoot;
 
 TEST(DeviceDetailsProductSections, TheProductRegistryHoldsResourceThenHistoryThenMaintenance) {
   ProductRoot product;
-  std::shared_ptr<const DeviceDetailsSectionRegistry> registry =
+  std::shared_ptr<const devices::DeviceDetailsSectionRegistry> registry =
       buildTalvarisDeviceDetailsSectionRegistry(*product.root);
   std::vector<std::tuple<std::string, std::string, std::int64_t>> sections;
   for (const auto& s : registry->sections())

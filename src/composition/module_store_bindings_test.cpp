@@ -67,7 +67,7 @@ TEST(ModuleStoresInTheProduct, EachPortIsBoundToItsBackendAdapter) {
                                                       customer_cases::customerCaseStoreProvider),
       port<customer_cases::SupabaseCaseDocumentStore>("customer case documents",
                                                       customer_cases::caseDocumentStoreProvider),
-      port<SupabaseCustomerCardStore>("customer card", customerCardStoreProvider),
+      port<customers::SupabaseCustomerCardStore>("customer card", customers::customerCardStoreProvider),
       port<finance::SupabaseFinanceStore>("finance", finance::financeStoreProvider),
       port<personal_account::SupabaseDataLifecycleStore>("data lifecycle",
                                                          personal_account::dataLifecycleStoreProvider),

@@ -86,7 +86,8 @@ class ZoneFieldState final : public ConsumerState<ZoneField> {
   void finish(std::optional<std::string> error, bool saved) {
     if (saved) {
       ref().invalidate(calendarTimeZoneProvider(widget().scope));
-      ref().invalidate(serviceCalendarScheduleProvider);  // the week view cuts its days by the new zone
+      ref().invalidate(
+          work_orders::serviceCalendarScheduleProvider);  // the week view cuts its days by the new zone
     } else {
       error_ = std::move(error);
     }

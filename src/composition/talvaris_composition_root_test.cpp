@@ -73,7 +73,7 @@ TEST(TalvarisCompositionRoot, BindsTheSignedInShell) {
   EXPECT_EQ(container.read(appRouterProvider)->location(), "/devices?ownership=owned");
   // The devices list opens details on top of itself and waits until they close.
   EXPECT_FALSE(container.read(appGoBackProvider)());
-  kit::Future<void> details = container.read(devicesPushLocationProvider)("/devices/d-1");
+  kit::Future<void> details = container.read(devices::devicesPushLocationProvider)("/devices/d-1");
   loop.runUntilIdle();
   EXPECT_EQ(container.read(appRouterProvider)->location(), "/devices/d-1");
   EXPECT_FALSE(details.isReady());

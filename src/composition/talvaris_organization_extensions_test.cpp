@@ -256,11 +256,13 @@ TEST(TalvarisCalendarTimeZoneCard, SavesAgainstTheRevisionAndShowsTheNewOne) {
 }
 
 // Counts the schedule loads of the work-order week view.
-class CountingScheduleLoader final : public WorkOrderScheduleLoader {
+class CountingScheduleLoader final : public work_orders::WorkOrderScheduleLoader {
  public:
-  kit::Future<WorkOrderCalendarSchedule> getForRange(OrganizationId, kit::DateTime, kit::DateTime) override {
+  kit::Future<work_orders::WorkOrderCalendarSchedule> getForRange(OrganizationId, kit::DateTime,
+                                                                  kit::DateTime) override {
     ++loads;
-    return kit::Future<WorkOrderCalendarSchedule>::ready(WorkOrderCalendarSchedule{});
+    return kit::Future<work_orders::WorkOrderCalendarSchedule>::ready(
+        work_orders::WorkOrderCalendarSchedule{});
   }
   int loads = 0;
 };
@@ -271,11 +273,11 @@ TEST(TalvarisCalendarTimeZoneCard, ASavedZoneReloadsTheWorkOrderSchedule) {
   world.show(make<TalvarisCalendarTimeZoneCard>());
   world.act(testing::testOrganization("o1"), "owner");
   auto loader = std::make_shared<CountingScheduleLoader>();
-  const ServiceScheduleKey week{loader,
-                                CalendarWindow{kit::DateTime::utc(2026, 3, 2), kit::DateTime::utc(2026, 3, 9),
-                                               world.container.read(googleCalendarScopeProvider)}};
-  auto watched =
-      world.container.listen(serviceCalendarScheduleProvider(week), [](const auto*, const auto&) {});
+  const work_orders::ServiceScheduleKey week{
+      loader, CalendarWindow{kit::DateTime::utc(2026, 3, 2), kit::DateTime::utc(2026, 3, 9),
+                             world.container.read(googleCalendarScopeProvider)}};
+  auto watched = world.container.listen(work_orders::serviceCalendarScheduleProvider(week),
+                                        [](const auto*, const auto&) {});
   world.settle();
   ASSERT_EQ(loader->loads, 1);
   world.enterZone("Europe/Warsaw");

@@ -35,7 +35,7 @@ TEST(AreaStrings, ChooseGermanForAnyOtherLocalizationClass) {
     std::string_view localeName() const override { return "xx"; }
   };
   const AppLocalizationsCustom custom;
-  EXPECT_EQ(DeviceStrings(custom).columnModel(), "Modell");
+  EXPECT_EQ(devices::DeviceStrings(custom).columnModel(), "Modell");
   EXPECT_EQ(TalvarisCatalogStrings(custom).title(), "Modulkatalog");
 }
 
@@ -63,7 +63,7 @@ TEST(TextTablesOf, EveryTableSpeaksTheScopeLanguage) {
           std::string(LegalTexts::ofScope(context).text("adminLegalTerms")),
           std::string(platformLegalDocumentLabel(context, PlatformLegalDocumentKey::terms)),
           std::string(PublicOfferStrings::of(context).text("startWork")),
-          std::string(DeviceStrings::of(context).columnModel()),
+          std::string(devices::DeviceStrings::of(context).columnModel()),
           maintenance::MaintenanceStrings::of(context).dueDaysOverdue(1),
           std::string(service_history::ServiceHistoryStrings::of(context).title()),
           std::string(TalvarisCatalogStrings::of(context).title()),
@@ -88,7 +88,7 @@ TEST(TextTablesOf, LookupsThatNeedAScopeFailWithoutOne) {
       {"LegalTexts::ofScope", [](BuildContext& c) { LegalTexts::ofScope(c); }},
       {"PublicOfferStrings::of", [](BuildContext& c) { PublicOfferStrings::of(c); }},
       {"AppLocalizations::of", [](BuildContext& c) { AppLocalizations::of(c); }},
-      {"AppLocalizations::of", [](BuildContext& c) { DeviceStrings::of(c); }},
+      {"AppLocalizations::of", [](BuildContext& c) { devices::DeviceStrings::of(c); }},
       {"B5Formats::of", [](BuildContext& c) { B5Formats::of(c); }},
   };
   for (const Case& c : cases) {

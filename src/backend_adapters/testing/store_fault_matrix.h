@@ -5,7 +5,7 @@
 // the call's path); a table of calls runs each row with its name in the trace.
 //
 //   talvaris::testing::StoreTestWorld world;
-//   talvaris::CustomerRepository customers(world.client);
+//   talvaris::customers::CustomerRepository customers(world.client);
 //   talvaris::testing::runStoreFaultMatrix(world,
 //       {.method = "GET", .path = "/rest/v1/customers",
 //        .foreignReply = kit::Json::array({customerRow("c-1", "org-2")}),

@@ -2,7 +2,7 @@
 // (the projects module open and "projects.manage"), and a saver of downloaded case files through the
 // platform's save dialog under a safe suggested name.
 //
-//   std::vector<kit::Override> overrides = talvaris::customerCaseBindings();
+//   std::vector<kit::Override> overrides = talvaris::customer_cases::customerCaseBindings();
 #pragma once
 
 #include <memory>

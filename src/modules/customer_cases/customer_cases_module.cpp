@@ -20,7 +20,7 @@ ModuleEntry moduleEntry() {
                                 }}},
                     .storeProviders = [](const ModuleContext&) { return customerCaseBindings(); }};
   // "My cases" in the customer portal.
-  entry.slots.add(customerPortalSectionsSlot, customerCasesPortalSection());
+  entry.slots.add(customer_portal::customerPortalSectionsSlot, customerCasesPortalSection());
   entry.texts = {{.file = "src/modules/customer_cases/texts/customer_cases_texts.inc",
                   .rows = customerCasesTextTable()}};
   return entry;

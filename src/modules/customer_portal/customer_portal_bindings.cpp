@@ -13,7 +13,7 @@
 #include "src/platform/platform_composition_providers.h"
 #include "src/workspace/authenticated_session_home.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 std::vector<kit::Override> customerPortalProviderOverrides() {
   std::vector<kit::Override> overrides;
@@ -28,8 +28,8 @@ std::vector<kit::Override> customerPortalProviderOverrides() {
   // The portal side of the service requests: customer-scoped stores over the one backend client.
   overrides.push_back(customerServiceRequestReadStoreProvider.overrideWith([](kit::Ref& ref) {
     return std::shared_ptr<const CustomerServiceRequestReadStore>(
-        std::make_shared<SupabaseCustomerServiceRequestReadStore>(ref.watch(backendClientProvider),
-                                                                  ServiceRequestReadRowMapper{}));
+        std::make_shared<SupabaseCustomerServiceRequestReadStore>(
+            ref.watch(backendClientProvider), service_requests::ServiceRequestReadRowMapper{}));
   }));
   overrides.push_back(customerServiceRequestWriterProvider.overrideWith([](kit::Ref& ref) {
     return std::shared_ptr<const CustomerServiceRequestWriter>(
@@ -38,9 +38,10 @@ std::vector<kit::Override> customerPortalProviderOverrides() {
   overrides.push_back(customerServiceRequestDeviceReferenceSourceProvider.overrideWith([](kit::Ref& ref) {
     return std::shared_ptr<const CustomerServiceRequestDeviceReferenceSource>(
         std::make_shared<SupabaseCustomerServiceRequestDeviceReferenceSource>(
-            ref.watch(backendClientProvider), ref.watch(serviceRequestOptionalIntegrationAccessProvider)));
+            ref.watch(backendClientProvider),
+            ref.watch(service_requests::serviceRequestOptionalIntegrationAccessProvider)));
   }));
   return overrides;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

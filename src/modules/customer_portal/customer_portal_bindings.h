@@ -2,15 +2,16 @@
 // against the product's modules), the portal as the signed-in home's customer surface, and the portal's
 // service-request stores over the backend client.
 //
-//   for (kit::Override& o : talvaris::customerPortalProviderOverrides()) overrides.push_back(std::move(o));
+//   for (kit::Override& o : talvaris::customer_portal::customerPortalProviderOverrides())
+//   overrides.push_back(std::move(o));
 #pragma once
 
 #include <vector>
 
 #include "kit/state/provider_container.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 std::vector<kit::Override> customerPortalProviderOverrides();
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

@@ -19,7 +19,7 @@ ModuleEntry moduleEntry() {
   const ModuleKey gate = module_keys::devices();
   ModuleEntry entry{
       .name = "devices",
-      .module = devicesExtension(),
+      .module = customers::devicesExtension(),
       .dashboardTiles = {devicesDashboardContribution()},
       .routes = {{.route = {.path = "/devices", .gate = gate, .query = {{"ownership", std::string("all")}}},
                   .page = [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {

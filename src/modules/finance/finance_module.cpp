@@ -48,15 +48,15 @@ costs::CostDetailsSection costFinanceSection() {
       }};
 }
 
-WorkOrderDetailsSection workOrderFinanceSection() {
-  return WorkOrderDetailsSection{.key = "service_finance",
-                                 .requiredModuleKey = financeModuleKey(),
-                                 .builder = [](kit::ui::BuildContext&, const WorkOrderId& workOrderId,
-                                               const ScopeRecord& scope) -> kit::ui::WidgetPtr {
-                                   return financeSectionFor(
-                                       FinanceScope{.epoch = scope.epoch, .snapshot = scope.snapshot},
-                                       FinanceTarget{workOrderId});
-                                 }};
+work_orders::WorkOrderDetailsSection workOrderFinanceSection() {
+  return work_orders::WorkOrderDetailsSection{
+      .key = "service_finance",
+      .requiredModuleKey = financeModuleKey(),
+      .builder = [](kit::ui::BuildContext&, const WorkOrderId& workOrderId,
+                    const ScopeRecord& scope) -> kit::ui::WidgetPtr {
+        return financeSectionFor(FinanceScope{.epoch = scope.epoch, .snapshot = scope.snapshot},
+                                 FinanceTarget{workOrderId});
+      }};
 }
 
 }  // namespace
@@ -101,8 +101,8 @@ ModuleEntry moduleEntry() {
                   std::make_shared<const projects::ProjectDetailsSection>(projectFinanceSection()));
   entry.slots.add(costs::costDetailsSectionsSlot,
                   std::make_shared<const costs::CostDetailsSection>(costFinanceSection()));
-  entry.slots.add(workOrderDetailsSectionsSlot,
-                  std::make_shared<const WorkOrderDetailsSection>(workOrderFinanceSection()));
+  entry.slots.add(work_orders::workOrderDetailsSectionsSlot,
+                  std::make_shared<const work_orders::WorkOrderDetailsSection>(workOrderFinanceSection()));
   entry.texts = {{.file = "src/modules/finance/texts/finance_texts.inc", .rows = financeTextTable()}};
   return entry;
 }

@@ -35,7 +35,7 @@ TEST(FinanceEntry, BringsThePageTheSectionsAndTheSettings) {
   ASSERT_EQ(costSections.size(), 1u);
   EXPECT_EQ(costSections[0]->key, "cost_finance");
   EXPECT_EQ(costSections[0]->moduleKey, ModuleKey("finance"));
-  const auto workOrderSections = entry.slots.of(workOrderDetailsSectionsSlot);
+  const auto workOrderSections = entry.slots.of(work_orders::workOrderDetailsSectionsSlot);
   ASSERT_EQ(workOrderSections.size(), 1u);
   EXPECT_EQ(workOrderSections[0]->key, "service_finance");
   EXPECT_EQ(workOrderSections[0]->requiredModuleKey, ModuleKey("finance"));

@@ -16,7 +16,7 @@ ModuleEntry moduleEntry() {
                                 .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
                                   return kit::ui::make<MaintenancePage>();
                                 }}}};
-  entry.slots.add(deviceDetailsSectionsSlot, maintenanceDeviceDetailsSection());
+  entry.slots.add(devices::deviceDetailsSectionsSlot, maintenanceDeviceDetailsSection());
   entry.texts = {
       {.file = "src/modules/maintenance/texts/maintenance_texts.inc", .rows = maintenanceTextTable()}};
   return entry;

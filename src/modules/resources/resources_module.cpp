@@ -78,7 +78,7 @@ std::vector<kit::Override> resourceRootBindings(const ModuleContext&) {
             if (!record.serviceSpecialization || !scope.snapshot.fingerprint ||
                 !deviceSideVisible(ref, scope))
               return nullptr;
-            return kit::ui::keyed<DeviceDetailsPage>(
+            return kit::ui::keyed<devices::DeviceDetailsPage>(
                 kit::ui::Key("resource-service-card|" + record.id.value()),
                 DeviceId::require(record.id.value()), *scope.snapshot.fingerprint);
           }))};
@@ -115,10 +115,10 @@ workforce::WorkerDetailsSection workerResourcesSection() {
 
 }  // namespace
 
-std::shared_ptr<const DeviceDetailsSection> resourceDeviceDetailsSection() {
-  static const auto section = std::make_shared<const DeviceDetailsSection>(
-      DeviceDetailsSectionKey("resource_identity"), resourcesModuleKey(), 50,
-      [](const DeviceDetailsSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
+std::shared_ptr<const devices::DeviceDetailsSection> resourceDeviceDetailsSection() {
+  static const auto section = std::make_shared<const devices::DeviceDetailsSection>(
+      devices::DeviceDetailsSectionKey("resource_identity"), resourcesModuleKey(), 50,
+      [](const devices::DeviceDetailsSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
         // A device is the service side of the resource of the same id.
         return kit::ui::keyed<ResourcesPage>(kit::ui::Key("resource-identity|" + a.device.id.value()),
                                              std::nullopt, ResourceId::from(a.device.id.value()), true);
@@ -157,7 +157,7 @@ ModuleEntry moduleEntry() {
                   std::make_shared<const projects::ProjectDetailsSection>(projectResourcesSection()));
   entry.slots.add(workforce::workerDetailsSectionsSlot,
                   std::make_shared<const workforce::WorkerDetailsSection>(workerResourcesSection()));
-  entry.slots.add(deviceDetailsSectionsSlot, resourceDeviceDetailsSection());
+  entry.slots.add(devices::deviceDetailsSectionsSlot, resourceDeviceDetailsSection());
   entry.texts = {{.file = "src/modules/resources/texts/resource_documents_texts.inc",
                   .rows = resourceDocumentsTextTable()},
                  {.file = "src/modules/resources/texts/resources_texts.inc", .rows = resourcesTextTable()}};

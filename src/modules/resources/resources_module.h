@@ -14,13 +14,15 @@
 #include "src/module_entry/module_entry.h"
 
 namespace talvaris {
+namespace devices {
 class DeviceDetailsSection;
-}
+}  // namespace devices
+}  // namespace talvaris
 
 namespace talvaris::resources {
 
 ModuleEntry moduleEntry();
 // "resource_identity" of the resources module, sort order 50.
-std::shared_ptr<const DeviceDetailsSection> resourceDeviceDetailsSection();
+std::shared_ptr<const devices::DeviceDetailsSection> resourceDeviceDetailsSection();
 
 }  // namespace talvaris::resources

@@ -10,7 +10,7 @@ namespace talvaris::service_history {
 
 ModuleEntry moduleEntry() {
   ModuleEntry entry{.name = "service_history", .module = serviceHistoryExtension()};
-  entry.slots.add(deviceDetailsSectionsSlot, serviceHistoryDeviceDetailsSection());
+  entry.slots.add(devices::deviceDetailsSectionsSlot, serviceHistoryDeviceDetailsSection());
   entry.texts = {{.file = "src/modules/service_history/texts/service_history_texts.inc",
                   .rows = serviceHistoryTextTable()}};
   return entry;

@@ -10,7 +10,7 @@
 #include "src/modules/service_requests/data/service_request_writer.h"
 #include "src/platform/module_access_decision.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 namespace {
 
 kit::Future<bool> integrationAllowed(kit::Future<ModuleAccessDecision> decision) {
@@ -21,8 +21,8 @@ kit::Future<bool> integrationAllowed(kit::Future<ModuleAccessDecision> decision)
 class TalvarisServiceRequestOptionalIntegrationAccess final : public ServiceRequestOptionalIntegrationAccess {
  public:
   explicit TalvarisServiceRequestOptionalIntegrationAccess(kit::Ref ref) : ref_(std::move(ref)) {}
-  kit::Future<bool> isCustomersAvailable() const override { return allowed(customersModuleKey); }
-  kit::Future<bool> isDevicesAvailable() const override { return allowed(devicesModuleKey); }
+  kit::Future<bool> isCustomersAvailable() const override { return allowed(customers::customersModuleKey); }
+  kit::Future<bool> isDevicesAvailable() const override { return allowed(customers::devicesModuleKey); }
 
  private:
   kit::Future<bool> allowed(const ModuleKey& key) const {
@@ -41,17 +41,18 @@ const kit::Provider<std::shared_ptr<const ServiceRequestOptionalIntegrationAcces
               std::make_shared<TalvarisServiceRequestOptionalIntegrationAccess>(ref));
         }).named("serviceRequestOptionalIntegrationAccessProvider");
 
-const kit::Provider<std::shared_ptr<const CustomerStore>> serviceRequestCustomerStoreProvider =
-    kit::Provider<std::shared_ptr<const CustomerStore>>([](kit::Ref& ref) {
-      return std::shared_ptr<const CustomerStore>(std::make_shared<RepositoryCustomerStore>(
-          std::make_shared<const CustomerRepository>(ref.watch(backendClientProvider))));
+const kit::Provider<std::shared_ptr<const customers::CustomerStore>> serviceRequestCustomerStoreProvider =
+    kit::Provider<std::shared_ptr<const customers::CustomerStore>>([](kit::Ref& ref) {
+      return std::shared_ptr<const customers::CustomerStore>(
+          std::make_shared<customers::RepositoryCustomerStore>(
+              std::make_shared<const customers::CustomerRepository>(ref.watch(backendClientProvider))));
     }).named("serviceRequestCustomerStoreProvider");
 
-const kit::Provider<std::shared_ptr<const OrganizationDeviceStore>>
+const kit::Provider<std::shared_ptr<const devices::OrganizationDeviceStore>>
     serviceRequestOrganizationDeviceStoreProvider =
-        kit::Provider<std::shared_ptr<const OrganizationDeviceStore>>([](kit::Ref& ref) {
-          return std::shared_ptr<const OrganizationDeviceStore>(
-              std::make_shared<SupabaseOrganizationDeviceStore>(ref.watch(backendClientProvider)));
+        kit::Provider<std::shared_ptr<const devices::OrganizationDeviceStore>>([](kit::Ref& ref) {
+          return std::shared_ptr<const devices::OrganizationDeviceStore>(
+              std::make_shared<devices::SupabaseOrganizationDeviceStore>(ref.watch(backendClientProvider)));
         }).named("serviceRequestOrganizationDeviceStoreProvider");
 
 std::vector<kit::Override> serviceRequestProviderOverrides() {
@@ -75,4 +76,4 @@ std::vector<kit::Override> serviceRequestProviderOverrides() {
       })};
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

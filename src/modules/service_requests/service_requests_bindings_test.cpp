@@ -11,7 +11,7 @@
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/platform/module_access_decision.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 namespace {
 
 struct Answer {
@@ -71,11 +71,11 @@ TEST(ServiceRequestIntegrations, TheOptionStoresAreReadOnlyForGrantedIntegration
       }),
       serviceRequestCustomerStoreProvider.overrideWith([&customerStores](kit::Ref&) {
         ++customerStores;
-        return std::shared_ptr<const CustomerStore>();
+        return std::shared_ptr<const customers::CustomerStore>();
       }),
       serviceRequestOrganizationDeviceStoreProvider.overrideWith([&deviceStores](kit::Ref&) {
         ++deviceStores;
-        return std::shared_ptr<const OrganizationDeviceStore>();
+        return std::shared_ptr<const devices::OrganizationDeviceStore>();
       })};
   for (kit::Override& o : fixed) overrides.push_back(std::move(o));
   kit::ProviderContainer container(std::move(overrides));
@@ -90,4 +90,4 @@ TEST(ServiceRequestIntegrations, TheOptionStoresAreReadOnlyForGrantedIntegration
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

@@ -22,7 +22,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/platform/module_access_decision.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 namespace {
 
 // Reads the schedule only for the current organization and scope, with "calendar.view" and both modules
@@ -85,10 +85,11 @@ kit::Future<void> refreshStockProjections(kit::Ref ref, ScopeRecord scope) {
   const bool owner =
       scope.snapshot.fingerprint && kit::text::trim(scope.snapshot.fingerprint->membershipRole) == "owner";
   if (owner) {
-    co_await ref.read(stockMovementControllerProvider.notifier())->refreshForSnapshot(scope.snapshot);
+    co_await ref.read(inventory::stockMovementControllerProvider.notifier())
+        ->refreshForSnapshot(scope.snapshot);
     guard();
   }
-  co_await ref.read(inventoryControllerProvider.notifier())->refreshForSnapshot(scope.snapshot);
+  co_await ref.read(inventory::inventoryControllerProvider.notifier())->refreshForSnapshot(scope.snapshot);
   guard();
 }
 
@@ -125,4 +126,4 @@ std::vector<kit::Override> workOrderSectionProviderOverrides() {
           })};
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

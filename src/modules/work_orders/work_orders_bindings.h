@@ -3,7 +3,7 @@
 // the calendar and the work-order modules and "calendar.view" before and after each read), and the stock
 // refresh after part usage.
 //
-//   overrides = talvaris::workOrderSectionProviderOverrides();
+//   overrides = talvaris::work_orders::workOrderSectionProviderOverrides();
 #pragma once
 
 #include <memory>
@@ -12,7 +12,7 @@
 #include "kit/state/provider.h"
 #include "src/modules/work_orders/logic/work_order_service_schedule.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 // The calendar's schedule loader for the current scope: StaleActiveOrganizationContextException (without a
 // call) for another organization than the active one, and when the organization context or the session
@@ -22,4 +22,4 @@ extern const kit::Provider<std::shared_ptr<WorkOrderScheduleLoader>> workOrderCa
 
 std::vector<kit::Override> workOrderSectionProviderOverrides();
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -18,7 +18,7 @@
 #include "src/platform/module_access_decision.h"
 #include "src/testing/organization_context_test_world.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 namespace {
 
 using kit::Json;
@@ -31,11 +31,11 @@ struct HeldDecisions {
   std::vector<kit::Completer<ModuleAccessDecision>> held;
 };
 
-struct SectionBindingsWorld : HeldDecisions, testing::OrganizationContextTestWorld {
+struct SectionBindingsWorld : HeldDecisions, talvaris::testing::OrganizationContextTestWorld {
   explicit SectionBindingsWorld(Access open)
       : SectionBindingsWorld(std::make_shared<Access>(std::move(open)), 0) {}
   SectionBindingsWorld(std::shared_ptr<Access> open, int)
-      : testing::OrganizationContextTestWorld(overridesFor(open, held)), access(open) {
+      : talvaris::testing::OrganizationContextTestWorld(overridesFor(open, held)), access(open) {
     backend->onRpc("get_my_calendar_service_schedule_v1", [](const Json&, const auto&) {
       return Json{{"timeZone", nullptr}};
     });
@@ -185,4 +185,4 @@ TEST(WorkOrderSectionBindings, TheCalendarLeavesTheScheduleOutOnlyOnceTheWorkOrd
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

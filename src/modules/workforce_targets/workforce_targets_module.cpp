@@ -50,8 +50,8 @@ ModuleEntry moduleEntry() {
                 project_documents::assignedProjectRelationAvailableProvider.overrideWith(
                     [](kit::Ref& ref) { return workforceAllowed(ref); })};
           }};
-  entry.slots.add(workOrderDetailsSectionsSlot,
-                  std::make_shared<const WorkOrderDetailsSection>(workforceServiceSection()));
+  entry.slots.add(work_orders::workOrderDetailsSectionsSlot,
+                  std::make_shared<const work_orders::WorkOrderDetailsSection>(workforceServiceSection()));
   return entry;
 }
 

@@ -43,7 +43,7 @@ DueCalendarSourceConfig maintenanceDueSource() {
 }
 
 DueCalendarSourceConfig serviceRequestDueSource() {
-  return DueCalendarSourceConfig{.module = serviceRequestsModuleKey(),
+  return DueCalendarSourceConfig{.module = service_requests::serviceRequestsModuleKey(),
                                  .capabilities = {std::string(service_requests::kViewCapability)},
                                  .view = kServiceRequestDueView};
 }

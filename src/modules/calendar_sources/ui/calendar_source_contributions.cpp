@@ -198,13 +198,14 @@ std::vector<CalendarSourceContribution> buildTalvarisDueCalendarContributions(ki
   contributions.push_back(dueContribution(
       ref, reader, maintenanceDueSource(),
       [](const std::string& deviceId, const ActiveOrganizationContextFingerprint& fingerprint) {
-        return deviceDetailsPageOrList(deviceId, fingerprint);
+        return devices::deviceDetailsPageOrList(deviceId, fingerprint);
       },
       "event_repeat", "dueMaintenance"));
   contributions.push_back(dueContribution(
       ref, reader, serviceRequestDueSource(),
       [](const std::string& requestId, const ActiveOrganizationContextFingerprint& fingerprint) {
-        return make<ServiceRequestDetailsPage>(ServiceRequestId::from(requestId), fingerprint);
+        return make<service_requests::ServiceRequestDetailsPage>(ServiceRequestId::from(requestId),
+                                                                 fingerprint);
       },
       "support_agent", "dueServiceRequests"));
   return contributions;

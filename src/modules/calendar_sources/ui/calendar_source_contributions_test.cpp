@@ -294,15 +294,15 @@ TEST(CalendarContributions, ADueEntryOpensItsDeviceUntilTheRightGoes) {
   CalendarDayEntry due = entryOf("maintenance");
   due.targetId = "d-1";
   world.open("maintenance", due);
-  EXPECT_TRUE(world.showsPage<DeviceDetailsPage>());
+  EXPECT_TRUE(world.showsPage<devices::DeviceDetailsPage>());
   world.grant({"calendar.view", "maintenance.view"});
   world.settle();
-  EXPECT_FALSE(world.showsPage<DeviceDetailsPage>());
+  EXPECT_FALSE(world.showsPage<devices::DeviceDetailsPage>());
   EXPECT_TRUE(world.shows("You do not have access to the calendar."));
   // And back when the right returns.
   world.grant({"calendar.view", "maintenance.view", "devices.view"});
   world.settle();
-  EXPECT_TRUE(world.showsPage<DeviceDetailsPage>());
+  EXPECT_TRUE(world.showsPage<devices::DeviceDetailsPage>());
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The ports every customer case read, command and file transfer goes through; the composition root binds
 // their backend adapters (SupabaseCustomerCaseStore, SupabaseCaseDocumentStore).
 //
-//   std::shared_ptr<talvaris::CustomerCaseStore> store = ref.read(talvaris::customerCaseStoreProvider);
-//   talvaris::CasePage<talvaris::CustomerCase> page = co_await store->list(organizationId, std::nullopt,
-//   std::nullopt);
+//   std::shared_ptr<talvaris::customer_cases::CustomerCaseStore> store =
+//   ref.read(talvaris::customer_cases::customerCaseStoreProvider);
+//   talvaris::customer_cases::CasePage<talvaris::customer_cases::CustomerCase> page = co_await
+//   store->list(organizationId, std::nullopt, std::nullopt);
 #pragma once
 
 #include <cstdint>

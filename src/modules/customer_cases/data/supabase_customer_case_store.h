@@ -3,7 +3,7 @@
 // function for upload and download. Replies are read strictly and checked against the organization and
 // case asked for; refusals become CustomerCaseFailure codes by each store's own table.
 //
-//   talvaris::SupabaseCaseDocumentStore documents(client);
+//   talvaris::customer_cases::SupabaseCaseDocumentStore documents(client);
 //   co_await documents.upload(organizationId, caseId, requestId, "protokół.pdf", bytes);
 #pragma once
 

@@ -16,8 +16,8 @@ namespace talvaris::customer_cases {
 namespace {
 
 using kit::Json;
-using testing::FaultOutcome;
-using testing::StoreFault;
+using talvaris::testing::FaultOutcome;
+using talvaris::testing::StoreFault;
 
 constexpr const char* kOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c01";
 constexpr const char* kOtherOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c02";
@@ -147,7 +147,7 @@ TEST(CustomerCaseRefusalCodes, EdgeFunctionErrorsMapByBodyCodeThenStatus) {
 }
 
 TEST(SupabaseCustomerCaseStore, SendsEveryParameterWithNullsForAbsentValues) {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   Json sent;
   world.fake->onRpc("list_my_customer_cases", [&](const Json& p, const auto&) {
     sent = p;
@@ -158,11 +158,11 @@ TEST(SupabaseCustomerCaseStore, SendsEveryParameterWithNullsForAbsentValues) {
     return caseJson(uuidAt(7));
   });
   SupabaseCustomerCaseStore store(world.client);
-  testing::settledValue(world, store.list(kOrgId, std::nullopt, std::nullopt));
+  talvaris::testing::settledValue(world, store.list(kOrgId, std::nullopt, std::nullopt));
   EXPECT_EQ(
       sent,
       (Json{{"organization_id_input", kOrg}, {"customer_id_input", nullptr}, {"after_id_input", nullptr}}));
-  const CustomerCase created = testing::settledValue(
+  const CustomerCase created = talvaris::testing::settledValue(
       world, store.command(kOrgId, std::nullopt, 0, "create", Json{{"kind", "inquiry"}}, uuidAt(55)));
   EXPECT_EQ(created.id(), uuidAt(7));
   EXPECT_EQ(sent, (Json{{"organization_id_input", kOrg},
@@ -203,15 +203,16 @@ TEST(SupabaseCustomerCaseStore, RejectsMalformedCasePagesWhole) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    testing::StoreTestWorld world;
+    talvaris::testing::StoreTestWorld world;
     world.fake->onRpc("list_my_customer_cases", [&](const Json&, const auto&) { return row.reply; });
     SupabaseCustomerCaseStore store(world.client);
-    EXPECT_EQ(testing::settledFailure(world, store.list(kOrgId, std::nullopt, std::nullopt)), row.failure);
+    EXPECT_EQ(talvaris::testing::settledFailure(world, store.list(kOrgId, std::nullopt, std::nullopt)),
+              row.failure);
   }
 }
 
 TEST(SupabaseCustomerCaseStore, ChecksTheScopeOfDetailsCommandsAndTargets) {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   Json detail{{"case", caseJson(uuidAt(2))},
               {"canManage", true},
               {"canWrite", true},
@@ -227,14 +228,15 @@ TEST(SupabaseCustomerCaseStore, ChecksTheScopeOfDetailsCommandsAndTargets) {
   world.fake->onRpc("apply_my_customer_case_command", [&](const Json&, const auto&) { return commandReply; });
   world.fake->onRpc("list_my_customer_case_targets", [&](const Json&, const auto&) { return targets; });
   SupabaseCustomerCaseStore store(world.client);
-  EXPECT_EQ(testing::settledValue(world, store.get(kOrgId, caseAt(2), std::nullopt)).item.id(), uuidAt(2));
-  EXPECT_EQ(testing::settledFailure(world, store.get(kOrgId, caseAt(9), std::nullopt)),
+  EXPECT_EQ(talvaris::testing::settledValue(world, store.get(kOrgId, caseAt(2), std::nullopt)).item.id(),
+            uuidAt(2));
+  EXPECT_EQ(talvaris::testing::settledFailure(world, store.get(kOrgId, caseAt(9), std::nullopt)),
             "Case scope mismatch");
-  EXPECT_EQ(
-      testing::settledFailure(world, store.command(kOrgId, caseAt(2), 3, "reply", Json::object(), uuidAt(5))),
-      "Case scope mismatch");
+  EXPECT_EQ(talvaris::testing::settledFailure(
+                world, store.command(kOrgId, caseAt(2), 3, "reply", Json::object(), uuidAt(5))),
+            "Case scope mismatch");
   const CasePage<CaseTarget> page =
-      testing::settledValue(world, store.targets(kOrgId, kCustomerId, std::nullopt));
+      talvaris::testing::settledValue(world, store.targets(kOrgId, kCustomerId, std::nullopt));
   ASSERT_EQ(page.items.size(), 1u);
   EXPECT_EQ(page.items[0].label(), "PRJ-1 · ");
   EXPECT_EQ(page.nextCursor, uuidAt(3));
@@ -243,15 +245,16 @@ TEST(SupabaseCustomerCaseStore, ChecksTheScopeOfDetailsCommandsAndTargets) {
            {Json(""), "Invalid case identity"}, {Json(uuidAt(77)), "Invalid targets page"}}) {
     SCOPED_TRACE(cursor.isString() ? std::string(cursor.asString()) : "");
     targets = withMember(targets, "nextCursor", cursor);
-    EXPECT_EQ(testing::settledFailure(world, store.targets(kOrgId, kCustomerId, std::nullopt)), failure);
+    EXPECT_EQ(talvaris::testing::settledFailure(world, store.targets(kOrgId, kCustomerId, std::nullopt)),
+              failure);
   }
   targets = withMember(withMember(targets, "targets", Json::array({})), "nextCursor", uuidAt(3));
-  EXPECT_EQ(testing::settledFailure(world, store.targets(kOrgId, kCustomerId, std::nullopt)),
+  EXPECT_EQ(talvaris::testing::settledFailure(world, store.targets(kOrgId, kCustomerId, std::nullopt)),
             "Invalid targets page");
 }
 
 TEST(SupabaseCaseDocumentStore, ListsDocumentsOfTheCaseOnly) {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   Json reply{
       {"organizationId", kOrg}, {"caseId", uuidAt(1)}, {"documents", Json::array({documentJson("abc")})}};
   Json sent;
@@ -261,15 +264,15 @@ TEST(SupabaseCaseDocumentStore, ListsDocumentsOfTheCaseOnly) {
   });
   SupabaseCaseDocumentStore store(world.client);
   const CasePage<CaseDocument> page =
-      testing::settledValue(world, store.list(kOrgId, caseAt(1), std::nullopt));
+      talvaris::testing::settledValue(world, store.list(kOrgId, caseAt(1), std::nullopt));
   ASSERT_EQ(page.items.size(), 1u);
   EXPECT_EQ(page.items[0].name, "plan.pdf");
   EXPECT_EQ(sent["include_archived_input"], Json(false));
   reply = withMember(reply, "documents", Json::array({documentJson("abc", uuidAt(2))}));
-  EXPECT_EQ(testing::settledFailure(world, store.list(kOrgId, caseAt(1), std::nullopt)),
+  EXPECT_EQ(talvaris::testing::settledFailure(world, store.list(kOrgId, caseAt(1), std::nullopt)),
             "File scope mismatch");
   reply = withMember(reply, "caseId", uuidAt(2));
-  EXPECT_EQ(testing::settledFailure(world, store.list(kOrgId, caseAt(1), std::nullopt)),
+  EXPECT_EQ(talvaris::testing::settledFailure(world, store.list(kOrgId, caseAt(1), std::nullopt)),
             "Invalid case file page");
 }
 
@@ -302,16 +305,17 @@ TEST(SupabaseCaseDocumentStore, EachIdOfAPageAndItsDocumentsMustBeTheOneAsked) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    testing::StoreTestWorld world;
+    talvaris::testing::StoreTestWorld world;
     world.fake->onRpc("list_my_customer_case_documents",
                       [&row](const Json&, const auto&) { return row.reply; });
     SupabaseCaseDocumentStore store(world.client);
-    EXPECT_EQ(testing::settledFailure(world, store.list(kOrgId, caseAt(1), std::nullopt)), row.failure);
+    EXPECT_EQ(talvaris::testing::settledFailure(world, store.list(kOrgId, caseAt(1), std::nullopt)),
+              row.failure);
   }
 }
 
 TEST(SupabaseCaseDocumentStore, UploadSendsTheHeadersAndTheRawBytes) {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   const std::string bytes("%PDF-1.4\0\r\n\xff", 13);
   world.fake->onFunction("customer-case-documents", [&](const kit::http::Request&, const auto&) {
     return kit::backend::testing::FakeBackend::jsonResponse(200, Json{{"document", documentJson(bytes)}});
@@ -319,7 +323,7 @@ TEST(SupabaseCaseDocumentStore, UploadSendsTheHeadersAndTheRawBytes) {
   SupabaseCaseDocumentStore store(world.client);
   auto upload = store.upload(kOrgId, caseAt(1), uuidAt(60), "Umowa ść.pdf", bytes);
   world.settle(upload);
-  EXPECT_EQ(testing::failureText(upload), "");
+  EXPECT_EQ(talvaris::testing::failureText(upload), "");
   const auto calls = world.fake->callsTo("POST", "/functions/v1/customer-case-documents");
   ASSERT_EQ(calls.size(), 1u);
   const kit::http::Request& request = calls[0];
@@ -364,12 +368,13 @@ TEST(SupabaseCaseDocumentStore, AcceptsOnlyAReceiptOfExactlyTheSentBytes) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    testing::StoreTestWorld world;
+    talvaris::testing::StoreTestWorld world;
     world.fake->onFunction("customer-case-documents", [&](const kit::http::Request&, const auto&) {
       return kit::backend::testing::FakeBackend::jsonResponse(200, row.reply);
     });
     SupabaseCaseDocumentStore store(world.client);
-    EXPECT_EQ(testing::settledFailure(world, store.upload(kOrgId, caseAt(1), uuidAt(60), "plan.pdf", bytes)),
+    EXPECT_EQ(talvaris::testing::settledFailure(
+                  world, store.upload(kOrgId, caseAt(1), uuidAt(60), "plan.pdf", bytes)),
               row.failure);
   }
 }
@@ -390,7 +395,7 @@ TEST(SupabaseCaseDocumentStore, DownloadHandsOutOnlyTheVerifiedBytes) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    testing::StoreTestWorld world;
+    talvaris::testing::StoreTestWorld world;
     Json body;
     world.fake->onFunction("customer-case-documents", [&](const kit::http::Request& request, const auto&) {
       body = kit::json::parseStrict(request.body, "download body");
@@ -401,16 +406,17 @@ TEST(SupabaseCaseDocumentStore, DownloadHandsOutOnlyTheVerifiedBytes) {
     SupabaseCaseDocumentStore store(world.client);
     auto download = store.download(kOrgId, caseAt(1), document);
     world.settle(download);
-    EXPECT_EQ(testing::failureText(download), row.failure);
+    EXPECT_EQ(talvaris::testing::failureText(download), row.failure);
     if (download.hasValue()) {
       EXPECT_EQ(download.value(), bytes);
     }
     EXPECT_EQ(body, (Json{{"versionId", uuidAt(900)}}));
   }
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   SupabaseCaseDocumentStore store(world.client);
   CaseDocument pending = CaseDocument::fromJson(withMember(documentJson(bytes), "currentVersion", nullptr));
-  EXPECT_EQ(testing::settledFailure(world, store.download(kOrgId, caseAt(1), pending)), "fileUnverified");
+  EXPECT_EQ(talvaris::testing::settledFailure(world, store.download(kOrgId, caseAt(1), pending)),
+            "fileUnverified");
   EXPECT_TRUE(world.fake->callsTo("POST", "/functions/v1/customer-case-documents").empty());
 }
 
@@ -429,14 +435,15 @@ TEST(SupabaseCaseDocumentStore, SendsNothingWhenAnIdForAHeaderIsNoUuid) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    testing::StoreTestWorld world;
+    talvaris::testing::StoreTestWorld world;
     SupabaseCaseDocumentStore store(world.client);
-    EXPECT_EQ(testing::settledFailure(
+    EXPECT_EQ(talvaris::testing::settledFailure(
                   world, store.upload(OrganizationId::require(row.organizationId),
                                       CustomerCaseId::require(row.caseId), uuidAt(60), "a.pdf", bytes)),
               "fileInput");
-    EXPECT_EQ(testing::settledFailure(world, store.download(OrganizationId::require(row.organizationId),
-                                                            CustomerCaseId::require(row.caseId), document)),
+    EXPECT_EQ(talvaris::testing::settledFailure(
+                  world, store.download(OrganizationId::require(row.organizationId),
+                                        CustomerCaseId::require(row.caseId), document)),
               "fileInput");
     EXPECT_TRUE(world.fake->callsTo("POST", "/functions/v1/customer-case-documents").empty());
   }
@@ -450,21 +457,22 @@ TEST(SupabaseCaseDocumentStore, RefusesAnEmptyOrOversizedFileWithoutARequest) {
   const Row rows[] = {{0, "fileInvalid"}, {8388609, "fileInvalid"}, {8388608, ""}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.size);
-    testing::StoreTestWorld world;
+    talvaris::testing::StoreTestWorld world;
     const std::string bytes(row.size, 'x');
     world.fake->onFunction("customer-case-documents", [&](const kit::http::Request&, const auto&) {
       return kit::backend::testing::FakeBackend::jsonResponse(200, Json{{"document", documentJson(bytes)}});
     });
     SupabaseCaseDocumentStore store(world.client);
-    EXPECT_EQ(testing::settledFailure(world, store.upload(kOrgId, caseAt(1), uuidAt(60), "a.pdf", bytes)),
-              row.failure);
+    EXPECT_EQ(
+        talvaris::testing::settledFailure(world, store.upload(kOrgId, caseAt(1), uuidAt(60), "a.pdf", bytes)),
+        row.failure);
     EXPECT_EQ(world.fake->callsTo("POST", "/functions/v1/customer-case-documents").size(),
               *row.failure ? 0u : 1u);
   }
 }
 
 TEST(SupabaseCustomerCaseStore, FaultMatrix) {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   world.fake->onRpc("list_my_customer_cases", [](const Json&, const auto&) { return casesPage(1); });
   world.fake->onRpc("get_my_customer_case", [](const Json&, const auto&) {
     return Json{{"case", caseJson(uuidAt(1))},
@@ -479,26 +487,26 @@ TEST(SupabaseCustomerCaseStore, FaultMatrix) {
                     [](const Json&, const auto&) { return caseJson(uuidAt(1)); });
   SupabaseCustomerCaseStore store(world.client);
   const auto refusals = [](FaultOutcome otherOrganization) {
-    return testing::withOutcomes(testing::passThroughFaults(std::move(otherOrganization)),
-                                 {{StoreFault::serverError, failsWithCaseCode("unconfirmed")},
-                                  {StoreFault::insufficientPrivilege, failsWithCaseCode("denied")},
-                                  {StoreFault::jwtExpired, failsWithCaseCode("denied")},
-                                  {StoreFault::serializationFailure, failsWithCaseCode("conflict")},
-                                  {StoreFault::invalidParameter, failsWithCaseCode("invalid")}});
+    return talvaris::testing::withOutcomes(talvaris::testing::passThroughFaults(std::move(otherOrganization)),
+                                           {{StoreFault::serverError, failsWithCaseCode("unconfirmed")},
+                                            {StoreFault::insufficientPrivilege, failsWithCaseCode("denied")},
+                                            {StoreFault::jwtExpired, failsWithCaseCode("denied")},
+                                            {StoreFault::serializationFailure, failsWithCaseCode("conflict")},
+                                            {StoreFault::invalidParameter, failsWithCaseCode("invalid")}});
   };
   {
     SCOPED_TRACE("list");
-    testing::runStoreFaultMatrix(
+    talvaris::testing::runStoreFaultMatrix(
         world,
         {.method = "POST",
          .path = "/rest/v1/rpc/list_my_customer_cases",
          .foreignReply = casesPage(1, nullptr, kOtherOrg),
-         .call = [&] { return testing::discard(store.list(kOrgId, std::nullopt, std::nullopt)); }},
+         .call = [&] { return talvaris::testing::discard(store.list(kOrgId, std::nullopt, std::nullopt)); }},
         refusals(FaultOutcome::throws<kit::FormatError>("Invalid cases page")));
   }
   {
     SCOPED_TRACE("get");
-    testing::runStoreFaultMatrix(
+    talvaris::testing::runStoreFaultMatrix(
         world,
         {.method = "POST",
          .path = "/rest/v1/rpc/get_my_customer_case",
@@ -506,36 +514,38 @@ TEST(SupabaseCustomerCaseStore, FaultMatrix) {
                               {"canManage", false},
                               {"canWrite", true},
                               {"messages", Json::array({})}},
-         .call = [&] { return testing::discard(store.get(kOrgId, caseAt(1), std::nullopt)); }},
+         .call = [&] { return talvaris::testing::discard(store.get(kOrgId, caseAt(1), std::nullopt)); }},
         refusals(FaultOutcome::throws<kit::FormatError>("Case scope mismatch")));
   }
   {
     SCOPED_TRACE("targets");
-    testing::runStoreFaultMatrix(
+    talvaris::testing::runStoreFaultMatrix(
         world,
         {.method = "POST",
          .path = "/rest/v1/rpc/list_my_customer_case_targets",
          .foreignReply = Json{{"targets", Json::array({})}, {"nextCursor", nullptr}},
-         .call = [&] { return testing::discard(store.targets(kOrgId, kCustomerId, std::nullopt)); }},
+         .call =
+             [&] { return talvaris::testing::discard(store.targets(kOrgId, kCustomerId, std::nullopt)); }},
         refusals(FaultOutcome::succeeds()));
   }
   {
     SCOPED_TRACE("command");
-    testing::runStoreFaultMatrix(world,
-                                 {.method = "POST",
-                                  .path = "/rest/v1/rpc/apply_my_customer_case_command",
-                                  .foreignReply = caseJson(uuidAt(1), kOtherOrg),
-                                  .call =
-                                      [&] {
-                                        return testing::discard(store.command(kOrgId, caseAt(1), 1, "cancel",
-                                                                              Json::object(), uuidAt(4)));
-                                      }},
-                                 refusals(FaultOutcome::throws<kit::FormatError>("Case scope mismatch")));
+    talvaris::testing::runStoreFaultMatrix(
+        world,
+        {.method = "POST",
+         .path = "/rest/v1/rpc/apply_my_customer_case_command",
+         .foreignReply = caseJson(uuidAt(1), kOtherOrg),
+         .call =
+             [&] {
+               return talvaris::testing::discard(
+                   store.command(kOrgId, caseAt(1), 1, "cancel", Json::object(), uuidAt(4)));
+             }},
+        refusals(FaultOutcome::throws<kit::FormatError>("Case scope mismatch")));
   }
 }
 
 TEST(SupabaseCaseDocumentStore, FaultMatrix) {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   const std::string bytes = "file";
   world.fake->onRpc("list_my_customer_case_documents", [](const Json&, const auto&) {
     return Json{{"organizationId", kOrg},
@@ -551,15 +561,16 @@ TEST(SupabaseCaseDocumentStore, FaultMatrix) {
   SupabaseCaseDocumentStore store(world.client);
   {
     SCOPED_TRACE("list");
-    testing::runStoreFaultMatrix(
+    talvaris::testing::runStoreFaultMatrix(
         world,
         {.method = "POST",
          .path = "/rest/v1/rpc/list_my_customer_case_documents",
          .foreignReply =
              Json{{"organizationId", kOtherOrg}, {"caseId", uuidAt(1)}, {"documents", Json::array({})}},
-         .call = [&] { return testing::discard(store.list(kOrgId, caseAt(1), std::nullopt)); }},
-        testing::withOutcomes(
-            testing::passThroughFaults(FaultOutcome::throws<kit::FormatError>("Invalid case file page")),
+         .call = [&] { return talvaris::testing::discard(store.list(kOrgId, caseAt(1), std::nullopt)); }},
+        talvaris::testing::withOutcomes(
+            talvaris::testing::passThroughFaults(
+                FaultOutcome::throws<kit::FormatError>("Invalid case file page")),
             {{StoreFault::serverError, failsWithCaseCode("fileUnconfirmed")},
              {StoreFault::insufficientPrivilege, failsWithCaseCode("fileDenied")},
              {StoreFault::jwtExpired, failsWithCaseCode("fileAuth")},
@@ -569,18 +580,19 @@ TEST(SupabaseCaseDocumentStore, FaultMatrix) {
   // The function's refusals carry no document code: 401 is "fileAuth", every other one "fileUnconfirmed",
   // and so is a request that got no answer.
   const auto functionFaults = [](FaultOutcome otherOrganization, FaultOutcome malformed) {
-    return testing::withOutcomes(testing::passThroughFaults(std::move(otherOrganization)),
-                                 {{StoreFault::timeout, failsWithCaseCode("fileUnconfirmed")},
-                                  {StoreFault::malformedJson, std::move(malformed)},
-                                  {StoreFault::serverError, failsWithCaseCode("fileUnconfirmed")},
-                                  {StoreFault::insufficientPrivilege, failsWithCaseCode("fileUnconfirmed")},
-                                  {StoreFault::jwtExpired, failsWithCaseCode("fileAuth")},
-                                  {StoreFault::serializationFailure, failsWithCaseCode("fileUnconfirmed")},
-                                  {StoreFault::invalidParameter, failsWithCaseCode("fileUnconfirmed")}});
+    return talvaris::testing::withOutcomes(
+        talvaris::testing::passThroughFaults(std::move(otherOrganization)),
+        {{StoreFault::timeout, failsWithCaseCode("fileUnconfirmed")},
+         {StoreFault::malformedJson, std::move(malformed)},
+         {StoreFault::serverError, failsWithCaseCode("fileUnconfirmed")},
+         {StoreFault::insufficientPrivilege, failsWithCaseCode("fileUnconfirmed")},
+         {StoreFault::jwtExpired, failsWithCaseCode("fileAuth")},
+         {StoreFault::serializationFailure, failsWithCaseCode("fileUnconfirmed")},
+         {StoreFault::invalidParameter, failsWithCaseCode("fileUnconfirmed")}});
   };
   {
     SCOPED_TRACE("upload");
-    testing::runStoreFaultMatrix(
+    talvaris::testing::runStoreFaultMatrix(
         world,
         {.method = "POST",
          .path = "/functions/v1/customer-case-documents",
@@ -592,12 +604,12 @@ TEST(SupabaseCaseDocumentStore, FaultMatrix) {
   {
     SCOPED_TRACE("download");
     const CaseDocument document = CaseDocument::fromJson(documentJson(bytes));
-    testing::runStoreFaultMatrix(
+    talvaris::testing::runStoreFaultMatrix(
         world,
         {.method = "POST",
          .path = "/functions/v1/customer-case-documents",
          .foreignReply = Json{{"bytes", "not a file"}},
-         .call = [&] { return testing::discard(store.download(kOrgId, caseAt(1), document)); }},
+         .call = [&] { return talvaris::testing::discard(store.download(kOrgId, caseAt(1), document)); }},
         functionFaults(FaultOutcome::throws<kit::FormatError>("Invalid file response"),
                        FaultOutcome::throws<kit::FormatError>("Invalid file response")));
   }

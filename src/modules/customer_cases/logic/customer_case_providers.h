@@ -3,7 +3,7 @@
 // permission, the conversion availability and the optional saver of downloaded files.
 //
 //   const talvaris::ScopeRecord scope = talvaris::watchScopeRecord(ref);
-//   const auto& page = ref.watch(talvaris::customerCasesProvider({.scope = scope}));
+//   const auto& page = ref.watch(talvaris::customer_cases::customerCasesProvider({.scope = scope}));
 #pragma once
 
 #include <cstddef>

@@ -16,7 +16,7 @@ namespace {
 using testing::caseJson;
 using testing::caseUuid;
 
-struct CasesWorld : testing::ProviderTestWorld<testing::CaseTestSources, CustomerCaseFailure> {
+struct CasesWorld : talvaris::testing::ProviderTestWorld<testing::CaseTestSources, CustomerCaseFailure> {
   explicit CasesWorld(const std::string& role = "owner", std::set<std::string> granted = {}) {
     setRole(role, std::move(granted));
   }

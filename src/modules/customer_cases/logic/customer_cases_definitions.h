@@ -1,6 +1,6 @@
 // The customer cases module: its key, definition, navigation entry and extension.
 //
-//   extensions.push_back(talvaris::customerCasesExtension());
+//   extensions.push_back(talvaris::customer_cases::customerCasesExtension());
 #pragma once
 
 #include <memory>

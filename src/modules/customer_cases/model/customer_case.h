@@ -3,8 +3,9 @@
 // messages), CaseDocument (a file of a case and its verified current version) and CasePage. A malformed
 // value is a kit::FormatError whose message names the rule it broke ("Invalid customer case", ...).
 //
-//   talvaris::CustomerCase item = talvaris::CustomerCase::fromJson(reply["case"]);
-//   std::string_view subject = item.json()["subject"].asString();
+//   talvaris::customer_cases::CustomerCase item =
+//   talvaris::customer_cases::CustomerCase::fromJson(reply["case"]); std::string_view subject =
+//   item.json()["subject"].asString();
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
 // The typed ids the customer cases own, in the form of src/core/ids.h: read once from a reply, where the
 // case readers also require the UUID form, and passed on as they are.
 //
-//   const talvaris::CustomerCaseId id = talvaris::caseId<talvaris::CustomerCaseId>(reply["caseId"]);
+//   const talvaris::customer_cases::CustomerCaseId id =
+//   talvaris::customer_cases::caseId<talvaris::customer_cases::CustomerCaseId>(reply["caseId"]);
 #pragma once
 
 #include "src/core/ids.h"

@@ -2,8 +2,8 @@
 // a failure, or held until the test completes it), the JSON of valid demo values, and the overrides that
 // put a screen or provider test in one organization with a role, capability keys and module access.
 //
-//   auto cases = std::make_shared<talvaris::testing::FakeCustomerCaseStore>();
-//   cases->listResults.push_back(talvaris::testing::casePageOf({talvaris::testing::caseJson(1)}));
+//   auto cases = std::make_shared<talvaris::customer_cases::testing::FakeCustomerCaseStore>();
+//   cases->listResults.push_back(talvaris::customer_cases::testing::casePageOf({talvaris::customer_cases::testing::caseJson(1)}));
 #pragma once
 
 #include <cstdio>
@@ -22,7 +22,7 @@
 #include "src/modules/customer_cases/logic/customer_case_providers.h"
 #include "src/organizations/testing/module_access_test_sources.h"
 
-namespace talvaris::testing {
+namespace talvaris::customer_cases::testing {
 
 inline constexpr const char* kCaseOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c01";
 inline constexpr const char* kCaseCustomer = "c7a1e3f5-2b4d-4f6a-8c0e-1d3f5a7b9c01";
@@ -222,12 +222,12 @@ class FakeCaseDocumentStore final : public customer_cases::CaseDocumentStore {
 };
 
 inline PlatformContext caseContext(const std::string& role, const std::string& org = kCaseOrg) {
-  return actingContext(role, org, kCaseCustomer);
+  return talvaris::testing::actingContext(role, org, kCaseCustomer);
 }
 
 // The acting context, capability keys and module access a case test controls.
-struct CaseTestSources : ModuleAccessTestSources {
-  CaseTestSources() : ModuleAccessTestSources(caseContext("owner")) {}
+struct CaseTestSources : talvaris::testing::ModuleAccessTestSources {
+  CaseTestSources() : talvaris::testing::ModuleAccessTestSources(caseContext("owner")) {}
 
   std::shared_ptr<FakeCustomerCaseStore> cases = std::make_shared<FakeCustomerCaseStore>();
   std::shared_ptr<FakeCaseDocumentStore> documents = std::make_shared<FakeCaseDocumentStore>();
@@ -242,4 +242,4 @@ struct CaseTestSources : ModuleAccessTestSources {
   }
 };
 
-}  // namespace talvaris::testing
+}  // namespace talvaris::customer_cases::testing

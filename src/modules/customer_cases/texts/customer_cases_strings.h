@@ -1,7 +1,7 @@
 // CustomerCasesStrings: the texts of customer cases and their files in the scope's language, looked up by
 // key; kinds, states, sources, author kinds and failure codes are keys of their own.
 //
-//   talvaris::CustomerCasesStrings strings(*talvaris::lookupAppLocalizations("de"));
+//   talvaris::customer_cases::CustomerCasesStrings strings(*talvaris::lookupAppLocalizations("de"));
 //   strings.text("under_review");   // "In Prüfung"
 #pragma once
 

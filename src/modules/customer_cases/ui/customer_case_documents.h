@@ -3,7 +3,7 @@
 // and "retry" sends the same bytes, name and request id), downloads through the bound saver, and the file
 // budget shortcut when the quota blocks an upload.
 //
-//   make<talvaris::CustomerCaseDocuments>(scope, caseId, /*uploadsAllowed=*/true);
+//   make<talvaris::customer_cases::CustomerCaseDocuments>(scope, caseId, /*uploadsAllowed=*/true);
 #pragma once
 
 #include <cstdint>

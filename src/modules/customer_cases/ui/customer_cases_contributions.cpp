@@ -30,16 +30,16 @@ class PortalCustomerCases final : public kit::ui::ConsumerWidget {
 
 }  // namespace
 
-std::shared_ptr<const CustomerModuleAction> customerCasesCustomerAction() {
-  static const std::shared_ptr<const CustomerModuleAction> action =
-      std::make_shared<const CustomerModuleAction>(CustomerModuleActionOptions{
-          .key = CustomerModuleActionKey("customer_cases"),
+std::shared_ptr<const customers::CustomerModuleAction> customerCasesCustomerAction() {
+  static const std::shared_ptr<const customers::CustomerModuleAction> action =
+      std::make_shared<const customers::CustomerModuleAction>(customers::CustomerModuleActionOptions{
+          .key = customers::CustomerModuleActionKey("customer_cases"),
           .requiredModuleKey = customerCasesModuleKey(),
           .displayNameKey = "moduleCustomerCasesName",
           .iconKey = "service_requests",
           .sortOrder = 180,
-          .sectionBuilder =
-              [](const CustomerModuleSectionArguments& arguments) -> std::shared_ptr<const kit::ui::Widget> {
+          .sectionBuilder = [](const customers::CustomerModuleSectionArguments& arguments)
+              -> std::shared_ptr<const kit::ui::Widget> {
             const ScopeRecord scope{.epoch = static_cast<int>(arguments.authEpoch),
                                     .snapshot = arguments.snapshot};
             return kit::ui::keyed<CustomerCasesSection>(
@@ -51,15 +51,15 @@ std::shared_ptr<const CustomerModuleAction> customerCasesCustomerAction() {
   return action;
 }
 
-std::shared_ptr<const CustomerPortalSection> customerCasesPortalSection() {
-  static const std::shared_ptr<const CustomerPortalSection> section =
-      std::make_shared<const CustomerPortalSection>(
-          CustomerPortalSectionKey("customer_cases"), customerCasesModuleKey(), 50,
+std::shared_ptr<const customer_portal::CustomerPortalSection> customerCasesPortalSection() {
+  static const std::shared_ptr<const customer_portal::CustomerPortalSection> section =
+      std::make_shared<const customer_portal::CustomerPortalSection>(
+          customer_portal::CustomerPortalSectionKey("customer_cases"), customerCasesModuleKey(), 50,
           "customerCasesSectionTitle", "Customer cases unavailable", "inbox",
           [](kit::ui::BuildContext& context) {
             return std::string(CustomerCasesStrings::of(context).text("denied"));
           },
-          [](kit::ui::BuildContext&, const CustomerPortalData& data,
+          [](kit::ui::BuildContext&, const customer_portal::CustomerPortalData& data,
              const ActiveOrganizationContextFingerprint&) -> std::shared_ptr<const kit::ui::Widget> {
             std::optional<CustomerId> customerId;
             if (data.customer) customerId = data.customer->id;

@@ -3,7 +3,8 @@
 // opens, and CustomerCaseDetailPage (state workflow, thread, conversion, files). Every screen is bound to
 // the scope record it was built for and shows "stale" once that record is no longer current.
 //
-//   make<talvaris::CustomerCasesSection>(talvaris::watchScopeRecord(ref), customer.id);
+//   make<talvaris::customer_cases::CustomerCasesSection>(talvaris::customer_cases::watchScopeRecord(ref),
+//   customer.id);
 #pragma once
 
 #include <exception>

@@ -519,12 +519,12 @@ TEST(CustomerCaseDocuments, DownloadsOnlyVerifiedVersionsThroughABoundSaver) {
 }
 
 TEST(CustomerCasesCustomerAction, RegistersTheSectionForTheCardsCustomer) {
-  const std::shared_ptr<const CustomerModuleAction> action = customerCasesCustomerAction();
+  const std::shared_ptr<const customers::CustomerModuleAction> action = customerCasesCustomerAction();
   EXPECT_EQ(action->key().value(), "customer_cases");
   EXPECT_EQ(action->requiredModuleKey().value(), "customer_cases");
   EXPECT_EQ(action->sortOrder(), 180);
   EXPECT_EQ(action->options().requiredReadCapability, std::optional<std::string>("customer_cases.view"));
-  CustomerModuleSectionArguments arguments{
+  customers::CustomerModuleSectionArguments arguments{
       .customer = {.id = CustomerId::require(testing::kCaseCustomer),
                    .serviceCompanyId = OrganizationId::require(testing::kCaseOrg)}};
   const auto section =
@@ -540,7 +540,7 @@ namespace talvaris::customer_cases {
 namespace {
 
 TEST(CustomerCasesPortalSection, IsTheCasesSectionOfThePortalsCustomer) {
-  const std::shared_ptr<const CustomerPortalSection> section = customerCasesPortalSection();
+  const std::shared_ptr<const customer_portal::CustomerPortalSection> section = customerCasesPortalSection();
   EXPECT_EQ(section->key().value(), "customer_cases");
   EXPECT_EQ(section->requiredModuleKey().value(), "customer_cases");
   EXPECT_EQ(section->sortOrder(), 50);

@@ -9,7 +9,7 @@
 #include "src/modules/devices/data/device_rows.h"
 #include "src/modules/service_history/data/service_history_rows.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 namespace {
 
 // The reply's objects; a reply that is not a list is empty.
@@ -48,38 +48,37 @@ auto readAll(const kit::Json& rows, const std::string& rpc, Read read) {
 
 }  // namespace
 
-kit::Future<std::optional<Customer>> CustomerPortalReadRepository::getCustomer(OrganizationId organizationId,
-                                                                               CustomerId customerId) const {
+kit::Future<std::optional<customers::Customer>> CustomerPortalReadRepository::getCustomer(
+    OrganizationId organizationId, CustomerId customerId) const {
   const std::string rpc = "get_customer_portal_customer";
   const kit::Json rows = co_await portalRows(client_, rpc, organizationId, customerId, std::nullopt);
   if (rows.empty()) co_return std::nullopt;
-  co_return customerFromRow(rows[0], rpc);
+  co_return customers::customerFromRow(rows[0], rpc);
 }
 
-kit::Future<std::vector<Device>> CustomerPortalReadRepository::getDevices(OrganizationId organizationId,
-                                                                          CustomerId customerId) const {
+kit::Future<std::vector<devices::Device>> CustomerPortalReadRepository::getDevices(
+    OrganizationId organizationId, CustomerId customerId) const {
   const std::string rpc = "get_customer_portal_devices";
   const kit::Json rows = co_await portalRows(client_, rpc, organizationId, customerId, std::nullopt);
   co_return readAll(rows, rpc, [](const kit::Json& row, const std::string& context) {
-    return deviceFromRow(row, context);
+    return devices::deviceFromRow(row, context);
   });
 }
 
-kit::Future<std::optional<Device>> CustomerPortalReadRepository::getDevice(OrganizationId organizationId,
-                                                                           CustomerId customerId,
-                                                                           DeviceId deviceId) const {
+kit::Future<std::optional<devices::Device>> CustomerPortalReadRepository::getDevice(
+    OrganizationId organizationId, CustomerId customerId, DeviceId deviceId) const {
   const std::string rpc = "get_customer_portal_device";
   const kit::Json rows = co_await portalRows(client_, rpc, organizationId, customerId, deviceId);
   if (rows.empty()) co_return std::nullopt;
-  co_return deviceFromRow(rows[0], rpc);
+  co_return devices::deviceFromRow(rows[0], rpc);
 }
 
-kit::Future<std::vector<CustomerLocation>> CustomerPortalReadRepository::getLocations(
+kit::Future<std::vector<customers::CustomerLocation>> CustomerPortalReadRepository::getLocations(
     OrganizationId organizationId, CustomerId customerId) const {
   const std::string rpc = "get_customer_portal_locations";
   const kit::Json rows = co_await portalRows(client_, rpc, organizationId, customerId, std::nullopt);
   co_return readAll(rows, rpc, [](const kit::Json& row, const std::string& context) {
-    return customerLocationFromRow(row, context, false);
+    return customers::customerLocationFromRow(row, context, false);
   });
 }
 
@@ -110,4 +109,4 @@ CustomerPortalReadRepository::getDeviceServiceHistory(OrganizationId organizatio
   });
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

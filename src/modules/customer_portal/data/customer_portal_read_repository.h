@@ -1,7 +1,7 @@
 // CustomerPortalReadRepository: what a customer sees of an organization in the portal, through the seven
 // get_customer_portal_ RPCs, each scoped by organization and customer (and device).
 //
-//   talvaris::CustomerPortalReadRepository portal(client);
+//   talvaris::customer_portal::CustomerPortalReadRepository portal(client);
 //   auto devices = co_await portal.getDevices("org-1", "c-1");
 #pragma once
 
@@ -23,7 +23,7 @@ namespace kit::backend {
 class Client;
 }
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 // The backend refused a portal read as unauthorized (42501, PGRST301).
 class CustomerPortalReadDeniedException : public std::exception {
@@ -39,14 +39,15 @@ class CustomerPortalReadRepository {
   explicit CustomerPortalReadRepository(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
 
-  kit::Future<std::optional<Customer>> getCustomer(OrganizationId organizationId,
-                                                   CustomerId customerId) const;
-  kit::Future<std::vector<Device>> getDevices(OrganizationId organizationId, CustomerId customerId) const;
-  kit::Future<std::optional<Device>> getDevice(OrganizationId organizationId, CustomerId customerId,
-                                               DeviceId deviceId) const;
+  kit::Future<std::optional<customers::Customer>> getCustomer(OrganizationId organizationId,
+                                                              CustomerId customerId) const;
+  kit::Future<std::vector<devices::Device>> getDevices(OrganizationId organizationId,
+                                                       CustomerId customerId) const;
+  kit::Future<std::optional<devices::Device>> getDevice(OrganizationId organizationId, CustomerId customerId,
+                                                        DeviceId deviceId) const;
   // Portal locations never carry a structured address.
-  kit::Future<std::vector<CustomerLocation>> getLocations(OrganizationId organizationId,
-                                                          CustomerId customerId) const;
+  kit::Future<std::vector<customers::CustomerLocation>> getLocations(OrganizationId organizationId,
+                                                                     CustomerId customerId) const;
   kit::Future<std::vector<CustomerMaintenanceScheduleItem>> getMaintenanceSchedule(
       OrganizationId organizationId, CustomerId customerId) const;
   kit::Future<std::vector<CustomerMaintenanceScheduleItem>> getDeviceMaintenanceSchedule(
@@ -58,4 +59,4 @@ class CustomerPortalReadRepository {
   std::shared_ptr<kit::backend::Client> client_;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

@@ -13,11 +13,11 @@
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/kernel_argument_error.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 namespace {
 
 using kit::Json;
-using testing::FaultOutcome;
+using talvaris::testing::FaultOutcome;
 
 Json portalCustomer(const std::string& id) {
   return Json{{"id", id},
@@ -75,7 +75,7 @@ std::string portalFailureOf(const kit::Future<T>& future) {
 }
 
 struct PortalFixture : ::testing::Test {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   CustomerPortalReadRepository portal{world.client};
   std::map<std::string, Json> replies;
   std::map<std::string, Json> params;
@@ -126,7 +126,7 @@ TEST_F(PortalFixture, RepliesThatAreNoListReadEmptyAndTheFirstCustomerWins) {
   EXPECT_EQ(run(portal.getDevice(OrganizationId::require("org-1"), CustomerId::require("c-1"),
                                  DeviceId::require("d-1")))
                 ->status,
-            DeviceStatus::active);
+            devices::DeviceStatus::active);
 }
 
 TEST_F(PortalFixture, RowsAreReadStrictly) {
@@ -165,28 +165,28 @@ TEST_F(PortalFixture, RowsAreReadStrictly) {
   const std::vector<Case> cases = {
       {"element not an object", "get_customer_portal_devices", Json::array({7}),
        [&] {
-         return testing::discard(
+         return talvaris::testing::discard(
              portal.getDevices(OrganizationId::require("org-1"), CustomerId::require("c-1")));
        },
        "get_customer_portal_devices[0] must be an object"},
       {"unknown history type", "get_customer_portal_device_service_history",
        Json::array({portalHistory("cleaning")}),
        [&] {
-         return testing::discard(portal.getDeviceServiceHistory(
+         return talvaris::testing::discard(portal.getDeviceServiceHistory(
              OrganizationId::require("org-1"), CustomerId::require("c-1"), DeviceId::require("d-1")));
        },
        "Nieznany typ wpisu historii."},
       {"created_at checked first", "get_customer_portal_device_service_history",
        Json::array({historyWithoutCreated}),
        [&] {
-         return testing::discard(portal.getDeviceServiceHistory(
+         return talvaris::testing::discard(portal.getDeviceServiceHistory(
              OrganizationId::require("org-1"), CustomerId::require("c-1"), DeviceId::require("d-1")));
        },
        "get_customer_portal_device_service_history[0]: created_at is required"},
       {"schedule without plan id", "get_customer_portal_device_maintenance_schedule",
        Json::array({{{"device_id", "d-1"}, {"title", "P"}, {"next_due_date", "2026-05-01"}}}),
        [&] {
-         return testing::discard(portal.getDeviceMaintenanceSchedule(
+         return talvaris::testing::discard(portal.getDeviceMaintenanceSchedule(
              OrganizationId::require("org-1"), CustomerId::require("c-1"), DeviceId::require("d-1")));
        },
        "get_customer_portal_device_maintenance_schedule[0]: plan_id is required"},
@@ -194,7 +194,7 @@ TEST_F(PortalFixture, RowsAreReadStrictly) {
        Json::array(
            {{{"device_id", " "}, {"title", "P"}, {"next_due_date", "2026-05-01"}, {"plan_id", "p-1"}}}),
        [&] {
-         return testing::discard(
+         return talvaris::testing::discard(
              portal.getMaintenanceSchedule(OrganizationId::require("org-1"), CustomerId::require("c-1")));
        },
        "get_customer_portal_maintenance_schedule[0]: device_id must not be blank"},
@@ -228,8 +228,8 @@ TEST_F(PortalFixture, EveryColumnOfAScheduleItemMustBeThere) {
 }
 
 TEST_F(PortalFixture, ReadsRunTheFaultMatrix) {
-  const auto denied =
-      FaultOutcome::matches([](std::exception_ptr error, testing::StoreFault) -> ::testing::AssertionResult {
+  const auto denied = FaultOutcome::matches(
+      [](std::exception_ptr error, talvaris::testing::StoreFault) -> ::testing::AssertionResult {
         try {
           std::rethrow_exception(error);
         } catch (const CustomerPortalReadDeniedException&) {
@@ -238,27 +238,27 @@ TEST_F(PortalFixture, ReadsRunTheFaultMatrix) {
           return ::testing::AssertionFailure() << e.what();
         }
       });
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "POST",
        .path = "/rest/v1/rpc/get_customer_portal_device",
        .foreignReply = Json::array({portalDevice("d-of-another-customer")}),
        .call =
            [&] {
-             return testing::discard(portal.getDevice(OrganizationId::require("org-1"),
-                                                      CustomerId::require("c-1"), DeviceId::require("d-1")));
+             return talvaris::testing::discard(portal.getDevice(
+                 OrganizationId::require("org-1"), CustomerId::require("c-1"), DeviceId::require("d-1")));
            }},
-      testing::withOutcomes(
-          testing::passThroughFaults(FaultOutcome::succeeds()),
-          {{testing::StoreFault::insufficientPrivilege, denied}, {testing::StoreFault::jwtExpired, denied}}));
+      talvaris::testing::withOutcomes(talvaris::testing::passThroughFaults(FaultOutcome::succeeds()),
+                                      {{talvaris::testing::StoreFault::insufficientPrivilege, denied},
+                                       {talvaris::testing::StoreFault::jwtExpired, denied}}));
 }
 
 // Every read hands its rows on as the backend gave them: the portal's host drops a customer of another
 // organization and devices of another customer, and the device page shows another customer's device as
 // not found (their tests run that through the matrix). Refusals are the reads' own.
 TEST_F(PortalFixture, EveryReadRunsTheFaultMatrix) {
-  const auto denied =
-      FaultOutcome::matches([](std::exception_ptr error, testing::StoreFault) -> ::testing::AssertionResult {
+  const auto denied = FaultOutcome::matches(
+      [](std::exception_ptr error, talvaris::testing::StoreFault) -> ::testing::AssertionResult {
         try {
           std::rethrow_exception(error);
         } catch (const CustomerPortalReadDeniedException&) {
@@ -267,9 +267,10 @@ TEST_F(PortalFixture, EveryReadRunsTheFaultMatrix) {
           return ::testing::AssertionFailure() << e.what();
         }
       });
-  const auto faults = testing::withOutcomes(
-      testing::passThroughFaults(FaultOutcome::succeeds()),
-      {{testing::StoreFault::insufficientPrivilege, denied}, {testing::StoreFault::jwtExpired, denied}});
+  const auto faults =
+      talvaris::testing::withOutcomes(talvaris::testing::passThroughFaults(FaultOutcome::succeeds()),
+                                      {{talvaris::testing::StoreFault::insufficientPrivilege, denied},
+                                       {talvaris::testing::StoreFault::jwtExpired, denied}});
   const OrganizationId org = OrganizationId::require("org-1");
   const CustomerId customer = CustomerId::require("c-1");
   const DeviceId device = DeviceId::require("d-1");
@@ -284,54 +285,59 @@ TEST_F(PortalFixture, EveryReadRunsTheFaultMatrix) {
                       {"updated_at", "2026-01-01T00:00:00Z"}};
   const Json plan{{"device_id", "d-2"}, {"title", "P"}, {"next_due_date", "2026-05-01"}, {"plan_id", "p-1"}};
   auto rpc = [](const char* name) { return std::string("/rest/v1/rpc/") + name; };
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {{{.name = "customer",
          .method = "POST",
          .path = rpc("get_customer_portal_customer"),
          .foreignReply =
              Json::array({kit::testing::jsonWith(portalCustomer("c-1"), {"service_company_id"}, "org-2")}),
-         .call = [&] { return testing::discard(portal.getCustomer(org, customer)); }},
+         .call = [&] { return talvaris::testing::discard(portal.getCustomer(org, customer)); }},
         faults},
        {{.name = "devices",
          .method = "POST",
          .path = rpc("get_customer_portal_devices"),
          .foreignReply = Json::array(
              {portalDevice("d-1"), kit::testing::jsonWith(portalDevice("d-2"), {"customer_id"}, "c-2")}),
-         .call = [&] { return testing::discard(portal.getDevices(org, customer)); }},
+         .call = [&] { return talvaris::testing::discard(portal.getDevices(org, customer)); }},
         faults},
        {{.name = "another device",
          .method = "POST",
          .path = rpc("get_customer_portal_device"),
          .foreignReply = Json::array({portalDevice("d-2")}),
-         .call = [&] { return testing::discard(portal.getDevice(org, customer, device)); }},
+         .call = [&] { return talvaris::testing::discard(portal.getDevice(org, customer, device)); }},
         faults},
        {{.name = "locations",
          .method = "POST",
          .path = rpc("get_customer_portal_locations"),
          .foreignReply = Json::array({location}),
-         .call = [&] { return testing::discard(portal.getLocations(org, customer)); }},
+         .call = [&] { return talvaris::testing::discard(portal.getLocations(org, customer)); }},
         faults},
        {{.name = "maintenance schedule",
          .method = "POST",
          .path = rpc("get_customer_portal_maintenance_schedule"),
          .foreignReply = Json::array({plan}),
-         .call = [&] { return testing::discard(portal.getMaintenanceSchedule(org, customer)); }},
+         .call = [&] { return talvaris::testing::discard(portal.getMaintenanceSchedule(org, customer)); }},
         faults},
        {{.name = "device schedule",
          .method = "POST",
          .path = rpc("get_customer_portal_device_maintenance_schedule"),
          .foreignReply = Json::array({plan}),
          .call =
-             [&] { return testing::discard(portal.getDeviceMaintenanceSchedule(org, customer, device)); }},
+             [&] {
+               return talvaris::testing::discard(portal.getDeviceMaintenanceSchedule(org, customer, device));
+             }},
         faults},
        {{.name = "device history",
          .method = "POST",
          .path = rpc("get_customer_portal_device_service_history"),
          .foreignReply = Json::array({portalHistory("repair")}),
-         .call = [&] { return testing::discard(portal.getDeviceServiceHistory(org, customer, device)); }},
+         .call =
+             [&] {
+               return talvaris::testing::discard(portal.getDeviceServiceHistory(org, customer, device));
+             }},
         faults}});
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

@@ -12,12 +12,13 @@
 #include "src/core/texts/core_texts.h"
 #include "src/platform/platform_context.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 namespace {
 
-void requireCustomer(const ServiceRequestReadModel& request, const CustomerId& customerId) {
-  if (!request.customerId || *request.customerId != customerId) throw ServiceRequestReadFailure();
+void requireCustomer(const service_requests::ServiceRequestReadModel& request, const CustomerId& customerId) {
+  if (!request.customerId || *request.customerId != customerId)
+    throw service_requests::ServiceRequestReadFailure();
 }
 
 // A device row's text column: present, a text, not blank.
@@ -39,7 +40,7 @@ std::string deviceRowLabel(const kit::Json& row, const char* column) {
 
 kit::Future<CustomerServiceRequestDeviceReferenceData> readCustomerDevices(
     std::shared_ptr<kit::backend::Client> client, OrganizationId organizationId, CustomerId customerId) {
-  std::vector<ServiceRequestDeviceOption> options;
+  std::vector<service_requests::ServiceRequestDeviceOption> options;
   try {
     const std::string& organization = organizationId.value();
     const std::string& customer = customerId.value();
@@ -59,7 +60,8 @@ kit::Future<CustomerServiceRequestDeviceReferenceData> readCustomerDevices(
       const std::string serial = deviceRowLabel(row, "serial_number");
       if (owner != customer) throw kit::FormatError("device outside customer scope");
       DeviceId device = DeviceId::require(id);
-      std::string name = serviceRequestDeviceDisplayName(device, manufacturer, model, serial);
+      std::string name =
+          service_requests::serviceRequestDeviceDisplayName(device, manufacturer, model, serial);
       options.push_back({std::move(device), CustomerId::require(owner), std::move(name)});
     }
   } catch (...) {
@@ -74,8 +76,8 @@ kit::Future<CustomerServiceRequestDeviceReferenceData> readCustomerDevices(
 
 kit::Future<CustomerServiceRequestDeviceReferenceData> customerDevicesIfAvailable(
     std::shared_ptr<kit::backend::Client> client,
-    std::shared_ptr<const ServiceRequestOptionalIntegrationAccess> access, OrganizationId organizationId,
-    CustomerId customerId) {
+    std::shared_ptr<const service_requests::ServiceRequestOptionalIntegrationAccess> access,
+    OrganizationId organizationId, CustomerId customerId) {
   bool available = false;
   try {
     if (access) available = co_await access->isDevicesAvailable();
@@ -88,18 +90,21 @@ kit::Future<CustomerServiceRequestDeviceReferenceData> customerDevicesIfAvailabl
   co_return co_await std::move(read);
 }
 
-kit::Future<ServiceRequestWriteResult> sendCustomerCreate(std::shared_ptr<kit::backend::Client> client,
-                                                          kit::Json params) {
-  ServiceRequestWriteResult result = ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::unavailable};
+kit::Future<service_requests::ServiceRequestWriteResult> sendCustomerCreate(
+    std::shared_ptr<kit::backend::Client> client, kit::Json params) {
+  service_requests::ServiceRequestWriteResult result = service_requests::ServiceRequestWriteFailure{
+      service_requests::ServiceRequestWriteFailureCode::unavailable};
   try {
     kit::Future<kit::Json> call = client->rpc("create_service_request_for_customer", std::move(params));
     const kit::Json reply = co_await std::move(call);
     if (reply.isString() && kit::isUuid(kit::text::trim(reply.asString())))
-      result = ServiceRequestWriteSuccess{};
+      result = service_requests::ServiceRequestWriteSuccess{};
   } catch (const kit::backend::BackendError& e) {
-    result = ServiceRequestWriteFailure{serviceRequestWriteFailureCodeFor(e.code())};
+    result = service_requests::ServiceRequestWriteFailure{
+        service_requests::serviceRequestWriteFailureCodeFor(e.code())};
   } catch (...) {
-    result = ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::unavailable};
+    result = service_requests::ServiceRequestWriteFailure{
+        service_requests::ServiceRequestWriteFailureCode::unavailable};
   }
   co_return result;
 }
@@ -120,54 +125,57 @@ CustomerServiceRequestReadStore::~CustomerServiceRequestReadStore() = default;
 CustomerServiceRequestWriter::~CustomerServiceRequestWriter() = default;
 CustomerServiceRequestDeviceReferenceSource::~CustomerServiceRequestDeviceReferenceSource() = default;
 
-kit::Future<std::vector<ServiceRequestReadModel>> SupabaseCustomerServiceRequestReadStore::listForCustomer(
-    OrganizationId organizationId, CustomerId customerId) const {
+kit::Future<std::vector<service_requests::ServiceRequestReadModel>>
+SupabaseCustomerServiceRequestReadStore::listForCustomer(OrganizationId organizationId,
+                                                         CustomerId customerId) const {
   auto client = client_;
-  const ServiceRequestReadRowMapper mapper = mapper_;
+  const service_requests::ServiceRequestReadRowMapper mapper = mapper_;
   kit::backend::FilterBuilder query = client->from("service_requests")
-                                          .select(kServiceRequestColumns)
+                                          .select(service_requests::kServiceRequestColumns)
                                           .eq("organization_id", organizationId.value())
                                           .eq("customer_id", customerId.value());
   query.order("created_at", {.ascending = false});
-  kit::Json reply = co_await guardedServiceRequestRead(std::move(query));
-  std::vector<ServiceRequestReadModel> requests = mapper.mapList(reply, organizationId);
-  for (const ServiceRequestReadModel& request : requests) requireCustomer(request, customerId);
+  kit::Json reply = co_await service_requests::guardedServiceRequestRead(std::move(query));
+  std::vector<service_requests::ServiceRequestReadModel> requests = mapper.mapList(reply, organizationId);
+  for (const service_requests::ServiceRequestReadModel& request : requests)
+    requireCustomer(request, customerId);
   co_return requests;
 }
 
-kit::Future<std::optional<ServiceRequestReadModel>>
+kit::Future<std::optional<service_requests::ServiceRequestReadModel>>
 SupabaseCustomerServiceRequestReadStore::getByIdForCustomer(OrganizationId organizationId,
                                                             CustomerId customerId,
                                                             ServiceRequestId requestId) const {
   auto client = client_;
-  const ServiceRequestReadRowMapper mapper = mapper_;
+  const service_requests::ServiceRequestReadRowMapper mapper = mapper_;
   kit::backend::FilterBuilder query = client->from("service_requests")
-                                          .select(kServiceRequestColumns)
+                                          .select(service_requests::kServiceRequestColumns)
                                           .eq("id", requestId.value())
                                           .eq("organization_id", organizationId.value())
                                           .eq("customer_id", customerId.value());
   query.maybeSingle();
-  kit::Json reply = co_await guardedServiceRequestRead(std::move(query));
+  kit::Json reply = co_await service_requests::guardedServiceRequestRead(std::move(query));
   if (reply.isNull()) co_return std::nullopt;
-  if (!reply.isObject()) throw ServiceRequestReadFailure();
-  std::optional<ServiceRequestReadModel> found = mapper.mapSingle(reply, organizationId);
+  if (!reply.isObject()) throw service_requests::ServiceRequestReadFailure();
+  std::optional<service_requests::ServiceRequestReadModel> found = mapper.mapSingle(reply, organizationId);
   if (found) requireCustomer(*found, customerId);
   co_return found;
 }
 
-kit::Future<ServiceRequestWriteResult> SupabaseCustomerServiceRequestWriter::create(
+kit::Future<service_requests::ServiceRequestWriteResult> SupabaseCustomerServiceRequestWriter::create(
     CreateCustomerServiceRequestCommand command) const {
   const std::string title(kit::text::trim(command.title));
   const std::string description(kit::text::trim(command.description));
   if (title.empty() || description.empty())
-    return kit::Future<ServiceRequestWriteResult>::ready(
-        ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::invalidCommand});
+    return kit::Future<service_requests::ServiceRequestWriteResult>::ready(
+        service_requests::ServiceRequestWriteFailure{
+            service_requests::ServiceRequestWriteFailureCode::invalidCommand});
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", command.organizationId.value());
   params.set("device_id_input", command.deviceId ? kit::Json(command.deviceId->value()) : kit::Json());
   params.set("title_input", title);
   params.set("description_input", description);
-  params.set("priority_input", std::string(serviceRequestPriorityWire(command.priority)));
+  params.set("priority_input", std::string(service_requests::serviceRequestPriorityWire(command.priority)));
   return sendCustomerCreate(client_, std::move(params).build());
 }
 
@@ -209,4 +217,4 @@ const kit::Provider<std::shared_ptr<const CustomerServiceRequestDeviceReferenceS
               std::make_shared<NotGrantedCustomerServiceRequestDeviceReferenceSource>());
         }).named("customerServiceRequestDeviceReferenceSourceProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

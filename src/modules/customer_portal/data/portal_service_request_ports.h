@@ -2,7 +2,7 @@
 // writer of a customer's new request, the customer's device choices, their backend adapters and
 // providers, and portalCustomerFingerprint (the acting context when it is a usable customer context).
 //
-//   auto fp = talvaris::portalCustomerFingerprint(contextOrNull);
+//   auto fp = talvaris::customer_portal::portalCustomerFingerprint(contextOrNull);
 //   auto rows = co_await store->listForCustomer(fp->organizationId.value(), customerId);
 #pragma once
 
@@ -24,8 +24,10 @@ class Client;
 }
 
 namespace talvaris {
-
 class PlatformContext;
+}  // namespace talvaris
+
+namespace talvaris::customer_portal {
 
 // The backend takes the customer from the caller's membership: no customer id, no due date.
 struct CreateCustomerServiceRequestCommand {
@@ -33,42 +35,45 @@ struct CreateCustomerServiceRequestCommand {
   std::optional<DeviceId> deviceId{};
   std::string title{};
   std::string description{};
-  ServiceRequestPriority priority = ServiceRequestPriority::normal;
+  service_requests::ServiceRequestPriority priority = service_requests::ServiceRequestPriority::normal;
 };
 
 class CustomerServiceRequestDeviceReferenceData {
  public:
-  static CustomerServiceRequestDeviceReferenceData loaded(std::vector<ServiceRequestDeviceOption> devices) {
-    return CustomerServiceRequestDeviceReferenceData(ServiceRequestReferenceDataState::loaded,
-                                                     std::move(devices));
+  static CustomerServiceRequestDeviceReferenceData loaded(
+      std::vector<service_requests::ServiceRequestDeviceOption> devices) {
+    return CustomerServiceRequestDeviceReferenceData(
+        service_requests::ServiceRequestReferenceDataState::loaded, std::move(devices));
   }
   static CustomerServiceRequestDeviceReferenceData notGranted() {
-    return CustomerServiceRequestDeviceReferenceData(ServiceRequestReferenceDataState::notGranted, {});
+    return CustomerServiceRequestDeviceReferenceData(
+        service_requests::ServiceRequestReferenceDataState::notGranted, {});
   }
   static CustomerServiceRequestDeviceReferenceData failure() {
-    return CustomerServiceRequestDeviceReferenceData(ServiceRequestReferenceDataState::failure, {});
+    return CustomerServiceRequestDeviceReferenceData(
+        service_requests::ServiceRequestReferenceDataState::failure, {});
   }
-  ServiceRequestReferenceDataState state() const { return state_; }
+  service_requests::ServiceRequestReferenceDataState state() const { return state_; }
   // Empty unless loaded.
-  const std::vector<ServiceRequestDeviceOption>& devices() const { return devices_; }
+  const std::vector<service_requests::ServiceRequestDeviceOption>& devices() const { return devices_; }
   friend bool operator==(const CustomerServiceRequestDeviceReferenceData&,
                          const CustomerServiceRequestDeviceReferenceData&) = default;
 
  private:
-  CustomerServiceRequestDeviceReferenceData(ServiceRequestReferenceDataState state,
-                                            std::vector<ServiceRequestDeviceOption> devices)
+  CustomerServiceRequestDeviceReferenceData(service_requests::ServiceRequestReferenceDataState state,
+                                            std::vector<service_requests::ServiceRequestDeviceOption> devices)
       : state_(state), devices_(std::move(devices)) {}
-  ServiceRequestReferenceDataState state_{};
-  std::vector<ServiceRequestDeviceOption> devices_{};
+  service_requests::ServiceRequestReferenceDataState state_{};
+  std::vector<service_requests::ServiceRequestDeviceOption> devices_{};
 };
 
 class CustomerServiceRequestReadStore {
  public:
   virtual ~CustomerServiceRequestReadStore();
   // Newest first.
-  virtual kit::Future<std::vector<ServiceRequestReadModel>> listForCustomer(OrganizationId organizationId,
-                                                                            CustomerId customerId) const = 0;
-  virtual kit::Future<std::optional<ServiceRequestReadModel>> getByIdForCustomer(
+  virtual kit::Future<std::vector<service_requests::ServiceRequestReadModel>> listForCustomer(
+      OrganizationId organizationId, CustomerId customerId) const = 0;
+  virtual kit::Future<std::optional<service_requests::ServiceRequestReadModel>> getByIdForCustomer(
       OrganizationId organizationId, CustomerId customerId, ServiceRequestId requestId) const = 0;
 };
 
@@ -76,7 +81,7 @@ class CustomerServiceRequestWriter {
  public:
   virtual ~CustomerServiceRequestWriter();
   // Success or failure; never blocked, never throws for input or backend problems.
-  virtual kit::Future<ServiceRequestWriteResult> create(
+  virtual kit::Future<service_requests::ServiceRequestWriteResult> create(
       CreateCustomerServiceRequestCommand command) const = 0;
 };
 
@@ -93,16 +98,16 @@ class CustomerServiceRequestDeviceReferenceSource {
 class SupabaseCustomerServiceRequestReadStore final : public CustomerServiceRequestReadStore {
  public:
   SupabaseCustomerServiceRequestReadStore(std::shared_ptr<kit::backend::Client> client,
-                                          ServiceRequestReadRowMapper mapper = {})
+                                          service_requests::ServiceRequestReadRowMapper mapper = {})
       : client_(std::move(client)), mapper_(mapper) {}
-  kit::Future<std::vector<ServiceRequestReadModel>> listForCustomer(OrganizationId organizationId,
-                                                                    CustomerId customerId) const override;
-  kit::Future<std::optional<ServiceRequestReadModel>> getByIdForCustomer(
+  kit::Future<std::vector<service_requests::ServiceRequestReadModel>> listForCustomer(
+      OrganizationId organizationId, CustomerId customerId) const override;
+  kit::Future<std::optional<service_requests::ServiceRequestReadModel>> getByIdForCustomer(
       OrganizationId organizationId, CustomerId customerId, ServiceRequestId requestId) const override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_{};
-  ServiceRequestReadRowMapper mapper_{};
+  service_requests::ServiceRequestReadRowMapper mapper_{};
 };
 
 // create_service_request_for_customer; the reply must be the new id (a UUID). Codes map with
@@ -111,7 +116,8 @@ class SupabaseCustomerServiceRequestWriter final : public CustomerServiceRequest
  public:
   explicit SupabaseCustomerServiceRequestWriter(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  kit::Future<ServiceRequestWriteResult> create(CreateCustomerServiceRequestCommand command) const override;
+  kit::Future<service_requests::ServiceRequestWriteResult> create(
+      CreateCustomerServiceRequestCommand command) const override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_{};
@@ -125,14 +131,14 @@ class SupabaseCustomerServiceRequestDeviceReferenceSource final
  public:
   SupabaseCustomerServiceRequestDeviceReferenceSource(
       std::shared_ptr<kit::backend::Client> client,
-      std::shared_ptr<const ServiceRequestOptionalIntegrationAccess> access)
+      std::shared_ptr<const service_requests::ServiceRequestOptionalIntegrationAccess> access)
       : client_(std::move(client)), access_(std::move(access)) {}
   kit::Future<CustomerServiceRequestDeviceReferenceData> getForCustomer(OrganizationId organizationId,
                                                                         CustomerId customerId) const override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_{};
-  std::shared_ptr<const ServiceRequestOptionalIntegrationAccess> access_{};
+  std::shared_ptr<const service_requests::ServiceRequestOptionalIntegrationAccess> access_{};
 };
 
 // The context's fingerprint when its role is "customer" and its scope names a non-blank customer.
@@ -151,4 +157,4 @@ extern const kit::Provider<std::shared_ptr<const CustomerServiceRequestWriter>>
 extern const kit::Provider<std::shared_ptr<const CustomerServiceRequestDeviceReferenceSource>>
     customerServiceRequestDeviceReferenceSourceProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

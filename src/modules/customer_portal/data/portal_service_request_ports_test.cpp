@@ -14,12 +14,12 @@
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
 #include "src/platform/platform_context.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 namespace {
 
 using kit::Json;
-using testing::FaultOutcome;
-using testing::StoreFault;
+using talvaris::testing::FaultOutcome;
+using talvaris::testing::StoreFault;
 constexpr const char* kPortalOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c01";
 constexpr const char* kPortalOtherOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c02";
 constexpr const char* kPortalRequest = "9a8b7c6d-1e2f-4a3b-8c4d-5e6f7a8b9c01";
@@ -50,24 +50,24 @@ Json portalDeviceRow(const std::string& id, Json serial, const std::string& cust
               {"archived_at", Json()}};
 }
 
-std::string portalResultText(const ServiceRequestWriteResult& result) {
-  if (std::holds_alternative<ServiceRequestWriteSuccess>(result)) return "success";
-  if (std::holds_alternative<ServiceRequestWriteBlocked>(result)) return "blocked";
-  switch (std::get<ServiceRequestWriteFailure>(result).code) {
-    case ServiceRequestWriteFailureCode::invalidCommand:
+std::string portalResultText(const service_requests::ServiceRequestWriteResult& result) {
+  if (std::holds_alternative<service_requests::ServiceRequestWriteSuccess>(result)) return "success";
+  if (std::holds_alternative<service_requests::ServiceRequestWriteBlocked>(result)) return "blocked";
+  switch (std::get<service_requests::ServiceRequestWriteFailure>(result).code) {
+    case service_requests::ServiceRequestWriteFailureCode::invalidCommand:
       return "invalidCommand";
-    case ServiceRequestWriteFailureCode::denied:
+    case service_requests::ServiceRequestWriteFailureCode::denied:
       return "denied";
-    case ServiceRequestWriteFailureCode::conflict:
+    case service_requests::ServiceRequestWriteFailureCode::conflict:
       return "conflict";
-    case ServiceRequestWriteFailureCode::unavailable:
+    case service_requests::ServiceRequestWriteFailureCode::unavailable:
       return "unavailable";
   }
   return "";
 }
 
 TEST(CustomerServiceRequestReadStore, ReadsOnlyTheCustomersRequests) {
-  const std::string refused = ServiceRequestReadFailure::text;
+  const std::string refused = service_requests::ServiceRequestReadFailure::text;
   struct Case {
     const char* name;
     Json rows;
@@ -85,13 +85,13 @@ TEST(CustomerServiceRequestReadStore, ReadsOnlyTheCustomersRequests) {
            {"one without customer", Json::array({portalRequestRow("r-1", kPortalOrg, Json())}), refused,
             0}}) {
     SCOPED_TRACE(c.name);
-    testing::StoreTestWorld world;
+    talvaris::testing::StoreTestWorld world;
     world.fake->inject("GET", "/rest/v1/service_requests",
                        kit::backend::testing::InjectedFailure::httpStatus(200, kit::json::compact(c.rows)));
     SupabaseCustomerServiceRequestReadStore store(world.client);
     auto read = store.listForCustomer(OrganizationId::require(std::string(" ") + kPortalOrg),
                                       CustomerId::require("c-1 "));
-    EXPECT_EQ(testing::settledFailure(world, read), c.failure);
+    EXPECT_EQ(talvaris::testing::settledFailure(world, read), c.failure);
     if (c.failure.empty()) {
       EXPECT_EQ(read.value().size(), c.count);
     }
@@ -103,20 +103,21 @@ TEST(CustomerServiceRequestReadStore, ReadsOnlyTheCustomersRequests) {
 }
 
 TEST(CustomerServiceRequestReadStore, ReadsOneRequestOrNone) {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   world.fake->setTable(
       "service_requests",
       Json::array({portalRequestRow(kPortalRequest), portalRequestRow("r-other", kPortalOrg, Json("c-2"))}));
   SupabaseCustomerServiceRequestReadStore store(world.client);
-  std::optional<ServiceRequestReadModel> found = testing::settledValue(
+  std::optional<service_requests::ServiceRequestReadModel> found = talvaris::testing::settledValue(
       world, store.getByIdForCustomer(OrganizationId::require(kPortalOrg), CustomerId::require("c-1"),
                                       ServiceRequestId::require(kPortalRequest)));
   ASSERT_TRUE(found);
   EXPECT_EQ(found->id, kPortalRequest);
-  EXPECT_EQ(testing::settledValue(world, store.getByIdForCustomer(OrganizationId::require(kPortalOrg),
-                                                                  CustomerId::require("c-1"),
-                                                                  ServiceRequestId::require("r-other"))),
-            std::nullopt);
+  EXPECT_EQ(
+      talvaris::testing::settledValue(
+          world, store.getByIdForCustomer(OrganizationId::require(kPortalOrg), CustomerId::require("c-1"),
+                                          ServiceRequestId::require("r-other"))),
+      std::nullopt);
 }
 
 TEST(CustomerServiceRequestWriter, SendsTheCommandAndReadsTheNewId) {
@@ -132,7 +133,7 @@ TEST(CustomerServiceRequestWriter, SendsTheCommandAndReadsTheNewId) {
                          {"a record", Json{{"id", kPortalRequest}}, "unavailable"},
                          {"no UUID", Json("r-1"), "unavailable"}}) {
     SCOPED_TRACE(c.name);
-    testing::StoreTestWorld world;
+    talvaris::testing::StoreTestWorld world;
     Json sent;
     world.fake->onRpc(
         "create_service_request_for_customer",
@@ -141,12 +142,13 @@ TEST(CustomerServiceRequestWriter, SendsTheCommandAndReadsTheNewId) {
           return reply;
         });
     SupabaseCustomerServiceRequestWriter writer(world.client);
-    CreateCustomerServiceRequestCommand command{.organizationId = OrganizationId::require(kPortalOrg),
-                                                .deviceId = DeviceId::from("   "),
-                                                .title = " Wyciek ",
-                                                .description = "Kocioł",
-                                                .priority = ServiceRequestPriority::critical};
-    EXPECT_EQ(portalResultText(testing::settledValue(world, writer.create(command))), c.result);
+    CreateCustomerServiceRequestCommand command{
+        .organizationId = OrganizationId::require(kPortalOrg),
+        .deviceId = DeviceId::from("   "),
+        .title = " Wyciek ",
+        .description = "Kocioł",
+        .priority = service_requests::ServiceRequestPriority::critical};
+    EXPECT_EQ(portalResultText(talvaris::testing::settledValue(world, writer.create(command))), c.result);
     std::vector<std::string> keys;
     for (const auto& [key, value] : sent.members()) keys.push_back(std::string(key));
     EXPECT_EQ(keys, (std::vector<std::string>{"organization_id_input", "device_id_input", "title_input",
@@ -155,20 +157,20 @@ TEST(CustomerServiceRequestWriter, SendsTheCommandAndReadsTheNewId) {
     EXPECT_EQ(sent["title_input"], Json("Wyciek"));
     EXPECT_EQ(sent["priority_input"], Json("critical"));
   }
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   SupabaseCustomerServiceRequestWriter writer(world.client);
   CreateCustomerServiceRequestCommand blank{
       .organizationId = OrganizationId::require(kPortalOrg), .title = "  ", .description = "D"};
-  EXPECT_EQ(portalResultText(testing::settledValue(world, writer.create(blank))), "invalidCommand");
+  EXPECT_EQ(portalResultText(talvaris::testing::settledValue(world, writer.create(blank))), "invalidCommand");
   EXPECT_TRUE(world.fake->calls().empty());
 }
 
-kit::Future<void> portalResultAsError(kit::Future<ServiceRequestWriteResult> write) {
+kit::Future<void> portalResultAsError(kit::Future<service_requests::ServiceRequestWriteResult> write) {
   kit::Completer<void> done;
-  write.onComplete([done](const kit::Future<ServiceRequestWriteResult>& settled) {
+  write.onComplete([done](const kit::Future<service_requests::ServiceRequestWriteResult>& settled) {
     if (settled.hasError()) {
       done.completeError(settled.error());
-    } else if (std::holds_alternative<ServiceRequestWriteSuccess>(settled.value())) {
+    } else if (std::holds_alternative<service_requests::ServiceRequestWriteSuccess>(settled.value())) {
       done.complete();
     } else {
       done.completeError(std::make_exception_ptr(kit::StateError(portalResultText(settled.value()))));
@@ -178,45 +180,49 @@ kit::Future<void> portalResultAsError(kit::Future<ServiceRequestWriteResult> wri
 }
 
 TEST(CustomerServiceRequestStores, TheFaultMatrix) {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   SupabaseCustomerServiceRequestReadStore store(world.client);
-  std::vector<testing::StoreFaultCase> reads;
-  for (StoreFault fault : testing::allStoreFaults())
-    reads.push_back(testing::StoreFaultCase{
-        fault, FaultOutcome::throws<ServiceRequestReadFailure>(ServiceRequestReadFailure::text)});
-  testing::runStoreFaultMatrix(world,
-                               {.method = "GET",
-                                .path = "/rest/v1/service_requests",
-                                .foreignReply = Json::array({portalRequestRow("r-1", kPortalOtherOrg)}),
-                                .call =
-                                    [&] {
-                                      return testing::discard(store.listForCustomer(
-                                          OrganizationId::require(kPortalOrg), CustomerId::require("c-1")));
-                                    }},
-                               reads);
-  testing::runStoreFaultMatrix(world,
-                               {.method = "GET",
-                                .path = "/rest/v1/service_requests",
-                                .foreignReply = portalRequestRow("r-1", kPortalOtherOrg),
-                                .call =
-                                    [&] {
-                                      return testing::discard(store.getByIdForCustomer(
-                                          OrganizationId::require(kPortalOrg), CustomerId::require("c-1"),
-                                          ServiceRequestId::require("r-1")));
-                                    }},
-                               reads);
+  std::vector<talvaris::testing::StoreFaultCase> reads;
+  for (StoreFault fault : talvaris::testing::allStoreFaults())
+    reads.push_back(talvaris::testing::StoreFaultCase{
+        fault, FaultOutcome::throws<service_requests::ServiceRequestReadFailure>(
+                   service_requests::ServiceRequestReadFailure::text)});
+  talvaris::testing::runStoreFaultMatrix(
+      world,
+      {.method = "GET",
+       .path = "/rest/v1/service_requests",
+       .foreignReply = Json::array({portalRequestRow("r-1", kPortalOtherOrg)}),
+       .call =
+           [&] {
+             return talvaris::testing::discard(
+                 store.listForCustomer(OrganizationId::require(kPortalOrg), CustomerId::require("c-1")));
+           }},
+      reads);
+  talvaris::testing::runStoreFaultMatrix(
+      world,
+      {.method = "GET",
+       .path = "/rest/v1/service_requests",
+       .foreignReply = portalRequestRow("r-1", kPortalOtherOrg),
+       .call =
+           [&] {
+             return talvaris::testing::discard(store.getByIdForCustomer(OrganizationId::require(kPortalOrg),
+                                                                        CustomerId::require("c-1"),
+                                                                        ServiceRequestId::require("r-1")));
+           }},
+      reads);
 
   SupabaseCustomerServiceRequestWriter writer(world.client);
   auto as = [](const char* text) { return FaultOutcome::throws<kit::StateError>(text); };
-  const std::vector<testing::StoreFaultCase> writes{{StoreFault::timeout, as("unavailable")},
-                                                    {StoreFault::serverError, as("unavailable")},
-                                                    {StoreFault::malformedJson, as("unavailable")},
-                                                    {StoreFault::otherOrganizationRow, as("unavailable")},
-                                                    {StoreFault::insufficientPrivilege, as("denied")},
-                                                    {StoreFault::jwtExpired, as("denied")},
-                                                    {StoreFault::serializationFailure, as("conflict")},
-                                                    {StoreFault::invalidParameter, as("invalidCommand")}};
-  testing::runStoreFaultMatrix(
+  const std::vector<talvaris::testing::StoreFaultCase> writes{
+      {StoreFault::timeout, as("unavailable")},
+      {StoreFault::serverError, as("unavailable")},
+      {StoreFault::malformedJson, as("unavailable")},
+      {StoreFault::otherOrganizationRow, as("unavailable")},
+      {StoreFault::insufficientPrivilege, as("denied")},
+      {StoreFault::jwtExpired, as("denied")},
+      {StoreFault::serializationFailure, as("conflict")},
+      {StoreFault::invalidParameter, as("invalidCommand")}};
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "POST",
        .path = "/rest/v1/rpc/create_service_request_for_customer",
@@ -230,7 +236,7 @@ TEST(CustomerServiceRequestStores, TheFaultMatrix) {
       writes);
 }
 
-struct PortalDevicesAccess final : ServiceRequestOptionalIntegrationAccess {
+struct PortalDevicesAccess final : service_requests::ServiceRequestOptionalIntegrationAccess {
   std::optional<bool> devices = true;  // none: the question fails
   kit::Future<bool> isCustomersAvailable() const override { return kit::Future<bool>::ready(true); }
   kit::Future<bool> isDevicesAvailable() const override {
@@ -240,7 +246,7 @@ struct PortalDevicesAccess final : ServiceRequestOptionalIntegrationAccess {
 };
 
 TEST(CustomerServiceRequestDeviceReferenceSource, AnswersTheCustomersDevicesOrAForm) {
-  using State = ServiceRequestReferenceDataState;
+  using State = service_requests::ServiceRequestReferenceDataState;
   struct Case {
     const char* name;
     std::optional<bool> devices;
@@ -270,7 +276,7 @@ TEST(CustomerServiceRequestDeviceReferenceSource, AnswersTheCustomersDevicesOrAF
             State::failure,
             {}}}) {
     SCOPED_TRACE(c.name);
-    testing::StoreTestWorld world;
+    talvaris::testing::StoreTestWorld world;
     world.fake->inject("GET", "/rest/v1/devices",
                        kit::backend::testing::InjectedFailure::httpStatus(200, kit::json::compact(c.rows)));
     auto access = std::make_shared<PortalDevicesAccess>();
@@ -282,8 +288,8 @@ TEST(CustomerServiceRequestDeviceReferenceSource, AnswersTheCustomersDevicesOrAF
       EXPECT_NE(c.state, State::loaded);
       continue;
     }
-    CustomerServiceRequestDeviceReferenceData data =
-        testing::settledValue(world, source.getForCustomer(*organization, CustomerId::require("c-1")));
+    CustomerServiceRequestDeviceReferenceData data = talvaris::testing::settledValue(
+        world, source.getForCustomer(*organization, CustomerId::require("c-1")));
     EXPECT_EQ(data.state(), c.state);
     std::vector<std::string> ids;
     for (const auto& option : data.devices()) ids.push_back(option.id.value());
@@ -311,16 +317,16 @@ TEST(CustomerServiceRequestDeviceReferenceSource, NamesADeviceByWhatItHas) {
                          {"serial only", portalDeviceRow("d-1", "S-1", "c-1", Json(""), Json(" ")), "S-1"},
                          {"nothing", portalDeviceRow("d-1", Json(), "c-1", Json(), Json()), "d-1"}}) {
     SCOPED_TRACE(c.name);
-    testing::StoreTestWorld world;
+    talvaris::testing::StoreTestWorld world;
     world.fake->inject(
         "GET", "/rest/v1/devices",
         kit::backend::testing::InjectedFailure::httpStatus(200, kit::json::compact(Json::array({c.row}))));
     auto access = std::make_shared<PortalDevicesAccess>();
     access->devices = true;
     SupabaseCustomerServiceRequestDeviceReferenceSource source(world.client, access);
-    CustomerServiceRequestDeviceReferenceData data = testing::settledValue(
+    CustomerServiceRequestDeviceReferenceData data = talvaris::testing::settledValue(
         world, source.getForCustomer(OrganizationId::require(kPortalOrg), CustomerId::require("c-1")));
-    ASSERT_EQ(data.state(), ServiceRequestReferenceDataState::loaded);
+    ASSERT_EQ(data.state(), service_requests::ServiceRequestReferenceDataState::loaded);
     ASSERT_EQ(data.devices().size(), 1u);
     EXPECT_EQ(data.devices()[0].displayName, c.displayName);
   }
@@ -328,25 +334,26 @@ TEST(CustomerServiceRequestDeviceReferenceSource, NamesADeviceByWhatItHas) {
 
 // The form's device list: any failure, and a device of another customer, is the list's failure state.
 TEST(CustomerServiceRequestDeviceReferenceSource, RunsTheFaultMatrix) {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   SupabaseCustomerServiceRequestDeviceReferenceSource source(world.client,
                                                              std::make_shared<PortalDevicesAccess>());
   const auto stateOf = [](const CustomerServiceRequestDeviceReferenceData& data) {
-    return data.state() == ServiceRequestReferenceDataState::failure ? std::string("failure")
-                                                                     : std::string("loaded or not granted");
+    return data.state() == service_requests::ServiceRequestReferenceDataState::failure
+               ? std::string("failure")
+               : std::string("loaded or not granted");
   };
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "GET",
        .path = "/rest/v1/devices",
        .foreignReply = Json::array({portalDeviceRow("d-1", "S-1", "c-2")}),
        .call =
            [&] {
-             return testing::answered(
+             return talvaris::testing::answered(
                  source.getForCustomer(OrganizationId::require(kPortalOrg), CustomerId::require("c-1")),
                  stateOf);
            }},
-      testing::everyFault(testing::FaultOutcome::answers("failure")));
+      talvaris::testing::everyFault(talvaris::testing::FaultOutcome::answers("failure")));
 }
 
 TEST(PortalCustomerFingerprint, OnlyACustomerWithACustomerId) {
@@ -367,15 +374,15 @@ TEST(PortalCustomerFingerprint, OnlyACustomerWithACustomerId) {
 }
 
 TEST(CustomerServiceRequestPorts, UnboundPortsFailAndTheDeviceSourceSaysNotGranted) {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   kit::ProviderContainer container;
   EXPECT_THROW(container.read(customerServiceRequestReadStoreProvider), kit::StateError);
   EXPECT_THROW(container.read(customerServiceRequestWriterProvider), kit::StateError);
   auto data = container.read(customerServiceRequestDeviceReferenceSourceProvider)
                   ->getForCustomer(OrganizationId::require(kPortalOrg), CustomerId::require("c-1"));
   world.settle(data);
-  EXPECT_EQ(data.value().state(), ServiceRequestReferenceDataState::notGranted);
+  EXPECT_EQ(data.value().state(), service_requests::ServiceRequestReferenceDataState::notGranted);
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

@@ -3,12 +3,13 @@
 
 #include "kit/core/errors.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 const kit::Provider<std::shared_ptr<const CustomerPortalContactStore>> customerPortalContactStoreProvider =
     kit::portProvider<const CustomerPortalContactStore>("CustomerPortalContactStore");
 
-AccessInvitationCreateRequest customerPortalInvitationRequest(const Customer& customer, std::string email,
+AccessInvitationCreateRequest customerPortalInvitationRequest(const customers::Customer& customer,
+                                                              std::string email,
                                                               const CustomerPortalSendOptions& options) {
   AccessInvitationCreateRequest request{.type = AccessInvitationType::customerPortal,
                                         .email = std::move(email),
@@ -27,7 +28,7 @@ AccessInvitationCreateRequest customerPortalInvitationRequest(const Customer& cu
 }
 
 // False when the write right went meanwhile (nothing more is done); throws when the save failed.
-kit::Future<bool> CustomerPortalInvitationSender::saveContact(const Customer& customer,
+kit::Future<bool> CustomerPortalInvitationSender::saveContact(const customers::Customer& customer,
                                                               const std::string& email,
                                                               const CustomerPortalSendHooks& hooks) {
   if (!hooks.contacts) throw kit::StateError("Contact unavailable");
@@ -52,7 +53,7 @@ kit::Future<bool> CustomerPortalInvitationSender::saveContact(const Customer& cu
   co_return hooks.canWrite();
 }
 
-kit::Future<CustomerPortalSendOutcome> CustomerPortalInvitationSender::send(Customer customer,
+kit::Future<CustomerPortalSendOutcome> CustomerPortalInvitationSender::send(customers::Customer customer,
                                                                             std::string email,
                                                                             CustomerPortalSendOptions options,
                                                                             CustomerPortalSendHooks hooks) {
@@ -99,4 +100,4 @@ kit::Future<CustomerPortalSendOutcome> CustomerPortalInvitationSender::send(Cust
   co_return outcome;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

@@ -21,7 +21,7 @@
 #include "src/invitations/invitation_lifecycle.h"
 #include "src/modules/customers/model/customer.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 struct CustomerPortalContactCard {
   bool canManage = false;
@@ -83,7 +83,7 @@ struct CustomerPortalSendHooks {
 
 class CustomerPortalInvitationSender {
  public:
-  kit::Future<CustomerPortalSendOutcome> send(Customer customer, std::string email,
+  kit::Future<CustomerPortalSendOutcome> send(customers::Customer customer, std::string email,
                                               CustomerPortalSendOptions options,
                                               CustomerPortalSendHooks hooks);
 
@@ -92,7 +92,7 @@ class CustomerPortalInvitationSender {
   const std::optional<std::int64_t>& contactRevision() const { return contactRevision_; }
 
  private:
-  kit::Future<bool> saveContact(const Customer& customer, const std::string& email,
+  kit::Future<bool> saveContact(const customers::Customer& customer, const std::string& email,
                                 const CustomerPortalSendHooks& hooks);
 
   std::optional<std::string> contactEmail_{};
@@ -102,7 +102,8 @@ class CustomerPortalInvitationSender {
 
 // The customer-portal invitation request for the customer (role, relationship and keys of the invitation
 // being re-sent, else "customer" and none).
-AccessInvitationCreateRequest customerPortalInvitationRequest(const Customer& customer, std::string email,
+AccessInvitationCreateRequest customerPortalInvitationRequest(const customers::Customer& customer,
+                                                              std::string email,
                                                               const CustomerPortalSendOptions& options);
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

@@ -11,7 +11,7 @@
 #include "kit/async/manual_event_loop.h"
 #include "kit/core/errors.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 namespace {
 
 struct FakeContacts final : CustomerPortalContactStore {
@@ -40,8 +40,9 @@ struct SendWorld {
   int ids = 0;
   bool writable = true;
   CustomerPortalInvitationSender sender;
-  Customer customer = [] {
-    Customer c{.id = CustomerId::require("c-1"), .serviceCompanyId = OrganizationId::require("org-1")};
+  customers::Customer customer = [] {
+    customers::Customer c{.id = CustomerId::require("c-1"),
+                          .serviceCompanyId = OrganizationId::require("org-1")};
     c.name = "Mleczarnia";
     return c;
   }();
@@ -176,4 +177,4 @@ TEST(CustomerPortalInvitationSend, CodeDeliveryDenialsAndALostContext) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

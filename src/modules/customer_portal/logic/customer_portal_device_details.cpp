@@ -9,7 +9,7 @@
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
 #include "src/platform/module_key_catalog.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 namespace {
 
@@ -100,10 +100,10 @@ kit::Future<void> CustomerPortalDeviceDetailsController::loadFor(Snapshot s) {
       }
     }
     const OrganizationId organization = s.fingerprint->organizationId;
-    std::optional<Device> device;
+    std::optional<devices::Device> device;
     bool refused = false;
     try {
-      kit::Future<std::optional<Device>> read = store_->getDevice(organization, customer, deviceId_);
+      kit::Future<std::optional<devices::Device>> read = store_->getDevice(organization, customer, deviceId_);
       device = co_await std::move(read);
     } catch (const CustomerPortalReadDeniedException&) {
       refused = true;
@@ -122,10 +122,11 @@ kit::Future<void> CustomerPortalDeviceDetailsController::loadFor(Snapshot s) {
     }
     CustomerPortalDeviceDetailsState loaded = scopedState(s, Status::loaded);
     if (allowed[0] && device->locationId) {
-      kit::Future<std::vector<CustomerLocation>> read = store_->getLocations(organization, customer);
-      std::vector<CustomerLocation> locations = co_await std::move(read);
+      kit::Future<std::vector<customers::CustomerLocation>> read =
+          store_->getLocations(organization, customer);
+      std::vector<customers::CustomerLocation> locations = co_await std::move(read);
       if (!shouldContinue(token, s)) co_return;
-      for (const CustomerLocation& location : locations) {
+      for (const customers::CustomerLocation& location : locations) {
         if (location.id == *device->locationId && location.customerId == customer) {
           loaded.location = location;
           break;
@@ -263,4 +264,4 @@ const kit::NotifierProvider<CustomerPortalDeviceDetailsController>::Family<Devic
             .named("customerPortalDeviceDetailsControllerProvider")
             .autoDispose();
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

@@ -3,7 +3,8 @@
 // history and maintenance modules, and reads the device, its location, history and schedule through the
 // portal reads. Only the newest load of the current snapshot publishes.
 //
-//   const auto& state = ref.watch(talvaris::customerPortalDeviceDetailsControllerProvider(deviceId));
+//   const auto& state =
+//   ref.watch(talvaris::customer_portal::customerPortalDeviceDetailsControllerProvider(deviceId));
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,7 @@
 #include "src/modules/service_history/model/service_history_entry.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 class CustomerPortalReadRepository;
 
@@ -41,8 +42,8 @@ struct CustomerPortalDeviceDetailsState {
   std::int64_t contextEpoch = 0;
   std::optional<OrganizationId> organizationId{};
   std::optional<CustomerId> customerId{};
-  std::optional<Device> device{};
-  std::optional<CustomerLocation> location{};
+  std::optional<devices::Device> device{};
+  std::optional<customers::CustomerLocation> location{};
   std::vector<service_history::ServiceHistoryEntry> serviceHistory{};
   std::vector<CustomerMaintenanceScheduleItem> maintenanceSchedule{};
 };
@@ -91,4 +92,4 @@ extern const kit::Provider<std::shared_ptr<const CustomerPortalReadRepository>>
 extern const kit::NotifierProvider<CustomerPortalDeviceDetailsController>::Family<DeviceId>
     customerPortalDeviceDetailsControllerProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

@@ -9,7 +9,7 @@
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
 #include "src/testing/organization_context_test_world.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 namespace {
 
 using DetailsStatus = CustomerPortalDeviceDetailsStatus;
@@ -96,7 +96,7 @@ struct DeviceDetailsWorld : DeviceDetailsKnobs {
   }
   bool called(const std::string& call) const { return std::count(calls.begin(), calls.end(), call) > 0; }
 
-  testing::OrganizationContextTestWorld world{knobOverrides()};
+  talvaris::testing::OrganizationContextTestWorld world{knobOverrides()};
   std::vector<std::string> calls;
   std::shared_ptr<void> watch;  // keeps the auto-disposing controller, as a page would
 };
@@ -256,4 +256,4 @@ TEST(CustomerPortalDeviceDetails, RepliesNamingAnotherCustomerOrDeviceAreNotShow
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

@@ -9,7 +9,7 @@
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
 #include "src/platform/module_key_catalog.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 namespace {
 
@@ -17,10 +17,10 @@ using Status = CustomerPortalHostStatus;
 
 }  // namespace
 
-std::vector<Device> customerPortalDevicesForCustomer(const CustomerId& customerId,
-                                                     const std::vector<Device>& devices) {
-  std::vector<Device> kept;
-  for (const Device& device : devices) {
+std::vector<devices::Device> customerPortalDevicesForCustomer(const CustomerId& customerId,
+                                                              const std::vector<devices::Device>& devices) {
+  std::vector<devices::Device> kept;
+  for (const devices::Device& device : devices) {
     if (device.customerId == customerId) kept.push_back(device);
   }
   return kept;
@@ -31,9 +31,9 @@ kit::Future<CustomerPortalData> RepositoryCustomerPortalDataLoader::load(
   CustomerPortalData data;
   const OrganizationId organization = request.organizationId;
   const CustomerId customer = request.customerId;
-  std::optional<Customer> record = co_await repository_->getCustomer(organization, customer);
+  std::optional<customers::Customer> record = co_await repository_->getCustomer(organization, customer);
   if (request.includeDevices) {
-    std::vector<Device> devices = co_await repository_->getDevices(organization, customer);
+    std::vector<devices::Device> devices = co_await repository_->getDevices(organization, customer);
     data.devices = customerPortalDevicesForCustomer(request.customerId, devices);
   }
   if (request.includeLocations) data.locations = co_await repository_->getLocations(organization, customer);
@@ -279,4 +279,4 @@ const kit::NotifierProvider<CustomerPortalHostController> customerPortalHostCont
       return std::make_shared<CustomerPortalHostController>(ref.watch(customerPortalDataLoaderProvider));
     }).named("customerPortalHostControllerProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

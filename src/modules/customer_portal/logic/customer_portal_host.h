@@ -4,8 +4,9 @@
 // schedule (RepositoryCustomerPortalDataLoader over the portal reads). A load publishes only while its
 // generation and snapshot are still current.
 //
-//   const CustomerPortalHostState& state = ref.watch(talvaris::customerPortalHostControllerProvider);
-//   kit::spawn(ref.read(talvaris::customerPortalHostControllerProvider.notifier())->refresh());
+//   const CustomerPortalHostState& state =
+//   ref.watch(talvaris::customer_portal::customerPortalHostControllerProvider);
+//   kit::spawn(ref.read(talvaris::customer_portal::customerPortalHostControllerProvider.notifier())->refresh());
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,7 @@
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/platform/module_access_decision.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 class CustomerPortalReadRepository;
 
@@ -72,8 +73,8 @@ class RepositoryCustomerPortalDataLoader final : public CustomerPortalDataLoader
 };
 
 // The devices whose customer id equals `customerId` exactly, in order.
-std::vector<Device> customerPortalDevicesForCustomer(const CustomerId& customerId,
-                                                     const std::vector<Device>& devices);
+std::vector<devices::Device> customerPortalDevicesForCustomer(const CustomerId& customerId,
+                                                              const std::vector<devices::Device>& devices);
 
 class CustomerPortalHostController final : public kit::Notifier<CustomerPortalHostState> {
  public:
@@ -119,4 +120,4 @@ const std::vector<ModuleKey>& customerPortalHostAccessKeys();
 extern const kit::Provider<std::shared_ptr<const CustomerPortalDataLoader>> customerPortalDataLoaderProvider;
 extern const kit::NotifierProvider<CustomerPortalHostController> customerPortalHostControllerProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

@@ -15,24 +15,27 @@
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
 #include "src/testing/organization_context_test_world.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 namespace {
 
 using Status = CustomerPortalHostStatus;
-using testing::OrganizationContextTestWorld;
+using talvaris::testing::OrganizationContextTestWorld;
 
 enum class Access { allowed, denied, pending, failed };
 
-Device portalDevice(const std::string& id, const std::string& customer) {
-  Device device{.id = DeviceId::require(id)};
+devices::Device portalDevice(const std::string& id, const std::string& customer) {
+  devices::Device device{.id = DeviceId::require(id)};
   device.customerId = CustomerId::require(customer);
   return device;
 }
-CustomerLocation portalLocation(const std::string& id) {
-  return CustomerLocation{.id = CustomerLocationId::require(id), .customerId = CustomerId::require("c-1")};
+customers::CustomerLocation portalLocation(const std::string& id) {
+  return customers::CustomerLocation{.id = CustomerLocationId::require(id),
+                                     .customerId = CustomerId::require("c-1")};
 }
-Customer portalCustomer(const std::string& id, const std::string& organization, const std::string& name) {
-  Customer customer{.id = CustomerId::require(id), .serviceCompanyId = OrganizationId::require(organization)};
+customers::Customer portalCustomer(const std::string& id, const std::string& organization,
+                                   const std::string& name) {
+  customers::Customer customer{.id = CustomerId::require(id),
+                               .serviceCompanyId = OrganizationId::require(organization)};
   customer.name = name;
   return customer;
 }
@@ -56,7 +59,7 @@ struct PortalHostKnobs {
         return kit::Future<CustomerPortalData>::failed(
             std::make_exception_ptr(CustomerPortalReadDeniedException()));
       CustomerPortalData data;
-      Customer customer{.id = request.customerId, .serviceCompanyId = request.organizationId};
+      customers::Customer customer{.id = request.customerId, .serviceCompanyId = request.organizationId};
       customer.name = "Mleczarnia";
       data.customer = customer;
       if (request.includeDevices) data.devices.push_back(portalDevice("d-1", request.customerId.value()));
@@ -275,7 +278,7 @@ TEST(CustomerPortalHost, TwoQuickRetriesStartOneLoad) {
 }
 
 struct PortalLoaderFixture : ::testing::Test {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   RepositoryCustomerPortalDataLoader loader{
       std::make_shared<const CustomerPortalReadRepository>(world.client)};
   std::vector<std::string> calls;
@@ -343,32 +346,34 @@ TEST_F(PortalLoaderFixture, TheLoadRunsTheFaultMatrix) {
   answer("get_customer_portal_maintenance_schedule", kit::Json::array({}));
   const auto loadedAs = [](const CustomerPortalData& data) {
     std::string text = data.customer ? "customer" : "no customer";
-    for (const Device& d : data.devices) text += " " + d.id.value();
+    for (const devices::Device& d : data.devices) text += " " + d.id.value();
     return text;
   };
   const auto load = [&] {
-    return testing::answered(loader.load({.customerId = CustomerId::require("c-1"),
-                                          .organizationId = OrganizationId::require("org-1"),
-                                          .includeDevices = true,
-                                          .includeLocations = true,
-                                          .includeMaintenance = true}),
-                             loadedAs);
+    return talvaris::testing::answered(loader.load({.customerId = CustomerId::require("c-1"),
+                                                    .organizationId = OrganizationId::require("org-1"),
+                                                    .includeDevices = true,
+                                                    .includeLocations = true,
+                                                    .includeMaintenance = true}),
+                                       loadedAs);
   };
-  const auto denied = testing::FaultOutcome::matches([](std::exception_ptr error, testing::StoreFault) {
-    try {
-      std::rethrow_exception(error);
-    } catch (const CustomerPortalReadDeniedException&) {
-      return ::testing::AssertionSuccess();
-    } catch (...) {
-      return ::testing::AssertionFailure() << "not the portal's denial";
-    }
-  });
+  const auto denied =
+      talvaris::testing::FaultOutcome::matches([](std::exception_ptr error, talvaris::testing::StoreFault) {
+        try {
+          std::rethrow_exception(error);
+        } catch (const CustomerPortalReadDeniedException&) {
+          return ::testing::AssertionSuccess();
+        } catch (...) {
+          return ::testing::AssertionFailure() << "not the portal's denial";
+        }
+      });
   const auto faults = [&](const char* foreignAnswer) {
-    return testing::withOutcomes(
-        testing::passThroughFaults(testing::FaultOutcome::answers(foreignAnswer)),
-        {{testing::StoreFault::insufficientPrivilege, denied}, {testing::StoreFault::jwtExpired, denied}});
+    return talvaris::testing::withOutcomes(
+        talvaris::testing::passThroughFaults(talvaris::testing::FaultOutcome::answers(foreignAnswer)),
+        {{talvaris::testing::StoreFault::insufficientPrivilege, denied},
+         {talvaris::testing::StoreFault::jwtExpired, denied}});
   };
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world, {
                  {{.name = "customer",
                    .method = "POST",
@@ -412,4 +417,4 @@ TEST_F(PortalLoaderFixture, TheCustomerShownIsTheOneAskedInItsOrganization) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

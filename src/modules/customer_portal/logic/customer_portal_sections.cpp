@@ -12,7 +12,7 @@
 #include "src/platform/talvaris_extension.h"
 #include "src/platform/talvaris_module.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 namespace {
 
@@ -123,4 +123,4 @@ const std::shared_ptr<const TalvarisExtension>& customerPortalExtension() {
   return extension;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

@@ -25,10 +25,13 @@ class Widget;
 }  // namespace kit::ui
 
 namespace talvaris {
-
 class ModuleRegistry;
 class TalvarisModuleDefinition;
 class TalvarisExtension;
+}  // namespace talvaris
+
+namespace talvaris::customer_portal {
+
 struct CustomerPortalData;
 
 struct CustomerPortalSectionKeyTag {
@@ -113,4 +116,4 @@ const ExtensionKey& customerPortalExtensionKey();
 const std::shared_ptr<const TalvarisModuleDefinition>& customerPortalModule();
 const std::shared_ptr<const TalvarisExtension>& customerPortalExtension();
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

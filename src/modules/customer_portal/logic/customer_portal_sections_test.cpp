@@ -11,7 +11,7 @@
 #include "src/platform/talvaris_extension.h"
 #include "src/platform/talvaris_module.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 namespace {
 
 std::shared_ptr<const CustomerPortalSection> portalSection(std::string key, std::int64_t order,
@@ -154,4 +154,4 @@ TEST(CustomerPortalModule, DeclaresItsDependenciesAndNoNavigation) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

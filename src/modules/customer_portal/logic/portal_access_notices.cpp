@@ -1,7 +1,7 @@
 // The access-notice filter of the portal controllers.
 #include "src/modules/customer_portal/logic/portal_access_notices.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 PortalAccessNotice PortalAccessNoticeFilter::classify(const ModuleKey& key,
                                                       const kit::AsyncValue<ModuleAccessDecision>* previous,
@@ -25,4 +25,4 @@ PortalAccessNotice PortalAccessNoticeFilter::classify(const ModuleKey& key,
   return notice;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

@@ -11,7 +11,7 @@
 #include "kit/state/async_value.h"
 #include "src/platform/module_access_decision.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 struct PortalAccessNotice {
   enum class Kind { none, unresolved, resolved };
@@ -35,4 +35,4 @@ inline bool isPlainAccessValue(const kit::AsyncValue<ModuleAccessDecision>& valu
   return !value.isLoading() && !value.hasError() && value.hasValue();
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

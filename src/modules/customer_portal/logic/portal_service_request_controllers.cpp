@@ -5,7 +5,7 @@
 #include "kit/async/helpers.h"
 #include "src/organizations/platform_context_providers.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 namespace {
 
@@ -100,19 +100,19 @@ kit::Future<void> PortalCustomerReadController<State>::retry() {
   return kit::Future<void>::ready();
 }
 
-template class PortalCustomerReadController<ServiceRequestListState>;
+template class PortalCustomerReadController<service_requests::ServiceRequestListState>;
 template class PortalCustomerReadController<PortalServiceRequestDetailsState>;
 
 // ---- list
 
-kit::Future<ServiceRequestListState> PortalServiceRequestListController::read(Fingerprint fingerprint,
-                                                                              CustomerId customerId) const {
+kit::Future<service_requests::ServiceRequestListState> PortalServiceRequestListController::read(
+    Fingerprint fingerprint, CustomerId customerId) const {
   auto store = store_;
-  kit::Future<std::vector<ServiceRequestReadModel>> sent =
+  kit::Future<std::vector<service_requests::ServiceRequestReadModel>> sent =
       store->listForCustomer(fingerprint.organizationId, customerId);
-  std::vector<ServiceRequestReadModel> requests = co_await std::move(sent);
-  if (requests.empty()) co_return ServiceRequestListState{kit::LoadPhase::empty};
-  co_return ServiceRequestListState::ready(std::move(requests));
+  std::vector<service_requests::ServiceRequestReadModel> requests = co_await std::move(sent);
+  if (requests.empty()) co_return service_requests::ServiceRequestListState{kit::LoadPhase::empty};
+  co_return service_requests::ServiceRequestListState::ready(std::move(requests));
 }
 
 // ---- device options
@@ -171,9 +171,9 @@ kit::Future<void> PortalServiceRequestDeviceOptionsController::load(
 kit::Future<PortalServiceRequestDetailsState> PortalServiceRequestDetailsController::read(
     Fingerprint fingerprint, CustomerId customerId) const {
   auto store = store_;
-  kit::Future<std::optional<ServiceRequestReadModel>> sent =
+  kit::Future<std::optional<service_requests::ServiceRequestReadModel>> sent =
       store->getByIdForCustomer(fingerprint.organizationId, customerId, requestId_);
-  std::optional<ServiceRequestReadModel> request = co_await std::move(sent);
+  std::optional<service_requests::ServiceRequestReadModel> request = co_await std::move(sent);
   if (request && request->organizationId == fingerprint.organizationId && request->customerId == customerId) {
     co_return PortalServiceRequestDetailsState{DetailsPhase::ready, std::move(request)};
   }
@@ -199,14 +199,15 @@ void PortalServiceRequestCreateCoordinator::dispose() {
   clock_.invalidate();
 }
 
-kit::Future<ServiceRequestWriteResult> PortalServiceRequestCreateCoordinator::create(
+kit::Future<service_requests::ServiceRequestWriteResult> PortalServiceRequestCreateCoordinator::create(
     PortalServiceRequestCreateInput input) {
   const kit::Ref ref = ref_;
   std::optional<ActiveOrganizationContextFingerprint> fingerprint =
       disposed_ ? std::nullopt : currentPortalFingerprint(ref);
   std::optional<CustomerId> customer = fingerprint ? portalCustomerIdOf(*fingerprint) : std::nullopt;
   if (!fingerprint || !customer)
-    co_return ServiceRequestWriteResult(ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::denied});
+    co_return service_requests::ServiceRequestWriteResult(service_requests::ServiceRequestWriteFailure{
+        service_requests::ServiceRequestWriteFailureCode::denied});
   kit::KeepAliveLink alive = ref.keepAlive();
   const std::string key = portalServiceRequestCreateLockKey(*fingerprint);
   const std::optional<std::int64_t> token = locks_.tryAcquire(key);
@@ -218,7 +219,7 @@ kit::Future<ServiceRequestWriteResult> PortalServiceRequestCreateCoordinator::cr
   auto isCurrent = [this, &ref, &fingerprint, generation] {
     return !disposed_ && clock_.isLatest(generation) && currentPortalFingerprint(ref) == fingerprint;
   };
-  std::optional<ServiceRequestWriteResult> result;
+  std::optional<service_requests::ServiceRequestWriteResult> result;
   bool superseded = false;
   try {
     CreateCustomerServiceRequestCommand command{.organizationId = fingerprint->organizationId,
@@ -226,18 +227,19 @@ kit::Future<ServiceRequestWriteResult> PortalServiceRequestCreateCoordinator::cr
                                                 .title = input.title,
                                                 .description = input.description,
                                                 .priority = input.priority};
-    kit::Future<ServiceRequestWriteResult> sent = writer_->create(std::move(command));
-    ServiceRequestWriteResult answered = co_await std::move(sent);
+    kit::Future<service_requests::ServiceRequestWriteResult> sent = writer_->create(std::move(command));
+    service_requests::ServiceRequestWriteResult answered = co_await std::move(sent);
     if (!isCurrent()) {
       superseded = true;
     } else {
-      if (std::holds_alternative<ServiceRequestWriteSuccess>(answered))
+      if (std::holds_alternative<service_requests::ServiceRequestWriteSuccess>(answered))
         ref.invalidate(portalServiceRequestListProvider);
       result = std::move(answered);
     }
   } catch (...) {
     if (isCurrent()) {
-      result = ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::unavailable};
+      result = service_requests::ServiceRequestWriteFailure{
+          service_requests::ServiceRequestWriteFailureCode::unavailable};
     } else {
       superseded = true;
     }
@@ -298,4 +300,4 @@ const kit::Provider<std::shared_ptr<PortalServiceRequestCreateCoordinator>>
             .named("portalServiceRequestCreateCoordinatorProvider")
             .autoDispose();
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

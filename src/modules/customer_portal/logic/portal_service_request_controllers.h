@@ -3,8 +3,9 @@
 // ends after the context changed is superseded). Each takes the customer from portalCustomerFingerprint of
 // the active context and drops what arrives after that fingerprint changed.
 //
-//   const ServiceRequestListState& list = ref.watch(talvaris::portalServiceRequestListProvider);
-//   auto result = co_await ref.read(talvaris::portalServiceRequestCreateCoordinatorProvider)->create(input);
+//   const ServiceRequestListState& list =
+//   ref.watch(talvaris::customer_portal::portalServiceRequestListProvider); auto result = co_await
+//   ref.read(talvaris::customer_portal::portalServiceRequestCreateCoordinatorProvider)->create(input);
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,7 @@
 #include "src/modules/service_requests/logic/service_request_list_controller.h"
 #include "src/platform/platform_context.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 // A portal read of the acting customer's data, the base of the list and the details. It loads after build
 // and whenever the customer fingerprint of the active context changes, publishes denied without a customer
@@ -53,13 +54,14 @@ class PortalCustomerReadController : public kit::Notifier<State> {
 
 // The customer's requests: empty when none.
 class PortalServiceRequestListController final
-    : public PortalCustomerReadController<ServiceRequestListState> {
+    : public PortalCustomerReadController<service_requests::ServiceRequestListState> {
  public:
   explicit PortalServiceRequestListController(std::shared_ptr<const CustomerServiceRequestReadStore> store)
       : store_(std::move(store)) {}
 
  private:
-  kit::Future<ServiceRequestListState> read(Fingerprint fingerprint, CustomerId customerId) const override;
+  kit::Future<service_requests::ServiceRequestListState> read(Fingerprint fingerprint,
+                                                              CustomerId customerId) const override;
 
   std::shared_ptr<const CustomerServiceRequestReadStore> store_{};
 };
@@ -85,8 +87,8 @@ class PortalServiceRequestDeviceOptionsController final : public kit::Notifier<P
 };
 
 struct PortalServiceRequestDetailsState {
-  kit::LoadPhase phase = kit::LoadPhase::idle;       // never empty: a missing request is denied
-  std::optional<ServiceRequestReadModel> request{};  // only when ready
+  kit::LoadPhase phase = kit::LoadPhase::idle;  // never empty: a missing request is denied
+  std::optional<service_requests::ServiceRequestReadModel> request{};  // only when ready
   friend bool operator==(const PortalServiceRequestDetailsState&,
                          const PortalServiceRequestDetailsState&) = default;
 };
@@ -119,7 +121,7 @@ class PortalServiceRequestMutationSupersededException : public std::exception {
 struct PortalServiceRequestCreateInput {
   std::string title{};
   std::string description{};
-  ServiceRequestPriority priority = ServiceRequestPriority::normal;
+  service_requests::ServiceRequestPriority priority = service_requests::ServiceRequestPriority::normal;
   std::optional<DeviceId> deviceId{};
 };
 
@@ -132,7 +134,7 @@ class PortalServiceRequestCreateCoordinator {
   // Denied at once without a customer scope; PortalServiceRequestMutationBusyException while a create of the
   // same acting context runs; PortalServiceRequestMutationSupersededException when the context changed or the
   // coordinator went meanwhile. A success reloads the portal's list.
-  kit::Future<ServiceRequestWriteResult> create(PortalServiceRequestCreateInput input);
+  kit::Future<service_requests::ServiceRequestWriteResult> create(PortalServiceRequestCreateInput input);
 
   void onContextChanged(const std::optional<ActiveOrganizationContextFingerprint>& previous,
                         const std::optional<ActiveOrganizationContextFingerprint>& next);
@@ -158,4 +160,4 @@ extern const kit::NotifierProvider<PortalServiceRequestDetailsController>::Famil
 extern const kit::Provider<std::shared_ptr<PortalServiceRequestCreateCoordinator>>
     portalServiceRequestCreateCoordinatorProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

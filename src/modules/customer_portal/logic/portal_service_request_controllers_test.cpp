@@ -13,16 +13,17 @@
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
 #include "src/testing/organization_context_test_world.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 namespace {
 
 using Phase = kit::LoadPhase;
 
-ServiceRequestReadModel portalRequest(const std::string& id, const std::string& organization,
-                                      const std::string& customer) {
-  ServiceRequestReadModel r{.id = ServiceRequestId::require(id),
-                            .organizationId = OrganizationId::require(organization),
-                            .customerId = CustomerId::require(customer)};
+service_requests::ServiceRequestReadModel portalRequest(const std::string& id,
+                                                        const std::string& organization,
+                                                        const std::string& customer) {
+  service_requests::ServiceRequestReadModel r{.id = ServiceRequestId::require(id),
+                                              .organizationId = OrganizationId::require(organization),
+                                              .customerId = CustomerId::require(customer)};
   r.title = "Zgłoszenie " + id;
   r.description = "Opis";
   r.createdAt = kit::DateTime::utc(2025, 3, 1, 8);
@@ -33,34 +34,35 @@ ServiceRequestReadModel portalRequest(const std::string& id, const std::string& 
 struct PortalRequestKnobs {
   struct Store final : CustomerServiceRequestReadStore {
     mutable std::vector<std::string> calls;
-    mutable std::deque<kit::Completer<std::vector<ServiceRequestReadModel>>> held;
-    std::map<std::string, std::vector<ServiceRequestReadModel>> rows;
+    mutable std::deque<kit::Completer<std::vector<service_requests::ServiceRequestReadModel>>> held;
+    std::map<std::string, std::vector<service_requests::ServiceRequestReadModel>> rows;
     bool hold = false;
-    kit::Future<std::vector<ServiceRequestReadModel>> listForCustomer(OrganizationId org,
-                                                                      CustomerId customer) const override {
+    kit::Future<std::vector<service_requests::ServiceRequestReadModel>> listForCustomer(
+        OrganizationId org, CustomerId customer) const override {
       calls.push_back("list:" + org.value() + ":" + customer.value());
       if (hold) {
         held.emplace_back();
         return held.back().future();
       }
       auto found = rows.find(org.value());
-      return kit::Future<std::vector<ServiceRequestReadModel>>::ready(
-          found == rows.end() ? std::vector<ServiceRequestReadModel>{} : found->second);
+      return kit::Future<std::vector<service_requests::ServiceRequestReadModel>>::ready(
+          found == rows.end() ? std::vector<service_requests::ServiceRequestReadModel>{} : found->second);
     }
-    kit::Future<std::optional<ServiceRequestReadModel>> getByIdForCustomer(
+    kit::Future<std::optional<service_requests::ServiceRequestReadModel>> getByIdForCustomer(
         OrganizationId org, CustomerId customer, ServiceRequestId id) const override {
       calls.push_back("get:" + id.value());
-      for (const auto& r :
-           rows.count(org.value()) ? rows.at(org.value()) : std::vector<ServiceRequestReadModel>{})
-        if (r.id == id) return kit::Future<std::optional<ServiceRequestReadModel>>::ready(r);
+      for (const auto& r : rows.count(org.value()) ? rows.at(org.value())
+                                                   : std::vector<service_requests::ServiceRequestReadModel>{})
+        if (r.id == id)
+          return kit::Future<std::optional<service_requests::ServiceRequestReadModel>>::ready(r);
       (void)customer;
-      return kit::Future<std::optional<ServiceRequestReadModel>>::ready(std::nullopt);
+      return kit::Future<std::optional<service_requests::ServiceRequestReadModel>>::ready(std::nullopt);
     }
   };
   struct Writer final : CustomerServiceRequestWriter {
     mutable std::vector<CreateCustomerServiceRequestCommand> sent;
-    mutable std::deque<kit::Completer<ServiceRequestWriteResult>> held;
-    kit::Future<ServiceRequestWriteResult> create(
+    mutable std::deque<kit::Completer<service_requests::ServiceRequestWriteResult>> held;
+    kit::Future<service_requests::ServiceRequestWriteResult> create(
         CreateCustomerServiceRequestCommand command) const override {
       sent.push_back(command);
       held.emplace_back();
@@ -78,7 +80,7 @@ struct PortalRequestKnobs {
 };
 
 struct PortalRequestWorld : PortalRequestKnobs {
-  testing::OrganizationContextTestWorld world{knobs()};
+  talvaris::testing::OrganizationContextTestWorld world{knobs()};
   static PlatformContext as(const std::string& organization, const std::string& role,
                             std::optional<std::string> customer) {
     PlatformIdentity identity{ProfileId::require("p1"), "Celina", "K", "c@example.com", {}};
@@ -163,7 +165,7 @@ TEST(PortalServiceRequestDetails, ShowsOnlyTheCustomersOwnRequest) {
 TEST(PortalServiceRequestDetails, ARequestNamingAnotherOrganizationOrCustomerIsDenied) {
   struct Row {
     const char* name;
-    ServiceRequestReadModel answer;
+    service_requests::ServiceRequestReadModel answer;
     kit::LoadPhase phase;
   };
   const std::vector<Row> rows{
@@ -215,7 +217,7 @@ TEST(PortalServiceRequestDetails, TheStoreIsAskedOnlyForAPortalCustomer) {
 }
 
 struct CreateRun {
-  kit::Future<ServiceRequestWriteResult> future;
+  kit::Future<service_requests::ServiceRequestWriteResult> future;
   std::string outcome() const {
     if (!future.isReady()) return "running";
     if (future.hasError()) {
@@ -229,9 +231,11 @@ struct CreateRun {
         return "error";
       }
     }
-    if (std::holds_alternative<ServiceRequestWriteSuccess>(future.value())) return "success";
-    const auto* failure = std::get_if<ServiceRequestWriteFailure>(&future.value());
-    return failure && failure->code == ServiceRequestWriteFailureCode::denied ? "denied" : "failure";
+    if (std::holds_alternative<service_requests::ServiceRequestWriteSuccess>(future.value()))
+      return "success";
+    const auto* failure = std::get_if<service_requests::ServiceRequestWriteFailure>(&future.value());
+    return failure && failure->code == service_requests::ServiceRequestWriteFailureCode::denied ? "denied"
+                                                                                                : "failure";
   }
 };
 
@@ -252,7 +256,7 @@ TEST(PortalServiceRequestCreate, LocksPerContextAndSupersedesOnAContextChange) {
   const std::size_t listReads = w.store->calls.size();
   CreateRun first{coordinator->create({.title = "Wyciek",
                                        .description = "Kocioł",
-                                       .priority = ServiceRequestPriority::high,
+                                       .priority = service_requests::ServiceRequestPriority::high,
                                        .deviceId = DeviceId::require("d-1")})};
   CreateRun second{coordinator->create({.title = "Drugi", .description = "D"})};
   w.world.loop.runUntilIdle();
@@ -261,7 +265,7 @@ TEST(PortalServiceRequestCreate, LocksPerContextAndSupersedesOnAContextChange) {
   EXPECT_EQ(w.writer->sent[0].organizationId, "org-1");
   EXPECT_EQ(w.writer->sent[0].deviceId, DeviceId::from("d-1"));
   EXPECT_TRUE(coordinator->isHeld("create:p1:org-1:customer:c-1"));
-  w.writer->held[0].complete(ServiceRequestWriteSuccess{});
+  w.writer->held[0].complete(service_requests::ServiceRequestWriteSuccess{});
   w.world.loop.runUntilIdle();
   EXPECT_EQ(first.outcome(), "success");
   EXPECT_FALSE(coordinator->isHeld("create:p1:org-1:customer:c-1"));
@@ -272,7 +276,7 @@ TEST(PortalServiceRequestCreate, LocksPerContextAndSupersedesOnAContextChange) {
   w.world.loop.runUntilIdle();
   w.world.setContext(PortalRequestWorld::as("org-2", "customer", "c-9"));
   const std::size_t readsAfterSwitch = w.store->calls.size();
-  w.writer->held[1].complete(ServiceRequestWriteSuccess{});
+  w.writer->held[1].complete(service_requests::ServiceRequestWriteSuccess{});
   w.world.loop.runUntilIdle();
   EXPECT_EQ(late.outcome(), "superseded");
   EXPECT_EQ(w.store->calls.size(), readsAfterSwitch);
@@ -281,15 +285,15 @@ TEST(PortalServiceRequestCreate, LocksPerContextAndSupersedesOnAContextChange) {
 
 // The list and the details share one read of the customer's data; each row runs for both.
 struct HeldCustomerReads final : CustomerServiceRequestReadStore {
-  mutable std::deque<kit::Completer<std::vector<ServiceRequestReadModel>>> lists;
-  mutable std::deque<kit::Completer<std::optional<ServiceRequestReadModel>>> gets;
-  kit::Future<std::vector<ServiceRequestReadModel>> listForCustomer(OrganizationId,
-                                                                    CustomerId) const override {
+  mutable std::deque<kit::Completer<std::vector<service_requests::ServiceRequestReadModel>>> lists;
+  mutable std::deque<kit::Completer<std::optional<service_requests::ServiceRequestReadModel>>> gets;
+  kit::Future<std::vector<service_requests::ServiceRequestReadModel>> listForCustomer(
+      OrganizationId, CustomerId) const override {
     lists.emplace_back();
     return lists.back().future();
   }
-  kit::Future<std::optional<ServiceRequestReadModel>> getByIdForCustomer(OrganizationId, CustomerId,
-                                                                         ServiceRequestId) const override {
+  kit::Future<std::optional<service_requests::ServiceRequestReadModel>> getByIdForCustomer(
+      OrganizationId, CustomerId, ServiceRequestId) const override {
     gets.emplace_back();
     return gets.back().future();
   }
@@ -297,12 +301,12 @@ struct HeldCustomerReads final : CustomerServiceRequestReadStore {
   // Answers the oldest read with the request of `organization` and `customer`, or fails it.
   void answer(const std::string& organization, const std::string& customer, bool fail) {
     if (!lists.empty()) {
-      kit::Completer<std::vector<ServiceRequestReadModel>> c = lists.front();
+      kit::Completer<std::vector<service_requests::ServiceRequestReadModel>> c = lists.front();
       lists.pop_front();
       if (fail) return c.completeError(std::make_exception_ptr(kit::StateError("offline")));
       return c.complete({portalRequest("r-1", organization, customer)});
     }
-    kit::Completer<std::optional<ServiceRequestReadModel>> c = gets.front();
+    kit::Completer<std::optional<service_requests::ServiceRequestReadModel>> c = gets.front();
     gets.pop_front();
     if (fail) return c.completeError(std::make_exception_ptr(kit::StateError("offline")));
     c.complete(portalRequest("r-1", organization, customer));
@@ -352,8 +356,9 @@ TEST(PortalCustomerRead, ListAndDetailsFollowTheCustomerAndDropLateAnswers) {
   for (const CustomerReadUser& user : users) {
     SCOPED_TRACE(user.name);
     auto reads = std::make_shared<HeldCustomerReads>();
-    testing::OrganizationContextTestWorld world({customerServiceRequestReadStoreProvider.overrideWithValue(
-        std::shared_ptr<const CustomerServiceRequestReadStore>(reads))});
+    talvaris::testing::OrganizationContextTestWorld world(
+        {customerServiceRequestReadStoreProvider.overrideWithValue(
+            std::shared_ptr<const CustomerServiceRequestReadStore>(reads))});
     world.setContext(PortalRequestWorld::as("org-1", "customer", "c-1"));
     std::shared_ptr<void> watch = user.watch(world.container);
     world.loop.runUntilIdle();
@@ -390,4 +395,4 @@ TEST(PortalCustomerRead, ListAndDetailsFollowTheCustomerAndDropLateAnswers) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

@@ -6,7 +6,7 @@
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 struct CustomerMaintenanceScheduleItem {
   DeviceId deviceId;
@@ -14,4 +14,4 @@ struct CustomerMaintenanceScheduleItem {
   kit::DateTime nextDueDate;  // local midnight of the stored day
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

@@ -10,13 +10,13 @@
 #include "src/modules/customers/model/customer_location.h"
 #include "src/modules/devices/model/device.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 struct CustomerPortalData {
-  std::optional<Customer> customer{};
-  std::vector<Device> devices{};
-  std::vector<CustomerLocation> locations{};
+  std::optional<customers::Customer> customer{};
+  std::vector<devices::Device> devices{};
+  std::vector<customers::CustomerLocation> locations{};
   std::vector<CustomerMaintenanceScheduleItem> maintenanceSchedule{};
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

@@ -28,7 +28,7 @@
 #include "src/platform/resolved_platform_context_state.h"
 #include "src/platform/talvaris_module.h"
 
-namespace talvaris::testing {
+namespace talvaris::customer_portal::testing {
 
 inline PlatformContext portalScreenContext(const std::string& organization, const std::string& role,
                                            std::optional<std::string> customer) {
@@ -38,13 +38,14 @@ inline PlatformContext portalScreenContext(const std::string& organization, cons
       identity, {{org, role, true, CustomerPortalAccessScope::fromAuthorizedCustomerId(customer)}}, org);
 }
 
-inline ServiceRequestReadModel portalScreenRequest(const std::string& id, const std::string& title,
-                                                   ServiceRequestStatus status, kit::DateTime created,
-                                                   std::optional<std::string> deviceId = std::nullopt) {
-  ServiceRequestReadModel r{.id = ServiceRequestId::require(id),
-                            .organizationId = OrganizationId::require("org-1"),
-                            .customerId = CustomerId::require("c-1"),
-                            .deviceId = deviceId ? DeviceId::from(*deviceId) : std::nullopt};
+inline service_requests::ServiceRequestReadModel portalScreenRequest(
+    const std::string& id, const std::string& title, service_requests::ServiceRequestStatus status,
+    kit::DateTime created, std::optional<std::string> deviceId = std::nullopt) {
+  service_requests::ServiceRequestReadModel r{
+      .id = ServiceRequestId::require(id),
+      .organizationId = OrganizationId::require("org-1"),
+      .customerId = CustomerId::require("c-1"),
+      .deviceId = deviceId ? DeviceId::from(*deviceId) : std::nullopt};
   r.title = title;
   r.description = "Opis: " + title;
   r.status = status;
@@ -60,9 +61,9 @@ struct CustomerPortalScreenSources {
   // Unlisted modules are allowed.
   std::map<std::string, bool> denied;
 
-  static Device device(std::string id, std::string customer, std::string manufacturer, std::string model,
-                       std::string serial) {
-    Device d{.id = DeviceId::require(id)};
+  static devices::Device device(std::string id, std::string customer, std::string manufacturer,
+                                std::string model, std::string serial) {
+    devices::Device d{.id = DeviceId::require(id)};
     d.customerId = CustomerId::require(customer);
     d.manufacturer = std::move(manufacturer);
     d.model = std::move(model);
@@ -73,7 +74,8 @@ struct CustomerPortalScreenSources {
   struct Loader final : CustomerPortalDataLoader {
     kit::Future<CustomerPortalData> load(CustomerPortalLoadRequest request) const override {
       CustomerPortalData data;
-      Customer customer{.id = request.customerId, .serviceCompanyId = OrganizationId::require("org-1")};
+      customers::Customer customer{.id = request.customerId,
+                                   .serviceCompanyId = OrganizationId::require("org-1")};
       customer.name = "Mleczarnia Łowicz";
       data.customer = customer;
       if (request.includeDevices) {
@@ -89,26 +91,27 @@ struct CustomerPortalScreenSources {
   };
 
   struct Store final : CustomerServiceRequestReadStore {
-    std::vector<ServiceRequestReadModel> rows;
+    std::vector<service_requests::ServiceRequestReadModel> rows;
     mutable std::vector<std::string> calls;
-    kit::Future<std::vector<ServiceRequestReadModel>> listForCustomer(OrganizationId org,
-                                                                      CustomerId customer) const override {
+    kit::Future<std::vector<service_requests::ServiceRequestReadModel>> listForCustomer(
+        OrganizationId org, CustomerId customer) const override {
       calls.push_back("list:" + org.value() + ":" + customer.value());
-      return kit::Future<std::vector<ServiceRequestReadModel>>::ready(rows);
+      return kit::Future<std::vector<service_requests::ServiceRequestReadModel>>::ready(rows);
     }
-    kit::Future<std::optional<ServiceRequestReadModel>> getByIdForCustomer(
+    kit::Future<std::optional<service_requests::ServiceRequestReadModel>> getByIdForCustomer(
         OrganizationId, CustomerId, ServiceRequestId id) const override {
-      for (const ServiceRequestReadModel& r : rows)
-        if (r.id == id) return kit::Future<std::optional<ServiceRequestReadModel>>::ready(r);
-      return kit::Future<std::optional<ServiceRequestReadModel>>::ready(std::nullopt);
+      for (const service_requests::ServiceRequestReadModel& r : rows)
+        if (r.id == id)
+          return kit::Future<std::optional<service_requests::ServiceRequestReadModel>>::ready(r);
+      return kit::Future<std::optional<service_requests::ServiceRequestReadModel>>::ready(std::nullopt);
     }
   };
 
   // Every create waits for the test.
   struct Writer final : CustomerServiceRequestWriter {
     mutable std::vector<CreateCustomerServiceRequestCommand> sent;
-    mutable std::deque<kit::Completer<ServiceRequestWriteResult>> held;
-    kit::Future<ServiceRequestWriteResult> create(
+    mutable std::deque<kit::Completer<service_requests::ServiceRequestWriteResult>> held;
+    kit::Future<service_requests::ServiceRequestWriteResult> create(
         CreateCustomerServiceRequestCommand command) const override {
       sent.push_back(std::move(command));
       held.emplace_back();
@@ -135,14 +138,14 @@ struct CustomerPortalScreenSources {
 
   static std::shared_ptr<const CustomerPortalSectionRegistry> registry() {
     auto section = std::make_shared<const CustomerPortalSection>(
-        CustomerPortalSectionKey("service_requests"), serviceRequestsModuleKey(), 100,
+        CustomerPortalSectionKey("service_requests"), service_requests::serviceRequestsModuleKey(), 100,
         "portalServiceRequestListTitle", "Brak dostępu do zgłoszeń serwisowych.", "support_agent",
         [](kit::ui::BuildContext&) { return std::string("Brak dostępu do zgłoszeń serwisowych."); },
         [](kit::ui::BuildContext&, const CustomerPortalData&, const ActiveOrganizationContextFingerprint&) {
           return kit::ui::WidgetPtr(kit::ui::make<PortalServiceRequestsSection>(true));
         });
-    ModuleRegistry modules(
-        {std::make_shared<const TalvarisModuleDefinition>("n", serviceRequestsModuleKey())});
+    ModuleRegistry modules({std::make_shared<const TalvarisModuleDefinition>(
+        "n", service_requests::serviceRequestsModuleKey())});
     return std::make_shared<const CustomerPortalSectionRegistry>(
         std::vector<std::shared_ptr<const CustomerPortalSection>>{section}, modules);
   }
@@ -182,4 +185,4 @@ struct CustomerPortalScreenSources {
   }
 };
 
-}  // namespace talvaris::testing
+}  // namespace talvaris::customer_portal::testing

@@ -2,7 +2,7 @@
 // (strict keys, composed keys falling back, Polish for "pl", German for "de", English for any other
 // language). The rows are in customer_portal_keyed_texts.inc.
 //
-//   talvaris::CustomerPortalTexts::of(context).text("operationUnconfirmed");
+//   talvaris::customer_portal::CustomerPortalTexts::of(context).text("operationUnconfirmed");
 #pragma once
 
 #include <span>
@@ -15,7 +15,7 @@ namespace kit::ui {
 class BuildContext;
 }  // namespace kit::ui
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 class CustomerPortalTexts final : public KeyedStrings {
  public:
@@ -30,4 +30,4 @@ class CustomerPortalTexts final : public KeyedStrings {
 // The rows, sorted by key.
 std::span<const TextTableEntry> customerPortalKeyedTextTable();
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

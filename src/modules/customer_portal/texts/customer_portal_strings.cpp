@@ -6,7 +6,7 @@
 
 #include "kit/core/errors.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 namespace {
 
@@ -69,4 +69,4 @@ std::span<const TextTableEntry> customerPortalTextTable() {
   return kCustomerPortalTexts;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

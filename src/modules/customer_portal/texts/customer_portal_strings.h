@@ -2,7 +2,8 @@
 // requests and the customer card's portal access) in the scope's language;
 // `resolveCustomerPortalSectionLabel` turns a contributed section's label key into its title.
 //
-//   talvaris::CustomerPortalStrings(*talvaris::lookupAppLocalizations("en")).title();  // "Customer portal"
+//   talvaris::customer_portal::CustomerPortalStrings(*talvaris::lookupAppLocalizations("en")).title();  //
+//   "Customer portal"
 #pragma once
 
 #include <span>
@@ -16,7 +17,7 @@ namespace kit::ui {
 class BuildContext;
 }  // namespace kit::ui
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 class CustomerPortalStrings : public AreaStrings {
  public:
@@ -43,4 +44,4 @@ std::string resolveCustomerPortalSectionLabel(const AppLocalizations& localizati
 // The rows of customer_portal_texts.inc, sorted by key (for the product's check of every table).
 std::span<const TextTableEntry> customerPortalTextTable();
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

@@ -46,7 +46,7 @@
 #include "src/shared/dialogs/app_dialog.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 using namespace kit::ui;
 namespace material = kit::ui::material;
@@ -561,16 +561,16 @@ std::unique_ptr<StateBase> CustomerPortalAccessSection::createState() const {
   return std::make_unique<CustomerPortalAccessSectionState>();
 }
 
-const std::shared_ptr<const CustomerModuleAction>& customerPortalCustomerContribution() {
-  static const std::shared_ptr<const CustomerModuleAction> action =
-      std::make_shared<const CustomerModuleAction>(CustomerModuleActionOptions{
-          .key = CustomerModuleActionKey("customer_portal_access"),
+const std::shared_ptr<const customers::CustomerModuleAction>& customerPortalCustomerContribution() {
+  static const std::shared_ptr<const customers::CustomerModuleAction> action =
+      std::make_shared<const customers::CustomerModuleAction>(customers::CustomerModuleActionOptions{
+          .key = customers::CustomerModuleActionKey("customer_portal_access"),
           .requiredModuleKey = customerPortalModuleKey(),
           .displayNameKey = "moduleCustomerPortalName",
           .iconKey = "portal",
           .sortOrder = 200,
-          .sectionBuilder =
-              [](const CustomerModuleSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
+          .sectionBuilder = [](const customers::CustomerModuleSectionArguments& a)
+              -> std::shared_ptr<const kit::ui::Widget> {
             return make<CustomerPortalAccessSection>(a.customer, a.readOnly);
           },
           .requiredReadCapability = std::string(customers::kViewCapability),
@@ -578,4 +578,4 @@ const std::shared_ptr<const CustomerModuleAction>& customerPortalCustomerContrib
   return action;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

@@ -3,7 +3,7 @@
 // the customer-portal module is allowed; nothing for anyone else. Sending may first save the typed e-mail
 // as the customer's contact. customerPortalCustomerContribution() is the value the card's registry takes.
 //
-//   registry actions.push_back(talvaris::customerPortalCustomerContribution());
+//   registry actions.push_back(talvaris::customer_portal::customerPortalCustomerContribution());
 #pragma once
 
 #include <memory>
@@ -13,23 +13,27 @@
 #include "src/modules/customers/model/customer.h"
 
 namespace talvaris {
-
+namespace customers {
 class CustomerModuleAction;
+}  // namespace customers
+}  // namespace talvaris
+
+namespace talvaris::customer_portal {
 
 class CustomerPortalAccessSection final : public kit::ui::ConsumerStatefulWidget {
  public:
-  CustomerPortalAccessSection(Customer customer, bool readOnly)
+  CustomerPortalAccessSection(customers::Customer customer, bool readOnly)
       : customer(std::move(customer)), readOnly(readOnly) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
-  const Customer customer;
+  const customers::Customer customer;
   const bool readOnly;
 };
 
 // Key "customer_portal_access", module customer_portal, sort order 200, owners only, read capability
 // "customers.view"; its section is CustomerPortalAccessSection.
-const std::shared_ptr<const CustomerModuleAction>& customerPortalCustomerContribution();
+const std::shared_ptr<const customers::CustomerModuleAction>& customerPortalCustomerContribution();
 
 // At most 320 characters after trimming and shaped like name@host.domain.
 bool isCustomerPortalInvitationEmail(const std::string& text);
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

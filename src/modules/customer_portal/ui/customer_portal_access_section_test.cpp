@@ -15,7 +15,7 @@
 #include "src/testing/organization_context_test_world.h"
 #include "src/testing/screen_action.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 namespace {
 
 namespace find = kit::ui::find;
@@ -24,9 +24,9 @@ using kit::ui::BuildContext;
 using kit::ui::make;
 using kit::ui::WidgetPtr;
 
-Customer cardCustomer(const std::string& organization) {
-  Customer customer{.id = CustomerId::require("c-1"),
-                    .serviceCompanyId = OrganizationId::require(organization)};
+customers::Customer cardCustomer(const std::string& organization) {
+  customers::Customer customer{.id = CustomerId::require("c-1"),
+                               .serviceCompanyId = OrganizationId::require(organization)};
   customer.name = "Mleczarnia Łowicz";
   customer.email = "biuro@mleczarnia.example";
   return customer;
@@ -50,13 +50,13 @@ TEST(CustomerPortalAccessSection, ShowsOnlyForAnOwnerOfTheCustomersOrganizationW
     testing::CustomerPortalScreenSources sources;
     const std::string role = c.role;
     sources.context = kit::StateProvider<std::optional<PlatformContext>>([role](kit::Ref&) {
-      return std::optional<PlatformContext>(
-          testing::OrganizationContextTestWorld::context(talvaris::testing::testOrganization("org-1"), role));
+      return std::optional<PlatformContext>(talvaris::testing::OrganizationContextTestWorld::context(
+          talvaris::testing::testOrganization("org-1"), role));
     });
     if (c.portalDenied) sources.denied["customer_portal"] = true;
     kit::ui::WidgetTester tester(kit::ui::WidgetTester::Options{
         .surfaceSize = {1000, 800}, .locale = "pl", .overrides = sources.overrides()});
-    const Customer customer = cardCustomer(c.customerOrganization);
+    const customers::Customer customer = cardCustomer(c.customerOrganization);
     tester.pumpWidget(make<material::MaterialApp>(
         material::MaterialAppOptions{.home = [customer](BuildContext&) -> WidgetPtr {
           return make<material::Scaffold>(
@@ -76,7 +76,7 @@ TEST(CustomerPortalAccessSection, ShowsOnlyForAnOwnerOfTheCustomersOrganizationW
 TEST(CustomerPortalAccessSection, AnOwnerSendsOneInvitationToTheShownEmail) {
   testing::CustomerPortalScreenSources sources;
   sources.context = kit::StateProvider<std::optional<PlatformContext>>([](kit::Ref&) {
-    return std::optional<PlatformContext>(testing::OrganizationContextTestWorld::context(
+    return std::optional<PlatformContext>(talvaris::testing::OrganizationContextTestWorld::context(
         talvaris::testing::testOrganization("org-1"), "owner"));
   });
   sources.backend->onRpc("list_access_invitations_for_current_identity", [](const kit::Json&, const auto&) {
@@ -89,7 +89,7 @@ TEST(CustomerPortalAccessSection, AnOwnerSendsOneInvitationToTheShownEmail) {
       AppUser{talvaris::testing::testProfile("p1"), "Ala", "Nowak", "ala@example.com", true})));
   kit::ui::WidgetTester tester(
       kit::ui::WidgetTester::Options{.surfaceSize = {1000, 900}, .locale = "pl", .overrides = overrides});
-  const Customer customer = cardCustomer("org-1");
+  const customers::Customer customer = cardCustomer("org-1");
   tester.pumpWidget(make<material::MaterialApp>(
       material::MaterialAppOptions{.home = [customer](BuildContext&) -> WidgetPtr {
         return make<material::Scaffold>(
@@ -98,7 +98,7 @@ TEST(CustomerPortalAccessSection, AnOwnerSendsOneInvitationToTheShownEmail) {
   tester.pumpAndSettle();
 
   const std::string email = "kierownik@mleczarnia.example";
-  ASSERT_TRUE(testing::expectOneCallPerPress(
+  ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
       tester, {.button = find::byKey("portal-invite-new"),
                .calls = [&] { return sources.backend->callsTo("POST", create).size(); },
                .press =
@@ -123,7 +123,7 @@ TEST(CustomerPortalAccessSection, AnOwnerSendsOneInvitationToTheShownEmail) {
 }
 
 TEST(CustomerPortalAccessSection, RegistersAsTheOwnersPortalActionOfTheCard) {
-  const std::shared_ptr<const CustomerModuleAction>& action = customerPortalCustomerContribution();
+  const std::shared_ptr<const customers::CustomerModuleAction>& action = customerPortalCustomerContribution();
   ASSERT_TRUE(action);
   EXPECT_EQ(action->key().value(), "customer_portal_access");
   EXPECT_EQ(action->requiredModuleKey().value(), "customer_portal");
@@ -149,4 +149,4 @@ TEST(CustomerPortalInvitationEmail, AcceptsOnlyAnAddressShape) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

@@ -37,7 +37,7 @@
 #include "src/shared/controls/app_surfaces.h"
 #include "src/workspace/authenticated_session_home.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 using namespace kit::ui;
 namespace material = kit::ui::material;
@@ -67,7 +67,7 @@ WidgetPtr progress() {
   return centred(make<material::CircularProgressIndicator>());
 }
 
-std::string deviceName(const Device& device) {
+std::string deviceName(const devices::Device& device) {
   return std::string(kit::text::trim(device.manufacturer + " " + device.model));
 }
 
@@ -180,13 +180,13 @@ WidgetPtr devicesTab(BuildContext& context, const CustomerPortalData& data) {
   } else {
     std::vector<material::DataRow> rows;
     BuildContext* ctx = &context;
-    for (const Device& device : data.devices) {
+    for (const devices::Device& device : data.devices) {
       std::string location = "-";
-      for (const CustomerLocation& l : data.locations)
+      for (const customers::CustomerLocation& l : data.locations)
         if (device.locationId && l.id == *device.locationId) location = l.name;
       rows.push_back(material::DataRow{
           .cells = {cell(deviceName(device)), cell(device.serialNumber), cell(location),
-                    cell(b5(context, deviceStatusWire(device.status)))},
+                    cell(b5(context, devices::deviceStatusWire(device.status)))},
           .onSelectChanged =
               [ctx, id = device.id](bool) {
                 material::Navigator::of(*ctx).push(material::pageRoute(
@@ -219,7 +219,7 @@ WidgetPtr maintenanceTab(BuildContext& context, const CustomerPortalData& data) 
     std::vector<material::DataRow> rows;
     for (const CustomerMaintenanceScheduleItem& item : data.maintenanceSchedule) {
       std::string device = "-";
-      for (const Device& d : data.devices)
+      for (const devices::Device& d : data.devices)
         if (d.id == item.deviceId) device = deviceName(d);
       rows.push_back(
           material::DataRow{.cells = {cell(device), cell(item.title), cell(formats.date(item.nextDueDate))}});
@@ -461,7 +461,7 @@ WidgetPtr detailsSection(std::string title, std::string icon, WidgetPtr content)
 
 WidgetPtr loadedDeviceDetails(BuildContext& context, const CustomerPortalDeviceDetailsState& state) {
   if (!state.device) return make<CustomerPortalAccessDeniedPage>();
-  const Device& device = *state.device;
+  const devices::Device& device = *state.device;
   const B5Formats formats(lang(context));
   auto t = [&](std::string_view key) { return b5(context, key); };
   auto date = [&](const std::optional<kit::DateTime>& value) {
@@ -472,7 +472,7 @@ WidgetPtr loadedDeviceDetails(BuildContext& context, const CustomerPortalDeviceD
                   make<InfoRow>(t("inventoryNumber"), device.inventoryNumber.value_or("-")),
                   make<InfoRow>(t("partsTableLocation"), state.location ? state.location->name : "-"),
                   make<InfoRow>(std::string(CustomerPortalTexts::ofScope(context).text("status")),
-                                t(deviceStatusWire(device.status))),
+                                t(devices::deviceStatusWire(device.status))),
                   make<InfoRow>(t("installationDate"), date(device.installationDate)),
                   make<InfoRow>(t("warranty"), date(device.warrantyUntil))};
   if (device.notes && !kit::text::trim(*device.notes).empty())
@@ -563,4 +563,4 @@ WidgetPtr CustomerDeviceDetailsPage::build(BuildContext& context, WidgetRef& ref
   }
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

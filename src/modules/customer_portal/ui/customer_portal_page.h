@@ -17,7 +17,7 @@ namespace kit::ui::material {
 class NavigatorState;
 }
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 inline constexpr const char* kCustomerPortalRouteName = "/customer-portal";
 
@@ -48,4 +48,4 @@ kit::ui::WidgetPtr customerPortalSubpage(kit::ui::BuildContext& context, std::st
 // kCustomerPortalRouteName, is the only one.
 void restartCustomerPortal(kit::ui::material::NavigatorState& navigator);
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

@@ -15,7 +15,7 @@
 #include "src/modules/customer_portal/ui/customer_portal_page.h"
 #include "src/modules/customer_portal/ui/portal_service_requests.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 namespace {
 
 namespace find = kit::ui::find;
@@ -31,7 +31,8 @@ struct PortalApp : testing::CustomerPortalScreenSources {
       const std::function<void(PortalApp&)>& arrange = {},
       std::function<WidgetPtr()> page = [] { return WidgetPtr(make<CustomerPortalPage>()); })
       : tester(makeOptions()) {
-    store->rows = {portalScreenRequest("r-1", "Wyciek z kotła", ServiceRequestStatus::newRequest,
+    store->rows = {portalScreenRequest("r-1", "Wyciek z kotła",
+                                       service_requests::ServiceRequestStatus::newRequest,
                                        kit::DateTime::utc(2026, 3, 2, 9), "d-1")};
     if (arrange) arrange(*this);
     tester.pumpWidget(make<material::MaterialApp>(
@@ -248,7 +249,7 @@ TEST(PortalServiceRequestForm, SendsOnceThenClosesAndReloadsTheList) {
   EXPECT_EQ(sent.description, "Kapie z zaworu");
   EXPECT_TRUE(app.showsKey("portal-sr-send"));  // open while it runs
   const std::size_t reads = app.listReads();
-  app.writer->held[0].complete(ServiceRequestWriteSuccess{});
+  app.writer->held[0].complete(service_requests::ServiceRequestWriteSuccess{});
   app.tester.pumpAndSettle();
   EXPECT_FALSE(app.showsKey("portal-sr-send"));
   EXPECT_GT(app.listReads(), reads);
@@ -262,14 +263,15 @@ TEST(PortalServiceRequestForm, AFailedSendKeepsTheTextAndShowsTheError) {
   app.tester.pumpAndSettle();
   ASSERT_TRUE(app.tapKey("portal-sr-send"));
   ASSERT_EQ(app.writer->held.size(), 1u);
-  app.writer->held[0].complete(ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::unavailable});
+  app.writer->held[0].complete(service_requests::ServiceRequestWriteFailure{
+      service_requests::ServiceRequestWriteFailureCode::unavailable});
   app.tester.pumpAndSettle();
   EXPECT_TRUE(app.showsKey("portal-sr-save-error"));
   EXPECT_TRUE(app.shows("Wyciek"));
   ASSERT_TRUE(app.tapKey("portal-sr-send"));
   ASSERT_EQ(app.writer->sent.size(), 2u);
   EXPECT_EQ(app.writer->sent[1].title, "Wyciek");
-  app.writer->held[1].complete(ServiceRequestWriteSuccess{});
+  app.writer->held[1].complete(service_requests::ServiceRequestWriteSuccess{});
   app.tester.pumpAndSettle();
   EXPECT_FALSE(app.showsKey("portal-sr-send"));
 }
@@ -295,7 +297,7 @@ TEST(PortalServiceRequestLabels, DatesShowTheLocalDayAndDevicesTheirOptionName) 
                                                  {kit::DateTime::utc(2026, 1, 15, 12), "15.01.2026"},
                                                  {kit::DateTime::utc(2026, 12, 31, 23, 0), "01.01.2027"}})
     EXPECT_EQ(portalServiceRequestDate(c.at), c.shown);
-  const std::vector<ServiceRequestDeviceOption> options{
+  const std::vector<service_requests::ServiceRequestDeviceOption> options{
       {DeviceId::require("d-1"), CustomerId::require("c-1"), "Viessmann (1)"}};
   EXPECT_EQ(portalServiceRequestDeviceLabel(DeviceId::require("d-1"), options), "Viessmann (1)");
   EXPECT_EQ(portalServiceRequestDeviceLabel(DeviceId::require("d-9"), options), "-");
@@ -303,4 +305,4 @@ TEST(PortalServiceRequestLabels, DatesShowTheLocalDayAndDevicesTheirOptionName) 
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

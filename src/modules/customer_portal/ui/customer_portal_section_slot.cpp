@@ -13,7 +13,7 @@
 #include "src/platform/module_access_decision.h"
 #include "src/shared/controls/app_surfaces.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 const ModuleSlot<CustomerPortalSection> customerPortalSectionsSlot("customer_portal_sections");
 
@@ -61,4 +61,4 @@ WidgetPtr CustomerPortalSectionSlot::build(BuildContext& context, WidgetRef& ref
   return keyed<Padding>(Key(key), EdgeInsets::all(0), std::move(built));
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

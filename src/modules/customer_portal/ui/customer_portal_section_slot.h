@@ -3,8 +3,8 @@
 // inside CustomerPortalHostSectionFrame, the portal's titled section frame.
 //
 //   make<CustomerPortalSectionSlot>(section, data, fingerprint)
-//   entry.slots.add(talvaris::customerPortalSectionsSlot, customer_cases::customerCasesPortalSection());   //
-//   a contributor
+//   entry.slots.add(talvaris::customer_portal::customerPortalSectionsSlot,
+//   customer_cases::customerCasesPortalSection());   // a contributor
 #pragma once
 
 #include <memory>
@@ -17,7 +17,7 @@
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
 #include "src/modules/customer_portal/model/customer_portal_data.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 // The sections other modules contribute to the portal (the portal's own "My requests" too).
 extern const ModuleSlot<CustomerPortalSection> customerPortalSectionsSlot;
@@ -50,4 +50,4 @@ class CustomerPortalSectionSlot final : public kit::ui::ConsumerWidget {
   const ActiveOrganizationContextFingerprint fingerprint;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

@@ -16,7 +16,7 @@
 #include "src/navigation/talvaris_navigation_providers.h"
 #include "src/platform/module_access_decision.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 namespace {
 
 namespace find = kit::ui::find;
@@ -64,7 +64,8 @@ struct SlotApp {
           return make<kit::ui::Text>("body of " + (data.customer ? data.customer->name : std::string()));
         });
     CustomerPortalData data;
-    Customer customer{.id = CustomerId::require("c-1"), .serviceCompanyId = OrganizationId::require("org-1")};
+    customers::Customer customer{.id = CustomerId::require("c-1"),
+                                 .serviceCompanyId = OrganizationId::require("org-1")};
     customer.name = "Mleczarnia";
     data.customer = customer;
     ActiveOrganizationContextFingerprint fingerprint{*ProfileId::from("p-1"), *OrganizationId::from("org-1"),
@@ -142,4 +143,4 @@ TEST(CustomerPortalSectionSlot, ARecheckKeepsTheBodyUntilItsAnswer) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

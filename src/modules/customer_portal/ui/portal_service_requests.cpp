@@ -36,7 +36,7 @@
 #include "src/shared/dialogs/app_dialog.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 
 using namespace kit::ui;
 namespace material = kit::ui::material;
@@ -45,10 +45,11 @@ using shared::controls::AppSection;
 using shared::controls::AppSectionOptions;
 using shared::controls::InfoRow;
 
-std::string portalServiceRequestDeviceLabel(const std::optional<DeviceId>& deviceId,
-                                            const std::vector<ServiceRequestDeviceOption>& options) {
+std::string portalServiceRequestDeviceLabel(
+    const std::optional<DeviceId>& deviceId,
+    const std::vector<service_requests::ServiceRequestDeviceOption>& options) {
   if (!deviceId) return "-";
-  for (const ServiceRequestDeviceOption& option : options)
+  for (const service_requests::ServiceRequestDeviceOption& option : options)
     if (option.id == *deviceId) return option.displayName;
   return "-";
 }
@@ -62,10 +63,11 @@ std::string portalServiceRequestDate(const kit::DateTime& value) {
 
 namespace {
 
-using Phase = ServiceRequestListPhase;
+using Phase = service_requests::ServiceRequestListPhase;
 
-const std::vector<ServiceRequestDeviceOption>& optionsOf(const PortalDeviceOptionsState& state) {
-  static const std::vector<ServiceRequestDeviceOption> none;
+const std::vector<service_requests::ServiceRequestDeviceOption>& optionsOf(
+    const PortalDeviceOptionsState& state) {
+  static const std::vector<service_requests::ServiceRequestDeviceOption> none;
   return state ? state->devices() : none;
 }
 
@@ -82,8 +84,8 @@ class PortalServiceRequestListBody final : public ConsumerWidget {
   explicit PortalServiceRequestListBody(bool canCreate) : canCreate(canCreate) {}
   WidgetPtr build(BuildContext& context, WidgetRef& ref) const override {
     const CustomerPortalStrings s = CustomerPortalStrings::of(context);
-    const ServiceRequestListState& list = ref.watch(portalServiceRequestListProvider);
-    const std::vector<ServiceRequestDeviceOption>& options =
+    const service_requests::ServiceRequestListState& list = ref.watch(portalServiceRequestListProvider);
+    const std::vector<service_requests::ServiceRequestDeviceOption>& options =
         optionsOf(ref.watch(portalServiceRequestDeviceOptionsProvider));
     BuildContext* ctx = &context;
     std::vector<WidgetPtr> actions;
@@ -123,12 +125,12 @@ class PortalServiceRequestListBody final : public ConsumerWidget {
       case Phase::ready: {
         const AppLocalizations& l10n = AppLocalizations::of(context);
         std::vector<material::DataRow> rows;
-        for (const ServiceRequestReadModel& request : list.items) {
+        for (const service_requests::ServiceRequestReadModel& request : list.items) {
           rows.push_back(material::DataRow{
               .cells = {make<Text>(request.title),
                         make<Text>(portalServiceRequestDeviceLabel(request.deviceId, options)),
-                        make<Text>(serviceRequestPriorityLabel(request.priority, l10n)),
-                        make<Text>(serviceRequestStatusLabel(request.status, l10n)),
+                        make<Text>(service_requests::serviceRequestPriorityLabel(request.priority, l10n)),
+                        make<Text>(service_requests::serviceRequestStatusLabel(request.status, l10n)),
                         make<Text>(portalServiceRequestDate(request.createdAt))},
               .onSelectChanged =
                   [ctx, id = request.id](bool) {
@@ -181,7 +183,7 @@ WidgetPtr PortalServiceRequestDetailsPage::build(BuildContext& context, WidgetRe
   };
   if (portalCustomerFingerprint(ref.watch(activeOrganizationPlatformContextProvider)) != fingerprint)
     return unavailable();
-  const std::vector<ServiceRequestDeviceOption>& options =
+  const std::vector<service_requests::ServiceRequestDeviceOption>& options =
       optionsOf(ref.watch(portalServiceRequestDeviceOptionsProvider));
   const PortalServiceRequestDetailsState& state = ref.watch(portalServiceRequestDetailsProvider(requestId));
   switch (state.phase) {
@@ -206,14 +208,16 @@ WidgetPtr PortalServiceRequestDetailsPage::build(BuildContext& context, WidgetRe
     case kit::LoadPhase::ready:
       break;
   }
-  const ServiceRequestReadModel& request = *state.request;
+  const service_requests::ServiceRequestReadModel& request = *state.request;
   const AppLocalizations& l10n = AppLocalizations::of(context);
   WidgetList rows{
       make<InfoRow>(std::string(s.srColumnDevice()),
                     portalServiceRequestDeviceLabel(request.deviceId, options)),
       make<InfoRow>(std::string(s.srDescription()), request.description),
-      make<InfoRow>(std::string(s.srColumnPriority()), serviceRequestPriorityLabel(request.priority, l10n)),
-      make<InfoRow>(std::string(s.srColumnStatus()), serviceRequestStatusLabel(request.status, l10n)),
+      make<InfoRow>(std::string(s.srColumnPriority()),
+                    service_requests::serviceRequestPriorityLabel(request.priority, l10n)),
+      make<InfoRow>(std::string(s.srColumnStatus()),
+                    service_requests::serviceRequestStatusLabel(request.status, l10n)),
       make<InfoRow>(std::string(s.srColumnCreated()), portalServiceRequestDate(request.createdAt))};
   if (request.dueDate)
     rows.push_back(make<InfoRow>(std::string(s.srColumnDue()), portalServiceRequestDate(*request.dueDate)));
@@ -280,16 +284,17 @@ class PortalServiceRequestFormDialogState final : public ConsumerState<PortalSer
     if (!devices) {
       fields.push_back(keyed<Text>(Key("portal-sr-devices-note"), std::string(s.srDevicesLoading())));
       gap();
-    } else if (devices->state() == ServiceRequestReferenceDataState::failure) {
+    } else if (devices->state() == service_requests::ServiceRequestReferenceDataState::failure) {
       fields.push_back(keyed<Text>(Key("portal-sr-devices-note"), std::string(s.srDevicesFailed())));
       gap();
-    } else if (devices->state() == ServiceRequestReferenceDataState::loaded && devices->devices().empty()) {
+    } else if (devices->state() == service_requests::ServiceRequestReferenceDataState::loaded &&
+               devices->devices().empty()) {
       fields.push_back(keyed<Text>(Key("portal-sr-devices-note"), std::string(s.srDevicesEmpty())));
       gap();
-    } else if (devices->state() == ServiceRequestReferenceDataState::loaded) {
+    } else if (devices->state() == service_requests::ServiceRequestReferenceDataState::loaded) {
       std::vector<material::DropdownMenuItem<std::string>> items;
       bool known = false;
-      for (const ServiceRequestDeviceOption& d : devices->devices()) {
+      for (const service_requests::ServiceRequestDeviceOption& d : devices->devices()) {
         items.push_back({d.id.value(), d.displayName});
         known |= deviceId_ == d.id;
       }
@@ -325,18 +330,20 @@ class PortalServiceRequestFormDialogState final : public ConsumerState<PortalSer
                                               .maxLines = 4,
                                               .readOnly = saving_}));
     gap();
-    std::vector<material::DropdownMenuItem<ServiceRequestPriority>> priorities;
+    std::vector<material::DropdownMenuItem<service_requests::ServiceRequestPriority>> priorities;
     const AppLocalizations& l10n = AppLocalizations::of(context);
-    for (ServiceRequestPriority p : {ServiceRequestPriority::low, ServiceRequestPriority::normal,
-                                     ServiceRequestPriority::high, ServiceRequestPriority::critical})
-      priorities.push_back({p, serviceRequestPriorityLabel(p, l10n)});
-    fields.push_back(keyed<shared::controls::AppDropdown<ServiceRequestPriority>>(
-        Key(std::string("portal-sr-priority-") + std::string(serviceRequestPriorityWire(priority_))),
-        shared::controls::AppDropdownOptions<ServiceRequestPriority>{
+    for (service_requests::ServiceRequestPriority p :
+         {service_requests::ServiceRequestPriority::low, service_requests::ServiceRequestPriority::normal,
+          service_requests::ServiceRequestPriority::high, service_requests::ServiceRequestPriority::critical})
+      priorities.push_back({p, service_requests::serviceRequestPriorityLabel(p, l10n)});
+    fields.push_back(keyed<shared::controls::AppDropdown<service_requests::ServiceRequestPriority>>(
+        Key(std::string("portal-sr-priority-") +
+            std::string(service_requests::serviceRequestPriorityWire(priority_))),
+        shared::controls::AppDropdownOptions<service_requests::ServiceRequestPriority>{
             .label = std::string(s.srColumnPriority()),
             .items = std::move(priorities),
             .initialValue = priority_,
-            .onChanged = [this](const ServiceRequestPriority& p) {
+            .onChanged = [this](const service_requests::ServiceRequestPriority& p) {
               if (saving_) return;
               setState([this, p] { priority_ = p; });
             }}));
@@ -374,7 +381,7 @@ class PortalServiceRequestFormDialogState final : public ConsumerState<PortalSer
  private:
   bool dirty() const {
     return !kit::text::trim(title_->text()).empty() || !kit::text::trim(description_->text()).empty() ||
-           priority_ != ServiceRequestPriority::normal || deviceId_.has_value();
+           priority_ != service_requests::ServiceRequestPriority::normal || deviceId_.has_value();
   }
 
   void close() {
@@ -424,8 +431,9 @@ class PortalServiceRequestFormDialogState final : public ConsumerState<PortalSer
         .title = std::string(kit::text::trim(title_->text())),
         .description = std::string(kit::text::trim(description_->text())),
         .priority = priority_};
-    if (deviceId_ && devices_ && devices_->state() == ServiceRequestReferenceDataState::loaded) {
-      for (const ServiceRequestDeviceOption& d : devices_->devices())
+    if (deviceId_ && devices_ &&
+        devices_->state() == service_requests::ServiceRequestReferenceDataState::loaded) {
+      for (const service_requests::ServiceRequestDeviceOption& d : devices_->devices())
         if (d.id == *deviceId_) submission.deviceId = deviceId_;
     }
     setState([this] {
@@ -457,7 +465,7 @@ class PortalServiceRequestFormDialogState final : public ConsumerState<PortalSer
   std::optional<ActiveOrganizationContextFingerprint> opened_;
   PortalDeviceOptionsState devices_;
   std::optional<DeviceId> deviceId_;
-  ServiceRequestPriority priority_ = ServiceRequestPriority::normal;
+  service_requests::ServiceRequestPriority priority_ = service_requests::ServiceRequestPriority::normal;
   bool saving_ = false;
   bool saveFailed_ = false;
   bool closed_ = false;
@@ -495,20 +503,20 @@ PortalServiceRequestSubmit portalServiceRequestCreateSubmit(WidgetRef& ref) {
   return [coordinator](PortalServiceRequestSubmission submission) -> kit::Future<void> {
     return [](std::shared_ptr<PortalServiceRequestCreateCoordinator> c,
               PortalServiceRequestSubmission in) -> kit::Future<void> {
-      std::optional<ServiceRequestWriteResult> result;
+      std::optional<service_requests::ServiceRequestWriteResult> result;
       try {
         PortalServiceRequestCreateInput input{.title = in.title,
                                               .description = in.description,
                                               .priority = in.priority,
                                               .deviceId = in.deviceId};
-        kit::Future<ServiceRequestWriteResult> created = c->create(std::move(input));
+        kit::Future<service_requests::ServiceRequestWriteResult> created = c->create(std::move(input));
         result = co_await std::move(created);
       } catch (const PortalServiceRequestMutationBusyException&) {
         throw kit::StateError("create_busy");
       } catch (const PortalServiceRequestMutationSupersededException&) {
         co_return;
       }
-      if (!std::holds_alternative<ServiceRequestWriteSuccess>(*result))
+      if (!std::holds_alternative<service_requests::ServiceRequestWriteSuccess>(*result))
         throw kit::StateError("create_failed");
     }(coordinator, std::move(submission));
   };
@@ -522,7 +530,7 @@ class PortalServiceRequestsSlot final : public kit::ui::ConsumerWidget {
  public:
   kit::ui::WidgetPtr build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const override {
     const kit::AsyncValue<ModuleAccessDecision>& decision =
-        ref.watch(currentModuleAccessProvider(serviceRequestsModuleKey()));
+        ref.watch(currentModuleAccessProvider(service_requests::serviceRequestsModuleKey()));
     const ModuleAccessDecision* value = decision.valueOrNull();
     const bool canCreate = value != nullptr && value->isAllowed() && !value->readOnly();
     return kit::ui::make<PortalServiceRequestsSection>(canCreate);
@@ -534,7 +542,7 @@ class PortalServiceRequestsSlot final : public kit::ui::ConsumerWidget {
 const std::shared_ptr<const CustomerPortalSection>& talvarisCustomerPortalServiceRequestsSection() {
   static const std::shared_ptr<const CustomerPortalSection> section =
       std::make_shared<const CustomerPortalSection>(
-          CustomerPortalSectionKey("service_requests"), serviceRequestsModuleKey(), 100,
+          CustomerPortalSectionKey("service_requests"), service_requests::serviceRequestsModuleKey(), 100,
           "portalServiceRequestListTitle",
           polishText(customerPortalKeyedTextTable(), "portalServiceRequestsUnavailable"), "support_agent",
           [](kit::ui::BuildContext& context) {
@@ -546,4 +554,4 @@ const std::shared_ptr<const CustomerPortalSection>& talvarisCustomerPortalServic
   return section;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

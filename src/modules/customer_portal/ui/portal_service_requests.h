@@ -22,9 +22,14 @@
 #include "src/platform/active_organization_context_fingerprint.h"
 
 namespace talvaris {
+namespace service_requests {
+struct ServiceRequestDeviceOption;
+}  // namespace service_requests
+}  // namespace talvaris
+
+namespace talvaris::customer_portal {
 
 class CustomerPortalSection;
-struct ServiceRequestDeviceOption;
 
 const std::shared_ptr<const CustomerPortalSection>& talvarisCustomerPortalServiceRequestsSection();
 
@@ -48,7 +53,7 @@ class PortalServiceRequestDetailsPage final : public kit::ui::ConsumerWidget {
 struct PortalServiceRequestSubmission {
   std::string title{};
   std::string description{};
-  ServiceRequestPriority priority = ServiceRequestPriority::normal;
+  service_requests::ServiceRequestPriority priority = service_requests::ServiceRequestPriority::normal;
   std::optional<DeviceId> deviceId{};
 };
 // Completes when the request was handled; an error keeps the dialog open with its save error.
@@ -74,9 +79,10 @@ kit::Future<void> showPortalServiceRequestFormDialog(kit::ui::BuildContext& cont
 PortalServiceRequestSubmit portalServiceRequestCreateSubmit(kit::ui::WidgetRef& ref);
 
 // "-" without a device or when no option has its id, else the option's name.
-std::string portalServiceRequestDeviceLabel(const std::optional<DeviceId>& deviceId,
-                                            const std::vector<ServiceRequestDeviceOption>& options);
+std::string portalServiceRequestDeviceLabel(
+    const std::optional<DeviceId>& deviceId,
+    const std::vector<service_requests::ServiceRequestDeviceOption>& options);
 // dd.MM.yyyy of the local day.
 std::string portalServiceRequestDate(const kit::DateTime& value);
 
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

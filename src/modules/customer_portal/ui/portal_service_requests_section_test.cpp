@@ -20,7 +20,7 @@
 #include "src/modules/customer_portal/model/customer_portal_data.h"
 #include "src/modules/customer_portal/testing/customer_portal_screen_sources.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 namespace {
 
 namespace find = kit::ui::find;
@@ -101,4 +101,4 @@ TEST(CustomerPortalServiceRequestsSection, TheDeniedMessageIsTheSharedTextInEach
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

@@ -7,7 +7,7 @@
 #include "kit/json/readers.h"
 #include "kit/time/date_time.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 using kit::Json;
@@ -333,4 +333,4 @@ std::optional<std::string> customerCardFailureCode(const std::exception_ptr& err
   }
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

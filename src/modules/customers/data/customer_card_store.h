@@ -4,7 +4,7 @@
 // strictly: a reply of another shape, customer or organization is rejected whole with a kit::FormatError
 // naming the rule; backend errors pass through unchanged.
 //
-//   auto store = ref.read(talvaris::customerCardStoreProvider);
+//   auto store = ref.read(talvaris::customers::customerCardStoreProvider);
 //   CustomerCardRead card = co_await store->read(customerId, organizationId);
 //   Json record{{"recordId", "r-1"}};
 //   CustomerCardWriteResult done =
@@ -33,7 +33,7 @@ namespace kit::backend {
 class Client;
 }
 
-namespace talvaris {
+namespace talvaris::customers {
 
 struct CustomerCardRead {
   Customer customer;
@@ -164,4 +164,4 @@ extern const kit::Provider<std::shared_ptr<CustomerCardStore>> customerCardStore
 // The backend error's code for a failure answered by the backend, else none.
 std::optional<std::string> customerCardFailureCode(const std::exception_ptr& error);
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

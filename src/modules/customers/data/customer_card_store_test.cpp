@@ -8,10 +8,14 @@
 #include "src/modules/customers/data/customer_card_store.h"
 #include "src/modules/customers/testing/customer_card_fixtures.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 using kit::Json;
+using talvaris::testing::withMember;
+using talvaris::testing::withNested;
+using talvaris::testing::withoutMember;
+using talvaris::testing::withoutNested;
 using testing::customerCardJson;
 using testing::customerHistoryRowJson;
 using testing::customerRecordRowJson;
@@ -19,10 +23,6 @@ using testing::customerRecordsPageJson;
 using testing::kCardCustomer;
 using testing::kCardOrg;
 using testing::kCardOtherOrg;
-using testing::withMember;
-using testing::withNested;
-using testing::withoutMember;
-using testing::withoutNested;
 
 std::string failureOf(const std::function<void()>& run) {
   try {
@@ -63,9 +63,9 @@ TEST(CustomerCardStoreReaders, ReadsTheCardStrictly) {
       {"read-only without rights",
        withMember(withMember(withMember(card, "readOnly", true), "canManage", false), "canArchive", false),
        ""},
-      {"a party of another id", withNested(card, "customer", "party_id", testing::kPartyB),
+      {"a party of another id", withNested(card, "customer", "party_id", talvaris::testing::kPartyB),
        "Party binding mismatch"},
-      {"a broken party", withMember(card, "party", withMember(testing::partyJson(), "revision", 0)),
+      {"a broken party", withMember(card, "party", withMember(talvaris::testing::partyJson(), "revision", 0)),
        "Invalid PartyRef"},
       {"a party that is no object", withMember(card, "party", "p"), kInvalid},
       {"no name", withoutNested(card, "customer", "name"), kInvalid},
@@ -225,8 +225,8 @@ TEST(CustomerCardStoreReaders, ReadsReceiptsAndDuplicates) {
   EXPECT_TRUE(existing.existingRelation);
   EXPECT_TRUE(existing.archived);
 
-  const Json candidate =
-      Json{{"id", "c-9"}, {"name", "Północ"}, {"party_id", testing::kPartyB}, {"archived_at", Json()}};
+  const Json candidate = Json{
+      {"id", "c-9"}, {"name", "Północ"}, {"party_id", talvaris::testing::kPartyB}, {"archived_at", Json()}};
   std::vector<Json> eleven(11, candidate);
   const std::vector<Case> duplicates{
       {"no candidates", Json::array(), ""},
@@ -248,7 +248,7 @@ TEST(CustomerCardStoreReaders, ReadsReceiptsAndDuplicates) {
 }
 
 TEST(SupabaseCustomerCardStore, SendsTheArgumentsAsGivenAndChecksTheCommandReceipt) {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   Json lastParams;
   world.fake->onRpc("apply_my_customer_card_command", [&](const Json& params, const auto&) {
     lastParams = params;
@@ -269,7 +269,7 @@ TEST(SupabaseCustomerCardStore, SendsTheArgumentsAsGivenAndChecksTheCommandRecei
                               .organizationId = OrganizationId::require(kCardOrg),
                               .payload = Json{{"recordId", "r-1"}},
                               .requestId = "rq-1"};
-  EXPECT_EQ(testing::settledValue(world, store.command(command)).revision, 6);
+  EXPECT_EQ(talvaris::testing::settledValue(world, store.command(command)).revision, 6);
   EXPECT_EQ(lastParams, (Json{{"customer_id_input", kCardCustomer},
                               {"organization_id_input", kCardOrg},
                               {"expected_revision_input", 4},
@@ -278,13 +278,13 @@ TEST(SupabaseCustomerCardStore, SendsTheArgumentsAsGivenAndChecksTheCommandRecei
                               {"request_id_input", "rq-1"}}));
 
   CustomerCardCreate picked{.email = "a@b.example",
-                            .existingParty = PartyRef(testing::kPartyA, 3),
+                            .existingParty = PartyRef(talvaris::testing::kPartyA, 3),
                             .organizationId = OrganizationId::require(kCardOrg),
                             .requestId = "rq-2"};
-  EXPECT_EQ(testing::settledValue(world, store.create(picked)).customerId, "c-new");
+  EXPECT_EQ(talvaris::testing::settledValue(world, store.create(picked)).customerId, "c-new");
   EXPECT_EQ(lastParams, (Json{{"organization_id_input", kCardOrg},
                               {"request_id_input", "rq-2"},
-                              {"party_id_input", testing::kPartyA},
+                              {"party_id_input", talvaris::testing::kPartyA},
                               {"expected_party_revision_input", 3},
                               {"kind_input", Json()},
                               {"party_fields_input", Json()},
@@ -296,24 +296,25 @@ TEST(SupabaseCustomerCardStore, SendsTheArgumentsAsGivenAndChecksTheCommandRecei
                             .manualFields = Json{{"givenName", "Anna"}},
                             .organizationId = OrganizationId::require(kCardOrg),
                             .requestId = "rq-3"};
-  (void)testing::settledValue(world, store.create(manual));
+  (void)talvaris::testing::settledValue(world, store.create(manual));
   EXPECT_EQ(lastParams["party_id_input"], Json());
   EXPECT_EQ(lastParams["kind_input"], Json("person"));
   EXPECT_EQ(lastParams["party_fields_input"], (Json{{"givenName", "Anna"}}));
 
-  (void)testing::settledValue(world, store.duplicates(OrganizationId::require(kCardOrg),
-                                                      Json{{"name", "Północ"}, {"taxIdentifier", Json()}}));
+  (void)talvaris::testing::settledValue(
+      world, store.duplicates(OrganizationId::require(kCardOrg),
+                              Json{{"name", "Północ"}, {"taxIdentifier", Json()}}));
   EXPECT_EQ(lastParams["exclude_customer_id_input"], Json());
   EXPECT_EQ(lastParams["query_input"], (Json{{"name", "Północ"}, {"taxIdentifier", Json()}}));
 
   world.fake->onRpc("apply_my_customer_card_command", [](const Json&, const auto&) {
     return Json{{"customerId", "c-other"}, {"revision", 6}};
   });
-  EXPECT_EQ(testing::settledFailure(world, store.command(command)), "Customer receipt mismatch");
+  EXPECT_EQ(talvaris::testing::settledFailure(world, store.command(command)), "Customer receipt mismatch");
 }
 
 TEST(SupabaseCustomerCardStore, EveryOperationPassesBackendFailuresOnUnchanged) {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   world.fake->onRpc("get_my_customer_card", [](const Json&, const auto&) { return customerCardJson(); });
   world.fake->onRpc("get_my_customer_card_records", [](const Json&, const auto&) {
     return customerRecordsPageJson({customerRecordRowJson("r-1")});
@@ -327,62 +328,66 @@ TEST(SupabaseCustomerCardStore, EveryOperationPassesBackendFailuresOnUnchanged) 
     return Json{{"customerId", "c-new"}, {"revision", 1}};
   });
   SupabaseCustomerCardStore store(world.client);
-  const auto faults = testing::passThroughFaults(testing::FaultOutcome::formatError());
+  const auto faults = talvaris::testing::passThroughFaults(talvaris::testing::FaultOutcome::formatError());
   const std::string rpc = "/rest/v1/rpc/";
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "POST",
        .path = rpc + "get_my_customer_card",
        .foreignReply = withNested(customerCardJson(), "customer", "service_company_id", kCardOtherOrg),
        .call =
            [&] {
-             return testing::discard(
+             return talvaris::testing::discard(
                  store.read(CustomerId::require(kCardCustomer), OrganizationId::require(kCardOrg)));
            }},
       faults);
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "POST",
        .path = rpc + "get_my_customer_card_records",
        .foreignReply = customerRecordsPageJson(
            {withMember(customerRecordRowJson("r-1"), "organization_id", kCardOtherOrg)}),
-       .call = [&] { return testing::discard(store.records(pageOf(CustomerCardRecordKind::contact))); }},
+       .call =
+           [&] {
+             return talvaris::testing::discard(store.records(pageOf(CustomerCardRecordKind::contact)));
+           }},
       faults);
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "POST",
        .path = rpc + "apply_my_customer_card_command",
        .foreignReply = Json{{"customerId", "c-of-another-organization"}, {"revision", 5}},
        .call =
            [&] {
-             return testing::discard(store.command({.command = "relationship.archive",
-                                                    .customerId = CustomerId::require(kCardCustomer),
-                                                    .organizationId = OrganizationId::require(kCardOrg),
-                                                    .requestId = "rq"}));
+             return talvaris::testing::discard(
+                 store.command({.command = "relationship.archive",
+                                .customerId = CustomerId::require(kCardCustomer),
+                                .organizationId = OrganizationId::require(kCardOrg),
+                                .requestId = "rq"}));
            }},
       faults);
-  testing::runStoreFaultMatrix(
-      world,
-      {.method = "POST",
-       .path = rpc + "find_my_customer_duplicate_candidates",
-       .foreignReply = Json::object(),
-       .call =
-           [&] {
-             return testing::discard(store.duplicates(OrganizationId::require(kCardOrg), Json::object()));
-           }},
-      faults);
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(world,
+                                         {.method = "POST",
+                                          .path = rpc + "find_my_customer_duplicate_candidates",
+                                          .foreignReply = Json::object(),
+                                          .call =
+                                              [&] {
+                                                return talvaris::testing::discard(store.duplicates(
+                                                    OrganizationId::require(kCardOrg), Json::object()));
+                                              }},
+                                         faults);
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "POST",
        .path = rpc + "create_my_customer_relation",
        .foreignReply = Json{{"customerId", 7}},
        .call =
            [&] {
-             return testing::discard(
+             return talvaris::testing::discard(
                  store.create({.organizationId = OrganizationId::require(kCardOrg), .requestId = "rq"}));
            }},
       faults);
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -6,7 +6,7 @@
 #include "src/backend_adapters/row_reader.h"
 #include "src/modules/customers/data/customer_rows.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 constexpr const char* kLocationsContext = "customer_locations";
@@ -61,4 +61,4 @@ kit::Future<void> CustomerLocationRepository::deleteLocation(CustomerLocationId 
   co_await client->from("customer_locations").deleteRows().eq("id", locationId.value()).execute();
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

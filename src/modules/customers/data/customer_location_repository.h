@@ -1,7 +1,7 @@
 // CustomerLocationRepository: customers' sites in the table `customer_locations`. It takes no organization
 // id: which rows a caller may read or change is the backend's row rule.
 //
-//   talvaris::CustomerLocationRepository locations(client);
+//   talvaris::customers::CustomerLocationRepository locations(client);
 //   co_await locations.updateLocation(edited);  // StateError "Location update not confirmed" when stale
 #pragma once
 
@@ -18,7 +18,7 @@ namespace kit::backend {
 class Client;
 }
 
-namespace talvaris {
+namespace talvaris::customers {
 
 class CustomerLocationRepository {
  public:
@@ -39,4 +39,4 @@ class CustomerLocationRepository {
   std::shared_ptr<kit::backend::Client> client_;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

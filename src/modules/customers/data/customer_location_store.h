@@ -2,7 +2,7 @@
 // CustomerLocationRepository. Customer ids go to the backend in chunks, so a large organization stays
 // under the request's address limit; the chunks' rows merge newest first, as one read would give them.
 //
-//   auto store = ref.read(talvaris::customerLocationStoreProvider);
+//   auto store = ref.read(talvaris::customers::customerLocationStoreProvider);
 //   auto sites = co_await store->getForCustomers(customerIds);
 #pragma once
 
@@ -18,7 +18,7 @@
 #include "src/core/ids.h"
 #include "src/modules/customers/model/customer_location.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 class CustomerLocationRepository;
 
@@ -74,4 +74,4 @@ class RepositoryCustomerLocationStore final : public CustomerLocationStore {
 extern const kit::Provider<std::shared_ptr<const CustomerLocationStore>> customerLocationStoreProvider;
 extern const kit::Provider<std::shared_ptr<const CustomerLocationStore>> devicesCustomerLocationStoreProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -12,12 +12,12 @@
 #include "src/modules/customers/data/customer_location_repository.h"
 #include "src/modules/customers/data/customer_repository.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 using kit::Json;
-using testing::FaultOutcome;
-using testing::StoreTestWorld;
+using talvaris::testing::FaultOutcome;
+using talvaris::testing::StoreTestWorld;
 
 Json customerRow(const std::string& id, const std::string& organization, const std::string& created,
                  Json archivedAt = nullptr) {
@@ -160,24 +160,27 @@ TEST_F(CustomersFixture, AMalformedRowRefusesTheWholeList) {
 }
 
 TEST_F(CustomersFixture, CustomerReadsRunTheFaultMatrix) {
-  testing::runStoreFaultMatrix(
-      world,
-      {.method = "GET",
-       .path = "/rest/v1/customers",
-       .foreignReply = Json::array({customerRow("c-x", "org-2", "2026-01-01T00:00:00Z")}),
-       .call = [&] { return testing::discard(customers.getForCompany(OrganizationId::require("org-1"))); }},
-      testing::passThroughFaults(FaultOutcome::formatError()));
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "GET",
        .path = "/rest/v1/customers",
        .foreignReply = Json::array({customerRow("c-x", "org-2", "2026-01-01T00:00:00Z")}),
        .call =
            [&] {
-             return testing::discard(customers.getByIdForOrganization(CustomerId::require("c-x"),
-                                                                      OrganizationId::require("org-1")));
+             return talvaris::testing::discard(customers.getForCompany(OrganizationId::require("org-1")));
            }},
-      testing::passThroughFaults(FaultOutcome::formatError()));
+      talvaris::testing::passThroughFaults(FaultOutcome::formatError()));
+  talvaris::testing::runStoreFaultMatrix(
+      world,
+      {.method = "GET",
+       .path = "/rest/v1/customers",
+       .foreignReply = Json::array({customerRow("c-x", "org-2", "2026-01-01T00:00:00Z")}),
+       .call =
+           [&] {
+             return talvaris::testing::discard(customers.getByIdForOrganization(
+                 CustomerId::require("c-x"), OrganizationId::require("org-1")));
+           }},
+      talvaris::testing::passThroughFaults(FaultOutcome::formatError()));
 }
 
 TEST_F(CustomersFixture, LocationsOfDistinctCustomersNewestFirstWithTheirAddresses) {
@@ -278,26 +281,29 @@ TEST_F(CustomersFixture, UpdateMatchesTheExactVersionTextAndNeedsTheRowBack) {
 
 TEST_F(CustomersFixture, LocationCallsRunTheFaultMatrix) {
   const Json foreign = Json::array({locationRow("l-x", "c-of-org-2", "2026-01-01T00:00:00Z")});
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "GET",
        .path = "/rest/v1/customer_locations",
        .foreignReply = foreign,
-       .call = [&] { return testing::discard(locations.getForCustomers({CustomerId::require("c-new")})); }},
-      testing::passThroughFaults(FaultOutcome::succeeds()));
+       .call =
+           [&] {
+             return talvaris::testing::discard(locations.getForCustomers({CustomerId::require("c-new")}));
+           }},
+      talvaris::testing::passThroughFaults(FaultOutcome::succeeds()));
   CustomerLocation location = *run(locations.getById(CustomerLocationId::require("l-1")));
-  testing::runStoreFaultMatrix(world,
-                               {.method = "PATCH",
-                                .path = "/rest/v1/customer_locations",
-                                .foreignReply = foreign[0],
-                                .call = [&] { return locations.updateLocation(location); }},
-                               testing::passThroughFaults(FaultOutcome::succeeds()));
-  testing::runStoreFaultMatrix(world,
-                               {.method = "POST",
-                                .path = "/rest/v1/customer_locations",
-                                .foreignReply = foreign,
-                                .call = [&] { return locations.addLocation(location); }},
-                               testing::passThroughFaults(FaultOutcome::succeeds()));
+  talvaris::testing::runStoreFaultMatrix(world,
+                                         {.method = "PATCH",
+                                          .path = "/rest/v1/customer_locations",
+                                          .foreignReply = foreign[0],
+                                          .call = [&] { return locations.updateLocation(location); }},
+                                         talvaris::testing::passThroughFaults(FaultOutcome::succeeds()));
+  talvaris::testing::runStoreFaultMatrix(world,
+                                         {.method = "POST",
+                                          .path = "/rest/v1/customer_locations",
+                                          .foreignReply = foreign,
+                                          .call = [&] { return locations.addLocation(location); }},
+                                         talvaris::testing::passThroughFaults(FaultOutcome::succeeds()));
 }
 
 // The reads and the delete the tables above leave out.
@@ -305,34 +311,37 @@ TEST_F(CustomersFixture, TheRemainingCallsRunTheFaultMatrix) {
   const Json foreignCustomers = Json::array({customerRow("c-x", "org-2", "2026-01-01T00:00:00Z")});
   const Json foreignLocation = locationRow("l-x", "c-of-org-2", "2026-01-01T00:00:00Z");
   const OrganizationId org = OrganizationId::require("org-1");
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {{{.name = "archived customers",
          .method = "GET",
          .path = "/rest/v1/customers",
          .foreignReply = foreignCustomers,
-         .call = [&] { return testing::discard(customers.getForOrganization(org, true)); }},
-        testing::passThroughFaults(FaultOutcome::formatError())},
+         .call = [&] { return talvaris::testing::discard(customers.getForOrganization(org, true)); }},
+        talvaris::testing::passThroughFaults(FaultOutcome::formatError())},
        {{.name = "customers with the archived",
          .method = "GET",
          .path = "/rest/v1/customers",
          .foreignReply = foreignCustomers,
-         .call = [&] { return testing::discard(customers.getForCompanyIncludingArchived(org)); }},
-        testing::passThroughFaults(FaultOutcome::formatError())},
+         .call = [&] { return talvaris::testing::discard(customers.getForCompanyIncludingArchived(org)); }},
+        talvaris::testing::passThroughFaults(FaultOutcome::formatError())},
        // A location row names its customer only; the callers check the customer's organization.
        {{.name = "one location",
          .method = "GET",
          .path = "/rest/v1/customer_locations",
          .foreignReply = Json::array({foreignLocation}),
-         .call = [&] { return testing::discard(locations.getById(CustomerLocationId::require("l-1"))); }},
-        testing::passThroughFaults(FaultOutcome::succeeds())},
+         .call =
+             [&] {
+               return talvaris::testing::discard(locations.getById(CustomerLocationId::require("l-1")));
+             }},
+        talvaris::testing::passThroughFaults(FaultOutcome::succeeds())},
        {{.name = "delete location",
          .method = "DELETE",
          .path = "/rest/v1/customer_locations",
          .foreignReply = Json::array({foreignLocation}),
          .call = [&] { return locations.deleteLocation(CustomerLocationId::require("l-3")); }},
-        testing::passThroughFaults(FaultOutcome::succeeds())}});
+        talvaris::testing::passThroughFaults(FaultOutcome::succeeds())}});
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -5,7 +5,7 @@
 #include "src/backend_adapters/row_reader.h"
 #include "src/modules/customers/data/customer_rows.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 constexpr const char* kCustomersContext = "customers";
@@ -62,4 +62,4 @@ kit::Future<std::optional<Customer>> CustomerRepository::getByIdForOrganization(
   co_return customer;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -1,7 +1,7 @@
 // CustomerRepository: an organization's customers from the table `customers`, newest first.
 //
-//   talvaris::CustomerRepository customers(client);
-//   std::vector<talvaris::Customer> active = co_await customers.getForCompany(" org-1 ");
+//   talvaris::customers::CustomerRepository customers(client);
+//   std::vector<talvaris::customers::Customer> active = co_await customers.getForCompany(" org-1 ");
 #pragma once
 
 #include <memory>
@@ -17,7 +17,7 @@ namespace kit::backend {
 class Client;
 }
 
-namespace talvaris {
+namespace talvaris::customers {
 
 // Every operation checks the organization id first (a KernelArgumentError "nie może być pusty" for a blank
 // one, before any call) and sends it trimmed. Rows are read strictly: a malformed row, or a row of another
@@ -40,4 +40,4 @@ class CustomerRepository {
   std::shared_ptr<kit::backend::Client> client_;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -4,9 +4,9 @@
 #include "src/backend_adapters/shared_repository.h"
 #include "src/modules/customers/data/customer_location_repository.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 const kit::Provider<std::shared_ptr<const CustomerLocationRepository>> customerLocationRepositoryProvider =
     sharedRepository<CustomerLocationRepository>("customerLocationRepositoryProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -1,6 +1,6 @@
 // The customers' shared repositories: one instance per provider scope over the bound backend client.
 //
-//   auto locations = ref.read(talvaris::customerLocationRepositoryProvider);
+//   auto locations = ref.read(talvaris::customers::customerLocationRepositoryProvider);
 //   co_await locations->updateLocation(edited);
 #pragma once
 
@@ -8,7 +8,7 @@
 
 #include "kit/state/provider.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 class CustomerLocationRepository;
 
@@ -16,4 +16,4 @@ class CustomerLocationRepository;
 extern const kit::Provider<std::shared_ptr<const CustomerLocationRepository>>
     customerLocationRepositoryProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -12,12 +12,12 @@
 #include "src/modules/customers/data/customer_rows.h"
 
 // A namespace of its own keeps these rows apart from the other files of a unity batch.
-namespace talvaris::customer_row_columns_test {
+namespace talvaris::customers::customer_row_columns_test {
 namespace {
 
 using kit::Json;
-using testing::expectColumnsRequired;
-using testing::kRowContext;
+using talvaris::testing::expectColumnsRequired;
+using talvaris::testing::kRowContext;
 
 TEST(RowRequiredColumns, Customer) {
   expectColumnsRequired(Json{{"id", "c-1"},
@@ -109,4 +109,4 @@ TEST(RowIdColumns, CustomerAndCustomerLocation) {
 }
 
 }  // namespace
-}  // namespace talvaris::customer_row_columns_test
+}  // namespace talvaris::customers::customer_row_columns_test

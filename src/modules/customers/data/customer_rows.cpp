@@ -6,7 +6,7 @@
 #include "src/backend_adapters/row_reader.h"
 #include "src/shared/values/postal_address.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 Customer customerFromRow(const kit::Json& row, std::string_view context) {
   Customer customer{.id = rowId<CustomerId>(row, "id", context),
@@ -51,4 +51,4 @@ kit::Json customerLocationRecord(const CustomerLocation& location) {
   return record.build();
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

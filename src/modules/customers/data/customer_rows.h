@@ -1,6 +1,6 @@
 // Customers and customer locations from backend rows, and the location record that writes send.
 //
-//   talvaris::Customer c = talvaris::customerFromRow(row, "customers[0]");
+//   talvaris::customers::Customer c = talvaris::customers::customerFromRow(row, "customers[0]");
 #pragma once
 
 #include <string_view>
@@ -9,7 +9,7 @@
 #include "src/modules/customers/model/customer.h"
 #include "src/modules/customers/model/customer_location.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 // "created_at" is validated, not kept.
 Customer customerFromRow(const kit::Json& row, std::string_view context);
@@ -21,4 +21,4 @@ CustomerLocation customerLocationFromRow(const kit::Json& row, std::string_view 
 // Exactly the seven written keys, values as the location holds them; never the id or the timestamps.
 kit::Json customerLocationRecord(const CustomerLocation& location);
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

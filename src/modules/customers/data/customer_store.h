@@ -1,7 +1,7 @@
 // CustomerStore: the read port over an organization's customers, and its adapter over CustomerRepository.
 //
-//   auto store = ref.read(talvaris::customerStoreProvider);
-//   std::vector<talvaris::Customer> active = co_await store->getForCompany(organizationId);
+//   auto store = ref.read(talvaris::customers::customerStoreProvider);
+//   std::vector<talvaris::customers::Customer> active = co_await store->getForCompany(organizationId);
 #pragma once
 
 #include <memory>
@@ -13,7 +13,7 @@
 #include "src/core/ids.h"
 #include "src/modules/customers/model/customer.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 class CustomerRepository;
 
@@ -53,4 +53,4 @@ extern const kit::Provider<std::shared_ptr<const CustomerStore>> customerStorePr
 extern const kit::Provider<std::shared_ptr<const CustomerStore>> locationsCustomerStoreProvider;
 extern const kit::Provider<std::shared_ptr<const CustomerStore>> devicesCustomerStoreProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

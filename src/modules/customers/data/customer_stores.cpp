@@ -9,7 +9,7 @@
 #include "src/modules/customers/data/customer_repository_providers.h"
 #include "src/modules/customers/data/customer_store.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 CustomerStore::~CustomerStore() = default;
 CustomerLocationStore::~CustomerLocationStore() = default;
@@ -91,4 +91,4 @@ const kit::Provider<std::shared_ptr<const CustomerLocationStore>> devicesCustome
     kit::Provider<std::shared_ptr<const CustomerLocationStore>>(sharedLocationStore)
         .named("devicesCustomerLocationStoreProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -12,7 +12,7 @@
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/organizations/platform_context_providers.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 namespace {
 
@@ -181,4 +181,4 @@ const kit::Provider<CustomerLoadState> customerLoadStateProvider =
       return ref.read(customerControllerProvider.notifier())->loadState();
     }).named("customerLoadStateProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -2,7 +2,7 @@
 // once the person may view customers, switches between active and archived customers, filters by a
 // search text, and drops every result of an outdated load or context.
 //
-//   auto controller = ref.read(talvaris::customerControllerProvider.notifier());
+//   auto controller = ref.read(talvaris::customers::customerControllerProvider.notifier());
 //   controller->search("nowak");                         // no backend call
 //   co_await controller->setShowingArchived(true);
 #pragma once
@@ -21,7 +21,7 @@
 #include "src/modules/customers/model/customer_capabilities.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 class CustomerStore;
 
@@ -70,4 +70,4 @@ extern const kit::NotifierProvider<CustomerController> customerControllerProvide
 // The controller's load state, recomputed with every published list.
 extern const kit::Provider<CustomerLoadState> customerLoadStateProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

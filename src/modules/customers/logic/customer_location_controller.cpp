@@ -16,7 +16,7 @@
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/organizations/platform_context_providers.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 namespace {
 
@@ -246,4 +246,4 @@ const kit::Provider<CustomerLocationLoadState> customerLocationLoadStateProvider
       return ref.read(customerLocationControllerProvider.notifier())->loadState();
     }).named("customerLocationLoadStateProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -3,7 +3,7 @@
 // person may manage locations and every customer involved belongs to the organization; reloads after
 // each change.
 //
-//   auto locations = ref.read(talvaris::customerLocationControllerProvider.notifier());
+//   auto locations = ref.read(talvaris::customers::customerLocationControllerProvider.notifier());
 //   if (!co_await locations->isLocationInUse(id)) co_await locations->deleteLocation(id);
 #pragma once
 
@@ -23,7 +23,7 @@
 #include "src/platform/active_organization_context_fingerprint.h"
 #include "src/platform/stored_write_reload_failed.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 class CustomerStore;
 class CustomerLocationStore;
@@ -92,4 +92,4 @@ class CustomerLocationController : public kit::Notifier<std::vector<CustomerLoca
 extern const kit::NotifierProvider<CustomerLocationController> customerLocationControllerProvider;
 extern const kit::Provider<CustomerLocationLoadState> customerLocationLoadStateProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -14,7 +14,7 @@
 #include "src/platform/talvaris_module.h"
 #include "src/testing/organization_context_test_world.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 using kit::Json;
@@ -51,7 +51,7 @@ Json locationRowFor(const std::string& id, const std::string& customer, const st
               {"updated_at", created}};
 }
 
-struct CustomersWorld : testing::OrganizationContextTestWorld {
+struct CustomersWorld : talvaris::testing::OrganizationContextTestWorld {
   explicit CustomersWorld(std::vector<kit::Override> extra = {})
       : OrganizationContextTestWorld(with(std::move(extra))) {
     backend->setTable("customers",
@@ -65,7 +65,7 @@ struct CustomersWorld : testing::OrganizationContextTestWorld {
     backend->setTable("devices", Json::array());
   }
   static std::vector<kit::Override> with(std::vector<kit::Override> extra) {
-    extra.push_back(productLocationUsageGuardOverride());
+    extra.push_back(devices::productLocationUsageGuardOverride());
     return extra;
   }
   std::vector<std::string> customerNames() {
@@ -301,4 +301,4 @@ TEST(CustomersModules, KeysEntriesAndDependencies) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customers

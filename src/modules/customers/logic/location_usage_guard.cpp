@@ -3,7 +3,7 @@
 
 #include "kit/core/errors.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 LocationUsageGuard::~LocationUsageGuard() = default;
 
@@ -26,4 +26,4 @@ const kit::Provider<std::shared_ptr<const LocationUsageGuard>> locationUsageGuar
         })
         .named("locationUsageGuardProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

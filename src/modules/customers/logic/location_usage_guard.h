@@ -2,7 +2,7 @@
 // and the composite of the modules' guards that the product binds (the devices' guard is the devices
 // module's).
 //
-//   auto guard = ref.read(talvaris::locationUsageGuardProvider);
+//   auto guard = ref.read(talvaris::customers::locationUsageGuardProvider);
 //   bool used = co_await guard->isLocationInUse(customerId, locationId);
 #pragma once
 
@@ -13,7 +13,7 @@
 #include "kit/state/provider.h"
 #include "src/core/ids.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 class LocationUsageGuard {
  public:
@@ -35,4 +35,4 @@ class CompositeLocationUsageGuard final : public LocationUsageGuard {
 // No binding of its own: reading it unbound is a StateError; the composition root binds the composite.
 extern const kit::Provider<std::shared_ptr<const LocationUsageGuard>> locationUsageGuardProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -4,7 +4,7 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/platform_context_providers.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 std::optional<ActiveOrganizationContextFingerprint> workspaceFingerprintOf(
     const std::optional<PlatformContext>& context) {
@@ -18,4 +18,4 @@ std::optional<ActiveOrganizationContextFingerprint> activeWorkspaceFingerprint(c
   return workspaceFingerprintOf(ref.read(activeOrganizationPlatformContextProvider));
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

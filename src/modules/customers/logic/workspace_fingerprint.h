@@ -2,7 +2,7 @@
 // or a member (a customer's own access has no workspace).
 //
 //   std::optional<talvaris::ActiveOrganizationContextFingerprint> fp =
-//   talvaris::activeWorkspaceFingerprint(ref);
+//   talvaris::customers::activeWorkspaceFingerprint(ref);
 #pragma once
 
 #include <optional>
@@ -11,11 +11,11 @@
 #include "src/platform/active_organization_context_fingerprint.h"
 #include "src/platform/platform_context.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 std::optional<ActiveOrganizationContextFingerprint> workspaceFingerprintOf(
     const std::optional<PlatformContext>& context);
 // Reads (without watching) the active platform context.
 std::optional<ActiveOrganizationContextFingerprint> activeWorkspaceFingerprint(const kit::Ref& ref);
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

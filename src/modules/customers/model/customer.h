@@ -7,7 +7,7 @@
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 struct Customer {
   CustomerId id;
@@ -20,4 +20,4 @@ struct Customer {
   kit::DateTime updatedAt;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -8,7 +8,7 @@
 #include "src/core/ids.h"
 #include "src/shared/values/postal_address.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 struct CustomerLocation {
   CustomerLocationId id;
@@ -26,4 +26,4 @@ struct CustomerLocation {
   std::optional<std::string> displayAddress() const;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 struct DisplayAddressCase {
@@ -42,4 +42,4 @@ TEST(CustomerLocationDisplayAddress, ComponentsElseTheOneLineAddress) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -12,7 +12,7 @@
 #include "src/core/ids.h"
 #include "src/core/kernel_argument_error.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 class CustomerRef {
  public:
@@ -34,4 +34,4 @@ class CustomerRef {
   CustomerId customerId_;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

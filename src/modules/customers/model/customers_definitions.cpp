@@ -5,7 +5,7 @@
 #include "src/platform/talvaris_extension.h"
 #include "src/platform/talvaris_module.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 const ModuleKey customersModuleKey = module_keys::customers();
 const ModuleKey devicesModuleKey = module_keys::devices();
@@ -84,4 +84,4 @@ std::shared_ptr<const TalvarisExtension> locationsExtension() {
   return extension;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -2,8 +2,8 @@
 // extensions. Locations need customers; devices run alone and integrate customers, locations and device
 // analytics when they are there.
 //
-//   auto ext = talvaris::devicesExtension();           // for the product's extension list
-//   ref.watch(currentModuleAccessProvider(talvaris::devicesModuleKey));
+//   auto ext = talvaris::customers::devicesExtension();           // for the product's extension list
+//   ref.watch(currentModuleAccessProvider(talvaris::customers::devicesModuleKey));
 #pragma once
 
 #include <memory>
@@ -12,9 +12,11 @@
 #include "src/platform/module_navigation_item.h"
 
 namespace talvaris {
-
 class TalvarisExtension;
 class TalvarisModuleDefinition;
+}  // namespace talvaris
+
+namespace talvaris::customers {
 
 extern const ModuleKey customersModuleKey;  // "customers"
 extern const ModuleKey devicesModuleKey;    // "devices"
@@ -36,4 +38,4 @@ std::shared_ptr<const TalvarisExtension> customersExtension();
 std::shared_ptr<const TalvarisExtension> devicesExtension();
 std::shared_ptr<const TalvarisExtension> locationsExtension();
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -1,6 +1,6 @@
 #include "src/modules/customers/testing/customer_card_fixtures.h"
 
-namespace talvaris::testing {
+namespace talvaris::customers::testing {
 
 using kit::Json;
 
@@ -8,7 +8,7 @@ Json customerCardJson(std::int64_t revision) {
   return Json{{"schemaVersion", 1},
               {"customer", Json{{"id", kCardCustomer},
                                 {"service_company_id", kCardOrg},
-                                {"party_id", kPartyA},
+                                {"party_id", talvaris::testing::kPartyA},
                                 {"revision", revision},
                                 {"name", "Serwis Północ sp. z o.o."},
                                 {"nip", "5260250274"},
@@ -19,7 +19,7 @@ Json customerCardJson(std::int64_t revision) {
                                 {"created_at", "2025-01-10T08:00:00Z"},
                                 {"updated_at", "2025-03-02T09:15:30Z"},
                                 {"archived_at", Json()}}},
-              {"party", partyJson()},
+              {"party", talvaris::testing::partyJson()},
               {"canManage", true},
               {"canArchive", true},
               {"canEditParty", false},
@@ -57,4 +57,4 @@ Json customerRecordsPageJson(std::vector<Json> rows, bool hasMore, Json nextId, 
               {"nextHistoryId", std::move(nextHistoryId)}};
 }
 
-}  // namespace talvaris::testing
+}  // namespace talvaris::customers::testing

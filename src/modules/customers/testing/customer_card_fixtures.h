@@ -1,7 +1,7 @@
 // Test-only replies of the customer card RPCs as the backend sends them.
 //
-//   kit::Json card = talvaris::testing::customerCardJson();
-//   kit::Json page = talvaris::testing::customerRecordsPageJson({contactRowJson("r-1")});
+//   kit::Json card = talvaris::customers::testing::customerCardJson();
+//   kit::Json page = talvaris::customers::testing::customerRecordsPageJson({contactRowJson("r-1")});
 #pragma once
 
 #include <string>
@@ -10,7 +10,7 @@
 #include "kit/json/json.h"
 #include "src/parties/testing/party_fixtures.h"
 
-namespace talvaris::testing {
+namespace talvaris::customers::testing {
 
 inline constexpr const char* kCardOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c01";
 inline constexpr const char* kCardOtherOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c02";
@@ -25,4 +25,4 @@ kit::Json customerHistoryRowJson(const std::string& recordId, kit::Json after, k
 kit::Json customerRecordsPageJson(std::vector<kit::Json> rows, bool hasMore = false,
                                   kit::Json nextId = nullptr, kit::Json nextHistoryId = nullptr);
 
-}  // namespace talvaris::testing
+}  // namespace talvaris::customers::testing

@@ -30,7 +30,7 @@
 #include "src/platform/module_access_decision.h"
 #include "src/testing/organization_context_test_world.h"
 
-namespace talvaris::testing {
+namespace talvaris::customers::testing {
 
 // The card of the fixtures as read (revision 4, managed, not archived).
 inline CustomerCardRead customerCardRead(std::int64_t revision = 4) {
@@ -40,13 +40,14 @@ inline CustomerCardRead customerCardRead(std::int64_t revision = 4) {
 
 struct CustomerCardScreenSources {
   kit::StateProvider<std::optional<PlatformContext>> context{[](kit::Ref&) {
-    return std::optional<PlatformContext>(
-        OrganizationContextTestWorld::context(talvaris::testing::testOrganization(kCardOrg), "owner"));
+    return std::optional<PlatformContext>(talvaris::testing::OrganizationContextTestWorld::context(
+        talvaris::testing::testOrganization(kCardOrg), "owner"));
   }};
   kit::StateProvider<std::set<std::string>> keys{[](kit::Ref&) { return std::set<std::string>{}; }};
   kit::StateProvider<bool> customersAllowed{[](kit::Ref&) { return true; }};
   std::shared_ptr<FakeCustomerCardStore> store = std::make_shared<FakeCustomerCardStore>();
-  std::shared_ptr<FakePartyDirectory> directory = std::make_shared<FakePartyDirectory>();
+  std::shared_ptr<talvaris::testing::FakePartyDirectory> directory =
+      std::make_shared<talvaris::testing::FakePartyDirectory>();
 
   std::vector<kit::Override> overrides() {
     return {activeOrganizationPlatformContextProvider.overrideWith(
@@ -90,7 +91,8 @@ struct CustomerCardScreenWorld : CustomerCardScreenSources {
   }
   void setRole(const std::string& role, std::set<std::string> memberKeys = {}) {
     tester.container().read(keys.notifier())->setState(std::move(memberKeys));
-    setContext(OrganizationContextTestWorld::context(talvaris::testing::testOrganization(kCardOrg), role));
+    setContext(talvaris::testing::OrganizationContextTestWorld::context(
+        talvaris::testing::testOrganization(kCardOrg), role));
   }
   bool shows(const std::string& text) { return tester.exists(kit::ui::find::text(text)); }
   bool has(const std::string& key) { return tester.exists(kit::ui::find::byKey(key)); }
@@ -111,4 +113,4 @@ struct CustomerCardScreenWorld : CustomerCardScreenSources {
   }
 };
 
-}  // namespace talvaris::testing
+}  // namespace talvaris::customers::testing

@@ -2,7 +2,7 @@
 
 #include "kit/core/errors.h"
 
-namespace talvaris::testing {
+namespace talvaris::customers::testing {
 
 kit::Future<CustomerCardRead> FakeCustomerCardStore::read(CustomerId customerId, OrganizationId) {
   ++reads;
@@ -40,4 +40,4 @@ kit::Future<CustomerCardWriteResult> FakeCustomerCardStore::create(CustomerCardC
       .customerId = CustomerId::require("c0ffee00-0000-4000-8000-0000000000ff"), .revision = 1});
 }
 
-}  // namespace talvaris::testing
+}  // namespace talvaris::customers::testing

@@ -2,7 +2,7 @@
 // unscripted one answers from `card`, `pages` and a receipt of the next revision), and every call is
 // recorded.
 //
-//   auto store = std::make_shared<talvaris::testing::FakeCustomerCardStore>();
+//   auto store = std::make_shared<talvaris::customers::testing::FakeCustomerCardStore>();
 //   store->onCommand = [&](const CustomerCardCommand&) { return pending.future(); };
 #pragma once
 
@@ -12,7 +12,7 @@
 
 #include "src/modules/customers/data/customer_card_store.h"
 
-namespace talvaris::testing {
+namespace talvaris::customers::testing {
 
 class FakeCustomerCardStore final : public CustomerCardStore {
  public:
@@ -37,4 +37,4 @@ class FakeCustomerCardStore final : public CustomerCardStore {
   kit::Future<CustomerCardWriteResult> create(CustomerCardCreate create) override;
 };
 
-}  // namespace talvaris::testing
+}  // namespace talvaris::customers::testing

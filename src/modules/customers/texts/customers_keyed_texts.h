@@ -2,7 +2,7 @@
 // KeyedStrings (strict keys, composed keys falling back, Polish for "pl", German for "de", English for any
 // other language). The rows are in customers_keyed_texts.inc.
 //
-//   talvaris::CustomersTexts::of(context).text("operationUnconfirmed");
+//   talvaris::customers::CustomersTexts::of(context).text("operationUnconfirmed");
 #pragma once
 
 #include <span>
@@ -15,7 +15,7 @@ namespace kit::ui {
 class BuildContext;
 }  // namespace kit::ui
 
-namespace talvaris {
+namespace talvaris::customers {
 
 class CustomersTexts final : public KeyedStrings {
  public:
@@ -28,4 +28,4 @@ class CustomersTexts final : public KeyedStrings {
 // The rows, sorted by key.
 std::span<const TextTableEntry> customersKeyedTextTable();
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -11,7 +11,7 @@
 #include "src/platform/dashboard_module_data_revision.h"
 #include "src/testing/screen_action.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 namespace find = kit::ui::find;
@@ -157,7 +157,7 @@ TEST(CustomerCardRecordDialog, ASwitchOfOrganizationEmptiesAndClosesIt) {
       world,
       {.scope = world.scope(), .read = testing::customerCardRead(), .kind = CustomerCardRecordKind::contact});
   world.tester.enterText(find::byKey("customer-record-email"), "anna@polnoc.example");
-  world.setContext(testing::OrganizationContextTestWorld::context(
+  world.setContext(talvaris::testing::OrganizationContextTestWorld::context(
       talvaris::testing::testOrganization(testing::kCardOtherOrg), "owner"));
   ASSERT_TRUE(run.result.isReady());
   EXPECT_FALSE(run.result.value());
@@ -254,15 +254,15 @@ TEST(CustomerFormDialog, EditingACustomerOfAnotherOrganizationIsUnavailable) {
 
 TEST(CustomerFormDialog, AsksBeforeCreatingBesideASimilarCustomer) {
   CustomerCardScreenWorld world("en", {1200, 1600});
-  const PartyProjection party = PartyProjection::fromJson(testing::partyJson({.kind = "person"}));
-  world.directory->onFindVisible = [party](const testing::RecordedSearch&) {
+  const PartyProjection party = PartyProjection::fromJson(talvaris::testing::partyJson({.kind = "person"}));
+  world.directory->onFindVisible = [party](const talvaris::testing::RecordedSearch&) {
     return kit::Future<std::vector<PartyProjection>>::ready({party});
   };
   world.store->onDuplicates = [](const Json&) {
     return kit::Future<std::vector<CustomerDuplicateCandidate>>::ready(
         {{.customerId = CustomerId::require("c-9"),
           .name = "Serwis Północ",
-          .partyId = PartyId::require(testing::kPartyB)}});
+          .partyId = PartyId::require(talvaris::testing::kPartyB)}});
   };
   kit::Future<bool> result = showCustomerFormDialog(*world.home, std::nullopt);
   world.tester.pumpAndSettle();
@@ -271,7 +271,7 @@ TEST(CustomerFormDialog, AsksBeforeCreatingBesideASimilarCustomer) {
   world.tester.pumpAndSettle();
   world.tester.enterText(find::byKey("party-picker-query"), "Północ");
   world.tap("party-picker-search");
-  world.tap(std::string("party-picker-result-") + testing::kPartyA);
+  world.tap(std::string("party-picker-result-") + talvaris::testing::kPartyA);
 
   world.tap("customer-form-save");
   ASSERT_EQ(world.store->duplicateQueries.size(), 1u);
@@ -299,4 +299,4 @@ TEST(CustomerFormDialog, AsksBeforeCreatingBesideASimilarCustomer) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customers

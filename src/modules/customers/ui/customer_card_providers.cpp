@@ -11,7 +11,7 @@
 #include "src/platform/dashboard_module_data_revision.h"
 #include "src/platform/module_access_decision.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 [[noreturn]] void stale() {
@@ -158,4 +158,4 @@ const kit::Provider<CustomerCardDenialReporter> customerCardAuthorizationDenialR
                     int authEpoch) { reportDenial(held, error, authEpoch, snapshot); };
     }).named("customerCardAuthorizationDenialReporterProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -18,7 +18,7 @@
 #include "src/modules/customers/data/customer_card_store.h"
 #include "src/organizations/scope_record.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 struct CustomerCardScope {
   ScopeRecord record;
@@ -65,4 +65,4 @@ using CustomerCardDenialReporter = std::function<void(
     std::exception_ptr error, const ActiveOrganizationContextSnapshot& snapshot, int authEpoch)>;
 extern const kit::Provider<CustomerCardDenialReporter> customerCardAuthorizationDenialReporterProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

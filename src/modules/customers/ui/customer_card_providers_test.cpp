@@ -10,7 +10,7 @@
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/platform/dashboard_module_data_revision.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 using testing::CustomerCardScreenWorld;
@@ -108,7 +108,7 @@ TEST(CustomerCardProviders, DropsALateAnswerAndReportsDenialsOnlyForTheCurrentSc
   world.store->onRead = [&](const CustomerId&) { return pending.future(); };
   ProviderRun run(world);
   const int tick = run.refreshTick();
-  world.setContext(testing::OrganizationContextTestWorld::context(
+  world.setContext(talvaris::testing::OrganizationContextTestWorld::context(
       talvaris::testing::testOrganization(testing::kCardOtherOrg), "member"));
   pending.completeError(std::make_exception_ptr(kit::backend::BackendError(403, "42501", "denied")));
   world.tester.pumpAndSettle();
@@ -210,4 +210,4 @@ TEST(CustomerCardProviders, OffersWritesOnlyWithTheCardsRightAndTheCapability) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -35,7 +35,7 @@
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/dialogs/app_dialog.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 namespace material = kit::ui::material;
@@ -409,4 +409,4 @@ kit::Future<bool> showCustomerCardRecordDialog(kit::ui::BuildContext& context,
   return customerDialogResult(std::move(shown));
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

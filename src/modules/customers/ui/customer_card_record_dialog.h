@@ -18,7 +18,7 @@
 #include "src/modules/customers/data/customer_card_store.h"
 #include "src/modules/customers/ui/customer_card_providers.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 struct CustomerCardRecordDialogOptions {
   CustomerCardScope scope;
@@ -40,4 +40,4 @@ class CustomerCardRecordDialog final : public kit::ui::ConsumerStatefulWidget {
 kit::Future<bool> showCustomerCardRecordDialog(kit::ui::BuildContext& context,
                                                CustomerCardRecordDialogOptions options);
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -8,7 +8,7 @@
 #include "kit/text/utf8.h"
 #include "src/shared/values/postal_address.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 using kit::Json;
@@ -179,4 +179,4 @@ std::optional<Json> customerCardRecordPayload(CustomerCardRecordKind kind, const
   return std::move(payload).build();
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

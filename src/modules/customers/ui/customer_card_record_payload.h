@@ -18,7 +18,7 @@
 #include "kit/time/date_time.h"
 #include "src/modules/customers/data/customer_card_store.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 struct CustomerCardRecordField {
   std::string name;      // the payload key and the element key suffix
@@ -53,4 +53,4 @@ std::optional<kit::Json> customerCardRecordPayload(CustomerCardRecordKind kind,
                                                    const CustomerCardRecord* record,
                                                    const CustomerCardRecordDraft& draft);
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

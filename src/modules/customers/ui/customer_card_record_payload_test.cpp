@@ -9,7 +9,7 @@
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/modules/customers/ui/customer_card_write_attempt.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 using kit::Json;
@@ -164,4 +164,4 @@ TEST(CustomerCardWriteAttempt, HoldsOnlyUnconfirmedOutcomes) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -3,7 +3,7 @@
 
 #include "kit/core/errors.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 bool isDefiniteCustomerCardRefusal(const std::optional<std::string>& code) {
   if (!code) return false;
@@ -52,4 +52,4 @@ CustomerCardWriteOutcome CustomerCardWriteAttempt::settle(const std::exception_p
   return outcome;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

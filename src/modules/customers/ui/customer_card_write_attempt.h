@@ -16,7 +16,7 @@
 #include "kit/async/future.h"
 #include "src/modules/customers/data/customer_card_store.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 using CustomerCardPreparedWrite = std::variant<CustomerCardCommand, CustomerCardCreate>;
 
@@ -45,4 +45,4 @@ class CustomerCardWriteAttempt {
   std::optional<CustomerCardPreparedWrite> prepared_;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -42,7 +42,7 @@
 #include "src/shared/controls/app_button.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 namespace material = kit::ui::material;
@@ -574,4 +574,4 @@ WidgetPtr EditCustomerDialog::build(kit::ui::BuildContext&, kit::ui::WidgetRef& 
   return make<CustomerFormDialog>(customer, [controller] { return reloadCustomerListAfterSave(controller); });
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

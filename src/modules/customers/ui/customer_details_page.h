@@ -18,7 +18,7 @@
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 struct CustomerDetailsPageOptions {
   std::optional<Customer> customer{};
@@ -59,4 +59,4 @@ class EditCustomerDialog final : public kit::ui::ConsumerWidget {
   const Customer customer;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -13,7 +13,7 @@
 #include "src/platform/talvaris_module.h"
 #include "src/shared/controls/shared_navigation.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 namespace find = kit::ui::find;
@@ -286,4 +286,4 @@ TEST(CustomerModuleActionSlot, ShowsTheContributionToThoseWhoMayReadItAndOpensIt
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customers

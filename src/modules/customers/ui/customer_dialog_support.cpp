@@ -20,7 +20,7 @@
 #include "src/shared/dialogs/app_dialog.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 namespace material = kit::ui::material;
 
@@ -138,4 +138,4 @@ bool customerViewRightLost(const kit::AsyncValue<std::set<std::string>>& keys) {
   return value != nullptr && !value->count(customers::kViewCapability);
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

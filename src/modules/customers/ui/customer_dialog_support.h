@@ -22,7 +22,7 @@ namespace kit {
 class DateTime;
 }
 
-namespace talvaris {
+namespace talvaris::customers {
 
 // `child` inside a DialogContextGuard bound to the snapshot and the auth epoch; closes with false.
 kit::ui::WidgetPtr customerCardDialogGuard(kit::ui::WidgetPtr child,
@@ -82,4 +82,4 @@ std::string customerCardTime(const kit::DateTime& time, const std::string& langu
 // For a member's dialog: the keys are settled and denied, or lack "customers.view".
 bool customerViewRightLost(const kit::AsyncValue<std::set<std::string>>& keys);
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

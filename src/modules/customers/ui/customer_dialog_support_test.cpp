@@ -8,7 +8,7 @@
 #include "src/modules/customers/testing/customer_card_screen_world.h"
 #include "src/modules/customers/texts/customers_keyed_texts.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 std::string englishText(std::string_view key) {
@@ -97,7 +97,7 @@ TEST(CustomerContextLoss, EachLossInvalidatesAndNothingElseDoes) {
       {"nothing changes", [](testing::CustomerCardScreenWorld&) {}, false},
       {"another organization",
        [](testing::CustomerCardScreenWorld& w) {
-         w.setContext(testing::OrganizationContextTestWorld::context(
+         w.setContext(talvaris::testing::OrganizationContextTestWorld::context(
              talvaris::testing::testOrganization("7c2e1d3b-8e4f-4b72-ad9c-3f5a7b9e1d02"), "member"));
        },
        true},
@@ -145,4 +145,4 @@ TEST(CustomerContextLoss, EachLossInvalidatesAndNothingElseDoes) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -39,7 +39,7 @@
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/dialogs/app_dialog.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 namespace material = kit::ui::material;
@@ -605,4 +605,4 @@ kit::Future<void> reloadCustomerListAfterSave(std::shared_ptr<CustomerController
     throw kit::StateError("the customer list could not be reloaded after a save");
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -20,7 +20,7 @@
 #include "kit/ui/consumer.h"
 #include "src/modules/customers/model/customer.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 class CustomerController;
 
@@ -57,4 +57,4 @@ kit::Json customerRelationshipUpdatePayload(const std::string& alias, const std:
                                             const std::string& phone,
                                             const std::optional<CustomerPartyCorrection>& party);
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -29,7 +29,7 @@
 #include "src/platform/module_access_decision.h"
 #include "src/shared/dialogs/app_dialog.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 namespace {
 
@@ -382,4 +382,4 @@ kit::Future<void> showCustomerLocations(kit::ui::BuildContext& context, Customer
   co_await material::showDialog<bool>(context, gate, std::move(options));
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

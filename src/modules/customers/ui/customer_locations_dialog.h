@@ -20,7 +20,7 @@
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 enum class LocationMapAction { map, directions };
 
@@ -61,4 +61,4 @@ class CustomerLocationsDialog final : public kit::ui::ConsumerStatefulWidget {
 // Shows the gate as a modal dialog; completes when it closes.
 kit::Future<void> showCustomerLocations(kit::ui::BuildContext& context, CustomerLocationsOpening opening);
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

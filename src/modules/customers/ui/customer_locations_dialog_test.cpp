@@ -24,7 +24,7 @@
 #include "src/platform/module_access_decision.h"
 #include "src/testing/organization_context_test_world.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 namespace find = kit::ui::find;
@@ -52,11 +52,11 @@ TEST(CustomersContributions, DevicesRecordsRouteAndStatusLabels) {
                               .status = {},
                               .eventId = {},
                               .updatedAt = {}};
-  EXPECT_EQ(deviceRecordRoute(record), "/devices/a%2Fb");
-  EXPECT_EQ(deviceRecordStatusLabel("service", 1), std::optional<std::string>("In service"));
-  EXPECT_EQ(deviceRecordStatusLabel("broken", 0), std::optional<std::string>("Uszkodzone"));
-  EXPECT_EQ(deviceRecordStatusLabel(std::nullopt, 1), std::nullopt);
-  EXPECT_EQ(deviceRecordStatusLabel("archived", 1), std::nullopt);
+  EXPECT_EQ(devices::deviceRecordRoute(record), "/devices/a%2Fb");
+  EXPECT_EQ(devices::deviceRecordStatusLabel("service", 1), std::optional<std::string>("In service"));
+  EXPECT_EQ(devices::deviceRecordStatusLabel("broken", 0), std::optional<std::string>("Uszkodzone"));
+  EXPECT_EQ(devices::deviceRecordStatusLabel(std::nullopt, 1), std::nullopt);
+  EXPECT_EQ(devices::deviceRecordStatusLabel("archived", 1), std::nullopt);
   EXPECT_EQ(locationsCustomerModuleAction()->key(), manageCustomerLocationsActionKey);
   EXPECT_EQ(locationsCustomerModuleAction()->sortOrder(), 100);
 }
@@ -128,7 +128,7 @@ struct UsedSites final : LocationUsageGuard {
 
 struct LocationsApp {
   kit::StateProvider<std::optional<PlatformContext>> context{[](kit::Ref&) {
-    return std::optional<PlatformContext>(testing::OrganizationContextTestWorld::context(
+    return std::optional<PlatformContext>(talvaris::testing::OrganizationContextTestWorld::context(
         talvaris::testing::testOrganization("org-1"), "owner"));
   }};
   std::shared_ptr<SiteStore> sites = std::make_shared<SiteStore>();
@@ -192,7 +192,7 @@ struct LocationsApp {
   void switchOrganization() {
     tester.container()
         .read(context.notifier())
-        ->setState(testing::OrganizationContextTestWorld::context(
+        ->setState(talvaris::testing::OrganizationContextTestWorld::context(
             talvaris::testing::testOrganization("org-2"), "owner"));
     tester.pumpAndSettle();
   }
@@ -352,4 +352,4 @@ TEST(CustomerLocationForm, SwitchingOrganizationTurnsTheFormIntoTheNotice) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customers

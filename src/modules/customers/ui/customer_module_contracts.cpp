@@ -12,7 +12,7 @@
 #include "src/core/texts/core_texts.h"
 #include "src/platform/module_registry.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 namespace {
 
@@ -208,4 +208,4 @@ const kit::Provider<std::shared_ptr<const CustomerModuleActionRegistry>>
           return std::make_shared<const CustomerModuleActionRegistry>();
         }).named("customerModuleActionRegistryProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

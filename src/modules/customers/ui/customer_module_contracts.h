@@ -30,8 +30,10 @@ class Widget;
 }  // namespace kit::ui
 
 namespace talvaris {
-
 class ModuleRegistry;
+}  // namespace talvaris
+
+namespace talvaris::customers {
 
 struct CustomerModuleActionKeyTag {
   static constexpr std::string_view name = "CustomerModuleActionKey";
@@ -149,4 +151,4 @@ class CustomerModuleRecordsSpec {
 extern const kit::Provider<std::shared_ptr<const CustomerModuleActionRegistry>>
     customerModuleActionRegistryProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

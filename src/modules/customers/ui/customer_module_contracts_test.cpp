@@ -10,7 +10,7 @@
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_module.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 ModuleRegistry registryOf(std::vector<std::string> keys) {
@@ -249,4 +249,4 @@ TEST_F(RecordsPageTest, KeepsRecordTextsAndOrder) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customers

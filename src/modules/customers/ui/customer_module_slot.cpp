@@ -32,7 +32,7 @@
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/shared_navigation.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 namespace material = kit::ui::material;
@@ -412,4 +412,4 @@ std::unique_ptr<kit::ui::StateBase> CustomerModuleRecordsSection::createState() 
   return std::make_unique<RecordsSectionState>();
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -19,7 +19,7 @@
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 class CustomerModuleActionSlot final : public kit::ui::ConsumerStatefulWidget {
  public:
@@ -78,4 +78,4 @@ extern const kit::FutureProvider<CustomerModuleRecordPage>::Family<CustomerModul
                                                                    CustomerModuleRecordsPageKeyHash>
     customerModuleRecordsPageProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

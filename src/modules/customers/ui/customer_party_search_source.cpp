@@ -9,7 +9,7 @@
 #include "src/parties/customer_party_candidate_source.h"
 #include "src/parties/party_directory.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 constexpr std::size_t kPageSize = 30;
@@ -142,4 +142,4 @@ const kit::Provider<std::shared_ptr<PartySearchSource>> customerPartySearchSourc
                                                          std::move(candidates));
     }).named("customerPartySearchSourceProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -17,8 +17,10 @@
 #include "src/parties/party_search.h"
 
 namespace talvaris {
-
 class CustomerPartyCandidateSource;
+}  // namespace talvaris
+
+namespace talvaris::customers {
 
 class CustomerPartySearchSource final : public PartySearchSource {
  public:
@@ -48,4 +50,4 @@ class CustomerPartySearchSource final : public PartySearchSource {
 // slice fails with "Customer candidate source is not configured" and pages come from the directory alone.
 extern const kit::Provider<std::shared_ptr<PartySearchSource>> customerPartySearchSourceProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -12,7 +12,7 @@
 #include "src/parties/testing/fake_party_directory.h"
 #include "src/parties/testing/party_fixtures.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 using Parties = std::vector<PartyProjection>;
@@ -24,9 +24,9 @@ std::string mergeId(int n) {
 }
 
 PartyProjection mergeParty(const std::string& id, std::int64_t revision = 3,
-                           std::string hash = testing::kDigest) {
-  kit::Json json = testing::partyJson({.partyId = id, .revision = revision, .kind = "person"});
-  json = testing::withMember(json, "contentSha256", hash);
+                           std::string hash = talvaris::testing::kDigest) {
+  kit::Json json = talvaris::testing::partyJson({.partyId = id, .revision = revision, .kind = "person"});
+  json = talvaris::testing::withMember(json, "contentSha256", hash);
   return PartyProjection::fromJson(json);
 }
 
@@ -71,7 +71,7 @@ class ScriptedCandidates final : public CustomerPartyCandidateSource {
 class CustomerPartySearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_->onFindVisible = [this](const testing::RecordedSearch&) {
+    directory_->onFindVisible = [this](const talvaris::testing::RecordedSearch&) {
       if (canonical_.empty()) return answer(failed());
       SliceAnswer next = canonical_.front();
       canonical_.erase(canonical_.begin());
@@ -79,7 +79,7 @@ class CustomerPartySearchTest : public ::testing::Test {
     };
   }
   kit::Future<PartySearchPage> search(
-      std::optional<std::string> organization = std::string(testing::kPartyA)) {
+      std::optional<std::string> organization = std::string(talvaris::testing::kPartyA)) {
     std::optional<OrganizationId> id;
     if (organization) id = OrganizationId::from(*organization);
     kit::Future<PartySearchPage> page = source_.search(std::nullopt, PartyKind::person, id, "Nowak");
@@ -92,7 +92,8 @@ class CustomerPartySearchTest : public ::testing::Test {
   }
 
   kit::ManualEventLoop loop_;
-  std::shared_ptr<testing::FakePartyDirectory> directory_ = std::make_shared<testing::FakePartyDirectory>();
+  std::shared_ptr<talvaris::testing::FakePartyDirectory> directory_ =
+      std::make_shared<talvaris::testing::FakePartyDirectory>();
   std::shared_ptr<ScriptedCandidates> candidates_ = std::make_shared<ScriptedCandidates>();
   std::vector<SliceAnswer> canonical_;
   CustomerPartySearchSource source_{directory_, candidates_};
@@ -246,4 +247,4 @@ TEST_F(CustomerPartySearchTest, AContradictingAliasSliceLeavesTheCanonicalOneAlo
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customers

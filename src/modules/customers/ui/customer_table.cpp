@@ -13,7 +13,7 @@
 #include "src/modules/customers/texts/customers_keyed_texts.h"
 #include "src/shared/controls/app_scrollable_table.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 namespace {
 
@@ -127,4 +127,4 @@ WidgetPtr CustomerTable::build(kit::ui::BuildContext& context) const {
                                             kit::ui::SizedBox::ofWidth(kTable.width(), std::move(body))));
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -13,7 +13,7 @@
 #include "kit/ui/widget.h"
 #include "src/modules/customers/model/customer.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 struct CustomerTableActions {
   std::function<void(const Customer&)> openCard{};
@@ -32,4 +32,4 @@ class CustomerTable final : public kit::ui::StatelessWidget {
   const std::string contentKey;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -8,7 +8,7 @@
 #include "src/platform/dashboard_contribution.h"
 #include "src/platform/module_key_catalog.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 const CustomerModuleActionKey manageCustomerLocationsActionKey("manage_customer_locations");
 
@@ -45,4 +45,4 @@ std::shared_ptr<const CustomerModuleAction> locationsCustomerModuleAction() {
   return action;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -1,7 +1,7 @@
 // What the customers and locations modules contribute elsewhere: the dashboard tile of active customers
 // and the customer card's locations action.
 //
-//   extension->withDashboardContributions({talvaris::customersDashboardContribution()});
+//   extension->withDashboardContributions({talvaris::customers::customersDashboardContribution()});
 #pragma once
 
 #include <memory>
@@ -9,8 +9,10 @@
 #include "src/modules/customers/ui/customer_module_contracts.h"
 
 namespace talvaris {
-
 class DashboardContribution;
+}  // namespace talvaris
+
+namespace talvaris::customers {
 
 extern const CustomerModuleActionKey manageCustomerLocationsActionKey;  // "manage_customer_locations"
 
@@ -20,4 +22,4 @@ std::shared_ptr<const DashboardContribution> customersDashboardContribution();
 // Opens the customer's locations over the card.
 std::shared_ptr<const CustomerModuleAction> locationsCustomerModuleAction();
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

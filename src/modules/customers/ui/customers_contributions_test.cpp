@@ -10,7 +10,7 @@
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/platform/dashboard_contribution.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 using kit::Json;
@@ -24,7 +24,7 @@ Json otherOrganizationsTile(const char* metricId) {
 }
 
 TEST(CustomersDashboardTiles, RunTheFaultMatrix) {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   const DashboardMetricRpc rpc = [client = world.client](const std::string& function, Json params) {
     return client->rpc(function, std::move(params));
   };
@@ -33,8 +33,8 @@ TEST(CustomersDashboardTiles, RunTheFaultMatrix) {
     const char* rpc;
   };
   const Tile tiles[] = {{customersDashboardContribution(), "get_customers_dashboard_metric_v1"},
-                        {devicesDashboardContribution(), "get_devices_dashboard_metric_v1"}};
-  std::vector<testing::StoreFaultRow> rows;
+                        {devices::devicesDashboardContribution(), "get_devices_dashboard_metric_v1"}};
+  std::vector<talvaris::testing::StoreFaultRow> rows;
   for (const Tile& tile : tiles) {
     rows.push_back({{.name = tile.contribution->metricId(),
                      .method = "POST",
@@ -42,13 +42,13 @@ TEST(CustomersDashboardTiles, RunTheFaultMatrix) {
                      .foreignReply = otherOrganizationsTile(tile.contribution->metricId().c_str()),
                      .call =
                          [contribution = tile.contribution, rpc] {
-                           return testing::discard(
+                           return talvaris::testing::discard(
                                contribution->read(OrganizationId::require("org-1"), std::nullopt, rpc));
                          }},
-                    testing::passThroughFaults(testing::FaultOutcome::formatError())});
+                    talvaris::testing::passThroughFaults(talvaris::testing::FaultOutcome::formatError())});
   }
-  testing::runStoreFaultMatrix(world, rows);
+  talvaris::testing::runStoreFaultMatrix(world, rows);
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customers

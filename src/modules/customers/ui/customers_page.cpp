@@ -32,7 +32,7 @@
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/shared_navigation.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 namespace {
 
@@ -274,4 +274,4 @@ WidgetPtr CustomersPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRe
   return keyed<CustomersOrganizationView>(Key(key), *fingerprint);
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

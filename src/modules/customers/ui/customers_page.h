@@ -11,7 +11,7 @@
 #include "kit/ui/consumer.h"
 #include "src/core/ids.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 class CustomersPage final : public kit::ui::ConsumerWidget {
  public:
@@ -21,4 +21,4 @@ class CustomersPage final : public kit::ui::ConsumerWidget {
 // The card's location: "/customers/<id>?organizationId=<organization>", each part encoded.
 std::string customerCardLocation(const CustomerId& customerId, const OrganizationId& organizationId);
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -12,7 +12,7 @@
 #include "src/modules/customers/testing/customer_card_screen_world.h"
 #include "src/shared/controls/shared_navigation.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 namespace find = kit::ui::find;
@@ -195,7 +195,7 @@ TEST(CustomersPage, ASwitchWhileTheConfirmationIsOpenLeavesTheListAlone) {
   page.world.tap("customer-archive-" + std::string(testing::kCardCustomer));
   ASSERT_TRUE(page.world.has("customer-record-save"));
   const int before = page.customers->reads;
-  page.world.setContext(testing::OrganizationContextTestWorld::context(
+  page.world.setContext(talvaris::testing::OrganizationContextTestWorld::context(
       talvaris::testing::testOrganization(testing::kCardOtherOrg), "owner"));
   EXPECT_TRUE(page.world.store->commands.empty());
   EXPECT_FALSE(page.world.shows("The card could not be loaded. Try again."));
@@ -218,8 +218,8 @@ TEST(CustomersPage, ASaveWhoseListReloadFailsStaysSavedAndSaysTheListIsNotCurren
                                          {"add, list reload failed", true, true}}) {
     SCOPED_TRACE(c.name);
     CustomersPageWorld page;
-    const PartyProjection party = PartyProjection::fromJson(testing::partyJson({.kind = "person"}));
-    page.world.directory->onFindVisible = [party](const testing::RecordedSearch&) {
+    const PartyProjection party = PartyProjection::fromJson(talvaris::testing::partyJson({.kind = "person"}));
+    page.world.directory->onFindVisible = [party](const talvaris::testing::RecordedSearch&) {
       return kit::Future<std::vector<PartyProjection>>::ready({party});
     };
     page.show();
@@ -231,7 +231,7 @@ TEST(CustomersPage, ASaveWhoseListReloadFailsStaysSavedAndSaysTheListIsNotCurren
       page.world.tester.pumpAndSettle();
       page.world.tester.enterText(find::byKey("party-picker-query"), "Północ");
       page.world.tap("party-picker-search");
-      page.world.tap(std::string("party-picker-result-") + testing::kPartyA);
+      page.world.tap(std::string("party-picker-result-") + talvaris::testing::kPartyA);
     } else {
       page.world.tap("customer-edit-" + std::string(testing::kCardCustomer));
     }
@@ -271,4 +271,4 @@ TEST(CustomerCardLocation, EncodesEachPart) {
   }
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -26,7 +26,7 @@
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/dialogs/app_dialog.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 namespace {
 
@@ -260,4 +260,4 @@ kit::Future<void> showCustomerLocationForm(kit::ui::BuildContext& context, Custo
   co_await material::showDialog<bool>(context, dialog, std::move(options));
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -17,7 +17,7 @@
 #include "src/modules/customers/model/customer_location.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
 using CustomerLocationSave = std::function<kit::Future<void>(CustomerLocation)>;
 
@@ -48,4 +48,4 @@ kit::ui::WidgetPtr customerLocationsNotice(kit::ui::BuildContext& context, std::
 // True while the active context has the fingerprint and the person may manage locations (watched).
 bool watchLocationsContext(kit::ui::WidgetRef& ref, const ActiveOrganizationContextFingerprint& fingerprint);
 
-}  // namespace talvaris
+}  // namespace talvaris::customers

@@ -87,7 +87,7 @@ kit::Future<CustomerAnalyticsPage> loadPage(kit::Ref ref, CustomerAnalyticsPageK
       snapshot.fingerprint->membershipRole != "owner") {
     throw StaleActiveOrganizationContextException();
   }
-  const std::array<const ModuleKey*, 2> modules{&deviceAnalyticsModuleKey, &devicesModuleKey};
+  const std::array<const ModuleKey*, 2> modules{&deviceAnalyticsModuleKey, &customers::devicesModuleKey};
   for (const ModuleKey* module : modules) {
     kit::Future<ModuleAccessDecision> deciding = ref.watch(currentModuleAccessProvider(*module).future());
     const ModuleAccessDecision decision = co_await deciding;

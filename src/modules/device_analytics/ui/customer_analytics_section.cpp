@@ -172,7 +172,7 @@ class CustomerAnalyticsSectionState final : public kit::ui::ConsumerState<Custom
         ref().read(sessionAuthEpochProvider) != widget().authEpoch) {
       return;
     }
-    ref().read(appPushLocationProvider)(deviceDetailsLocation(deviceId));
+    ref().read(appPushLocationProvider)(devices::deviceDetailsLocation(deviceId));
   }
 
   std::optional<DeviceId> cursor_;
@@ -194,19 +194,21 @@ std::shared_ptr<const kit::ui::Widget> customerAnalyticsSection(OrganizationId o
                                                std::move(customerId), std::move(snapshot), authEpoch);
 }
 
-std::shared_ptr<const CustomerModuleAction> deviceAnalyticsCustomerContribution() {
-  static const auto action = std::make_shared<const CustomerModuleAction>(CustomerModuleActionOptions{
-      .key = CustomerModuleActionKey("customer_device_analytics"),
-      .requiredModuleKey = module_keys::deviceAnalytics(),
-      .displayNameKey = "moduleDeviceAnalyticsName",
-      .iconKey = "analytics",
-      .sortOrder = 300,
-      .sectionBuilder =
-          [](const CustomerModuleSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
-        return customerAnalyticsSection(a.customer.serviceCompanyId, a.customer.id, a.snapshot, a.authEpoch);
-      },
-      .requiredReadCapability = std::string(devices::kViewCapability),
-      .allowedRoleKeys = {"owner"}});
+std::shared_ptr<const customers::CustomerModuleAction> deviceAnalyticsCustomerContribution() {
+  static const auto action =
+      std::make_shared<const customers::CustomerModuleAction>(customers::CustomerModuleActionOptions{
+          .key = customers::CustomerModuleActionKey("customer_device_analytics"),
+          .requiredModuleKey = module_keys::deviceAnalytics(),
+          .displayNameKey = "moduleDeviceAnalyticsName",
+          .iconKey = "analytics",
+          .sortOrder = 300,
+          .sectionBuilder = [](const customers::CustomerModuleSectionArguments& a)
+              -> std::shared_ptr<const kit::ui::Widget> {
+            return customerAnalyticsSection(a.customer.serviceCompanyId, a.customer.id, a.snapshot,
+                                            a.authEpoch);
+          },
+          .requiredReadCapability = std::string(devices::kViewCapability),
+          .allowedRoleKeys = {"owner"}});
   return action;
 }
 

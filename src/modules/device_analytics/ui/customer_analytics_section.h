@@ -18,7 +18,9 @@ class Widget;
 }  // namespace kit::ui
 
 namespace talvaris {
+namespace customers {
 class CustomerModuleAction;
+}  // namespace customers
 }  // namespace talvaris
 
 namespace talvaris::device_analytics {
@@ -29,6 +31,6 @@ std::shared_ptr<const kit::ui::Widget> customerAnalyticsSection(OrganizationId o
                                                                 std::int64_t authEpoch);
 
 // "customer_device_analytics": the customer card's section of the customer's devices, owners only.
-std::shared_ptr<const CustomerModuleAction> deviceAnalyticsCustomerContribution();
+std::shared_ptr<const customers::CustomerModuleAction> deviceAnalyticsCustomerContribution();
 
 }  // namespace talvaris::device_analytics

@@ -8,7 +8,7 @@
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/platform/module_access_decision.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 namespace {
 
@@ -26,11 +26,11 @@ kit::Future<AccessAnswer> resolveAccess(kit::Future<bool> check) {
   co_return granted ? AccessAnswer::granted : AccessAnswer::notGranted;
 }
 
-kit::Future<std::vector<Customer>> organizationCustomers(std::shared_ptr<const CustomerStore> store,
-                                                         OrganizationId organizationId) {
-  std::vector<Customer> read = co_await store->getForOrganization(organizationId);
-  std::vector<Customer> own;
-  for (Customer& customer : read) {
+kit::Future<std::vector<customers::Customer>> organizationCustomers(
+    std::shared_ptr<const customers::CustomerStore> store, OrganizationId organizationId) {
+  std::vector<customers::Customer> read = co_await store->getForOrganization(organizationId);
+  std::vector<customers::Customer> own;
+  for (customers::Customer& customer : read) {
     if (customer.serviceCompanyId == organizationId) own.push_back(std::move(customer));
   }
   co_return own;
@@ -39,8 +39,12 @@ kit::Future<std::vector<Customer>> organizationCustomers(std::shared_ptr<const C
 class TalvarisDeviceOptionalIntegrationAccess final : public DeviceOptionalIntegrationAccess {
  public:
   explicit TalvarisDeviceOptionalIntegrationAccess(kit::Ref ref) : ref_(std::move(ref)) {}
-  kit::Future<bool> isCustomersAvailable() const override { return allowed(ref_, customersModuleKey); }
-  kit::Future<bool> isLocationsAvailable() const override { return allowed(ref_, locationsModuleKey); }
+  kit::Future<bool> isCustomersAvailable() const override {
+    return allowed(ref_, customers::customersModuleKey);
+  }
+  kit::Future<bool> isLocationsAvailable() const override {
+    return allowed(ref_, customers::locationsModuleKey);
+  }
 
  private:
   static kit::Future<bool> allowed(kit::Ref ref, ModuleKey key) {
@@ -107,11 +111,11 @@ kit::Future<DeviceFormReferenceData> LegacyCustomerBoundOrganizationDeviceFormRe
     OrganizationId organizationId, bool includeLocations) const {
   auto customers = customers_;
   auto locations = locations_;
-  std::vector<Customer> own = co_await organizationCustomers(customers, organizationId);
+  std::vector<customers::Customer> own = co_await organizationCustomers(customers, organizationId);
   DeviceFormReferenceData::Parts parts;
   std::set<CustomerId> ids;
   std::vector<CustomerId> idList;
-  for (const Customer& customer : own) {
+  for (const customers::Customer& customer : own) {
     parts.customers.push_back({customer.id, customer.name});
     if (ids.insert(customer.id).second) idList.push_back(customer.id);
   }
@@ -122,8 +126,8 @@ kit::Future<DeviceFormReferenceData> LegacyCustomerBoundOrganizationDeviceFormRe
   if (own.empty()) co_return DeviceFormReferenceData();
   bool failed = false;
   try {
-    std::vector<CustomerLocation> sites = co_await locations->getForCustomers(idList);
-    for (const CustomerLocation& site : sites) {
+    std::vector<customers::CustomerLocation> sites = co_await locations->getForCustomers(idList);
+    for (const customers::CustomerLocation& site : sites) {
       if (ids.contains(site.customerId)) parts.locations.push_back({site.id, site.customerId, site.name});
     }
   } catch (...) {
@@ -140,10 +144,10 @@ kit::Future<DeviceReferenceLabels> LegacyCustomerBoundOrganizationDeviceReferenc
     OrganizationId organizationId, bool includeLocations) const {
   auto customers = customers_;
   auto locations = locations_;
-  std::vector<Customer> own = co_await organizationCustomers(customers, organizationId);
+  std::vector<customers::Customer> own = co_await organizationCustomers(customers, organizationId);
   std::map<std::string, std::string> customerNames;
   std::vector<CustomerId> idList;
-  for (const Customer& customer : own) {
+  for (const customers::Customer& customer : own) {
     if (!customerNames.contains(customer.id.value())) idList.push_back(customer.id);
     customerNames[customer.id.value()] = customer.name;
   }
@@ -151,8 +155,8 @@ kit::Future<DeviceReferenceLabels> LegacyCustomerBoundOrganizationDeviceReferenc
   std::map<std::string, std::string> locationNames;
   bool failed = false;
   try {
-    std::vector<CustomerLocation> sites = co_await locations->getForCustomers(idList);
-    for (const CustomerLocation& site : sites) {
+    std::vector<customers::CustomerLocation> sites = co_await locations->getForCustomers(idList);
+    for (const customers::CustomerLocation& site : sites) {
       if (customerNames.contains(site.customerId.value())) locationNames[site.id.value()] = site.name;
     }
   } catch (...) {
@@ -227,7 +231,8 @@ const kit::Provider<std::shared_ptr<const OrganizationDeviceReferenceLabelsSourc
     organizationDeviceReferenceLabelsSourceProvider =
         kit::Provider<std::shared_ptr<const OrganizationDeviceReferenceLabelsSource>>([](kit::Ref& ref) {
           auto legacy = std::make_shared<const LegacyCustomerBoundOrganizationDeviceReferenceLabelsSource>(
-              ref.watch(devicesCustomerStoreProvider), ref.watch(devicesCustomerLocationStoreProvider));
+              ref.watch(customers::devicesCustomerStoreProvider),
+              ref.watch(customers::devicesCustomerLocationStoreProvider));
           return std::shared_ptr<const OrganizationDeviceReferenceLabelsSource>(
               std::make_shared<OptionalIntegrationOrganizationDeviceReferenceLabelsSource>(
                   legacy, ref.watch(deviceOptionalIntegrationAccessProvider)));
@@ -237,10 +242,11 @@ const kit::Provider<std::shared_ptr<const OrganizationDeviceFormReferenceDataSou
     organizationDeviceFormReferenceDataSourceProvider =
         kit::Provider<std::shared_ptr<const OrganizationDeviceFormReferenceDataSource>>([](kit::Ref& ref) {
           auto legacy = std::make_shared<const LegacyCustomerBoundOrganizationDeviceFormReferenceDataSource>(
-              ref.watch(devicesCustomerStoreProvider), ref.watch(devicesCustomerLocationStoreProvider));
+              ref.watch(customers::devicesCustomerStoreProvider),
+              ref.watch(customers::devicesCustomerLocationStoreProvider));
           return std::shared_ptr<const OrganizationDeviceFormReferenceDataSource>(
               std::make_shared<OptionalIntegrationOrganizationDeviceFormReferenceDataSource>(
                   legacy, ref.watch(deviceOptionalIntegrationAccessProvider)));
         }).named("organizationDeviceFormReferenceDataSourceProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

@@ -3,7 +3,7 @@
 // read the customer and location stores; the optional-integration sources first ask whether the
 // customers and locations modules are usable and let the legacy source read only what is.
 //
-//   auto data = co_await ref.read(talvaris::organizationDeviceFormReferenceDataSourceProvider)
+//   auto data = co_await ref.read(talvaris::devices::organizationDeviceFormReferenceDataSourceProvider)
 //                   ->getForOrganization(organizationId);
 //   for (auto& site : data.locationsForCustomer(customerId)) ...
 #pragma once
@@ -20,9 +20,13 @@
 #include "src/platform/reference_data_state.h"
 
 namespace talvaris {
-
+namespace customers {
 class CustomerStore;
 class CustomerLocationStore;
+}  // namespace customers
+}  // namespace talvaris
+
+namespace talvaris::devices {
 
 struct DeviceFormCustomerOption {
   CustomerId id;
@@ -102,7 +106,8 @@ class LegacyCustomerBoundOrganizationDeviceFormReferenceDataSource final
     : public OrganizationDeviceFormReferenceDataSource {
  public:
   LegacyCustomerBoundOrganizationDeviceFormReferenceDataSource(
-      std::shared_ptr<const CustomerStore> customers, std::shared_ptr<const CustomerLocationStore> locations)
+      std::shared_ptr<const customers::CustomerStore> customers,
+      std::shared_ptr<const customers::CustomerLocationStore> locations)
       : customers_(std::move(customers)), locations_(std::move(locations)) {}
   kit::Future<DeviceFormReferenceData> getForOrganization(OrganizationId organizationId) const override {
     return read(std::move(organizationId), true);
@@ -110,15 +115,16 @@ class LegacyCustomerBoundOrganizationDeviceFormReferenceDataSource final
   kit::Future<DeviceFormReferenceData> read(OrganizationId organizationId, bool includeLocations) const;
 
  private:
-  std::shared_ptr<const CustomerStore> customers_;
-  std::shared_ptr<const CustomerLocationStore> locations_;
+  std::shared_ptr<const customers::CustomerStore> customers_;
+  std::shared_ptr<const customers::CustomerLocationStore> locations_;
 };
 
 class LegacyCustomerBoundOrganizationDeviceReferenceLabelsSource final
     : public OrganizationDeviceReferenceLabelsSource {
  public:
   LegacyCustomerBoundOrganizationDeviceReferenceLabelsSource(
-      std::shared_ptr<const CustomerStore> customers, std::shared_ptr<const CustomerLocationStore> locations)
+      std::shared_ptr<const customers::CustomerStore> customers,
+      std::shared_ptr<const customers::CustomerLocationStore> locations)
       : customers_(std::move(customers)), locations_(std::move(locations)) {}
   kit::Future<DeviceReferenceLabels> getForOrganization(OrganizationId organizationId) const override {
     return read(std::move(organizationId), true);
@@ -126,8 +132,8 @@ class LegacyCustomerBoundOrganizationDeviceReferenceLabelsSource final
   kit::Future<DeviceReferenceLabels> read(OrganizationId organizationId, bool includeLocations) const;
 
  private:
-  std::shared_ptr<const CustomerStore> customers_;
-  std::shared_ptr<const CustomerLocationStore> locations_;
+  std::shared_ptr<const customers::CustomerStore> customers_;
+  std::shared_ptr<const customers::CustomerLocationStore> locations_;
 };
 
 class OptionalIntegrationOrganizationDeviceFormReferenceDataSource final
@@ -167,4 +173,4 @@ extern const kit::Provider<std::shared_ptr<const OrganizationDeviceReferenceLabe
 extern const kit::Provider<std::shared_ptr<const OrganizationDeviceFormReferenceDataSource>>
     organizationDeviceFormReferenceDataSourceProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

@@ -7,7 +7,7 @@
 #include "src/backend_adapters/row_reader.h"
 #include "src/modules/devices/data/device_rows.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 namespace {
 
 constexpr const char* kDevicesContext = "devices";
@@ -58,4 +58,4 @@ kit::Future<bool> DeviceRepository::hasActiveDeviceAtLocation(CustomerId custome
   co_return false;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

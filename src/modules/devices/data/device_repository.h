@@ -1,7 +1,7 @@
 // DeviceRepository: customers' devices from the table `devices`. It takes no organization id: the
 // backend's row rules decide what a caller sees.
 //
-//   talvaris::DeviceRepository devices(client);
+//   talvaris::devices::DeviceRepository devices(client);
 //   bool used = co_await devices.hasActiveDeviceAtLocation("c-1", "l-1");
 #pragma once
 
@@ -18,7 +18,7 @@ namespace kit::backend {
 class Client;
 }
 
-namespace talvaris {
+namespace talvaris::devices {
 
 class DeviceRepository {
  public:
@@ -36,4 +36,4 @@ class DeviceRepository {
   std::shared_ptr<kit::backend::Client> client_;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

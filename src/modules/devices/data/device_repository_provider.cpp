@@ -4,8 +4,8 @@
 #include "src/backend_adapters/shared_repository.h"
 #include "src/modules/devices/data/device_repository.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 const kit::Provider<std::shared_ptr<const DeviceRepository>> deviceRepositoryProvider =
     sharedRepository<DeviceRepository>("deviceRepositoryProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

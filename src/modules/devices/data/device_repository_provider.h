@@ -1,7 +1,7 @@
 // The repositories reached through one shared instance: one per provider scope, over the application's
 // backend client, so that every provider or screen that uses one gets the same instance.
 //
-//   auto devices = ref.read(talvaris::deviceRepositoryProvider);
+//   auto devices = ref.read(talvaris::devices::deviceRepositoryProvider);
 //   co_await devices->getById(id);
 #pragma once
 
@@ -9,11 +9,11 @@
 
 #include "kit/state/provider.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 class DeviceRepository;
 
 // Each reads backendClientProvider, so without its binding it fails as that port does.
 extern const kit::Provider<std::shared_ptr<const DeviceRepository>> deviceRepositoryProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

@@ -11,11 +11,11 @@
 #include "src/core/backend_client_provider.h"
 #include "src/modules/devices/data/device_repository.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 namespace {
 
 TEST(SharedRepositoryProviders, EveryReaderOfAScopeGetsTheSameInstance) {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   world.fake->setTable("devices", kit::Json::array());
   kit::ProviderContainer container(
       std::vector<kit::Override>{backendClientProvider.overrideWithValue(world.client)});
@@ -23,7 +23,7 @@ TEST(SharedRepositoryProviders, EveryReaderOfAScopeGetsTheSameInstance) {
   EXPECT_EQ(container.read(deviceRepositoryProvider), first);
   auto found = first->getById(DeviceId::require("d-1"));
   world.settle(found);
-  EXPECT_EQ(testing::failureText(found), "");
+  EXPECT_EQ(talvaris::testing::failureText(found), "");
   EXPECT_EQ(world.fake->callsTo("GET", "/rest/v1/devices").size(), 1u);
   kit::ProviderContainer other(
       std::vector<kit::Override>{backendClientProvider.overrideWithValue(world.client)});
@@ -41,4 +41,4 @@ TEST(SharedRepositoryProviders, WithoutABackendBindingTheyFailAsThePort) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::devices

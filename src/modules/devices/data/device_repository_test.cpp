@@ -10,11 +10,11 @@
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/devices/data/device_repository.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 namespace {
 
 using kit::Json;
-using testing::FaultOutcome;
+using talvaris::testing::FaultOutcome;
 
 Json deviceRow(const std::string& id, const std::string& customer, Json location, Json archivedAt = nullptr,
                const std::string& created = "2026-01-01T00:00:00+00:00") {
@@ -35,7 +35,7 @@ Json deviceRow(const std::string& id, const std::string& customer, Json location
 }
 
 struct DevicesFixture : ::testing::Test {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   DeviceRepository devices{world.client};
   kit::testing::ScopedLocalTimeZone zone{"Europe/Warsaw"};
 
@@ -49,7 +49,7 @@ struct DevicesFixture : ::testing::Test {
   template <class T>
   T run(kit::Future<T> future) {
     world.settle(future);
-    EXPECT_EQ(testing::failureText(future), "");
+    EXPECT_EQ(talvaris::testing::failureText(future), "");
     return future.value();
   }
 };
@@ -120,7 +120,7 @@ TEST_F(DevicesFixture, TheCustomerAndLocationAreReadOnceAndABlankOneRefusesTheRo
     world.fake->setTable("devices", Json::array({device}));
     kit::Future<std::optional<Device>> read = devices.getById(DeviceId::require("d-9"));
     world.settle(read);
-    ASSERT_EQ(testing::failureText(read), row.failure);
+    ASSERT_EQ(talvaris::testing::failureText(read), row.failure);
     if (!row.failure.empty()) continue;
     const Device& d = *read.value();
     EXPECT_EQ(d.customerId ? std::optional(d.customerId->value()) : std::nullopt, row.readCustomer);
@@ -138,28 +138,32 @@ TEST_F(DevicesFixture, ALocationCountsOnlyWithAnActiveDevice) {
 }
 
 TEST_F(DevicesFixture, ReadsRunTheFaultMatrix) {
-  const auto faults = testing::passThroughFaults(FaultOutcome::succeeds());
-  testing::runStoreFaultMatrix(
+  const auto faults = talvaris::testing::passThroughFaults(FaultOutcome::succeeds());
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "GET",
        .path = "/rest/v1/devices",
        .foreignReply = Json::array({deviceRow("d-x", "c-of-org-2", nullptr)}),
-       .call = [&] { return testing::discard(devices.getForCustomers({CustomerId::require("c-1")})); }},
+       .call =
+           [&] { return talvaris::testing::discard(devices.getForCustomers({CustomerId::require("c-1")})); }},
       faults);
 }
 
 // The device reads the table above leaves out. Device rows carry no organization: the callers
 // match their customers.
 TEST_F(DevicesFixture, TheRemainingReadsRunTheFaultMatrix) {
-  const auto faults = testing::passThroughFaults(FaultOutcome::succeeds());
+  const auto faults = talvaris::testing::passThroughFaults(FaultOutcome::succeeds());
   const Json foreignDevices = Json::array({deviceRow("d-x", "c-of-org-2", nullptr)});
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {{{.name = "devices of customers",
          .method = "GET",
          .path = "/rest/v1/devices",
          .foreignReply = foreignDevices,
-         .call = [&] { return testing::discard(devices.getForCustomers({CustomerId::require("c-1")})); }},
+         .call =
+             [&] {
+               return talvaris::testing::discard(devices.getForCustomers({CustomerId::require("c-1")}));
+             }},
         faults},
        {{.name = "devices with the archived",
          .method = "GET",
@@ -167,7 +171,7 @@ TEST_F(DevicesFixture, TheRemainingReadsRunTheFaultMatrix) {
          .foreignReply = foreignDevices,
          .call =
              [&] {
-               return testing::discard(
+               return talvaris::testing::discard(
                    devices.getForCustomersIncludingArchived({CustomerId::require("c-1")}));
              }},
         faults},
@@ -175,7 +179,7 @@ TEST_F(DevicesFixture, TheRemainingReadsRunTheFaultMatrix) {
          .method = "GET",
          .path = "/rest/v1/devices",
          .foreignReply = foreignDevices,
-         .call = [&] { return testing::discard(devices.getById(DeviceId::require("d-1"))); }},
+         .call = [&] { return talvaris::testing::discard(devices.getById(DeviceId::require("d-1"))); }},
         faults},
        {{.name = "a device at a location",
          .method = "GET",
@@ -183,11 +187,11 @@ TEST_F(DevicesFixture, TheRemainingReadsRunTheFaultMatrix) {
          .foreignReply = foreignDevices,
          .call =
              [&] {
-               return testing::discard(devices.hasActiveDeviceAtLocation(CustomerId::require("c-1"),
-                                                                         CustomerLocationId::require("l-1")));
+               return talvaris::testing::discard(devices.hasActiveDeviceAtLocation(
+                   CustomerId::require("c-1"), CustomerLocationId::require("l-1")));
              }},
         faults}});
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::devices

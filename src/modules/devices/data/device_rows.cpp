@@ -4,7 +4,7 @@
 #include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 Device deviceFromRow(const kit::Json& row, std::string_view context) {
   Device device{.id = rowId<DeviceId>(row, "id", context)};
   device.customerId = rowOptionalId<CustomerId>(row, "customer_id", context);
@@ -22,4 +22,4 @@ Device deviceFromRow(const kit::Json& row, std::string_view context) {
   return device;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

@@ -13,14 +13,14 @@
 #include "src/modules/devices/data/device_rows.h"
 
 // A namespace of its own keeps these rows apart from the other files of a unity batch.
-namespace talvaris::row_required_columns_test {
+namespace talvaris::devices::row_required_columns_test {
 namespace {
 
 using kit::Json;
-using testing::expectColumnsRequired;
-using testing::failureOf;
-using testing::kRowContext;
-using testing::RowReader;
+using talvaris::testing::expectColumnsRequired;
+using talvaris::testing::failureOf;
+using talvaris::testing::kRowContext;
+using talvaris::testing::RowReader;
 
 TEST(RowRequiredColumns, Device) {
   kit::testing::ScopedLocalTimeZone zone("Europe/Warsaw");
@@ -43,4 +43,4 @@ TEST(RowRequiredColumns, Device) {
 }
 
 }  // namespace
-}  // namespace talvaris::row_required_columns_test
+}  // namespace talvaris::devices::row_required_columns_test

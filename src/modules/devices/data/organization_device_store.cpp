@@ -16,7 +16,7 @@
 #include "src/modules/devices/texts/devices_keyed_texts.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 namespace {
 
@@ -294,4 +294,4 @@ const kit::Provider<std::shared_ptr<const OrganizationDeviceStore>> organization
           std::make_shared<SupabaseOrganizationDeviceStore>(ref.watch(backendClientProvider)));
     }).named("organizationDeviceStoreProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

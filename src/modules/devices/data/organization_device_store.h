@@ -4,8 +4,8 @@
 // before any call), DeviceUpdateConflictException (update only), an authorization denial, and one
 // kit::StateError "Nie można wykonać operacji na urządzeniu.".
 //
-//   auto store = ref.read(talvaris::organizationDeviceStoreProvider);
-//   talvaris::DeviceArchiveOutcome outcome = co_await store->archiveForOrganization(deviceId,
+//   auto store = ref.read(talvaris::devices::organizationDeviceStoreProvider);
+//   talvaris::devices::DeviceArchiveOutcome outcome = co_await store->archiveForOrganization(deviceId,
 //   organizationId);
 #pragma once
 
@@ -26,7 +26,7 @@ namespace kit::backend {
 class Client;
 }
 
-namespace talvaris {
+namespace talvaris::devices {
 
 // What an archive did: archived, or the open work that blocks it (in the backend's order, duplicates kept).
 struct DeviceArchiveOutcome {
@@ -94,4 +94,4 @@ kit::Json deviceUpdatePayload(const OrganizationId& organizationId, const Device
 // The adapter over the application's backend client.
 extern const kit::Provider<std::shared_ptr<const OrganizationDeviceStore>> organizationDeviceStoreProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

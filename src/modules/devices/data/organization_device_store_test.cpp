@@ -12,7 +12,7 @@
 #include "src/modules/devices/data/organization_device_store.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 namespace {
 
 using kit::Json;
@@ -215,7 +215,7 @@ TEST(DeviceStoreWrites, ThePayloadIsCheckedAndEncoded) {
   }
 }
 
-struct DeviceStoreWorld : testing::StoreTestWorld {
+struct DeviceStoreWorld : talvaris::testing::StoreTestWorld {
   SupabaseOrganizationDeviceStore store{client};
   OrganizationId org = OrganizationId::require("org-1");
   DeviceId id = DeviceId::require(kDeviceUuid);
@@ -233,10 +233,11 @@ TEST(DeviceStoreCalls, RepliesOfAnotherShapeAreRefusedAndBlankArgumentsNeverCall
   };
   const std::vector<Row> rows{
       {"one device of two", "get_device_for_organization", Json::array({deviceRow(), deviceRow()}),
-       [&] { return testing::discard(world.store.getByIdForOrganization(world.id, world.org)); },
+       [&] { return talvaris::testing::discard(world.store.getByIdForOrganization(world.id, world.org)); },
        kStoreFailure},
       {"no device", "get_device_for_organization", Json::array(),
-       [&] { return testing::discard(world.store.getByIdForOrganization(world.id, world.org)); }, ""},
+       [&] { return talvaris::testing::discard(world.store.getByIdForOrganization(world.id, world.org)); },
+       ""},
       {"a created id that is not a UUID", "create_device_for_organization", Json("d-1"),
        [&] { return world.store.addForOrganization(world.org, world.device().fields()); }, kStoreFailure},
       {"an update answering another UUID", "update_device_for_organization",
@@ -253,13 +254,14 @@ TEST(DeviceStoreCalls, RepliesOfAnotherShapeAreRefusedAndBlankArgumentsNeverCall
     world.fake->onRpc(row.rpc, [reply](const Json&, const auto&) { return reply; });
     auto done = row.call();
     world.settle(done);
-    EXPECT_EQ(testing::failureText(done), row.error);
+    EXPECT_EQ(talvaris::testing::failureText(done), row.error);
   }
   Device blank = world.device();
   blank.serialNumber = " ";
   auto refused = world.store.addForOrganization(world.org, blank.fields());
   world.settle(refused);
-  EXPECT_EQ(testing::failureText(refused), "device: manufacturer, model i serialNumber nie mogą być puste");
+  EXPECT_EQ(talvaris::testing::failureText(refused),
+            "device: manufacturer, model i serialNumber nie mogą być puste");
   EXPECT_TRUE(world.fake->callsTo("POST", "/rest/v1/rpc/create_device_for_organization").size() == 1u);
 }
 
@@ -282,14 +284,15 @@ TEST(DeviceStoreCalls, ARestoreAnsweringAnotherDeviceIsRefused) {
     world.fake->onRpc("restore_device_for_organization", [reply](const Json&, const auto&) { return reply; });
     auto done = world.store.restoreForOrganization(world.id, world.org);
     world.settle(done);
-    EXPECT_EQ(testing::failureText(done), row.error);
+    EXPECT_EQ(talvaris::testing::failureText(done), row.error);
   }
 }
 
 // The matrix: every failure but the update's 40001 and the denials becomes the one state error.
-std::vector<testing::StoreFaultCase> deviceStoreFaults(testing::FaultOutcome onSerializationFailure) {
-  using testing::FaultOutcome;
-  using testing::StoreFault;
+std::vector<talvaris::testing::StoreFaultCase> deviceStoreFaults(
+    talvaris::testing::FaultOutcome onSerializationFailure) {
+  using talvaris::testing::FaultOutcome;
+  using talvaris::testing::StoreFault;
   FaultOutcome failure = FaultOutcome::throws<kit::StateError>(kStoreFailure);
   FaultOutcome denied =
       FaultOutcome::throws<OrganizationOperationAuthorizationDeniedException>(kStoreFailure);
@@ -304,24 +307,24 @@ std::vector<testing::StoreFaultCase> deviceStoreFaults(testing::FaultOutcome onS
 }
 
 TEST(DeviceStoreCalls, RunThroughTheStoreFaultMatrix) {
-  using testing::FaultOutcome;
+  using talvaris::testing::FaultOutcome;
   DeviceStoreWorld world;
   const FaultOutcome stateError = FaultOutcome::throws<kit::StateError>(kStoreFailure);
   world.fake->onRpc("get_devices_for_organization", [](const Json&, const auto&) { return Json::array(); });
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "POST",
        .path = "/rest/v1/rpc/get_devices_for_organization",
        .foreignReply = Json::array({deviceRow()}),
-       .call = [&] { return testing::discard(world.store.getForOrganization(world.org, false)); }},
+       .call = [&] { return talvaris::testing::discard(world.store.getForOrganization(world.org, false)); }},
       deviceStoreFaults(stateError));
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "POST",
        .path = "/rest/v1/rpc/update_device_for_organization",
        .foreignReply = Json(kDeviceUuid),
        .call = [&] { return world.store.updateForOrganization(world.org, world.device()); }},
-      deviceStoreFaults(FaultOutcome::matches([](std::exception_ptr error, testing::StoreFault) {
+      deviceStoreFaults(FaultOutcome::matches([](std::exception_ptr error, talvaris::testing::StoreFault) {
         try {
           std::rethrow_exception(error);
         } catch (const DeviceUpdateConflictException&) {
@@ -330,21 +333,24 @@ TEST(DeviceStoreCalls, RunThroughTheStoreFaultMatrix) {
           return ::testing::AssertionFailure() << "not a conflict";
         }
       })));
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "POST",
        .path = "/rest/v1/rpc/archive_device_for_organization",
        .foreignReply = Json{{"archived", true}},
-       .call = [&] { return testing::discard(world.store.archiveForOrganization(world.id, world.org)); }},
+       .call =
+           [&] {
+             return talvaris::testing::discard(world.store.archiveForOrganization(world.id, world.org));
+           }},
       deviceStoreFaults(stateError));
 }
 
 // The add and the restore: a restore answering another device's id is refused like any failure.
 TEST(DeviceStoreCalls, TheAddAndTheRestoreRunTheFaultMatrix) {
-  using testing::FaultOutcome;
+  using talvaris::testing::FaultOutcome;
   DeviceStoreWorld world;
   const FaultOutcome stateError = FaultOutcome::throws<kit::StateError>(kStoreFailure);
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {
           {{.name = "add",
@@ -358,10 +364,11 @@ TEST(DeviceStoreCalls, TheAddAndTheRestoreRunTheFaultMatrix) {
             .path = "/rest/v1/rpc/restore_device_for_organization",
             .foreignReply = Json("11111111-2222-3333-4444-555555555555"),
             .call = [&] { return world.store.restoreForOrganization(world.id, world.org); }},
-           testing::withOutcomes(deviceStoreFaults(stateError),
-                                 {{testing::StoreFault::otherOrganizationRow, stateError}})},
+           talvaris::testing::withOutcomes(
+               deviceStoreFaults(stateError),
+               {{talvaris::testing::StoreFault::otherOrganizationRow, stateError}})},
       });
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::devices

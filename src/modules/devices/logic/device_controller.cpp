@@ -22,7 +22,7 @@
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/dashboard_module_data_revision.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 namespace {
 
@@ -42,8 +42,8 @@ std::vector<Device> DeviceController::build() {
   ref().listen(
       activeOrganizationPlatformContextProvider,
       [this](const std::optional<PlatformContext>* previous, const std::optional<PlatformContext>& next) {
-        Fingerprint before = previous ? workspaceFingerprintOf(*previous) : std::nullopt;
-        Fingerprint after = workspaceFingerprintOf(next);
+        Fingerprint before = previous ? customers::workspaceFingerprintOf(*previous) : std::nullopt;
+        Fingerprint after = customers::workspaceFingerprintOf(next);
         if (before == after) return;
         loads_.invalidate();
         mutations_.invalidate();
@@ -89,7 +89,7 @@ void DeviceController::startLoadSoon(ActiveOrganizationContextFingerprint finger
 
 DeviceController::Fingerprint DeviceController::activeFingerprint() const {
   if (!mounted()) return std::nullopt;
-  return activeWorkspaceFingerprint(ref());
+  return customers::activeWorkspaceFingerprint(ref());
 }
 
 bool DeviceController::canPerform(const ActiveOrganizationContextFingerprint& fingerprint,
@@ -158,7 +158,9 @@ kit::Future<void> DeviceController::loadForFingerprint(ActiveOrganizationContext
     loadState_ = {kit::LoadPhase::loading};
     setState(std::vector<Device>(state()));
   }
-  auto current = [&] { return mounted() && loads_.isCurrent(ticket, activeWorkspaceFingerprint(ref)); };
+  auto current = [&] {
+    return mounted() && loads_.isCurrent(ticket, customers::activeWorkspaceFingerprint(ref));
+  };
   bool failed = false;
   try {
     if (checkView) {
@@ -234,14 +236,16 @@ kit::Future<T> DeviceController::awaitForMutation(kit::Future<T> future, Mutatio
 kit::Future<void> DeviceController::reloadAfterMutation(Mutation mutation) {
   auto self = sharedSelf<DeviceController>();
   requireCurrent(mutation);
-  markDashboardModuleChanged(ref(), devicesModuleKey, mutation.fingerprint.organizationId);
+  markDashboardModuleChanged(ref(), customers::devicesModuleKey, mutation.fingerprint.organizationId);
   const kit::Ref ref = this->ref();
   auto ticket = loads_.begin(mutation.fingerprint);
   if (loadState_.phase != kit::LoadPhase::loading) {
     loadState_ = {kit::LoadPhase::loading};
     setState(std::vector<Device>(state()));
   }
-  auto current = [&] { return mounted() && loads_.isCurrent(ticket, activeWorkspaceFingerprint(ref)); };
+  auto current = [&] {
+    return mounted() && loads_.isCurrent(ticket, customers::activeWorkspaceFingerprint(ref));
+  };
   std::exception_ptr failure;
   bool overtaken = false;
   try {
@@ -346,4 +350,4 @@ const kit::Provider<DeviceLoadState> deviceLoadStateProvider =
       return ref.read(deviceControllerProvider.notifier())->loadState();
     }).named("deviceLoadStateProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

@@ -3,7 +3,7 @@
 // writes under keyed locks: a held key is refused at once (busy), and a context change during a write
 // makes it end superseded, its follow-up dropped.
 //
-//   auto devices = ref.read(talvaris::deviceControllerProvider.notifier());
+//   auto devices = ref.read(talvaris::devices::deviceControllerProvider.notifier());
 //   devices->search("kessel", "Urządzenie firmy");
 //   DeviceArchiveOutcome outcome = co_await devices->archiveDevice(id);   // a blocked outcome is no error
 #pragma once
@@ -28,7 +28,7 @@
 #include "src/platform/active_organization_context_fingerprint.h"
 #include "src/platform/stored_write_reload_failed.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 struct DeviceLoadState {
   kit::LoadPhase phase = kit::LoadPhase::idle;
@@ -125,4 +125,4 @@ class DeviceController : public kit::Notifier<std::vector<Device>> {
 extern const kit::NotifierProvider<DeviceController> deviceControllerProvider;
 extern const kit::Provider<DeviceLoadState> deviceLoadStateProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

@@ -16,18 +16,19 @@
 #include "src/platform/dashboard_module_data_revision.h"
 #include "src/testing/organization_context_test_world.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 namespace {
 
-Customer testCustomer(std::string id, std::string organization, std::string name) {
-  Customer c{.id = CustomerId::require(std::move(id)),
-             .serviceCompanyId = OrganizationId::require(std::move(organization))};
+customers::Customer testCustomer(std::string id, std::string organization, std::string name) {
+  customers::Customer c{.id = CustomerId::require(std::move(id)),
+                        .serviceCompanyId = OrganizationId::require(std::move(organization))};
   c.name = std::move(name);
   return c;
 }
 
-CustomerLocation testLocation(std::string id, std::string customer, std::string name) {
-  CustomerLocation l{.id = CustomerLocationId::require(id), .customerId = CustomerId::require(customer)};
+customers::CustomerLocation testLocation(std::string id, std::string customer, std::string name) {
+  customers::CustomerLocation l{.id = CustomerLocationId::require(id),
+                                .customerId = CustomerId::require(customer)};
   l.name = std::move(name);
   return l;
 }
@@ -41,7 +42,7 @@ struct DeviceStoreHolder {
   std::shared_ptr<FixedLabels> labels = std::make_shared<FixedLabels>();
 };
 
-struct DevicesWorld : DeviceStoreHolder, testing::OrganizationContextTestWorld {
+struct DevicesWorld : DeviceStoreHolder, talvaris::testing::OrganizationContextTestWorld {
   DevicesWorld()
       : OrganizationContextTestWorld(
             {organizationDeviceStoreProvider.overrideWithValue(store),
@@ -64,7 +65,7 @@ struct DevicesWorld : DeviceStoreHolder, testing::OrganizationContextTestWorld {
   kit::LoadPhase phase() { return container.read(deviceLoadStateProvider).phase; }
   int dashboardRevision(const std::string& org) {
     return container.read(
-        dashboardModuleDataRevisionProvider({devicesModuleKey, OrganizationId::require(org)}));
+        dashboardModuleDataRevisionProvider({customers::devicesModuleKey, OrganizationId::require(org)}));
   }
   void release() {
     while (!store->held.empty()) {
@@ -144,7 +145,8 @@ TEST(DeviceController, FailingLabelsStillGiveAReadyListAndAFailingReadTheFailure
 TEST(DeviceController, TheKeyedLocksRefuseABusyResourceAtOnce) {
   DevicesWorld world;
   auto revision = world.container.listen(
-      dashboardModuleDataRevisionProvider({devicesModuleKey, OrganizationId::require("org-1")}), [] {});
+      dashboardModuleDataRevisionProvider({customers::devicesModuleKey, OrganizationId::require("org-1")}),
+      [] {});
   world.store->holdWrites = true;
   auto controller = world.controller();
   struct Second {
@@ -161,7 +163,7 @@ TEST(DeviceController, TheKeyedLocksRefuseABusyResourceAtOnce) {
       {"update of the same device", [&] { return controller->updateDevice(makeDevice(" d-1 ", "X")); },
        "DeviceMutationBusyException"},
       {"archive of the same device",
-       [&] { return testing::discard(controller->archiveDevice(DeviceId::require("d-1"))); },
+       [&] { return talvaris::testing::discard(controller->archiveDevice(DeviceId::require("d-1"))); },
        "DeviceMutationBusyException"},
       {"restore of the same device", [&] { return controller->restoreDevice(DeviceId::require("d-1")); },
        "DeviceMutationBusyException"},
@@ -210,7 +212,8 @@ TEST(DeviceController, ArchiveAndRestoreOutcomes) {
     SCOPED_TRACE(c.name);
     DevicesWorld world;
     auto revision = world.container.listen(
-        dashboardModuleDataRevisionProvider({devicesModuleKey, OrganizationId::require("org-1")}), [] {});
+        dashboardModuleDataRevisionProvider({customers::devicesModuleKey, OrganizationId::require("org-1")}),
+        [] {});
     world.store->archiveOutcome = c.outcome;
     const std::size_t lists = std::count_if(world.store->calls.begin(), world.store->calls.end(),
                                             [](const std::string& s) { return s.starts_with("list:"); });
@@ -242,7 +245,9 @@ TEST(DeviceController, AWriteWhoseReloadFailsIsReportedAsStored) {
       {"update", [](DeviceController& c) { return c.updateDevice(makeDevice("d-2", "Bosch")); },
        "update:d-2"},
       {"archive",
-       [](DeviceController& c) { return testing::discard(c.archiveDevice(DeviceId::require("d-2"))); },
+       [](DeviceController& c) {
+         return talvaris::testing::discard(c.archiveDevice(DeviceId::require("d-2")));
+       },
        "archive:d-2"},
       {"restore", [](DeviceController& c) { return c.restoreDevice(DeviceId::require("d-9")); },
        "restore:d-9"},
@@ -264,7 +269,8 @@ TEST(DeviceController, AWriteWhoseReloadFailsIsReportedAsStored) {
 TEST(DeviceController, AContextChangeDuringAnArchiveSupersedesItAndLoadsTheNewOrganization) {
   DevicesWorld world;
   auto revision = world.container.listen(
-      dashboardModuleDataRevisionProvider({devicesModuleKey, OrganizationId::require("org-1")}), [] {});
+      dashboardModuleDataRevisionProvider({customers::devicesModuleKey, OrganizationId::require("org-1")}),
+      [] {});
   world.store->holdWrites = true;
   auto archived = world.controller()->archiveDevice(DeviceId::require("d-2"));
   world.loop.runUntilIdle();
@@ -297,43 +303,48 @@ TEST(DeviceController, ManufacturersAreDistinctAndSortedByCodeUnits) {
 
 // --- reference data ---
 
-struct ScriptedCustomers final : CustomerStore {
-  std::vector<Customer> rows;
+struct ScriptedCustomers final : customers::CustomerStore {
+  std::vector<customers::Customer> rows;
   bool fail = false;
   mutable int reads = 0;
-  kit::Future<std::vector<Customer>> getForCompany(OrganizationId o, bool a) const override {
+  kit::Future<std::vector<customers::Customer>> getForCompany(OrganizationId o, bool a) const override {
     return getForOrganization(o, a);
   }
-  kit::Future<std::vector<Customer>> getForOrganization(OrganizationId, bool) const override {
+  kit::Future<std::vector<customers::Customer>> getForOrganization(OrganizationId, bool) const override {
     ++reads;
     if (fail)
-      return kit::Future<std::vector<Customer>>::failed(
+      return kit::Future<std::vector<customers::Customer>>::failed(
           std::make_exception_ptr(kit::StateError("customers")));
-    return kit::Future<std::vector<Customer>>::ready(rows);
+    return kit::Future<std::vector<customers::Customer>>::ready(rows);
   }
-  kit::Future<std::optional<Customer>> getByIdForOrganization(CustomerId, OrganizationId,
-                                                              bool) const override {
-    return kit::Future<std::optional<Customer>>::ready(std::nullopt);
+  kit::Future<std::optional<customers::Customer>> getByIdForOrganization(CustomerId, OrganizationId,
+                                                                         bool) const override {
+    return kit::Future<std::optional<customers::Customer>>::ready(std::nullopt);
   }
 };
 
-struct ScriptedLocations final : CustomerLocationStore {
-  std::vector<CustomerLocation> rows;
+struct ScriptedLocations final : customers::CustomerLocationStore {
+  std::vector<customers::CustomerLocation> rows;
   bool fail = false;
   mutable int reads = 0;
-  kit::Future<std::vector<CustomerLocation>> getForCustomers(std::vector<CustomerId>) const override {
+  kit::Future<std::vector<customers::CustomerLocation>> getForCustomers(
+      std::vector<CustomerId>) const override {
     ++reads;
     if (fail) {
-      return kit::Future<std::vector<CustomerLocation>>::failed(
+      return kit::Future<std::vector<customers::CustomerLocation>>::failed(
           std::make_exception_ptr(kit::StateError("sites")));
     }
-    return kit::Future<std::vector<CustomerLocation>>::ready(rows);
+    return kit::Future<std::vector<customers::CustomerLocation>>::ready(rows);
   }
-  kit::Future<std::optional<CustomerLocation>> getById(CustomerLocationId) const override {
-    return kit::Future<std::optional<CustomerLocation>>::ready(std::nullopt);
+  kit::Future<std::optional<customers::CustomerLocation>> getById(CustomerLocationId) const override {
+    return kit::Future<std::optional<customers::CustomerLocation>>::ready(std::nullopt);
   }
-  kit::Future<void> addLocation(CustomerLocation) const override { return kit::Future<void>::ready(); }
-  kit::Future<void> updateLocation(CustomerLocation) const override { return kit::Future<void>::ready(); }
+  kit::Future<void> addLocation(customers::CustomerLocation) const override {
+    return kit::Future<void>::ready();
+  }
+  kit::Future<void> updateLocation(customers::CustomerLocation) const override {
+    return kit::Future<void>::ready();
+  }
   kit::Future<void> deleteLocation(CustomerLocationId) const override { return kit::Future<void>::ready(); }
 };
 
@@ -380,7 +391,7 @@ TEST(DeviceReferenceData, EachPartIsLoadedNotGrantedOrFailed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::TestWorld world;
+    talvaris::testing::TestWorld world;
     auto customers = std::make_shared<ScriptedCustomers>();
     auto locations = std::make_shared<ScriptedLocations>();
     auto access = std::make_shared<ScriptedAccess>();
@@ -452,4 +463,4 @@ TEST(DeviceFormReferenceData, ACustomersSitesAreTheOnesNamingIt) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::devices

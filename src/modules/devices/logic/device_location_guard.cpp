@@ -4,7 +4,7 @@
 #include "src/modules/devices/data/device_repository.h"
 #include "src/modules/devices/data/device_repository_provider.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 DeviceLocationReferenceSource::~DeviceLocationReferenceSource() = default;
 
@@ -26,12 +26,12 @@ const kit::Provider<std::shared_ptr<const DeviceLocationReferenceSource>>
         }).named("deviceLocationReferenceSourceProvider");
 
 kit::Override productLocationUsageGuardOverride() {
-  return locationUsageGuardProvider.overrideWith(
-      [](kit::Ref& ref) -> std::shared_ptr<const LocationUsageGuard> {
-        std::vector<std::shared_ptr<const LocationUsageGuard>> guards{
+  return customers::locationUsageGuardProvider.overrideWith(
+      [](kit::Ref& ref) -> std::shared_ptr<const customers::LocationUsageGuard> {
+        std::vector<std::shared_ptr<const customers::LocationUsageGuard>> guards{
             std::make_shared<DevicesLocationUsageGuard>(ref.watch(deviceLocationReferenceSourceProvider))};
-        return std::make_shared<CompositeLocationUsageGuard>(std::move(guards));
+        return std::make_shared<customers::CompositeLocationUsageGuard>(std::move(guards));
       });
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

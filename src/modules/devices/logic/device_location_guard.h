@@ -1,7 +1,7 @@
 // The devices module's location usage guard: a customer location is in use while a non-archived device
 // of the customer stands at it; and the product's binding of the customers' guard port.
 //
-//   overrides.push_back(talvaris::productLocationUsageGuardOverride());
+//   overrides.push_back(talvaris::devices::productLocationUsageGuardOverride());
 #pragma once
 
 #include <memory>
@@ -11,7 +11,7 @@
 #include "src/core/ids.h"
 #include "src/modules/customers/logic/location_usage_guard.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 class DeviceRepository;
 
@@ -35,7 +35,7 @@ class RepositoryDeviceLocationReferenceSource final : public DeviceLocationRefer
   std::shared_ptr<const DeviceRepository> repository_;
 };
 
-class DevicesLocationUsageGuard final : public LocationUsageGuard {
+class DevicesLocationUsageGuard final : public customers::LocationUsageGuard {
  public:
   explicit DevicesLocationUsageGuard(std::shared_ptr<const DeviceLocationReferenceSource> source)
       : source_(std::move(source)) {}
@@ -51,4 +51,4 @@ extern const kit::Provider<std::shared_ptr<const DeviceLocationReferenceSource>>
 // The product's binding: a composite holding the devices guard.
 kit::Override productLocationUsageGuardOverride();
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

@@ -19,7 +19,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 template <class State>
 State DeviceScopedNotifier<State>::build() {
@@ -220,4 +220,4 @@ kit::Future<void> DeviceItemsReadController<Item>::load() {
   }
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

@@ -11,7 +11,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 std::size_t hashDeviceScope(const DeviceId& deviceId,
                             const ActiveOrganizationContextFingerprint& fingerprint) {
@@ -40,4 +40,4 @@ InFlightOperationHold::~InFlightOperationHold() {
   if (coordinator_) coordinator_->release(key_, token_);
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

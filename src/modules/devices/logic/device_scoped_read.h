@@ -25,7 +25,7 @@
 #include "src/platform/active_organization_context_fingerprint.h"
 #include "src/platform/in_flight_operation_coordinator.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 // One device in the context a page was opened with. `Tag::name` names the scope in its text form.
 template <class Tag>
@@ -152,4 +152,4 @@ class InFlightOperationHold {
 // The keys granted now (the empty set while none are known).
 std::set<std::string> currentCapabilityKeysOrEmpty(const kit::Ref& ref);
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

@@ -16,7 +16,7 @@
 #include "kit/async/request_clock.h"
 #include "src/modules/devices/logic/device_scoped_read.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 // What a write answered, as its module publishes it.
 template <class State>
@@ -71,4 +71,4 @@ class DeviceScopedWriteController : public DeviceScopedNotifier<State> {
   bool submitting_ = false;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

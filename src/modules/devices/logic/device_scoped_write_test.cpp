@@ -16,7 +16,7 @@
 #include "src/modules/devices/logic/device_scoped_controller_impl.h"
 #include "src/testing/organization_context_test_world.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 enum class ProbeWritePhase { idle, saving, success, failure, denied };
 void PrintTo(ProbeWritePhase phase, std::ostream* os) {
@@ -109,7 +109,7 @@ struct ProbeCallsHolder {
   std::shared_ptr<ProbeCalls> calls = std::make_shared<ProbeCalls>();
 };
 
-struct ProbeWorld : ProbeCallsHolder, testing::OrganizationContextTestWorld {
+struct ProbeWorld : ProbeCallsHolder, talvaris::testing::OrganizationContextTestWorld {
   ProbeWorld() : OrganizationContextTestWorld({probeCallsProvider.overrideWithValue(calls)}) {}
   ~ProbeWorld() {
     while (!calls->held.empty()) answer(succeeds());
@@ -316,4 +316,4 @@ TEST(DeviceScopedWriteTest, OneWriteAtATimePerControllerAndKey) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::devices

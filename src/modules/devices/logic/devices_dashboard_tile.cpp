@@ -5,7 +5,7 @@
 #include "src/platform/dashboard_contribution.h"
 #include "src/platform/module_key_catalog.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 std::shared_ptr<const DashboardContribution> devicesDashboardContribution() {
   static const auto contribution =
@@ -23,4 +23,4 @@ std::shared_ptr<const DashboardContribution> devicesDashboardContribution() {
   return contribution;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

@@ -3,10 +3,12 @@
 #include <memory>
 
 namespace talvaris {
-
 class DashboardContribution;
+}  // namespace talvaris
+
+namespace talvaris::devices {
 
 // "devices.active_count" (get_devices_dashboard_metric_v1), sort order 200, target "devices.list".
 std::shared_ptr<const DashboardContribution> devicesDashboardContribution();
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

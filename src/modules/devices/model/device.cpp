@@ -4,7 +4,7 @@
 #include "kit/core/errors.h"
 #include "kit/json/wire_names.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 std::string_view deviceStatusWire(DeviceStatus status) {
   if (const std::optional<std::string_view> wire = kit::json::wireOfValue(kDeviceStatusWire, status))
@@ -41,4 +41,4 @@ NewDevice Device::fields() const {
                    .notes = notes};
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

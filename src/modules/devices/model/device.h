@@ -9,7 +9,7 @@
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 enum class DeviceStatus { active, inactive, service, broken, retired };
 // Each status with its stored text, in the enumeration's order; both directions read this table.
@@ -71,4 +71,4 @@ struct Device {
   NewDevice fields() const;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace talvaris {
+namespace talvaris::devices {
 namespace {
 
 Device sampleDevice() {
@@ -72,4 +72,4 @@ TEST(DeviceCopyWith, ExplicitNoneClearsAndAbsentKeeps) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::devices

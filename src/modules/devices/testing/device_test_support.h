@@ -12,7 +12,7 @@
 #include "src/modules/devices/data/device_reference_data.h"
 #include "src/modules/devices/data/organization_device_store.h"
 
-namespace talvaris::testing {
+namespace talvaris::devices::testing {
 
 inline Device makeDevice(const std::string& id, const std::string& manufacturer,
                          std::optional<std::string> customer = {}) {
@@ -114,4 +114,4 @@ struct FixedLabels final : OrganizationDeviceReferenceLabelsSource {
   }
 };
 
-}  // namespace talvaris::testing
+}  // namespace talvaris::devices::testing

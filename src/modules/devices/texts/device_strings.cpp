@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-namespace talvaris {
+namespace talvaris::devices {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::span<const TextTableEntry> deviceTextTable() {
   return kDeviceTexts;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

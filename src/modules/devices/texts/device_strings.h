@@ -1,7 +1,7 @@
 // DeviceStrings: the texts of the devices screens and forms in the scope's language, and the archive
 // blocker message built from the blocker codes.
 //
-//   talvaris::DeviceStrings strings(*talvaris::lookupAppLocalizations("de"));
+//   talvaris::devices::DeviceStrings strings(*talvaris::lookupAppLocalizations("de"));
 //   strings.columnModel();   // "Modell"
 #pragma once
 
@@ -15,7 +15,7 @@ namespace kit::ui {
 class BuildContext;
 }  // namespace kit::ui
 
-namespace talvaris {
+namespace talvaris::devices {
 
 // Why a device cannot be archived.
 enum class DeviceArchiveBlockerCode { openServiceRequest, activeMachineServiceWorkOrder, other };
@@ -100,4 +100,4 @@ class DeviceStrings : public AreaStrings {
 // The rows of device_texts.inc, sorted by key (for the product's check of every table).
 std::span<const TextTableEntry> deviceTextTable();
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

@@ -11,7 +11,7 @@
 #include "kit/ui/text.h"
 #include "src/l10n/app_localizations.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 namespace {
 
 using kit::ui::BuildContext;
@@ -73,4 +73,4 @@ TEST(TextTablesOf, AppLocalizationsRefusesALanguageTheScopeNeverCarries) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::devices

@@ -2,7 +2,7 @@
 // composed keys falling back, Polish for "pl", German for "de", English for any other language). The rows are
 // in devices_keyed_texts.inc.
 //
-//   talvaris::DevicesTexts::of(context).text("operationUnconfirmed");
+//   talvaris::devices::DevicesTexts::of(context).text("operationUnconfirmed");
 #pragma once
 
 #include <span>
@@ -15,7 +15,7 @@ namespace kit::ui {
 class BuildContext;
 }  // namespace kit::ui
 
-namespace talvaris {
+namespace talvaris::devices {
 
 class DevicesTexts final : public KeyedStrings {
  public:
@@ -28,4 +28,4 @@ class DevicesTexts final : public KeyedStrings {
 // The rows, sorted by key.
 std::span<const TextTableEntry> devicesKeyedTextTable();
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

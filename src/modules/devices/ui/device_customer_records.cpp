@@ -10,7 +10,7 @@
 #include "src/modules/devices/ui/device_details_page.h"
 #include "src/platform/module_key_catalog.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 namespace {
 
@@ -18,20 +18,21 @@ const char* kLanguages[] = {"pl", "en", "de"};
 
 }  // namespace
 
-std::shared_ptr<const CustomerModuleAction> devicesCustomerContribution(
+std::shared_ptr<const customers::CustomerModuleAction> devicesCustomerContribution(
     std::shared_ptr<kit::backend::Client> client) {
-  std::shared_ptr<const CustomerModuleRecordsSpec> spec = devicesCustomerRecordsSpec(std::move(client));
-  return std::make_shared<const CustomerModuleAction>(CustomerModuleActionOptions{
-      .key = CustomerModuleActionKey("customer_devices"),
+  std::shared_ptr<const customers::CustomerModuleRecordsSpec> spec =
+      devicesCustomerRecordsSpec(std::move(client));
+  return std::make_shared<const customers::CustomerModuleAction>(customers::CustomerModuleActionOptions{
+      .key = customers::CustomerModuleActionKey("customer_devices"),
       .requiredModuleKey = module_keys::devices(),
       .displayNameKey = "moduleDevicesName",
       .iconKey = "devices",
       .sortOrder = 150,
-      .sectionBuilder = customerModuleRecordsSectionBuilder(spec, "devices-records-"),
+      .sectionBuilder = customers::customerModuleRecordsSectionBuilder(spec, "devices-records-"),
       .requiredReadCapability = std::string(devices::kViewCapability)});
 }
 
-std::string deviceRecordRoute(const CustomerModuleRecord& record) {
+std::string deviceRecordRoute(const customers::CustomerModuleRecord& record) {
   const std::optional<DeviceId> device = DeviceId::from(record.sourceRecordId);
   return device ? deviceDetailsLocation(*device) : "/devices";
 }
@@ -49,24 +50,25 @@ std::optional<std::string> deviceRecordStatusLabel(const std::optional<std::stri
   return std::nullopt;
 }
 
-std::shared_ptr<const CustomerModuleRecordsSpec> devicesCustomerRecordsSpec(
+std::shared_ptr<const customers::CustomerModuleRecordsSpec> devicesCustomerRecordsSpec(
     std::shared_ptr<kit::backend::Client> client) {
-  return std::make_shared<const CustomerModuleRecordsSpec>(CustomerModuleRecordsSpecOptions{
-      .sourceModule = module_keys::devices(),
-      .requiredReadCapability = std::string(devices::kViewCapability),
-      .titleKey = "moduleDevicesName",
-      .fetch =
-          [client](const CustomerRef& customer, std::optional<std::string> afterId) {
-            return customers::fetchCustomerModuleRecords(client, "get_devices_customer_records", customer,
-                                                         std::move(afterId));
-          },
-      .routeFor = &deviceRecordRoute,
-      .statusLabel =
-          [](kit::ui::BuildContext& context, const std::optional<std::string>& status) {
-            return deviceRecordStatusLabel(status, DeviceStrings::of(context).column());
-          },
-      .allowedStatuses = {"active", "inactive", "service", "broken", "retired"},
-      .hintKey = std::string("customerActiveDevicesOnly")});
+  return std::make_shared<const customers::CustomerModuleRecordsSpec>(
+      customers::CustomerModuleRecordsSpecOptions{
+          .sourceModule = module_keys::devices(),
+          .requiredReadCapability = std::string(devices::kViewCapability),
+          .titleKey = "moduleDevicesName",
+          .fetch =
+              [client](const customers::CustomerRef& customer, std::optional<std::string> afterId) {
+                return customers::fetchCustomerModuleRecords(client, "get_devices_customer_records", customer,
+                                                             std::move(afterId));
+              },
+          .routeFor = &deviceRecordRoute,
+          .statusLabel =
+              [](kit::ui::BuildContext& context, const std::optional<std::string>& status) {
+                return deviceRecordStatusLabel(status, DeviceStrings::of(context).column());
+              },
+          .allowedStatuses = {"active", "inactive", "service", "broken", "retired"},
+          .hintKey = std::string("customerActiveDevicesOnly")});
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

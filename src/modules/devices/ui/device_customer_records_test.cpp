@@ -12,11 +12,11 @@
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/customers/ui/customer_module_slot.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 namespace {
 
 TEST(CustomersContributions, TheDevicesRecordsAskTheNextPageWithThePreviousCursor) {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   std::vector<kit::Json> sent;
   world.fake->onRpc("get_devices_customer_records",
                     [&sent](const kit::Json& params, const kit::backend::testing::CallContext&) {
@@ -30,7 +30,7 @@ TEST(CustomersContributions, TheDevicesRecordsAskTheNextPageWithThePreviousCurso
   auto spec = devicesCustomerRecordsSpec(world.client);
   for (std::optional<std::string> after :
        {std::optional<std::string>(), std::optional<std::string>("d-50")}) {
-    auto page = spec->options().fetch(CustomerRef::from("org-1", "c-1"), after);
+    auto page = spec->options().fetch(customers::CustomerRef::from("org-1", "c-1"), after);
     world.settle(page);
   }
   ASSERT_EQ(sent.size(), 2u);
@@ -42,20 +42,21 @@ TEST(CustomersContributions, TheDevicesRecordsAskTheNextPageWithThePreviousCurso
 // The page fetch passes every backend fault on unchanged; the card's records section reads the page and
 // refuses another organization's.
 TEST(CustomersContributions, TheDevicesRecordsFetchRunsTheFaultMatrix) {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   world.fake->onRpc("get_devices_customer_records", [](const kit::Json&, const auto&) {
     return kit::Json{{"schemaVersion", 1}, {"records", kit::Json::array()}};
   });
   auto spec = devicesCustomerRecordsSpec(world.client);
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "POST",
        .path = "/rest/v1/rpc/get_devices_customer_records",
        .call =
            [&] {
-             return testing::discard(spec->options().fetch(CustomerRef::from("org-1", "c-1"), std::nullopt));
+             return talvaris::testing::discard(
+                 spec->options().fetch(customers::CustomerRef::from("org-1", "c-1"), std::nullopt));
            }},
-      testing::passThroughFaultsWithoutRows());
+      talvaris::testing::passThroughFaultsWithoutRows());
 }
 
 // A record opens its device through the one location builder: trimmed and encoded; a blank source id
@@ -72,16 +73,16 @@ TEST(CustomersContributions, ADevicesRecordOpensItsDevicePage) {
                               {"a blank id", "   ", "/devices"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const CustomerModuleRecord record{.id = "r-1",
-                                      .sourceRecordId = row.sourceRecordId,
-                                      .title = "Kocioł",
-                                      .subtitle = {},
-                                      .status = {},
-                                      .eventId = {},
-                                      .updatedAt = {}};
+    const customers::CustomerModuleRecord record{.id = "r-1",
+                                                 .sourceRecordId = row.sourceRecordId,
+                                                 .title = "Kocioł",
+                                                 .subtitle = {},
+                                                 .status = {},
+                                                 .eventId = {},
+                                                 .updatedAt = {}};
     EXPECT_EQ(deviceRecordRoute(record), row.route);
   }
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::devices

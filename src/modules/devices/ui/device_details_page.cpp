@@ -35,7 +35,7 @@
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 namespace {
 
@@ -67,7 +67,7 @@ class DeviceDetailsPageState final : public kit::ui::ConsumerState<DeviceDetails
     if (!mounted()) return false;
     Fingerprint now = fingerprintOf(ref().read(activeOrganizationPlatformContextProvider));
     if (!now || *now != widget().fingerprint) return false;
-    return canUseOrganizationWorkspaceModuleScreen(devicesModuleKey, now->membershipRole,
+    return canUseOrganizationWorkspaceModuleScreen(customers::devicesModuleKey, now->membershipRole,
                                                    currentCapabilityKeys());
   }
 
@@ -343,4 +343,4 @@ std::string deviceFullDate(kit::ui::BuildContext& context, const kit::DateTime& 
   return kit::intl::formatDate(date.toLocal().date(), "yMMMMEEEEd", languageOf(context));
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

@@ -15,7 +15,7 @@
 #include "src/modules/devices/model/device.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 class DeviceDetailsPage final : public kit::ui::ConsumerStatefulWidget {
  public:
@@ -63,4 +63,4 @@ std::string deviceCompactDate(kit::ui::BuildContext& context, const kit::DateTim
 // The full date with the weekday.
 std::string deviceFullDate(kit::ui::BuildContext& context, const kit::DateTime& date);
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

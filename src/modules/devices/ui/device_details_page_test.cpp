@@ -18,7 +18,7 @@
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_module.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 namespace {
 
 namespace find = kit::ui::find;
@@ -177,4 +177,4 @@ TEST(DeviceDetailsPage, ASectionWhoseAccessFailedIsLeftOut) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::devices

@@ -10,7 +10,7 @@
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 DeviceDetailsSection::DeviceDetailsSection(DeviceDetailsSectionKey key, ModuleKey requiredModuleKey,
                                            std::int64_t sortOrder, DeviceDetailsSectionBuilder builder)
@@ -71,4 +71,4 @@ const kit::Provider<DeviceModuleActionRegistry> deviceModuleActionRegistryProvid
       return DeviceModuleActionRegistry{};
     }).named("deviceModuleActionRegistryProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

@@ -2,7 +2,7 @@
 // slot deviceDetailsSectionsSlot by their modules' entries, in a registry that validates and orders them.
 // Device module actions have no members; their registry stays empty.
 //
-//   entry.slots.add(talvaris::deviceDetailsSectionsSlot,
+//   entry.slots.add(talvaris::devices::deviceDetailsSectionsSlot,
 //   service_history::serviceHistoryDeviceDetailsSection()); DeviceDetailsSectionRegistry
 //   registry({historySection, plansSection}, *composition->moduleRegistry());
 #pragma once
@@ -25,8 +25,10 @@ class Widget;
 }  // namespace kit::ui
 
 namespace talvaris {
-
 class ModuleRegistry;
+}  // namespace talvaris
+
+namespace talvaris::devices {
 
 struct DeviceDetailsSectionKeyTag {
   static constexpr std::string_view name = "DeviceDetailsSectionKey";
@@ -90,4 +92,4 @@ kit::Override deviceDetailsSectionsOverride();
 // Always the empty registry.
 extern const kit::Provider<DeviceModuleActionRegistry> deviceModuleActionRegistryProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

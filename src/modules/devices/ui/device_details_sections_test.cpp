@@ -14,7 +14,7 @@
 #include "src/platform/talvaris_module.h"
 
 // A namespace of its own keeps these helpers apart from the other files of a unity batch.
-namespace talvaris::device_details_sections_test {
+namespace talvaris::devices::device_details_sections_test {
 namespace {
 
 ModuleRegistry registryOf(std::vector<std::string> keys) {
@@ -66,4 +66,4 @@ TEST(DeviceDetailsSectionRegistryTest, ValidatesAndOrders) {
 }
 
 }  // namespace
-}  // namespace talvaris::device_details_sections_test
+}  // namespace talvaris::devices::device_details_sections_test

@@ -9,7 +9,7 @@
 #include "src/shared/controls/app_dialog.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 namespace {
 
@@ -69,4 +69,4 @@ WidgetPtr DeviceArchiveConfirmDialog::build(kit::ui::BuildContext& context) cons
           .maxWidth = 480});
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

@@ -9,7 +9,7 @@
 #include "src/modules/devices/model/device.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 class DeviceDialogContextGuard final : public kit::ui::StatelessWidget {
  public:
@@ -29,4 +29,4 @@ class DeviceArchiveConfirmDialog final : public kit::ui::StatelessWidget {
   const bool restore;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

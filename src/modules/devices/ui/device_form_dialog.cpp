@@ -30,7 +30,7 @@
 #include "src/shared/controls/app_dialog.h"
 #include "src/shared/controls/app_fields.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 namespace {
 
@@ -704,4 +704,4 @@ WidgetPtr EditDeviceDialog::build(kit::ui::BuildContext&) const {
   return make<DeviceDialogContextGuard>(fingerprint, make<DeviceFormDialog>(device, fingerprint));
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

@@ -16,7 +16,7 @@
 #include "src/modules/devices/model/device.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 class DeviceFormDialog final : public kit::ui::ConsumerStatefulWidget {
  public:
@@ -44,4 +44,4 @@ class EditDeviceDialog final : public kit::ui::StatelessWidget {
   const ActiveOrganizationContextFingerprint fingerprint;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

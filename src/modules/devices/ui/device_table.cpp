@@ -14,7 +14,7 @@
 #include "src/modules/devices/texts/device_strings.h"
 #include "src/shared/controls/app_scrollable_table.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 namespace {
 
@@ -185,4 +185,4 @@ WidgetPtr DeviceTable::build(kit::ui::BuildContext& context) const {
                                             kit::ui::SizedBox::ofWidth(kTable.width(), std::move(body))));
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

@@ -16,7 +16,7 @@
 #include "src/modules/devices/model/device.h"
 #include "src/modules/devices/texts/device_strings.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 struct DeviceTableCallbacks {
   std::function<std::string(const Device&)> customerText;
@@ -53,4 +53,4 @@ class StatusChip final : public kit::ui::StatelessWidget {
   const std::string label;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

@@ -32,7 +32,7 @@
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/shared_navigation.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 namespace {
 
@@ -51,9 +51,10 @@ std::set<std::string> keysNow(kit::ui::WidgetRef& ref) {
 bool mayUseDevicesScreen(const ActiveOrganizationContextFingerprint& fingerprint,
                          const std::set<std::string>& keys) {
   if (fingerprint.membershipRole != "member") {
-    return canUseOrganizationWorkspaceModuleScreen(devicesModuleKey, fingerprint.membershipRole);
+    return canUseOrganizationWorkspaceModuleScreen(customers::devicesModuleKey, fingerprint.membershipRole);
   }
-  return canUseOrganizationWorkspaceModuleScreen(devicesModuleKey, fingerprint.membershipRole, keys);
+  return canUseOrganizationWorkspaceModuleScreen(customers::devicesModuleKey, fingerprint.membershipRole,
+                                                 keys);
 }
 
 WidgetPtr centred(WidgetList children) {
@@ -317,4 +318,4 @@ const kit::Provider<std::function<kit::Future<void>(const std::string&)>> device
       return ref.read(appPushLocationUntilClosedProvider);
     }).named("devicesPushLocationProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

@@ -12,7 +12,7 @@
 #include "kit/state/provider.h"
 #include "kit/ui/consumer.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 
 class DevicesPage final : public kit::ui::ConsumerWidget {
  public:
@@ -25,4 +25,4 @@ class DevicesPage final : public kit::ui::ConsumerWidget {
 // unless a test binds its own.
 extern const kit::Provider<std::function<kit::Future<void>(const std::string&)>> devicesPushLocationProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::devices

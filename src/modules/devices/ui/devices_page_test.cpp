@@ -22,7 +22,7 @@
 #include "src/organizations/platform_context_providers.h"
 #include "src/testing/screen_action.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 namespace {
 
 namespace find = kit::ui::find;
@@ -473,4 +473,4 @@ TEST(DeviceFormDialog, AnotherOrganizationTurnsItIntoTheNoticeAndTheGuardClosesI
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::devices

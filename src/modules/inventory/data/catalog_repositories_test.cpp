@@ -11,11 +11,11 @@
 #include "src/modules/inventory/data/global_inventory_part_repository.h"
 #include "src/modules/inventory/data/supplier_repository.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 namespace {
 
 using kit::Json;
-using testing::FaultOutcome;
+using talvaris::testing::FaultOutcome;
 
 Json globalPartRow(const std::string& id, const std::string& name, Json archivedAt = nullptr) {
   return Json{{"id", id},
@@ -47,7 +47,7 @@ Json supplierRow(const std::string& id, const std::string& name) {
 }
 
 struct CatalogFixture : ::testing::Test {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   GlobalInventoryPartRepository globalParts{world.client};
   SupplierRepository suppliers{world.client};
   Json activeSuppliers = Json::array({supplierRow("s-1", "Hurt")});
@@ -71,12 +71,12 @@ struct CatalogFixture : ::testing::Test {
   template <class T>
   T run(kit::Future<T> future) {
     world.settle(future);
-    EXPECT_EQ(testing::failureText(future), "");
+    EXPECT_EQ(talvaris::testing::failureText(future), "");
     return future.value();
   }
   std::string failure(kit::Future<void> future) {
     world.settle(future);
-    return testing::failureText(future);
+    return talvaris::testing::failureText(future);
   }
 };
 
@@ -91,7 +91,7 @@ TEST_F(CatalogFixture, GlobalPartsForTheOperatorAndTheOrganization) {
   world.fake->setTable("global_inventory_parts", Json::array({noNumber}));
   auto bad = globalParts.getAllForPlatformOwner();
   world.settle(bad);
-  EXPECT_EQ(testing::failureText(bad), "global_inventory_parts[0]: catalog_number is required");
+  EXPECT_EQ(talvaris::testing::failureText(bad), "global_inventory_parts[0]: catalog_number is required");
 }
 
 TEST_F(CatalogFixture, GlobalPartWritesTrimAndNeedTheRowBack) {
@@ -135,7 +135,7 @@ TEST_F(CatalogFixture, SuppliersForTheOrganizationAndById) {
   activeSuppliers = Json::array({supplierRow("s-1", "A"), supplierRow("s-1", "B")});
   auto twice = suppliers.getByIdForCompany(SupplierId::require("s-1"), OrganizationId::require("org-1"));
   world.settle(twice);
-  EXPECT_EQ(testing::failureText(twice), "Supplier lookup returned more than one supplier");
+  EXPECT_EQ(talvaris::testing::failureText(twice), "Supplier lookup returned more than one supplier");
 }
 
 TEST_F(CatalogFixture, SupplierUpdateIsOptimisticAndDeleteArchives) {
@@ -178,48 +178,49 @@ TEST_F(CatalogFixture, SupplierUpdateIsOptimisticAndDeleteArchives) {
 }
 
 TEST_F(CatalogFixture, CallsRunTheFaultMatrix) {
-  const auto passThrough = testing::passThroughFaults(FaultOutcome::succeeds());
-  testing::runStoreFaultMatrix(world,
-                               {.method = "POST",
-                                .path = "/rest/v1/rpc/get_active_global_inventory_suppliers_for_organization",
-                                .foreignReply = Json::array({supplierRow("s-x", "X")}),
-                                .call =
-                                    [&] {
-                                      return testing::discard(suppliers.getActiveSuppliersForOrganization(
-                                          OrganizationId::require("org-1")));
-                                    }},
-                               passThrough);
-  testing::runStoreFaultMatrix(
+  const auto passThrough = talvaris::testing::passThroughFaults(FaultOutcome::succeeds());
+  talvaris::testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/get_active_global_inventory_suppliers_for_organization",
+       .foreignReply = Json::array({supplierRow("s-x", "X")}),
+       .call =
+           [&] {
+             return talvaris::testing::discard(
+                 suppliers.getActiveSuppliersForOrganization(OrganizationId::require("org-1")));
+           }},
+      passThrough);
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "GET",
        .path = "/rest/v1/global_inventory_parts",
        .foreignReply = Json::array({globalPartRow("g-x", "X")}),
-       .call = [&] { return testing::discard(globalParts.getAllForPlatformOwner()); }},
+       .call = [&] { return talvaris::testing::discard(globalParts.getAllForPlatformOwner()); }},
       passThrough);
   Supplier supplier = run(suppliers.getAllForPlatformOwner()).at(0);
-  testing::runStoreFaultMatrix(world,
-                               {.method = "PATCH",
-                                .path = "/rest/v1/global_inventory_suppliers",
-                                .foreignReply = supplierRow("s-x", "X"),
-                                .call = [&] { return suppliers.updateSupplier(supplier); }},
-                               passThrough);
+  talvaris::testing::runStoreFaultMatrix(world,
+                                         {.method = "PATCH",
+                                          .path = "/rest/v1/global_inventory_suppliers",
+                                          .foreignReply = supplierRow("s-x", "X"),
+                                          .call = [&] { return suppliers.updateSupplier(supplier); }},
+                                         passThrough);
 }
 
 // The catalogue's remaining calls: its rows belong to no organization, so a reply is taken as it comes.
 TEST_F(CatalogFixture, TheRemainingCallsRunTheFaultMatrix) {
-  const auto plain = testing::passThroughFaults(FaultOutcome::succeeds());
+  const auto plain = talvaris::testing::passThroughFaults(FaultOutcome::succeeds());
   const OrganizationId org = OrganizationId::require("org-1");
   GlobalInventoryPart part = run(globalParts.getAllForPlatformOwner()).at(0);
   Supplier supplier = run(suppliers.getAllForPlatformOwner()).at(0);
   const Json foreignPart = Json::array({globalPartRow("g-x", "X")});
   const Json foreignSupplier = Json::array({supplierRow("s-x", "X")});
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {{{.name = "the organization's catalogue parts",
          .method = "POST",
          .path = "/rest/v1/rpc/get_active_global_inventory_parts_for_organization",
          .foreignReply = foreignPart,
-         .call = [&] { return testing::discard(globalParts.getActivePartsForOrganization(org)); }},
+         .call = [&] { return talvaris::testing::discard(globalParts.getActivePartsForOrganization(org)); }},
         plain},
        {{.name = "add catalogue part",
          .method = "POST",
@@ -247,14 +248,17 @@ TEST_F(CatalogFixture, TheRemainingCallsRunTheFaultMatrix) {
          .method = "GET",
          .path = "/rest/v1/global_inventory_suppliers",
          .foreignReply = foreignSupplier,
-         .call = [&] { return testing::discard(suppliers.getAllForPlatformOwner()); }},
+         .call = [&] { return talvaris::testing::discard(suppliers.getAllForPlatformOwner()); }},
         plain},
        {{.name = "one supplier",
          .method = "POST",
          .path = "/rest/v1/rpc/get_active_global_inventory_suppliers_for_organization",
          .foreignReply = foreignSupplier,
          .call =
-             [&] { return testing::discard(suppliers.getByIdForCompany(SupplierId::require("s-1"), org)); }},
+             [&] {
+               return talvaris::testing::discard(
+                   suppliers.getByIdForCompany(SupplierId::require("s-1"), org));
+             }},
         plain},
        {{.name = "add supplier",
          .method = "POST",
@@ -271,4 +275,4 @@ TEST_F(CatalogFixture, TheRemainingCallsRunTheFaultMatrix) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::inventory

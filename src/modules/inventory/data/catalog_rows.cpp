@@ -6,7 +6,7 @@
 #include "src/backend_adapters/row_reader.h"
 #include "src/shared/values/postal_address.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 GlobalInventoryPart globalInventoryPartFromRow(const kit::Json& row, std::string_view context) {
   GlobalInventoryPart part{.id = rowId<GlobalPartId>(row, "id", context)};
@@ -88,4 +88,4 @@ kit::Json supplierRecord(const NewSupplier& supplier) {
   return supplierFields(supplier);
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -1,6 +1,7 @@
 // Global catalogue parts and suppliers from backend rows, and the records the operator's writes send.
 //
-//   talvaris::Supplier s = talvaris::supplierFromRow(row, "global_inventory_suppliers[0]");
+//   talvaris::inventory::Supplier s = talvaris::inventory::supplierFromRow(row,
+//   "global_inventory_suppliers[0]");
 #pragma once
 
 #include <string_view>
@@ -9,7 +10,7 @@
 #include "src/modules/inventory/model/global_inventory_part.h"
 #include "src/modules/inventory/model/supplier.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 // "updated_at" is validated only.
 GlobalInventoryPart globalInventoryPartFromRow(const kit::Json& row, std::string_view context);
@@ -21,4 +22,4 @@ Supplier supplierFromRow(const kit::Json& row, std::string_view context);
 kit::Json supplierRecord(const Supplier& supplier);
 kit::Json supplierRecord(const NewSupplier& supplier);
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

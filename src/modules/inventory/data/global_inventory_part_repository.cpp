@@ -6,7 +6,7 @@
 #include "src/backend_adapters/row_reader.h"
 #include "src/modules/inventory/data/catalog_rows.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 namespace {
 
 constexpr const char* kGlobalPartsTable = "global_inventory_parts";
@@ -65,4 +65,4 @@ kit::Future<void> GlobalInventoryPartRepository::archive(GlobalPartId partId) co
   return updateConfirmedGlobalPart(client_, values.build(), partId, "Global part archive not confirmed");
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -1,7 +1,7 @@
 // GlobalInventoryPartRepository: the global parts catalogue in `global_inventory_parts` for the platform
 // operator, and its active entries for an organization through an RPC.
 //
-//   talvaris::GlobalInventoryPartRepository catalogue(client);
+//   talvaris::inventory::GlobalInventoryPartRepository catalogue(client);
 //   auto offered = co_await catalogue.getActivePartsForOrganization("org-1");
 #pragma once
 
@@ -17,7 +17,7 @@ namespace kit::backend {
 class Client;
 }
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 // update and archive need the changed row back, else "Global part update not confirmed" / "Global part
 // archive not confirmed". Refusals pass unchanged.
@@ -38,4 +38,4 @@ class GlobalInventoryPartRepository {
   std::shared_ptr<kit::backend::Client> client_;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -6,7 +6,7 @@
 #include "src/backend_adapters/row_reader.h"
 #include "src/modules/inventory/data/inventory_rows.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 namespace {
 
 constexpr const char* kCategoriesContext = "inventory_categories";
@@ -87,4 +87,4 @@ kit::Future<void> InventoryCategoryRepository::archiveCategory(InventoryCategory
                                  "Category archive not confirmed");
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -1,6 +1,6 @@
 // InventoryCategoryRepository: an organization's categories in the table `inventory_categories`.
 //
-//   talvaris::InventoryCategoryRepository categories(client);
+//   talvaris::inventory::InventoryCategoryRepository categories(client);
 //   auto all = co_await categories.getForOrganization("org-1");  // Z before A
 #pragma once
 
@@ -17,7 +17,7 @@ namespace kit::backend {
 class Client;
 }
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 // The organization id is checked and filtered on as for parts; updates and archives need the changed row
 // back, else "Category update not confirmed" / "Category archive not confirmed". Refusals pass unchanged.
@@ -37,4 +37,4 @@ class InventoryCategoryRepository {
   std::shared_ptr<kit::backend::Client> client_;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

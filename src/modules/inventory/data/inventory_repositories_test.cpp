@@ -14,12 +14,12 @@
 #include "src/modules/inventory/data/stock_movement_repository.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 namespace {
 
 using kit::Json;
 using kit::backend::testing::InjectedFailure;
-using testing::FaultOutcome;
+using talvaris::testing::FaultOutcome;
 
 Json partRow(const std::string& id, const std::string& organization, const std::string& name,
              Json archivedAt = nullptr) {
@@ -87,7 +87,7 @@ std::string inventoryFailureOf(const kit::Future<T>& future) {
 }
 
 struct InventoryFixture : ::testing::Test {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   PartRepository parts{world.client};
   InventoryCategoryRepository categories{world.client};
   StockMovementRepository movements{world.client};
@@ -280,21 +280,27 @@ TEST_F(InventoryFixture, StockMovementsInReplyOrderWithWholeQuantities) {
 }
 
 TEST_F(InventoryFixture, CallsRunTheFaultMatrix) {
-  const auto checked = testing::passThroughFaults(FaultOutcome::formatError());
-  testing::runStoreFaultMatrix(
+  const auto checked = talvaris::testing::passThroughFaults(FaultOutcome::formatError());
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "GET",
        .path = "/rest/v1/parts",
        .foreignReply = Json::array({partRow("p-x", "org-2", "X")}),
-       .call = [&] { return testing::discard(parts.getForOrganization(OrganizationId::require("org-1"))); }},
+       .call =
+           [&] {
+             return talvaris::testing::discard(parts.getForOrganization(OrganizationId::require("org-1")));
+           }},
       checked);
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "GET",
        .path = "/rest/v1/inventory_categories",
        .foreignReply = Json::array({categoryRow("k-x", "org-2", "X")}),
        .call =
-           [&] { return testing::discard(categories.getForOrganization(OrganizationId::require("org-1"))); }},
+           [&] {
+             return talvaris::testing::discard(
+                 categories.getForOrganization(OrganizationId::require("org-1")));
+           }},
       checked);
   const auto stateError = [](const char* message) { return FaultOutcome::throws<kit::StateError>(message); };
   const auto denied = [](const char* message) {
@@ -302,41 +308,46 @@ TEST_F(InventoryFixture, CallsRunTheFaultMatrix) {
   };
   Part part{.id = PartId::require("p-1"), .serviceCompanyId = OrganizationId::require("org-1")};
   const char* updateFailed = "Nie udało się zapisać części.";
-  testing::runStoreFaultMatrix(world,
-                               {.method = "PATCH",
-                                .path = "/rest/v1/parts",
-                                .foreignReply = partRow("p-1", "org-1", "A"),
-                                .call = [&] { return parts.updatePart(part); }},
-                               {{testing::StoreFault::timeout, FaultOutcome::passesUnchanged()},
-                                {testing::StoreFault::serverError, stateError(updateFailed)},
-                                {testing::StoreFault::malformedJson, FaultOutcome::formatError()},
-                                {testing::StoreFault::otherOrganizationRow, FaultOutcome::succeeds()},
-                                {testing::StoreFault::insufficientPrivilege, denied(updateFailed)},
-                                {testing::StoreFault::jwtExpired, denied(updateFailed)},
-                                {testing::StoreFault::serializationFailure, stateError(updateFailed)},
-                                {testing::StoreFault::invalidParameter, stateError(updateFailed)}});
+  talvaris::testing::runStoreFaultMatrix(
+      world,
+      {.method = "PATCH",
+       .path = "/rest/v1/parts",
+       .foreignReply = partRow("p-1", "org-1", "A"),
+       .call = [&] { return parts.updatePart(part); }},
+      {{talvaris::testing::StoreFault::timeout, FaultOutcome::passesUnchanged()},
+       {talvaris::testing::StoreFault::serverError, stateError(updateFailed)},
+       {talvaris::testing::StoreFault::malformedJson, FaultOutcome::formatError()},
+       {talvaris::testing::StoreFault::otherOrganizationRow, FaultOutcome::succeeds()},
+       {talvaris::testing::StoreFault::insufficientPrivilege, denied(updateFailed)},
+       {talvaris::testing::StoreFault::jwtExpired, denied(updateFailed)},
+       {talvaris::testing::StoreFault::serializationFailure, stateError(updateFailed)},
+       {talvaris::testing::StoreFault::invalidParameter, stateError(updateFailed)}});
   const auto movementsRefused = stateError("Nie udało się pobrać ruchów magazynowych. Spróbuj ponownie.");
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "POST",
        .path = "/rest/v1/rpc/get_inventory_stock_movements_for_organization",
        .foreignReply = Json::array({movementRow("m-x", "receipt", 1)}),
        .call =
-           [&] { return testing::discard(movements.getForOrganization(OrganizationId::require("org-1"))); }},
-      testing::withOutcomes(testing::passThroughFaults(FaultOutcome::succeeds()),
-                            {{testing::StoreFault::serverError, movementsRefused},
-                             {testing::StoreFault::insufficientPrivilege, movementsRefused},
-                             {testing::StoreFault::jwtExpired, movementsRefused},
-                             {testing::StoreFault::serializationFailure, movementsRefused},
-                             {testing::StoreFault::invalidParameter, movementsRefused}}));
+           [&] {
+             return talvaris::testing::discard(
+                 movements.getForOrganization(OrganizationId::require("org-1")));
+           }},
+      talvaris::testing::withOutcomes(
+          talvaris::testing::passThroughFaults(FaultOutcome::succeeds()),
+          {{talvaris::testing::StoreFault::serverError, movementsRefused},
+           {talvaris::testing::StoreFault::insufficientPrivilege, movementsRefused},
+           {talvaris::testing::StoreFault::jwtExpired, movementsRefused},
+           {talvaris::testing::StoreFault::serializationFailure, movementsRefused},
+           {talvaris::testing::StoreFault::invalidParameter, movementsRefused}}));
 }
 
 // The single reads and the writes the table above leaves out: rows naming another organization refuse
 // the read; a refused part insert gives the application's text.
 TEST_F(InventoryFixture, TheRemainingCallsRunTheFaultMatrix) {
   const OrganizationId org = OrganizationId::require("org-1");
-  const auto checked = testing::passThroughFaults(FaultOutcome::formatError());
-  const auto plain = testing::passThroughFaults(FaultOutcome::succeeds());
+  const auto checked = talvaris::testing::passThroughFaults(FaultOutcome::formatError());
+  const auto plain = talvaris::testing::passThroughFaults(FaultOutcome::succeeds());
   const auto stateError = [](const char* message) { return FaultOutcome::throws<kit::StateError>(message); };
   const auto denied = [](const char* message) {
     return FaultOutcome::throws<OrganizationOperationAuthorizationDeniedException>(message);
@@ -346,13 +357,16 @@ TEST_F(InventoryFixture, TheRemainingCallsRunTheFaultMatrix) {
   part.name = "Łożysko";
   InventoryCategory category{.id = InventoryCategoryId::require("k-1"), .serviceCompanyId = org};
   category.name = "Filtry";
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {{{.name = "one part",
          .method = "GET",
          .path = "/rest/v1/parts",
          .foreignReply = Json::array({partRow("p-x", "org-2", "X")}),
-         .call = [&] { return testing::discard(parts.getByIdForOrganization(PartId::require("p-1"), org)); }},
+         .call =
+             [&] {
+               return talvaris::testing::discard(parts.getByIdForOrganization(PartId::require("p-1"), org));
+             }},
         checked},
        {{.name = "a part of a catalogue part",
          .method = "GET",
@@ -360,7 +374,7 @@ TEST_F(InventoryFixture, TheRemainingCallsRunTheFaultMatrix) {
          .foreignReply = Json::array({partRow("p-x", "org-2", "X")}),
          .call =
              [&] {
-               return testing::discard(
+               return talvaris::testing::discard(
                    parts.getByGlobalPartIdForOrganization(GlobalPartId::require("g-1"), org));
              }},
         checked},
@@ -369,14 +383,14 @@ TEST_F(InventoryFixture, TheRemainingCallsRunTheFaultMatrix) {
          .path = "/rest/v1/parts",
          .foreignReply = Json::array({partRow("p-x", "org-2", "X")}),
          .call = [&] { return parts.addPart(org, part); }},
-        {{testing::StoreFault::timeout, FaultOutcome::passesUnchanged()},
-         {testing::StoreFault::serverError, stateError(addFailed)},
-         {testing::StoreFault::malformedJson, FaultOutcome::formatError()},
-         {testing::StoreFault::otherOrganizationRow, FaultOutcome::succeeds()},
-         {testing::StoreFault::insufficientPrivilege, denied(addFailed)},
-         {testing::StoreFault::jwtExpired, denied(addFailed)},
-         {testing::StoreFault::serializationFailure, stateError(addFailed)},
-         {testing::StoreFault::invalidParameter, stateError(addFailed)}}},
+        {{talvaris::testing::StoreFault::timeout, FaultOutcome::passesUnchanged()},
+         {talvaris::testing::StoreFault::serverError, stateError(addFailed)},
+         {talvaris::testing::StoreFault::malformedJson, FaultOutcome::formatError()},
+         {talvaris::testing::StoreFault::otherOrganizationRow, FaultOutcome::succeeds()},
+         {talvaris::testing::StoreFault::insufficientPrivilege, denied(addFailed)},
+         {talvaris::testing::StoreFault::jwtExpired, denied(addFailed)},
+         {talvaris::testing::StoreFault::serializationFailure, stateError(addFailed)},
+         {talvaris::testing::StoreFault::invalidParameter, stateError(addFailed)}}},
        {{.name = "archive part",
          .method = "PATCH",
          .path = "/rest/v1/parts",
@@ -389,7 +403,7 @@ TEST_F(InventoryFixture, TheRemainingCallsRunTheFaultMatrix) {
          .foreignReply = Json::array({categoryRow("k-x", "org-2", "X")}),
          .call =
              [&] {
-               return testing::discard(
+               return talvaris::testing::discard(
                    categories.getByIdForOrganization(InventoryCategoryId::require("k-1"), org));
              }},
         checked},
@@ -416,9 +430,12 @@ TEST_F(InventoryFixture, TheRemainingCallsRunTheFaultMatrix) {
          .method = "GET",
          .path = "/rest/v1/inventory_stock_movements",
          .foreignReply = Json::array({Json{{"id", "m-x"}}}),
-         .call = [&] { return testing::discard(movements.hasMovementForPart(PartId::require("p-1"), org)); }},
+         .call =
+             [&] {
+               return talvaris::testing::discard(movements.hasMovementForPart(PartId::require("p-1"), org));
+             }},
         plain}});
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::inventory

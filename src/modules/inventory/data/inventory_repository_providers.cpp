@@ -4,9 +4,9 @@
 #include "src/backend_adapters/shared_repository.h"
 #include "src/modules/inventory/data/supplier_repository.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 const kit::Provider<std::shared_ptr<const SupplierRepository>> supplierRepositoryProvider =
     sharedRepository<SupplierRepository>("supplierRepositoryProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -13,12 +13,12 @@
 #include "src/modules/inventory/data/catalog_rows.h"
 #include "src/modules/inventory/data/inventory_rows.h"
 
-namespace talvaris::inventory_row_columns_test {
+namespace talvaris::inventory::inventory_row_columns_test {
 namespace {
 
 using kit::Json;
-using testing::expectColumnsRequired;
-using testing::kRowContext;
+using talvaris::testing::expectColumnsRequired;
+using talvaris::testing::kRowContext;
 
 TEST(RowRequiredColumns, Part) {
   expectColumnsRequired(
@@ -198,4 +198,4 @@ TEST(RowRequiredColumns, Supplier) {
 }
 
 }  // namespace
-}  // namespace talvaris::inventory_row_columns_test
+}  // namespace talvaris::inventory::inventory_row_columns_test

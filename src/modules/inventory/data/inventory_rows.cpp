@@ -6,7 +6,7 @@
 #include "src/backend_adapters/row_reader.h"
 #include "src/modules/inventory/texts/inventory_keyed_texts.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 namespace {
 
 constexpr kit::json::WireName<StockMovementType> kStockMovementTypeWire[] = {
@@ -107,4 +107,4 @@ StockMovement stockMovementFromRow(const kit::Json& row, std::string_view contex
   return movement;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -1,6 +1,6 @@
 // Stock parts, inventory categories and stock movements from backend rows, and the part records.
 //
-//   talvaris::Part p = talvaris::partFromRow(row, "parts[0]");
+//   talvaris::inventory::Part p = talvaris::inventory::partFromRow(row, "parts[0]");
 #pragma once
 
 #include <string>
@@ -11,7 +11,7 @@
 #include "src/modules/inventory/model/part.h"
 #include "src/modules/inventory/model/stock_movement.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 // Stock absent or null reads 0, prices 0.
 Part partFromRow(const kit::Json& row, std::string_view context);
@@ -26,4 +26,4 @@ InventoryCategory inventoryCategoryFromRow(const kit::Json& row, std::string_vie
 // whole number; "supplier_id" and "work_order_id" (text or null) are validated only.
 StockMovement stockMovementFromRow(const kit::Json& row, std::string_view context);
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -11,7 +11,7 @@
 #include "src/modules/inventory/data/stock_movement_repository.h"
 #include "src/modules/inventory/data/supplier_repository.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 namespace {
 
 class SupabasePartStore final : public PartStore {
@@ -141,4 +141,4 @@ const kit::Provider<std::shared_ptr<GlobalSupplierCatalogStore>> globalSupplierC
           std::make_shared<SupabaseGlobalSupplierCatalogStore>(ref.watch(supplierRepositoryProvider)));
     }).named("globalSupplierCatalogStoreProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

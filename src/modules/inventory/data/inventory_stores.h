@@ -1,8 +1,8 @@
 // The inventory's store ports: parts, categories, stock movements, the global parts catalogue and the
 // global supplier catalogue, each bound by default to its backend adapter over the shared client.
 //
-//   std::shared_ptr<talvaris::PartStore> parts = ref.watch(talvaris::partStoreProvider);
-//   co_await parts->addPart(organizationId, newPart);
+//   std::shared_ptr<talvaris::inventory::PartStore> parts =
+//   ref.watch(talvaris::inventory::partStoreProvider); co_await parts->addPart(organizationId, newPart);
 #pragma once
 
 #include <memory>
@@ -19,7 +19,7 @@
 #include "src/modules/inventory/model/stock_movement.h"
 #include "src/modules/inventory/model/supplier.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 // An organization's parts; reads answer unarchived parts by name descending, by-id reads archived ones too.
 class PartStore {
@@ -87,4 +87,4 @@ extern const kit::Provider<std::shared_ptr<GlobalInventoryPartCatalogStore>>
 // Over the shared supplierRepositoryProvider instance.
 extern const kit::Provider<std::shared_ptr<GlobalSupplierCatalogStore>> globalSupplierCatalogStoreProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -9,11 +9,11 @@
 #include "src/core/backend_client_provider.h"
 #include "src/modules/inventory/data/inventory_stores.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 namespace {
 
 using kit::Json;
-using testing::FaultOutcome;
+using talvaris::testing::FaultOutcome;
 
 Json storeSupplierRow(const std::string& id, const std::string& updatedAt) {
   return Json{{"id", id},
@@ -55,7 +55,7 @@ Json storePartRow(const std::string& organization) {
               {"archived_at", nullptr}};
 }
 
-struct InventoryStoreWorld : testing::StoreTestWorld {
+struct InventoryStoreWorld : talvaris::testing::StoreTestWorld {
   kit::ProviderContainer container{{backendClientProvider.overrideWithValue(client)}};
 };
 
@@ -66,14 +66,14 @@ TEST(InventoryStores, ReadsRunTheFaultMatrix) {
   auto categories = world.container.read(inventoryCategoryStoreProvider);
   auto catalogue = world.container.read(globalInventoryPartCatalogStoreProvider);
   auto suppliers = world.container.read(globalSupplierCatalogStoreProvider);
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "GET",
        .path = "/rest/v1/parts",
        .foreignReply = Json::array({storePartRow("org-2")}),
-       .call = [&] { return testing::discard(parts->getForOrganization(organization)); }},
-      testing::passThroughFaults(FaultOutcome::formatError()));
-  testing::runStoreFaultMatrix(
+       .call = [&] { return talvaris::testing::discard(parts->getForOrganization(organization)); }},
+      talvaris::testing::passThroughFaults(FaultOutcome::formatError()));
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "GET",
        .path = "/rest/v1/inventory_categories",
@@ -84,22 +84,25 @@ TEST(InventoryStores, ReadsRunTheFaultMatrix) {
                                          {"created_at", "2026-01-01T00:00:00Z"},
                                          {"updated_at", "2026-01-01T00:00:00Z"},
                                          {"archived_at", nullptr}}}),
-       .call = [&] { return testing::discard(categories->getForOrganization(organization)); }},
-      testing::passThroughFaults(FaultOutcome::formatError()));
-  testing::runStoreFaultMatrix(
+       .call = [&] { return talvaris::testing::discard(categories->getForOrganization(organization)); }},
+      talvaris::testing::passThroughFaults(FaultOutcome::formatError()));
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "POST",
        .path = "/rest/v1/rpc/get_active_global_inventory_parts_for_organization",
        .foreignReply = Json::array({}),
-       .call = [&] { return testing::discard(catalogue->getActivePartsForOrganization(organization)); }},
-      testing::passThroughFaults(FaultOutcome::succeeds()));
-  testing::runStoreFaultMatrix(
+       .call =
+           [&] {
+             return talvaris::testing::discard(catalogue->getActivePartsForOrganization(organization));
+           }},
+      talvaris::testing::passThroughFaults(FaultOutcome::succeeds()));
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "POST",
        .path = "/rest/v1/rpc/get_active_global_inventory_suppliers_for_organization",
        .foreignReply = Json::array({storeSupplierRow("s-1", "2026-01-01T00:00:00Z")}),
-       .call = [&] { return testing::discard(suppliers->getActiveForOrganization(organization)); }},
-      testing::passThroughFaults(FaultOutcome::succeeds()));
+       .call = [&] { return talvaris::testing::discard(suppliers->getActiveForOrganization(organization)); }},
+      talvaris::testing::passThroughFaults(FaultOutcome::succeeds()));
 }
 
 TEST(InventoryStores, ASupplierUpdateLandsOnlyOnTheVersionItWasEditedFrom) {
@@ -123,10 +126,10 @@ TEST(InventoryStores, ASupplierUpdateLandsOnlyOnTheVersionItWasEditedFrom) {
     edited.updatedAt = kit::parseIso8601(c.loadedVersion);
     auto future = suppliers->updateSupplier(edited);
     world.settle(future);
-    EXPECT_EQ(testing::failureText(future), c.failure);
+    EXPECT_EQ(talvaris::testing::failureText(future), c.failure);
     EXPECT_EQ(world.fake->rows("global_inventory_suppliers")[0]["name"], Json(c.storedName));
   }
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::inventory

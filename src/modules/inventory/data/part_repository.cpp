@@ -9,7 +9,7 @@
 #include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 namespace {
 
 constexpr const char* kPartsContext = "parts";
@@ -121,4 +121,4 @@ kit::Future<void> PartRepository::archivePart(PartId partId, OrganizationId orga
   if (result.data.isNull()) throw kit::StateError("Part archive not confirmed");
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -1,6 +1,6 @@
 // PartRepository: an organization's stock parts in the table `parts`.
 //
-//   talvaris::PartRepository parts(client);
+//   talvaris::inventory::PartRepository parts(client);
 //   co_await parts.addPart(organizationId, newPart);
 #pragma once
 
@@ -17,7 +17,7 @@ namespace kit::backend {
 class Client;
 }
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 // Every operation filters rows by the organization id; a row of another organization refuses the reply.
 // addPart and updatePart turn a refusal into the application's message:
@@ -42,4 +42,4 @@ class PartRepository {
   std::shared_ptr<kit::backend::Client> client_;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

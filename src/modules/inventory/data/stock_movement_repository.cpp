@@ -9,7 +9,7 @@
 #include "src/modules/inventory/data/inventory_rows.h"
 #include "src/modules/inventory/texts/inventory_keyed_texts.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 kit::Future<std::vector<StockMovement>> StockMovementRepository::getForOrganization(
     OrganizationId organizationId) const {
@@ -39,4 +39,4 @@ kit::Future<bool> StockMovementRepository::hasMovementForPart(PartId partId,
   co_return !result.data.empty();
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

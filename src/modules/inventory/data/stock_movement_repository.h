@@ -1,7 +1,7 @@
 // StockMovementRepository: an organization's stock movements through the RPC
 // get_inventory_stock_movements_for_organization, in reply order.
 //
-//   talvaris::StockMovementRepository movements(client);
+//   talvaris::inventory::StockMovementRepository movements(client);
 //   auto all = co_await movements.getForOrganization("org-1");
 //   bool any = co_await movements.hasMovementForPart("part-1", "org-1");
 #pragma once
@@ -18,7 +18,7 @@ namespace kit::backend {
 class Client;
 }
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 // A blank organization id fails before any call; a refused RPC becomes the StateError "Nie udało się
 // pobrać ruchów magazynowych. Spróbuj ponownie.".
@@ -36,4 +36,4 @@ class StockMovementRepository {
   std::shared_ptr<kit::backend::Client> client_;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

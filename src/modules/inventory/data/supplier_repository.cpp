@@ -6,7 +6,7 @@
 #include "src/backend_adapters/row_reader.h"
 #include "src/modules/inventory/data/catalog_rows.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 namespace {
 
 constexpr const char* kSuppliersTable = "global_inventory_suppliers";
@@ -82,4 +82,4 @@ kit::Future<void> SupplierRepository::deleteSupplier(SupplierId supplierId) cons
   if (result.data.isNull()) throw kit::StateError("Supplier archive not confirmed");
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -1,7 +1,7 @@
 // SupplierRepository: the global suppliers catalogue in `global_inventory_suppliers` for the platform
 // operator, and its active entries for an organization through an RPC.
 //
-//   talvaris::SupplierRepository suppliers(client);
+//   talvaris::inventory::SupplierRepository suppliers(client);
 //   co_await suppliers.updateSupplier(edited);  // StateError "Supplier update not confirmed" when stale
 #pragma once
 
@@ -18,7 +18,7 @@ namespace kit::backend {
 class Client;
 }
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 class SupplierRepository {
  public:
@@ -40,4 +40,4 @@ class SupplierRepository {
   std::shared_ptr<kit::backend::Client> client_;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

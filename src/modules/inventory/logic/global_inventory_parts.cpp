@@ -11,7 +11,7 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 namespace {
 
@@ -50,4 +50,4 @@ const kit::FutureProvider<std::vector<GlobalInventoryPart>> activeGlobalInventor
         .autoDispose()
         .named("activeGlobalInventoryPartsProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

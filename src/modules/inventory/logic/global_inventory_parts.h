@@ -1,7 +1,7 @@
 // The global parts catalogue as the active organization sees it: the offered parts (for an owner, or a
 // member with the view capability) and the browser's answer.
 //
-//   auto offered = ref.watch(talvaris::activeGlobalInventoryPartsProvider);   // AsyncValue
+//   auto offered = ref.watch(talvaris::inventory::activeGlobalInventoryPartsProvider);   // AsyncValue
 #pragma once
 
 #include <optional>
@@ -11,7 +11,7 @@
 #include "src/modules/inventory/model/global_inventory_part.h"
 #include "src/modules/inventory/model/part.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 // The chosen catalogue part and, when the organization already holds it, its local copy.
 struct GlobalPartSelection {
@@ -23,4 +23,4 @@ struct GlobalPartSelection {
 // fails. Recomputed on every context snapshot and, for a member, change of the capability keys.
 extern const kit::FutureProvider<std::vector<GlobalInventoryPart>> activeGlobalInventoryPartsProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -8,7 +8,7 @@
 #include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/organizations/organization_call_guard.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 InventoryCategoryController::InventoryCategoryController(std::shared_ptr<InventoryCategoryStore> categories,
                                                          std::shared_ptr<PartStore> parts)
@@ -108,4 +108,4 @@ const kit::NotifierProvider<InventoryCategoryController> inventoryCategoryContro
                                                            ref.watch(partStoreProvider));
     }).named("inventoryCategoryControllerProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -1,7 +1,7 @@
 // InventoryCategoryController: the active organization's categories, searched by name, with the checked
 // writes; a category that an unarchived part uses is reported in use, so it is not deleted.
 //
-//   auto categories = container.read(talvaris::inventoryCategoryControllerProvider.notifier());
+//   auto categories = container.read(talvaris::inventory::inventoryCategoryControllerProvider.notifier());
 //   if (!co_await categories->isCategoryInUse(id)) co_await categories->deleteCategory(id);
 #pragma once
 
@@ -12,7 +12,7 @@
 #include "src/modules/inventory/data/inventory_stores.h"
 #include "src/modules/inventory/logic/inventory_list_controller.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 class InventoryCategoryController final : public InventoryListController<InventoryCategory> {
  public:
@@ -40,4 +40,4 @@ class InventoryCategoryController final : public InventoryListController<Invento
 
 extern const kit::NotifierProvider<InventoryCategoryController> inventoryCategoryControllerProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

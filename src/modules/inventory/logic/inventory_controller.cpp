@@ -8,7 +8,7 @@
 #include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/organizations/organization_call_guard.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 namespace {
 
@@ -172,4 +172,4 @@ const kit::NotifierProvider<InventoryController> inventoryControllerProvider =
                                                    ref.read(globalSupplierCatalogStoreProvider));
     }).named("inventoryControllerProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -2,7 +2,7 @@
 // manufacturer, with the checked writes: add (one local copy per catalogue part), update and archive,
 // each after the manage capability, the part's ownership and its category and supplier are checked.
 //
-//   auto inventory = container.read(talvaris::inventoryControllerProvider.notifier());
+//   auto inventory = container.read(talvaris::inventory::inventoryControllerProvider.notifier());
 //   co_await inventory->addPart(newPart);   // stored for the active organization, stock 0
 #pragma once
 
@@ -14,7 +14,7 @@
 #include "src/modules/inventory/data/inventory_stores.h"
 #include "src/modules/inventory/logic/inventory_list_controller.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 class InventoryController final : public InventoryListController<Part> {
  public:
@@ -53,4 +53,4 @@ class InventoryController final : public InventoryListController<Part> {
 // Kept for the life of the scope; rebuilt when a store is replaced.
 extern const kit::NotifierProvider<InventoryController> inventoryControllerProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

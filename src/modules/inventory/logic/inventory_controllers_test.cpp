@@ -14,7 +14,7 @@
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/testing/organization_context_test_world.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 namespace {
 
 using kit::Json;
@@ -89,7 +89,7 @@ Json inventoryMovementRow(const std::string& id, const std::string& type, int qu
 constexpr const char* kSuppliersRpc = "get_active_global_inventory_suppliers_for_organization";
 constexpr const char* kMovementsRpc = "get_inventory_stock_movements_for_organization";
 
-struct InventoryWorld : testing::OrganizationContextTestWorld {
+struct InventoryWorld : talvaris::testing::OrganizationContextTestWorld {
   Json suppliers = Json::array({inventorySupplierRow("s-1", "Hurtownia Łożysk", "+48 601 200 300"),
                                 inventorySupplierRow("s-2", "Elektro-Serwis", nullptr)});
   Json movements =
@@ -440,4 +440,4 @@ TEST(StockMovementSupplierName, SnapshotThenCatalogueNameThenDash) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -2,7 +2,7 @@
 #include "src/modules/inventory/logic/inventory_definitions.h"
 #include "src/platform/module_key_catalog.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 const ModuleKey& inventoryModuleKey() {
   return module_keys::inventory();
@@ -51,4 +51,4 @@ std::vector<kit::Override> inventoryProviderOverrides() {
   return {};
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -1,7 +1,7 @@
 // The inventory module: its key, definition, navigation entry ("inventory.home" in the resources section)
 // and extension, and the provider bindings the composition root adds for it.
 //
-//   extensions.push_back(talvaris::inventoryExtension());
+//   extensions.push_back(talvaris::inventory::inventoryExtension());
 #pragma once
 
 #include <memory>
@@ -13,7 +13,7 @@
 #include "src/platform/talvaris_extension.h"
 #include "src/platform/talvaris_module.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 const ModuleKey& inventoryModuleKey();
 const ExtensionKey& inventoryExtensionKey();
@@ -29,4 +29,4 @@ inline constexpr const char* kInventoryHomeTarget = "inventory.home";
 // nothing beyond the client; the list is where a product replaces a store.
 std::vector<kit::Override> inventoryProviderOverrides();
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -5,7 +5,7 @@
 
 #include "src/platform/platform_composition.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 namespace {
 
 TEST(InventoryModule, DefinitionNavigationAndExtension) {
@@ -27,4 +27,4 @@ TEST(InventoryModule, DefinitionNavigationAndExtension) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -9,9 +9,9 @@
 
 namespace talvaris {
 
-template class OrganizationListController<Part>;
-template class OrganizationListController<InventoryCategory>;
-template class OrganizationListController<Supplier>;
-template class OrganizationListController<StockMovement>;
+template class OrganizationListController<inventory::Part>;
+template class OrganizationListController<inventory::InventoryCategory>;
+template class OrganizationListController<inventory::Supplier>;
+template class OrganizationListController<inventory::StockMovement>;
 
 }  // namespace talvaris

@@ -1,7 +1,7 @@
 // InventoryListController: the organization list load (OrganizationListController) with the inventory's
 // view capability, shared by the parts, categories, suppliers and stock movements controllers.
 //
-//   auto parts = container.read(talvaris::inventoryControllerProvider.notifier());
+//   auto parts = container.read(talvaris::inventory::inventoryControllerProvider.notifier());
 //   co_await parts->reload();
 //   parts->search("filtr");
 #pragma once
@@ -10,7 +10,7 @@
 #include "src/organizations/organization_list_controller.h"
 #include "src/platform/capability_key.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 inline constexpr CapabilityKey kInventoryViewCapability{"inventory.view"};
 inline constexpr CapabilityKey kInventoryManageCapability{"inventory.manage"};
@@ -45,9 +45,11 @@ struct InventoryCategory;
 struct Supplier;
 struct StockMovement;
 
-extern template class OrganizationListController<Part>;
-extern template class OrganizationListController<InventoryCategory>;
-extern template class OrganizationListController<Supplier>;
-extern template class OrganizationListController<StockMovement>;
+}  // namespace talvaris::inventory
 
+namespace talvaris {
+extern template class OrganizationListController<inventory::Part>;
+extern template class OrganizationListController<inventory::InventoryCategory>;
+extern template class OrganizationListController<inventory::Supplier>;
+extern template class OrganizationListController<inventory::StockMovement>;
 }  // namespace talvaris

@@ -8,11 +8,11 @@
 #include "src/modules/inventory/model/supplier.h"
 #include "src/organizations/organization_member_capability_keys.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 const kit::Provider<bool> inventoryCanManageProvider =
     kit::Provider<bool>([](kit::Ref& ref) {
       return ref.watch(currentPersonCanPerformProvider(kInventoryManageCapability));
     }).named("inventoryCanManageProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -1,13 +1,13 @@
 // Whether the acting person may manage the inventory (add, edit and delete parts and categories), for
 // screens that show and hide their controls with the permission.
 //
-//   if (ref.watch(talvaris::inventoryCanManageProvider)) actions.push_back(addButton);
+//   if (ref.watch(talvaris::inventory::inventoryCanManageProvider)) actions.push_back(addButton);
 #pragma once
 
 #include "kit/state/provider.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 extern const kit::Provider<bool> inventoryCanManageProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

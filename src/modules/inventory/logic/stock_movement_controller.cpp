@@ -7,7 +7,7 @@
 #include "kit/text/trim.h"
 #include "src/modules/inventory/texts/inventory_keyed_texts.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 StockMovementController::StockMovementController(std::shared_ptr<StockMovementStore> store)
     : InventoryListController<StockMovement>(true), store_(std::move(store)) {}
@@ -63,4 +63,4 @@ const kit::NotifierProvider<StockMovementController> stockMovementControllerProv
       return std::make_shared<StockMovementController>(ref.watch(stockMovementStoreProvider));
     }).named("stockMovementControllerProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -2,7 +2,7 @@
 // the backend's order; it follows the member's view capability. The supplier name of a movement is its
 // snapshot, else the supplier list's name of its global supplier, else "-".
 //
-//   auto movements = container.read(talvaris::stockMovementControllerProvider.notifier());
+//   auto movements = container.read(talvaris::inventory::stockMovementControllerProvider.notifier());
 //   co_await movements->refreshForSnapshot(snapshot);   // after a part usage
 #pragma once
 
@@ -14,7 +14,7 @@
 #include "src/modules/inventory/data/inventory_stores.h"
 #include "src/modules/inventory/logic/inventory_list_controller.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 class StockMovementController final : public InventoryListController<StockMovement> {
  public:
@@ -39,4 +39,4 @@ std::string resolveStockMovementSupplierName(const StockMovement& movement,
 
 extern const kit::NotifierProvider<StockMovementController> stockMovementControllerProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -6,7 +6,7 @@
 
 #include "kit/text/case_mapping.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 namespace {
 
@@ -34,4 +34,4 @@ const kit::NotifierProvider<SupplierController> supplierControllerProvider =
       return std::make_shared<SupplierController>(ref.watch(globalSupplierCatalogStoreProvider));
     }).named("supplierControllerProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

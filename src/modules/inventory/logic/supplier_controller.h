@@ -1,7 +1,7 @@
 // SupplierController: the global suppliers offered to the active organization (read only), searched by
 // name, tax number, contact person, e-mail and phone; it follows the member's view capability.
 //
-//   auto suppliers = container.read(talvaris::supplierControllerProvider.notifier());
+//   auto suppliers = container.read(talvaris::inventory::supplierControllerProvider.notifier());
 //   suppliers->search("601");
 #pragma once
 
@@ -12,7 +12,7 @@
 #include "src/modules/inventory/data/inventory_stores.h"
 #include "src/modules/inventory/logic/inventory_list_controller.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 class SupplierController final : public InventoryListController<Supplier> {
  public:
@@ -30,4 +30,4 @@ class SupplierController final : public InventoryListController<Supplier> {
 
 extern const kit::NotifierProvider<SupplierController> supplierControllerProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -7,7 +7,7 @@
 #include "kit/time/date_time.h"
 #include "src/modules/inventory/model/inventory_ids.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 struct GlobalInventoryPart {
   GlobalPartId id;
@@ -45,4 +45,4 @@ inline GlobalInventoryPart editedGlobalPart(GlobalInventoryPart stored, NewGloba
   return stored;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -8,7 +8,7 @@
 #include "src/core/ids.h"
 #include "src/modules/inventory/model/inventory_ids.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 struct InventoryCategory {
   InventoryCategoryId id;
@@ -26,4 +26,4 @@ struct NewInventoryCategory {
   std::optional<std::string> description;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

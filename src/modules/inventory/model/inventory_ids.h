@@ -1,12 +1,12 @@
 // The typed ids the inventory module owns, in the form of src/core/ids.h: checked once where their text
 // enters (a reply's row) and passed on as they are. A record not yet stored has no id (NewPart, ...).
 //
-//   const std::optional<talvaris::PartId> part = talvaris::PartId::from(text);
+//   const std::optional<talvaris::inventory::PartId> part = talvaris::inventory::PartId::from(text);
 #pragma once
 
 #include "src/core/ids.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 struct PartIdTag;
 struct InventoryCategoryIdTag;
@@ -25,4 +25,4 @@ using SupplierId = TypedId<SupplierIdTag>;
 // One stock movement (a receipt, issue, adjustment or opening balance).
 using StockMovementId = TypedId<StockMovementIdTag>;
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

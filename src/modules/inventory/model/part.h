@@ -10,7 +10,7 @@
 #include "src/core/ids.h"
 #include "src/modules/inventory/model/inventory_ids.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 // A part not yet stored: what the part form edits. The backend gives it its id; the stock starts at 0.
 struct NewPart {
@@ -84,4 +84,4 @@ inline Part withPartValues(Part part, NewPart values) {
   return part;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -9,7 +9,7 @@
 #include "kit/time/date_time.h"
 #include "src/modules/inventory/model/inventory_ids.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 // Stored as "opening_balance", "receipt", "issue", "adjustment".
 enum class StockMovementType { openingBalance, receipt, issue, adjustment };
@@ -27,4 +27,4 @@ struct StockMovement {
   kit::DateTime createdAt;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -8,7 +8,7 @@
 #include "src/modules/inventory/model/inventory_ids.h"
 #include "src/shared/values/postal_address.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 struct Supplier {
   SupplierId id;
@@ -37,4 +37,4 @@ struct NewSupplier {
   std::optional<std::string> notes;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -1,7 +1,7 @@
 // The InventoryTexts rows and lookups.
 #include "src/modules/inventory/texts/inventory_keyed_texts.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 #define TALVARIS_KEYED_TEXTS InventoryTexts
 #define TALVARIS_KEYED_TEXTS_ROWS "src/modules/inventory/texts/inventory_keyed_texts.inc"
@@ -9,4 +9,4 @@ namespace talvaris {
 #define TALVARIS_KEYED_TEXTS_OF_SCOPE
 #include "src/l10n/keyed_texts_definition.inc"
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

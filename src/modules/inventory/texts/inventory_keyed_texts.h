@@ -2,7 +2,7 @@
 // by key with the rules of KeyedStrings (strict keys, composed keys falling back, Polish for "pl", German for
 // "de", English for any other language). The rows are in inventory_keyed_texts.inc.
 //
-//   talvaris::InventoryTexts::of(context).text("operationUnconfirmed");
+//   talvaris::inventory::InventoryTexts::of(context).text("operationUnconfirmed");
 #pragma once
 
 #include <span>
@@ -15,7 +15,7 @@ namespace kit::ui {
 class BuildContext;
 }  // namespace kit::ui
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 class InventoryTexts final : public KeyedStrings {
  public:
@@ -30,4 +30,4 @@ class InventoryTexts final : public KeyedStrings {
 // The rows, sorted by key.
 std::span<const TextTableEntry> inventoryKeyedTextTable();
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

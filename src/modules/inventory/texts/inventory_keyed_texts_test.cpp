@@ -9,7 +9,7 @@
 
 #include "kit/core/errors.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 namespace {
 
 TEST(B5Strings, FailureTranslatesOnlyKnownSentencesOfStateErrors) {
@@ -34,4 +34,4 @@ TEST(B5Strings, FailureTranslatesOnlyKnownSentencesOfStateErrors) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 namespace {
 
@@ -47,4 +47,4 @@ std::span<const TextTableEntry> inventoryTextTable() {
   return kInventoryTexts;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

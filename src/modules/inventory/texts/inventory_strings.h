@@ -1,7 +1,7 @@
 // InventoryStrings: the inventory screens' own texts in the scope's language (the load failures and their
 // retry); the other inventory texts are InventoryTexts keys.
 //
-//   talvaris::InventoryStrings::of(context).partsLoadFailure();
+//   talvaris::inventory::InventoryStrings::of(context).partsLoadFailure();
 #pragma once
 
 #include <span>
@@ -14,7 +14,7 @@ namespace kit::ui {
 class BuildContext;
 }  // namespace kit::ui
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 class InventoryStrings : public AreaStrings {
  public:
@@ -31,4 +31,4 @@ class InventoryStrings : public AreaStrings {
 // The rows of inventory_texts.inc, sorted by key (for the product's check of every table).
 std::span<const TextTableEntry> inventoryTextTable();
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

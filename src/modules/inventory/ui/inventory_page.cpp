@@ -15,7 +15,7 @@
 #include "src/modules/inventory/ui/stock_movements_page.h"
 #include "src/modules/inventory/ui/suppliers_page.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 using kit::ui::make;
 using kit::ui::WidgetList;
@@ -69,4 +69,4 @@ std::unique_ptr<kit::ui::StateBase> InventoryPage::createState() const {
   return std::make_unique<InventoryPageState>();
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -2,7 +2,7 @@
 // categories, suppliers, stock movement history). A supplier's "View parts" opens the catalogue tab
 // filtered to that supplier. Built with no arguments inside a ProviderScope.
 //
-//   make<talvaris::InventoryPage>()
+//   make<talvaris::inventory::InventoryPage>()
 #pragma once
 
 #include <chrono>
@@ -10,7 +10,7 @@
 
 #include "kit/ui/state.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 
 class InventoryPage final : public kit::ui::StatefulWidget {
  public:
@@ -21,4 +21,4 @@ class InventoryPage final : public kit::ui::StatefulWidget {
   const int initialTab;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::inventory

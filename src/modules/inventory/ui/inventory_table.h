@@ -16,9 +16,9 @@
 #include "kit/state/list_load.h"
 #include "kit/ui/widget.h"
 
-namespace talvaris {
+namespace talvaris::inventory {
 class InventoryTexts;
-}  // namespace talvaris
+}  // namespace talvaris::inventory
 
 namespace talvaris::inventory {
 

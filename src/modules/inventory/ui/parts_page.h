@@ -19,7 +19,7 @@ class PartsTable final : public kit::ui::ConsumerStatefulWidget {
   std::unique_ptr<kit::ui::StateBase> createState() const override;
 };
 
-// The parts screen of the first tab (the hub is talvaris::InventoryPage).
+// The parts screen of the first tab (the hub is talvaris::inventory::InventoryPage).
 class PartsInventoryPage final : public kit::ui::ConsumerStatefulWidget {
  public:
   std::unique_ptr<kit::ui::StateBase> createState() const override;

@@ -2,7 +2,7 @@
 // details, contact with the postal address, notes). An edit is saved against the version it was loaded
 // in (`updatedAt` kept), so a supplier someone saved meanwhile is not overwritten.
 //
-//   showSupplierFormDialog(context, supplier, [store, supplier](talvaris::NewSupplier details) {
+//   showSupplierFormDialog(context, supplier, [store, supplier](talvaris::inventory::NewSupplier details) {
 //     return store->updateSupplier(editedSupplier(*supplier, std::move(details)));
 //   });
 #pragma once

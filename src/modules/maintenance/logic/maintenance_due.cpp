@@ -17,12 +17,13 @@
 
 namespace talvaris::maintenance {
 
-std::vector<MaintenanceDueProjectionItem> projectDueMaintenance(const std::vector<Device>& devices,
+std::vector<MaintenanceDueProjectionItem> projectDueMaintenance(const std::vector<devices::Device>& devices,
                                                                 const std::vector<MaintenancePlan>& plans,
                                                                 const kit::DateTime& now) {
   const kit::Date today = localCalendarDay(now);
-  std::map<DeviceId, std::shared_ptr<const Device>> byId;
-  for (const Device& device : devices) byId.emplace(device.id, std::make_shared<const Device>(device));
+  std::map<DeviceId, std::shared_ptr<const devices::Device>> byId;
+  for (const devices::Device& device : devices)
+    byId.emplace(device.id, std::make_shared<const devices::Device>(device));
   std::vector<MaintenanceDueProjectionItem> items;
   for (const MaintenancePlan& plan : plans) {
     if (!plan.isActive || localCalendarDay(plan.nextDueDate) > today) continue;
@@ -110,7 +111,8 @@ kit::Future<void> MaintenanceDueProjectionController::load(ActiveOrganizationCon
       setState(MaintenanceDueProjectionState::denied());
       co_return;
     }
-    std::vector<Device> devices = co_await devices_->getForOrganization(fingerprint.organizationId, false);
+    std::vector<devices::Device> devices =
+        co_await devices_->getForOrganization(fingerprint.organizationId, false);
     if (!isCurrent(number, fingerprint)) co_return;
     std::vector<MaintenancePlan> plans = co_await plans_->getForOrganization(fingerprint.organizationId);
     if (!isCurrent(number, fingerprint)) co_return;
@@ -131,8 +133,8 @@ const kit::Provider<std::function<kit::DateTime()>> maintenanceDueNowProvider =
 const kit::NotifierProvider<MaintenanceDueProjectionController> maintenanceDueProjectionProvider =
     kit::NotifierProvider<MaintenanceDueProjectionController>([](kit::Ref& ref) {
       return std::make_shared<MaintenanceDueProjectionController>(
-          ref.watch(organizationDeviceStoreProvider), ref.watch(organizationMaintenancePlanStoreProvider),
-          ref.watch(maintenanceDueNowProvider));
+          ref.watch(devices::organizationDeviceStoreProvider),
+          ref.watch(organizationMaintenancePlanStoreProvider), ref.watch(maintenanceDueNowProvider));
     })
         .named("maintenanceDueProjectionProvider")
         .autoDispose();

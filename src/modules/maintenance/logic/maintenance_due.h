@@ -20,7 +20,9 @@
 #include "src/platform/platform_context.h"
 
 namespace talvaris {
+namespace devices {
 class OrganizationDeviceStore;
+}  // namespace devices
 }  // namespace talvaris
 
 namespace talvaris::maintenance {
@@ -29,20 +31,20 @@ class OrganizationMaintenancePlanStore;
 
 struct MaintenanceDueProjectionItem {
   std::shared_ptr<const MaintenancePlan> plan;
-  std::shared_ptr<const Device> device;  // none when the device list did not hold it
+  std::shared_ptr<const devices::Device> device;  // none when the device list did not hold it
   friend bool operator==(const MaintenanceDueProjectionItem&, const MaintenanceDueProjectionItem&) = default;
 };
 
 using MaintenanceDueProjectionState = kit::ListLoad<MaintenanceDueProjectionItem>;
 
 // The due items among `plans` for `today`, earliest due date first.
-std::vector<MaintenanceDueProjectionItem> projectDueMaintenance(const std::vector<Device>& devices,
+std::vector<MaintenanceDueProjectionItem> projectDueMaintenance(const std::vector<devices::Device>& devices,
                                                                 const std::vector<MaintenancePlan>& plans,
                                                                 const kit::DateTime& now);
 
 class MaintenanceDueProjectionController final : public kit::Notifier<MaintenanceDueProjectionState> {
  public:
-  MaintenanceDueProjectionController(std::shared_ptr<const OrganizationDeviceStore> devices,
+  MaintenanceDueProjectionController(std::shared_ptr<const devices::OrganizationDeviceStore> devices,
                                      std::shared_ptr<const OrganizationMaintenancePlanStore> plans,
                                      std::function<kit::DateTime()> now)
       : devices_(std::move(devices)), plans_(std::move(plans)), now_(std::move(now)) {}
@@ -58,7 +60,7 @@ class MaintenanceDueProjectionController final : public kit::Notifier<Maintenanc
   bool isCurrent(kit::RequestClock<>::Ticket number,
                  const ActiveOrganizationContextFingerprint& fingerprint) const;
 
-  std::shared_ptr<const OrganizationDeviceStore> devices_;
+  std::shared_ptr<const devices::OrganizationDeviceStore> devices_;
   std::shared_ptr<const OrganizationMaintenancePlanStore> plans_;
   std::function<kit::DateTime()> now_;
   kit::RequestClock<> clock_;

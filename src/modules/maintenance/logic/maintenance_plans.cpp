@@ -53,10 +53,10 @@ const char* failureName(MaintenancePlanWriteFailureCode code) {
   return "unavailable";
 }
 
-kit::Future<DeviceScopedWriteOutcome<MaintenancePlanWriteState>> settlePlanWrite(
+kit::Future<devices::DeviceScopedWriteOutcome<MaintenancePlanWriteState>> settlePlanWrite(
     kit::Future<MaintenancePlanWriteResult> sent, MaintenancePlanWriteOperation operation) {
   const MaintenancePlanWriteResult result = co_await std::move(sent);
-  DeviceScopedWriteOutcome<MaintenancePlanWriteState> outcome;
+  devices::DeviceScopedWriteOutcome<MaintenancePlanWriteState> outcome;
   if (const auto* failure = std::get_if<MaintenancePlanWriteFailure>(&result)) {
     outcome.state = {.phase = kit::WritePhase::failure, .operation = operation, .failureCode = failure->code};
     outcome.denied = failure->code == MaintenancePlanWriteFailureCode::denied;
@@ -70,7 +70,7 @@ kit::Future<DeviceScopedWriteOutcome<MaintenancePlanWriteState>> settlePlanWrite
 
 // Create and update need "maintenance.manage", deactivate "maintenance.deactivate"; the key is per device
 // and kind of operation, not per plan.
-DeviceScopedWrite<MaintenancePlanWriteState> planWrite(
+devices::DeviceScopedWrite<MaintenancePlanWriteState> planWrite(
     MaintenancePlanWriteOperation operation,
     std::function<kit::Future<MaintenancePlanWriteResult>()> action) {
   return {.capability = operation == MaintenancePlanWriteOperation::deactivate
@@ -93,7 +93,7 @@ LegacyDeviceBoundOrganizationMaintenancePlanStore::getForDeviceInOrganization(
     DeviceId deviceId, OrganizationId organizationId) const {
   auto devices = devices_;
   auto plans = plans_;
-  std::optional<Device> device = co_await devices->getByIdForOrganization(deviceId, organizationId);
+  std::optional<devices::Device> device = co_await devices->getByIdForOrganization(deviceId, organizationId);
   if (!device) co_return std::vector<MaintenancePlan>{};
   std::vector<MaintenancePlan> read = co_await plans->getForDevice(deviceId);
   std::vector<MaintenancePlan> own;
@@ -107,13 +107,14 @@ kit::Future<std::vector<MaintenancePlan>>
 LegacyDeviceBoundOrganizationMaintenancePlanStore::getForOrganization(OrganizationId organizationId) const {
   auto devices = devices_;
   auto plans = plans_;
-  std::vector<Device> list = co_await devices->getForOrganization(organizationId, false);
+  std::vector<devices::Device> list = co_await devices->getForOrganization(organizationId, false);
   if (list.empty()) co_return std::vector<MaintenancePlan>{};
   std::vector<DeviceId> ids;
-  for (const Device& device : list) ids.push_back(device.id);
+  for (const devices::Device& device : list) ids.push_back(device.id);
   const std::unordered_set<DeviceId> asked(ids.begin(), ids.end());
   std::vector<MaintenancePlan> merged;
-  for (const std::vector<DeviceId>& chunk : chunkDistinctIds(ids, kMaintenancePlanDeviceIdsPerRequest)) {
+  for (const std::vector<DeviceId>& chunk :
+       customers::chunkDistinctIds(ids, kMaintenancePlanDeviceIdsPerRequest)) {
     std::vector<MaintenancePlan> part = co_await plans->getForDevices(chunk);
     for (MaintenancePlan& plan : part) {
       if (asked.contains(plan.deviceId)) merged.push_back(std::move(plan));
@@ -131,7 +132,8 @@ const kit::Provider<std::shared_ptr<const OrganizationMaintenancePlanStore>>
         kit::Provider<std::shared_ptr<const OrganizationMaintenancePlanStore>>([](kit::Ref& ref) {
           return std::shared_ptr<const OrganizationMaintenancePlanStore>(
               std::make_shared<const LegacyDeviceBoundOrganizationMaintenancePlanStore>(
-                  ref.watch(organizationDeviceStoreProvider), ref.watch(maintenancePlanRepositoryProvider)));
+                  ref.watch(devices::organizationDeviceStoreProvider),
+                  ref.watch(maintenancePlanRepositoryProvider)));
         }).named("organizationMaintenancePlanStoreProvider");
 
 MaintenancePlanEditableFields::MaintenancePlanEditableFields(const std::string& title,
@@ -157,10 +159,10 @@ std::string MaintenancePlanWriteState::toString() const {
 }
 
 const kit::NotifierProvider<MaintenancePlanReadController>::Family<
-    MaintenancePlanReadScope, DeviceScopeHash<MaintenancePlanReadScopeTag>>
+    MaintenancePlanReadScope, devices::DeviceScopeHash<MaintenancePlanReadScopeTag>>
     maintenancePlanReadProvider =
         kit::NotifierProvider<MaintenancePlanReadController>::family<
-            MaintenancePlanReadScope, DeviceScopeHash<MaintenancePlanReadScopeTag>>(
+            MaintenancePlanReadScope, devices::DeviceScopeHash<MaintenancePlanReadScopeTag>>(
             [](kit::Ref& ref, const MaintenancePlanReadScope& scope) {
               std::shared_ptr<const OrganizationMaintenancePlanStore> store =
                   ref.watch(organizationMaintenancePlanStoreProvider);
@@ -176,9 +178,9 @@ const kit::NotifierProvider<MaintenancePlanReadController>::Family<
 }  // namespace talvaris::maintenance
 
 namespace talvaris {
-template class DeviceScopedNotifier<DeviceItemsState<maintenance::MaintenancePlan>>;
-template class DeviceItemsReadController<maintenance::MaintenancePlan>;
-template class DeviceScopedWriteController<maintenance::MaintenancePlanWriteState>;
+template class devices::DeviceScopedNotifier<devices::DeviceItemsState<maintenance::MaintenancePlan>>;
+template class devices::DeviceItemsReadController<maintenance::MaintenancePlan>;
+template class devices::DeviceScopedWriteController<maintenance::MaintenancePlanWriteState>;
 }  // namespace talvaris
 
 namespace talvaris::maintenance {
@@ -219,10 +221,10 @@ kit::Future<void> MaintenancePlanWriteController::deactivate(MaintenancePlanId p
 }
 
 const kit::NotifierProvider<MaintenancePlanWriteController>::Family<
-    MaintenancePlanWriteScope, DeviceScopeHash<MaintenancePlanWriteScopeTag>>
+    MaintenancePlanWriteScope, devices::DeviceScopeHash<MaintenancePlanWriteScopeTag>>
     maintenancePlanWriteProvider =
         kit::NotifierProvider<MaintenancePlanWriteController>::family<
-            MaintenancePlanWriteScope, DeviceScopeHash<MaintenancePlanWriteScopeTag>>(
+            MaintenancePlanWriteScope, devices::DeviceScopeHash<MaintenancePlanWriteScopeTag>>(
             [](kit::Ref& ref, const MaintenancePlanWriteScope& scope) {
               return std::make_shared<MaintenancePlanWriteController>(
                   scope, ref.watch(organizationMaintenancePlanWriterProvider));

@@ -28,7 +28,9 @@
 #include "src/modules/maintenance/model/maintenance_plan.h"
 
 namespace talvaris {
+namespace devices {
 class OrganizationDeviceStore;
+}  // namespace devices
 }  // namespace talvaris
 
 namespace talvaris::maintenance {
@@ -48,8 +50,9 @@ class OrganizationMaintenancePlanStore {
 
 class LegacyDeviceBoundOrganizationMaintenancePlanStore final : public OrganizationMaintenancePlanStore {
  public:
-  LegacyDeviceBoundOrganizationMaintenancePlanStore(std::shared_ptr<const OrganizationDeviceStore> devices,
-                                                    std::shared_ptr<const MaintenancePlanRepository> plans)
+  LegacyDeviceBoundOrganizationMaintenancePlanStore(
+      std::shared_ptr<const devices::OrganizationDeviceStore> devices,
+      std::shared_ptr<const MaintenancePlanRepository> plans)
       : devices_(std::move(devices)), plans_(std::move(plans)) {}
   // Both: only plans of the asked devices, latest due date first.
   kit::Future<std::vector<MaintenancePlan>> getForDeviceInOrganization(
@@ -57,7 +60,7 @@ class LegacyDeviceBoundOrganizationMaintenancePlanStore final : public Organizat
   kit::Future<std::vector<MaintenancePlan>> getForOrganization(OrganizationId organizationId) const override;
 
  private:
-  std::shared_ptr<const OrganizationDeviceStore> devices_;
+  std::shared_ptr<const devices::OrganizationDeviceStore> devices_;
   std::shared_ptr<const MaintenancePlanRepository> plans_;
 };
 
@@ -98,20 +101,21 @@ struct MaintenancePlanReadScopeTag {
 struct MaintenancePlanWriteScopeTag {
   static constexpr std::string_view name = "MaintenancePlanWriteScope";
 };
-using MaintenancePlanReadScope = DeviceScope<MaintenancePlanReadScopeTag>;
-using MaintenancePlanWriteScope = DeviceScope<MaintenancePlanWriteScopeTag>;
-using MaintenancePlanViewState = DeviceItemsState<MaintenancePlan>;
-using MaintenancePlanReadController = DeviceItemsReadController<MaintenancePlan>;
+using MaintenancePlanReadScope = devices::DeviceScope<MaintenancePlanReadScopeTag>;
+using MaintenancePlanWriteScope = devices::DeviceScope<MaintenancePlanWriteScopeTag>;
+using MaintenancePlanViewState = devices::DeviceItemsState<MaintenancePlan>;
+using MaintenancePlanReadController = devices::DeviceItemsReadController<MaintenancePlan>;
 
 // Reads with "maintenance.view".
 extern const kit::NotifierProvider<MaintenancePlanReadController>::Family<
-    MaintenancePlanReadScope, DeviceScopeHash<MaintenancePlanReadScopeTag>>
+    MaintenancePlanReadScope, devices::DeviceScopeHash<MaintenancePlanReadScopeTag>>
     maintenancePlanReadProvider;
 
 // Writes one device's plans: one submission at a time per controller and, across the application, per
 // context, device and operation kind ("maintenance.create", ".update", ".deactivate"). It opens with
 // "maintenance.manage" (create, update) or "maintenance.deactivate".
-class MaintenancePlanWriteController final : public DeviceScopedWriteController<MaintenancePlanWriteState> {
+class MaintenancePlanWriteController final
+    : public devices::DeviceScopedWriteController<MaintenancePlanWriteState> {
  public:
   MaintenancePlanWriteController(const MaintenancePlanWriteScope& scope,
                                  std::shared_ptr<const OrganizationMaintenancePlanWriter> writer)
@@ -132,7 +136,7 @@ class MaintenancePlanWriteController final : public DeviceScopedWriteController<
 };
 
 extern const kit::NotifierProvider<MaintenancePlanWriteController>::Family<
-    MaintenancePlanWriteScope, DeviceScopeHash<MaintenancePlanWriteScopeTag>>
+    MaintenancePlanWriteScope, devices::DeviceScopeHash<MaintenancePlanWriteScopeTag>>
     maintenancePlanWriteProvider;
 
 enum class MaintenancePlanFormSubmitResult { success, invalid, denied, unavailable };

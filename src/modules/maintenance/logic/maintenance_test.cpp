@@ -41,9 +41,9 @@ Json planRow(const std::string& id, const std::string& device, const std::string
 
 TEST(MaintenancePlanStoreTest, ReadsTheOrganizationsPlansInChunksOfDeviceIds) {
   testing::StoreTestWorld world;
-  auto devices = std::make_shared<testing::ScriptedDeviceStore>();
+  auto devices = std::make_shared<devices::testing::ScriptedDeviceStore>();
   for (int i = 0; i < 250; ++i)
-    devices->active["org-1"].push_back(testing::makeDevice("d-" + std::to_string(i), "M"));
+    devices->active["org-1"].push_back(devices::testing::makeDevice("d-" + std::to_string(i), "M"));
   LegacyDeviceBoundOrganizationMaintenancePlanStore store(
       devices, std::make_shared<MaintenancePlanRepository>(world.client));
   world.fake->setTable(
@@ -107,8 +107,8 @@ TEST(MaintenancePlanStoreTest, APlanNamingAnotherDeviceIsNotTheDevicesPlan) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     testing::StoreTestWorld world;
-    auto devices = std::make_shared<testing::ScriptedDeviceStore>();
-    devices->active["org-1"].push_back(testing::makeDevice("d-3", "M"));
+    auto devices = std::make_shared<devices::testing::ScriptedDeviceStore>();
+    devices->active["org-1"].push_back(devices::testing::makeDevice("d-3", "M"));
     LegacyDeviceBoundOrganizationMaintenancePlanStore store(
         devices, std::make_shared<MaintenancePlanRepository>(world.client));
     world.fake->inject(
@@ -413,8 +413,8 @@ MaintenancePlan plan(std::string id, std::string device, kit::DateTime due, bool
 TEST(MaintenanceDueProjectionTest, ListsActivePlansDueByTheirDay) {
   kit::testing::ScopedLocalTimeZone warsaw("Europe/Warsaw");
   const kit::DateTime now = kit::DateTime::local(2026, 3, 29, 9, 0);
-  std::vector<Device> devices = {testing::makeDevice("d-1", "Viessmann"),
-                                 testing::makeDevice("d-2", "Bosch")};
+  std::vector<devices::Device> devices = {devices::testing::makeDevice("d-1", "Viessmann"),
+                                          devices::testing::makeDevice("d-2", "Bosch")};
   std::vector<MaintenancePlan> plans = {
       plan("tomorrow", "d-1", kit::DateTime::local(2026, 3, 30)),
       plan("today-late", "d-1", kit::DateTime::local(2026, 3, 29, 23, 0)),
@@ -431,7 +431,8 @@ TEST(MaintenanceDueProjectionTest, ListsActivePlansDueByTheirDay) {
 }
 
 struct DueFakes {
-  std::shared_ptr<testing::ScriptedDeviceStore> devices = std::make_shared<testing::ScriptedDeviceStore>();
+  std::shared_ptr<devices::testing::ScriptedDeviceStore> devices =
+      std::make_shared<devices::testing::ScriptedDeviceStore>();
   struct Plans final : OrganizationMaintenancePlanStore {
     mutable int reads = 0;
     std::vector<MaintenancePlan> plans;
@@ -450,7 +451,7 @@ struct DueFakes {
 struct DueWorld : DueFakes, testing::OrganizationContextTestWorld {
   DueWorld()
       : OrganizationContextTestWorld(
-            {organizationDeviceStoreProvider.overrideWithValue(devices),
+            {devices::organizationDeviceStoreProvider.overrideWithValue(devices),
              organizationMaintenancePlanStoreProvider.overrideWithValue(plans),
              maintenanceDueNowProvider.overrideWithValue(
                  std::function<kit::DateTime()>([] { return kit::DateTime::local(2026, 3, 29, 9, 0); }))}) {}
@@ -464,7 +465,7 @@ TEST(MaintenanceDueProjectionTest, FollowsTheContextAndTheRight) {
   EXPECT_EQ(world.phase(), kit::LoadPhase::idle);
   world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "owner"));
   EXPECT_EQ(world.phase(), kit::LoadPhase::empty);
-  world.devices->active["org-1"] = {testing::makeDevice("d-1", "Viessmann")};
+  world.devices->active["org-1"] = {devices::testing::makeDevice("d-1", "Viessmann")};
   world.plans->plans = {plan("p-1", "d-1", kit::DateTime::local(2026, 3, 1))};
   kit::spawn(world.container.read(maintenanceDueProjectionProvider.notifier())->retry());
   world.loop.runUntilIdle();

@@ -108,15 +108,16 @@ struct Writer final : OrganizationMaintenancePlanWriter {
   }
 };
 
-struct FormData final : OrganizationDeviceFormReferenceDataSource {
-  kit::Future<DeviceFormReferenceData> getForOrganization(OrganizationId) const override {
-    return kit::Future<DeviceFormReferenceData>::ready(
-        DeviceFormReferenceData(DeviceFormReferenceData::Parts{}));
+struct FormData final : devices::OrganizationDeviceFormReferenceDataSource {
+  kit::Future<devices::DeviceFormReferenceData> getForOrganization(OrganizationId) const override {
+    return kit::Future<devices::DeviceFormReferenceData>::ready(
+        devices::DeviceFormReferenceData(devices::DeviceFormReferenceData::Parts{}));
   }
 };
 
 struct Sources {
-  std::shared_ptr<testing::ScriptedDeviceStore> devices = std::make_shared<testing::ScriptedDeviceStore>();
+  std::shared_ptr<devices::testing::ScriptedDeviceStore> devices =
+      std::make_shared<devices::testing::ScriptedDeviceStore>();
   std::shared_ptr<Creator> creator = std::make_shared<Creator>();
   std::shared_ptr<Writer> writer = std::make_shared<Writer>();
 };
@@ -136,36 +137,37 @@ struct DevicePageWorld : Sources {
                    heldChecks.push_back(std::make_shared<kit::Completer<ModuleAccessDecision>>());
                    return kit::Future<ModuleAccessDecision>(heldChecks.back()->future());
                  }),
-                 organizationDeviceStoreProvider.overrideWithValue(devices),
-                 organizationDeviceReferenceLabelsSourceProvider.overrideWithValue(
-                     std::make_shared<testing::FixedLabels>()),
-                 organizationDeviceFormReferenceDataSourceProvider.overrideWithValue(
+                 devices::organizationDeviceStoreProvider.overrideWithValue(devices),
+                 devices::organizationDeviceReferenceLabelsSourceProvider.overrideWithValue(
+                     std::make_shared<devices::testing::FixedLabels>()),
+                 devices::organizationDeviceFormReferenceDataSourceProvider.overrideWithValue(
                      std::make_shared<FormData>()),
                  service_history::organizationServiceHistoryStoreProvider.overrideWithValue(
                      std::make_shared<Entries>()),
                  service_history::organizationServiceHistoryEntryCreatorProvider.overrideWithValue(creator),
                  organizationMaintenancePlanStoreProvider.overrideWithValue(std::make_shared<Plans>()),
                  organizationMaintenancePlanWriterProvider.overrideWithValue(writer),
-                 deviceDetailsSectionRegistryProvider.overrideWith([](kit::Ref&) {
+                 devices::deviceDetailsSectionRegistryProvider.overrideWith([](kit::Ref&) {
                    std::vector<std::shared_ptr<const TalvarisModule>> modules;
                    for (const char* key : {"devices", "service_history", "maintenance"})
                      modules.push_back(
                          std::make_shared<const TalvarisModuleDefinition>("moduleName", ModuleKey(key)));
-                   return std::make_shared<const DeviceDetailsSectionRegistry>(
-                       std::vector<std::shared_ptr<const DeviceDetailsSection>>{
+                   return std::make_shared<const devices::DeviceDetailsSectionRegistry>(
+                       std::vector<std::shared_ptr<const devices::DeviceDetailsSection>>{
                            maintenanceDeviceDetailsSection(),
                            service_history::serviceHistoryDeviceDetailsSection()},
                        ModuleRegistry(std::move(modules)));
                  })}}) {
-    devices->active["org-1"] = {testing::makeDevice("d-1", "Viessmann")};
+    devices->active["org-1"] = {devices::testing::makeDevice("d-1", "Viessmann")};
     tester.pumpWidget(
         make<material::MaterialApp>(material::MaterialAppOptions{.home = [this](BuildContext&) -> WidgetPtr {
           // A new page generation is a new page (and new sections) under whatever dialog is open.
           return make<kit::ui::Consumer>([this](BuildContext&, kit::ui::WidgetRef& ref) -> WidgetPtr {
             const int generation = ref.watch(pageGeneration);
-            return make<material::Scaffold>(material::ScaffoldOptions{
-                .body = kit::ui::keyed<DeviceDetailsPage>(kit::ui::Key("page-" + std::to_string(generation)),
-                                                          DeviceId::require("d-1"), ownerFingerprint())});
+            return make<material::Scaffold>(
+                material::ScaffoldOptions{.body = kit::ui::keyed<devices::DeviceDetailsPage>(
+                                              kit::ui::Key("page-" + std::to_string(generation)),
+                                              DeviceId::require("d-1"), ownerFingerprint())});
           });
         }}));
     settle();

@@ -46,10 +46,10 @@
 
 namespace talvaris::maintenance {
 
-std::shared_ptr<const DeviceDetailsSection> maintenanceDeviceDetailsSection() {
-  static const auto section = std::make_shared<const DeviceDetailsSection>(
-      DeviceDetailsSectionKey("maintenance_plans"), module_keys::maintenance(), 200,
-      [](const DeviceDetailsSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
+std::shared_ptr<const devices::DeviceDetailsSection> maintenanceDeviceDetailsSection() {
+  static const auto section = std::make_shared<const devices::DeviceDetailsSection>(
+      devices::DeviceDetailsSectionKey("maintenance_plans"), module_keys::maintenance(), 200,
+      [](const devices::DeviceDetailsSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
         return kit::ui::make<MaintenancePlansSection>(a.device.id, a.openedFingerprint);
       });
   return section;
@@ -161,7 +161,7 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
     auto onSubmit = [submission = submission(), planId](MaintenancePlanEditableFields fields) {
       return submission.save(std::move(fields), planId);
     };
-    WidgetPtr dialog = retained(make<DeviceDialogContextGuard>(
+    WidgetPtr dialog = retained(make<devices::DeviceDialogContextGuard>(
         widget().openedFingerprint, make<MaintenancePlanFormDialog>(plan, onSubmit)));
     std::optional<bool> saved;
     std::exception_ptr failure;
@@ -179,8 +179,8 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
     auto self = retain();
     if (dialogOpen_ || !isFingerprintCurrent()) co_return;
     dialogOpen_ = true;
-    WidgetPtr dialog =
-        make<DeviceDialogContextGuard>(widget().openedFingerprint, make<MaintenancePlanDetailsDialog>(plan));
+    WidgetPtr dialog = make<devices::DeviceDialogContextGuard>(widget().openedFingerprint,
+                                                               make<MaintenancePlanDetailsDialog>(plan));
     try {
       (void)co_await material::showDialog<bool>(context(), dialog);
     } catch (...) {
@@ -193,7 +193,7 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
     if (dialogOpen_ || !plan.isActive || !grants(maintenance::kDeactivateCapability)) co_return;
     dialogOpen_ = true;
     auto onConfirm = [submission = submission(), planId = plan.id] { return submission.deactivate(planId); };
-    WidgetPtr dialog = retained(make<DeviceDialogContextGuard>(
+    WidgetPtr dialog = retained(make<devices::DeviceDialogContextGuard>(
         widget().openedFingerprint, make<MaintenancePlanDeactivateDialog>(plan.title, onConfirm)));
     material::DialogOptions options{.barrierDismissible = false};
     std::optional<bool> done;
@@ -237,7 +237,7 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
         column({make<kit::ui::Row>(
                     std::move(header),
                     kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::center}),
-                make<kit::ui::Text>(s.nextDue(deviceCompactDate(context, plan.nextDueDate))),
+                make<kit::ui::Text>(s.nextDue(devices::deviceCompactDate(context, plan.nextDueDate))),
                 make<kit::ui::Text>(s.intervalDays(plan.intervalDays)),
                 make<kit::ui::Text>(std::string(plan.isActive ? s.statusActive() : s.statusInactive()),
                                     kit::ui::TextOptions{.style = status}),
@@ -373,39 +373,39 @@ class MaintenancePlanFormDialogState final : public kit::ui::State<MaintenancePl
           kit::ui::TextOptions{.style = coloured(theme.textTheme.bodyMedium, theme.colorScheme.error)}));
       children.push_back(kit::ui::SizedBox::ofHeight(12));
     }
-    WidgetList fields{make<controls::AppTextField>(controls::AppTextFieldOptions{
-                          .controller = title_,
-                          .label = std::string(s.columnTitle()),
-                          .validator = required,
-                          .semanticsIdentifier = "maintenance_plan_form_title"}),
-                      kit::ui::SizedBox::ofHeight(12),
-                      make<controls::AppTextField>(
-                          controls::AppTextFieldOptions{.controller = description_,
-                                                        .label = std::string(s.descriptionLabel()),
-                                                        .keyboardType = kit::ui::TextInputType::multiline,
-                                                        .maxLines = 3}),
-                      kit::ui::SizedBox::ofHeight(12),
-                      make<controls::AppTextField>(
-                          controls::AppTextFieldOptions{.controller = instructions_,
-                                                        .label = std::string(s.formInstructionsLabel()),
-                                                        .keyboardType = kit::ui::TextInputType::multiline,
-                                                        .maxLines = 4}),
-                      kit::ui::SizedBox::ofHeight(12),
-                      make<controls::AppTextField>(controls::AppTextFieldOptions{
-                          .controller = interval_,
-                          .label = std::string(s.formIntervalLabel()),
-                          .validator = positive,
-                          .keyboardType = kit::ui::TextInputType::number,
-                          .semanticsIdentifier = "maintenance_plan_form_interval"}),
-                      kit::ui::SizedBox::ofHeight(12),
-                      make<material::OutlinedButton>(
-                          std::string(s.formNextDueLabel()) + ": " + deviceCompactDate(context, nextDueDate_),
-                          material::ButtonOptions{
-                              .onPressed = saving_ ? std::function<void()>() : std::function<void()>([this] {
-                                kit::spawn(selectNextDueDate());
-                              }),
-                              .icon = make<kit::ui::Icon>("calendar_today"),
-                              .semanticsIdentifier = "maintenance_plan_form_date"})};
+    WidgetList fields{
+        make<controls::AppTextField>(
+            controls::AppTextFieldOptions{.controller = title_,
+                                          .label = std::string(s.columnTitle()),
+                                          .validator = required,
+                                          .semanticsIdentifier = "maintenance_plan_form_title"}),
+        kit::ui::SizedBox::ofHeight(12),
+        make<controls::AppTextField>(
+            controls::AppTextFieldOptions{.controller = description_,
+                                          .label = std::string(s.descriptionLabel()),
+                                          .keyboardType = kit::ui::TextInputType::multiline,
+                                          .maxLines = 3}),
+        kit::ui::SizedBox::ofHeight(12),
+        make<controls::AppTextField>(
+            controls::AppTextFieldOptions{.controller = instructions_,
+                                          .label = std::string(s.formInstructionsLabel()),
+                                          .keyboardType = kit::ui::TextInputType::multiline,
+                                          .maxLines = 4}),
+        kit::ui::SizedBox::ofHeight(12),
+        make<controls::AppTextField>(
+            controls::AppTextFieldOptions{.controller = interval_,
+                                          .label = std::string(s.formIntervalLabel()),
+                                          .validator = positive,
+                                          .keyboardType = kit::ui::TextInputType::number,
+                                          .semanticsIdentifier = "maintenance_plan_form_interval"}),
+        kit::ui::SizedBox::ofHeight(12),
+        make<material::OutlinedButton>(
+            std::string(s.formNextDueLabel()) + ": " + devices::deviceCompactDate(context, nextDueDate_),
+            material::ButtonOptions{
+                .onPressed = saving_ ? std::function<void()>()
+                                     : std::function<void()>([this] { kit::spawn(selectNextDueDate()); }),
+                .icon = make<kit::ui::Icon>("calendar_today"),
+                .semanticsIdentifier = "maintenance_plan_form_date"})};
     children.push_back(make<controls::AppSection>(
         controls::AppSectionOptions{.title = std::string(s.formScheduleSection()), .icon = "calendar_month"},
         column(std::move(fields))));
@@ -603,7 +603,7 @@ WidgetPtr MaintenancePlanDetailsDialog::build(kit::ui::BuildContext& context) co
               {field(s.columnTitle(), plan.title, false),
                field(s.descriptionLabel(), orNone(plan.description, s.detailsNoDescription()), false),
                field(s.formInstructionsLabel(), orNone(plan.instructions, s.detailsNoInstructions()), false),
-               field(s.formNextDueLabel(), deviceFullDate(context, plan.nextDueDate), false),
+               field(s.formNextDueLabel(), devices::deviceFullDate(context, plan.nextDueDate), false),
                field(s.formIntervalLabel(), std::to_string(plan.intervalDays), false),
                field(s.columnStatus(), std::string(plan.isActive ? s.statusActive() : s.statusInactive()),
                      true)}),

@@ -21,13 +21,15 @@
 #include "src/platform/module_keys.h"
 
 namespace talvaris {
+namespace devices {
 class DeviceDetailsSection;
+}  // namespace devices
 }  // namespace talvaris
 
 namespace talvaris::maintenance {
 
 // "maintenance_plans", sort order 200.
-std::shared_ptr<const DeviceDetailsSection> maintenanceDeviceDetailsSection();
+std::shared_ptr<const devices::DeviceDetailsSection> maintenanceDeviceDetailsSection();
 
 class MaintenancePlansSection final : public kit::ui::ConsumerStatefulWidget {
  public:

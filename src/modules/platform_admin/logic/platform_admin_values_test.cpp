@@ -102,54 +102,56 @@ TEST(PersonalAccounts, NamesAndCreationDays) {
   }
 }
 
-Supplier supplier(const char* id, const char* name, bool archived) {
-  Supplier s{.id = SupplierId::require(id), .name = name};
+inventory::Supplier supplier(const char* id, const char* name, bool archived) {
+  inventory::Supplier s{.id = inventory::SupplierId::require(id), .name = name};
   if (archived) s.archivedAt = kit::DateTime::utc(2026, 1, 1);
   return s;
 }
 
 TEST(GlobalCatalog, AnArchivedSupplierNamesItsPartsButIsNotOffered) {
-  const std::vector<Supplier> suppliers = {supplier("s-1", "Hurt", false), supplier("s-2", "Stary", true)};
-  GlobalInventoryPart part{
-      .id = GlobalPartId::require("g-1"), .catalogNumber = "N", .name = "Zawór", .unit = "szt."};
+  const std::vector<inventory::Supplier> suppliers = {supplier("s-1", "Hurt", false),
+                                                      supplier("s-2", "Stary", true)};
+  inventory::GlobalInventoryPart part{
+      .id = inventory::GlobalPartId::require("g-1"), .catalogNumber = "N", .name = "Zawór", .unit = "szt."};
   EXPECT_EQ(globalPartSupplierName(part, suppliers), std::nullopt);
-  part.supplierId = SupplierId::require("s-2");
+  part.supplierId = inventory::SupplierId::require("s-2");
   EXPECT_EQ(globalPartSupplierName(part, suppliers), "Stary");
-  part.supplierId = SupplierId::require("s-404");
+  part.supplierId = inventory::SupplierId::require("s-404");
   EXPECT_EQ(globalPartSupplierName(part, suppliers), std::nullopt);
-  const std::vector<Supplier> offered = offerableSuppliers(suppliers);
+  const std::vector<inventory::Supplier> offered = offerableSuppliers(suppliers);
   ASSERT_EQ(offered.size(), 1u);
-  EXPECT_EQ(offered[0].id, SupplierId::require("s-1"));
+  EXPECT_EQ(offered[0].id, inventory::SupplierId::require("s-1"));
 }
 
 TEST(GlobalCatalog, ANewPartStartsInPiecesAndBlankTextsAreStoredAsAbsent) {
   EXPECT_EQ(globalPartEntriesOf(std::nullopt).unit, "szt.");
   EXPECT_EQ(globalPartEntriesOf(std::nullopt).supplierId, std::nullopt);
-  GlobalInventoryPart stored{.id = GlobalPartId::require("g-1"),
-                             .supplierId = SupplierId::require("s-2"),
-                             .catalogNumber = "N-1",
-                             .name = "Zawór",
-                             .category = "Hydraulika",
-                             .unit = "kpl"};
+  inventory::GlobalInventoryPart stored{.id = inventory::GlobalPartId::require("g-1"),
+                                        .supplierId = inventory::SupplierId::require("s-2"),
+                                        .catalogNumber = "N-1",
+                                        .name = "Zawór",
+                                        .category = "Hydraulika",
+                                        .unit = "kpl"};
   const GlobalPartEntries edited = globalPartEntriesOf(stored);
   EXPECT_EQ(edited.supplierId, stored.supplierId);
   EXPECT_EQ(edited.category, "Hydraulika");
   EXPECT_EQ(edited.manufacturer, "");
-  const NewGlobalInventoryPart details = globalPartFromEntries({.catalogNumber = " N-2 ",
-                                                                .name = " Pompa ",
-                                                                .manufacturer = "  ",
-                                                                .category = " ",
-                                                                .unit = " kg ",
-                                                                .description = "",
-                                                                .supplierId = SupplierId::require("s-1")});
+  const inventory::NewGlobalInventoryPart details =
+      globalPartFromEntries({.catalogNumber = " N-2 ",
+                             .name = " Pompa ",
+                             .manufacturer = "  ",
+                             .category = " ",
+                             .unit = " kg ",
+                             .description = "",
+                             .supplierId = inventory::SupplierId::require("s-1")});
   EXPECT_EQ(details.catalogNumber, "N-2");
   EXPECT_EQ(details.name, "Pompa");
   EXPECT_EQ(details.unit, "kg");
   EXPECT_EQ(details.manufacturer, std::nullopt);
   EXPECT_EQ(details.category, std::nullopt);
   EXPECT_EQ(details.description, std::nullopt);
-  EXPECT_EQ(details.supplierId, SupplierId::require("s-1"));
-  const GlobalInventoryPart saved = editedGlobalPart(stored, details);
+  EXPECT_EQ(details.supplierId, inventory::SupplierId::require("s-1"));
+  const inventory::GlobalInventoryPart saved = inventory::editedGlobalPart(stored, details);
   EXPECT_EQ(saved.id, stored.id);
   EXPECT_EQ(saved.name, "Pompa");
 }

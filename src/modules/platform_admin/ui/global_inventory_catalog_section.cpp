@@ -60,8 +60,9 @@ class GlobalInventoryCatalogSectionState final
     : public kit::ui::ConsumerState<GlobalInventoryCatalogSection> {
  public:
   void initState() override {
-    suppliers_ = ref().read(supplierRepositoryProvider);
-    parts_ = std::make_shared<const GlobalInventoryPartRepository>(ref().read(backendClientProvider));
+    suppliers_ = ref().read(inventory::supplierRepositoryProvider);
+    parts_ =
+        std::make_shared<const inventory::GlobalInventoryPartRepository>(ref().read(backendClientProvider));
     kit::spawn(reload());
   }
 
@@ -123,7 +124,7 @@ class GlobalInventoryCatalogSectionState final
     column.push_back(kit::ui::SizedBox::ofHeight(16));
     column.push_back(heading("adminInventorySuppliers"));
     if (catalog.suppliers.empty()) column.push_back(make<kit::ui::Text>(t("adminInventoryNoSuppliers")));
-    for (const Supplier& supplier : catalog.suppliers) {
+    for (const inventory::Supplier& supplier : catalog.suppliers) {
       const std::string id = supplier.id.value();
       WidgetPtr trailing;
       if (!supplier.archivedAt) {
@@ -152,7 +153,7 @@ class GlobalInventoryCatalogSectionState final
     column.push_back(make<material::Divider>());
     column.push_back(heading("adminInventoryParts"));
     if (catalog.parts.empty()) column.push_back(make<kit::ui::Text>(t("adminInventoryNoParts")));
-    for (const GlobalInventoryPart& part : catalog.parts) {
+    for (const inventory::GlobalInventoryPart& part : catalog.parts) {
       const std::string id = part.id.value();
       const std::string subtitle =
           globalPartSupplierName(part, catalog.suppliers).value_or(t("adminInventoryNoSupplier")) + " • " +
@@ -204,14 +205,14 @@ class GlobalInventoryCatalogSectionState final
     });
   }
 
-  kit::Future<void> supplierForm(std::optional<Supplier> supplier) {
+  kit::Future<void> supplierForm(std::optional<inventory::Supplier> supplier) {
     auto self = retain();
     const std::optional<OperatorCapture> opened = captureOperator(ref());
     if (!opened) co_return;
     const std::weak_ptr<kit::ui::StateBase> shown = retain();
-    std::shared_ptr<const SupplierRepository> repository = suppliers_;
+    std::shared_ptr<const inventory::SupplierRepository> repository = suppliers_;
     inventory::SupplierSaveCallback save = [shown, repository,
-                                            supplier](NewSupplier details) -> kit::Future<void> {
+                                            supplier](inventory::NewSupplier details) -> kit::Future<void> {
       if (!stillShown(shown))
         return kit::Future<void>::failed(std::make_exception_ptr(CatalogContextStale()));
       if (!supplier) return repository->addSupplier(std::move(details));
@@ -223,17 +224,18 @@ class GlobalInventoryCatalogSectionState final
     co_await reload();
   }
 
-  kit::Future<void> partForm(std::optional<GlobalInventoryPart> part) {
+  kit::Future<void> partForm(std::optional<inventory::GlobalInventoryPart> part) {
     auto self = retain();
     const std::optional<OperatorCapture> opened = captureOperator(ref());
     if (!opened || !catalog_) co_return;
     const std::weak_ptr<kit::ui::StateBase> shown = retain();
-    std::shared_ptr<const GlobalInventoryPartRepository> repository = parts_;
-    GlobalPartSave save = [shown, repository, part](NewGlobalInventoryPart details) -> kit::Future<void> {
+    std::shared_ptr<const inventory::GlobalInventoryPartRepository> repository = parts_;
+    GlobalPartSave save = [shown, repository,
+                           part](inventory::NewGlobalInventoryPart details) -> kit::Future<void> {
       if (!stillShown(shown))
         return kit::Future<void>::failed(std::make_exception_ptr(CatalogContextStale()));
       if (!part) return repository->add(std::move(details));
-      return repository->update(editedGlobalPart(*part, std::move(details)));
+      return repository->update(inventory::editedGlobalPart(*part, std::move(details)));
     };
     kit::Future<std::optional<bool>> editing = showOperatorDialog(
         context(), *opened,
@@ -242,10 +244,10 @@ class GlobalInventoryCatalogSectionState final
     co_await reload();
   }
 
-  kit::Future<void> archiveSupplier(Supplier supplier) {
+  kit::Future<void> archiveSupplier(inventory::Supplier supplier) {
     auto self = retain();
     const PlatformAdminTexts texts = PlatformAdminTexts::of(context());
-    std::shared_ptr<const SupplierRepository> repository = suppliers_;
+    std::shared_ptr<const inventory::SupplierRepository> repository = suppliers_;
     kit::Future<void> archiving =
         confirmAndRun({.title = std::string(texts.text("adminInventoryArchiveSupplier")),
                        .message = fillPlaceholder(texts.text("adminInventoryArchiveSupplierQuestion"), "name",
@@ -256,10 +258,10 @@ class GlobalInventoryCatalogSectionState final
     co_await std::move(archiving);
   }
 
-  kit::Future<void> archivePart(GlobalInventoryPart part) {
+  kit::Future<void> archivePart(inventory::GlobalInventoryPart part) {
     auto self = retain();
     const PlatformAdminTexts texts = PlatformAdminTexts::of(context());
-    std::shared_ptr<const GlobalInventoryPartRepository> repository = parts_;
+    std::shared_ptr<const inventory::GlobalInventoryPartRepository> repository = parts_;
     kit::Future<void> archiving = confirmAndRun(
         {.title = std::string(texts.text("adminInventoryArchivePart")),
          .message = fillPlaceholder(texts.text("adminInventoryArchivePartQuestion"), "name", part.name),
@@ -292,8 +294,8 @@ class GlobalInventoryCatalogSectionState final
     setState([this] { busy_ = false; });
   }
 
-  std::shared_ptr<const SupplierRepository> suppliers_;
-  std::shared_ptr<const GlobalInventoryPartRepository> parts_;
+  std::shared_ptr<const inventory::SupplierRepository> suppliers_;
+  std::shared_ptr<const inventory::GlobalInventoryPartRepository> parts_;
   std::optional<GlobalCatalog> catalog_;
   bool loading_ = true;
   bool busy_ = false;
@@ -326,11 +328,12 @@ class GlobalPartDialogState final : public kit::ui::State<GlobalPartDialog> {
     };
     // The stored supplier stays chosen, also an archived one the list no longer offers.
     std::vector<material::DropdownMenuItem<std::string>> items{{"", t("adminInventoryNoSupplier")}};
-    for (const Supplier& supplier : widget().suppliers) items.push_back({supplier.id.value(), supplier.name});
+    for (const inventory::Supplier& supplier : widget().suppliers)
+      items.push_back({supplier.id.value(), supplier.name});
     std::function<void(const std::string&)> choose;
     if (!saving_) {
       choose = [this](const std::string& id) {
-        setState([this, &id] { supplierId_ = SupplierId::from(id); });
+        setState([this, &id] { supplierId_ = inventory::SupplierId::from(id); });
       };
     }
     WidgetList fields{
@@ -381,7 +384,7 @@ class GlobalPartDialogState final : public kit::ui::State<GlobalPartDialog> {
     kit::spawn(run(globalPartFromEntries(entries)));
   }
 
-  kit::Future<void> run(NewGlobalInventoryPart details) {
+  kit::Future<void> run(inventory::NewGlobalInventoryPart details) {
     auto self = retain();
     bool failed = false;
     try {
@@ -402,7 +405,7 @@ class GlobalPartDialogState final : public kit::ui::State<GlobalPartDialog> {
   std::shared_ptr<material::FormController> form_ = std::make_shared<material::FormController>();
   std::shared_ptr<kit::ui::TextEditingController> number_, name_, manufacturer_, category_, unit_,
       description_;
-  std::optional<SupplierId> supplierId_;
+  std::optional<inventory::SupplierId> supplierId_;
   bool saving_ = false;
 };
 

@@ -22,17 +22,17 @@ class GlobalInventoryCatalogSection final : public kit::ui::ConsumerStatefulWidg
   std::unique_ptr<kit::ui::StateBase> createState() const override;
 };
 
-using GlobalPartSave = std::function<kit::Future<void>(NewGlobalInventoryPart)>;
+using GlobalPartSave = std::function<kit::Future<void>(inventory::NewGlobalInventoryPart)>;
 
 // The add or edit dialog of a global part; it closes with no result once the save succeeded, or on cancel.
 class GlobalPartDialog final : public kit::ui::StatefulWidget {
  public:
-  GlobalPartDialog(std::vector<Supplier> suppliers, std::optional<GlobalInventoryPart> part,
-                   GlobalPartSave onSave)
+  GlobalPartDialog(std::vector<inventory::Supplier> suppliers,
+                   std::optional<inventory::GlobalInventoryPart> part, GlobalPartSave onSave)
       : suppliers(std::move(suppliers)), part(std::move(part)), onSave(std::move(onSave)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
-  const std::vector<Supplier> suppliers;  // the ones offered, in order
-  const std::optional<GlobalInventoryPart> part;
+  const std::vector<inventory::Supplier> suppliers;  // the ones offered, in order
+  const std::optional<inventory::GlobalInventoryPart> part;
   const GlobalPartSave onSave;
 };
 

@@ -67,7 +67,7 @@ LegacyDeviceBoundOrganizationServiceHistoryStore::getForDeviceInOrganization(
     DeviceId deviceId, OrganizationId organizationId) const {
   auto devices = devices_;
   auto history = history_;
-  std::optional<Device> device = co_await devices->getByIdForOrganization(deviceId, organizationId);
+  std::optional<devices::Device> device = co_await devices->getByIdForOrganization(deviceId, organizationId);
   if (!device) co_return std::vector<ServiceHistoryEntry>{};
   co_return co_await history->getForDevice(deviceId);
 }
@@ -77,7 +77,8 @@ const kit::Provider<std::shared_ptr<const OrganizationServiceHistoryStore>>
         kit::Provider<std::shared_ptr<const OrganizationServiceHistoryStore>>([](kit::Ref& ref) {
           return std::shared_ptr<const OrganizationServiceHistoryStore>(
               std::make_shared<const LegacyDeviceBoundOrganizationServiceHistoryStore>(
-                  ref.watch(organizationDeviceStoreProvider), ref.watch(serviceHistoryRepositoryProvider)));
+                  ref.watch(devices::organizationDeviceStoreProvider),
+                  ref.watch(serviceHistoryRepositoryProvider)));
         }).named("organizationServiceHistoryStoreProvider");
 
 std::optional<kit::Json> serviceHistoryEntryParameters(const CreateServiceHistoryEntryCommand& command) {
@@ -95,8 +96,9 @@ std::optional<kit::Json> serviceHistoryEntryParameters(const CreateServiceHistor
       {"description_input", description},
       {"performed_by_input", performedBy},
       {"event_at_input", day.toIso8601WallTime(kit::IsoFraction::milliseconds)},
-      {"device_status_after_input",
-       command.deviceStatusAfter ? kit::Json(deviceStatusWire(*command.deviceStatusAfter)) : kit::Json()}};
+      {"device_status_after_input", command.deviceStatusAfter
+                                        ? kit::Json(devices::deviceStatusWire(*command.deviceStatusAfter))
+                                        : kit::Json()}};
 }
 
 CreateServiceHistoryEntryFailureCode serviceHistoryFailureCode(const std::string& code,
@@ -141,19 +143,18 @@ const kit::Provider<std::shared_ptr<const OrganizationServiceHistoryEntryCreator
                   ref.watch(backendClientProvider)));
         }).named("organizationServiceHistoryEntryCreatorProvider");
 
-std::optional<DeviceStatus> suggestDeviceStatusAfterServiceHistoryEntry(DeviceStatus currentStatus,
-                                                                        const kit::DateTime& eventDate,
-                                                                        ServiceEventType eventType,
-                                                                        const kit::DateTime& now) {
+std::optional<devices::DeviceStatus> suggestDeviceStatusAfterServiceHistoryEntry(
+    devices::DeviceStatus currentStatus, const kit::DateTime& eventDate, ServiceEventType eventType,
+    const kit::DateTime& now) {
   if (localCalendarDay(eventDate) != localCalendarDay(now)) return std::nullopt;
-  std::optional<DeviceStatus> proposed;
+  std::optional<devices::DeviceStatus> proposed;
   switch (eventType) {
     case ServiceEventType::failure:
-      proposed = DeviceStatus::broken;
+      proposed = devices::DeviceStatus::broken;
       break;
     case ServiceEventType::repair:
     case ServiceEventType::installation:
-      proposed = DeviceStatus::active;
+      proposed = devices::DeviceStatus::active;
       break;
     case ServiceEventType::inspection:
     case ServiceEventType::maintenance:

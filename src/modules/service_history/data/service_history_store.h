@@ -26,7 +26,9 @@ class Client;
 }
 
 namespace talvaris {
+namespace devices {
 class OrganizationDeviceStore;
+}  // namespace devices
 }  // namespace talvaris
 
 namespace talvaris::service_history {
@@ -46,14 +48,15 @@ class OrganizationServiceHistoryStore {
 // Asks the device store first; reads the entries only of a device it returns.
 class LegacyDeviceBoundOrganizationServiceHistoryStore final : public OrganizationServiceHistoryStore {
  public:
-  LegacyDeviceBoundOrganizationServiceHistoryStore(std::shared_ptr<const OrganizationDeviceStore> devices,
-                                                   std::shared_ptr<const ServiceHistoryRepository> history)
+  LegacyDeviceBoundOrganizationServiceHistoryStore(
+      std::shared_ptr<const devices::OrganizationDeviceStore> devices,
+      std::shared_ptr<const ServiceHistoryRepository> history)
       : devices_(std::move(devices)), history_(std::move(history)) {}
   kit::Future<std::vector<ServiceHistoryEntry>> getForDeviceInOrganization(
       DeviceId deviceId, OrganizationId organizationId) const override;
 
  private:
-  std::shared_ptr<const OrganizationDeviceStore> devices_;
+  std::shared_ptr<const devices::OrganizationDeviceStore> devices_;
   std::shared_ptr<const ServiceHistoryRepository> history_;
 };
 
@@ -71,7 +74,7 @@ struct CreateServiceHistoryEntryCommand {
   std::string description;
   std::string performedBy;
   kit::DateTime eventAt;  // the event's day at local midnight
-  std::optional<DeviceStatus> deviceStatusAfter{};
+  std::optional<devices::DeviceStatus> deviceStatusAfter{};
 };
 
 struct CreateServiceHistoryEntrySuccess {
@@ -114,9 +117,8 @@ extern const kit::Provider<std::shared_ptr<const OrganizationServiceHistoryEntry
 
 // The status proposed after an event of today: broken after a failure, active after a repair or an
 // installation, nothing for inspections, maintenance, other days or a status the device already has.
-std::optional<DeviceStatus> suggestDeviceStatusAfterServiceHistoryEntry(DeviceStatus currentStatus,
-                                                                        const kit::DateTime& eventDate,
-                                                                        ServiceEventType eventType,
-                                                                        const kit::DateTime& now);
+std::optional<devices::DeviceStatus> suggestDeviceStatusAfterServiceHistoryEntry(
+    devices::DeviceStatus currentStatus, const kit::DateTime& eventDate, ServiceEventType eventType,
+    const kit::DateTime& now);
 
 }  // namespace talvaris::service_history

@@ -5,18 +5,18 @@
 #include "src/modules/devices/logic/device_scoped_controller_impl.h"
 
 namespace talvaris {
-template class DeviceScopedNotifier<DeviceItemsState<service_history::ServiceHistoryEntry>>;
-template class DeviceItemsReadController<service_history::ServiceHistoryEntry>;
+template class devices::DeviceScopedNotifier<devices::DeviceItemsState<service_history::ServiceHistoryEntry>>;
+template class devices::DeviceItemsReadController<service_history::ServiceHistoryEntry>;
 }  // namespace talvaris
 
 namespace talvaris::service_history {
 
 namespace {
 
-kit::Future<DeviceScopedWriteOutcome<DeviceServiceHistoryCreateState>> settleEntryCreate(
+kit::Future<devices::DeviceScopedWriteOutcome<DeviceServiceHistoryCreateState>> settleEntryCreate(
     kit::Future<CreateServiceHistoryEntryResult> sent) {
   const CreateServiceHistoryEntryResult result = co_await std::move(sent);
-  DeviceScopedWriteOutcome<DeviceServiceHistoryCreateState> outcome;
+  devices::DeviceScopedWriteOutcome<DeviceServiceHistoryCreateState> outcome;
   if (const auto* failure = std::get_if<CreateServiceHistoryEntryFailure>(&result)) {
     outcome.state = {.phase = kit::WritePhase::failure, .failureCode = failure->code};
     outcome.denied = failure->code == CreateServiceHistoryEntryFailureCode::denied;
@@ -30,10 +30,10 @@ kit::Future<DeviceScopedWriteOutcome<DeviceServiceHistoryCreateState>> settleEnt
 }  // namespace
 
 const kit::NotifierProvider<DeviceServiceHistoryReadController>::Family<
-    DeviceServiceHistoryReadScope, DeviceScopeHash<ServiceHistoryReadScopeTag>>
+    DeviceServiceHistoryReadScope, devices::DeviceScopeHash<ServiceHistoryReadScopeTag>>
     deviceServiceHistoryReadProvider =
         kit::NotifierProvider<DeviceServiceHistoryReadController>::family<
-            DeviceServiceHistoryReadScope, DeviceScopeHash<ServiceHistoryReadScopeTag>>(
+            DeviceServiceHistoryReadScope, devices::DeviceScopeHash<ServiceHistoryReadScopeTag>>(
             [](kit::Ref& ref, const DeviceServiceHistoryReadScope& scope) {
               std::shared_ptr<const OrganizationServiceHistoryStore> store =
                   ref.watch(organizationServiceHistoryStoreProvider);
@@ -58,7 +58,7 @@ std::string DeviceServiceHistoryCreateState::toString() const {
 }  // namespace talvaris::service_history
 
 namespace talvaris {
-template class DeviceScopedWriteController<service_history::DeviceServiceHistoryCreateState>;
+template class devices::DeviceScopedWriteController<service_history::DeviceServiceHistoryCreateState>;
 }  // namespace talvaris
 
 namespace talvaris::service_history {
@@ -83,10 +83,10 @@ kit::Future<void> DeviceServiceHistoryCreateController::submit(ServiceHistoryEnt
 }
 
 const kit::NotifierProvider<DeviceServiceHistoryCreateController>::Family<
-    DeviceServiceHistoryCreateScope, DeviceScopeHash<ServiceHistoryCreateScopeTag>>
+    DeviceServiceHistoryCreateScope, devices::DeviceScopeHash<ServiceHistoryCreateScopeTag>>
     deviceServiceHistoryCreateProvider =
         kit::NotifierProvider<DeviceServiceHistoryCreateController>::family<
-            DeviceServiceHistoryCreateScope, DeviceScopeHash<ServiceHistoryCreateScopeTag>>(
+            DeviceServiceHistoryCreateScope, devices::DeviceScopeHash<ServiceHistoryCreateScopeTag>>(
             [](kit::Ref& ref, const DeviceServiceHistoryCreateScope& scope) {
               return std::make_shared<DeviceServiceHistoryCreateController>(
                   scope, ref.watch(organizationServiceHistoryEntryCreatorProvider));

@@ -28,14 +28,14 @@ struct ServiceHistoryReadScopeTag {
 struct ServiceHistoryCreateScopeTag {
   static constexpr std::string_view name = "DeviceServiceHistoryCreateScope";
 };
-using DeviceServiceHistoryReadScope = DeviceScope<ServiceHistoryReadScopeTag>;
-using DeviceServiceHistoryCreateScope = DeviceScope<ServiceHistoryCreateScopeTag>;
-using DeviceServiceHistoryViewState = DeviceItemsState<ServiceHistoryEntry>;
-using DeviceServiceHistoryReadController = DeviceItemsReadController<ServiceHistoryEntry>;
+using DeviceServiceHistoryReadScope = devices::DeviceScope<ServiceHistoryReadScopeTag>;
+using DeviceServiceHistoryCreateScope = devices::DeviceScope<ServiceHistoryCreateScopeTag>;
+using DeviceServiceHistoryViewState = devices::DeviceItemsState<ServiceHistoryEntry>;
+using DeviceServiceHistoryReadController = devices::DeviceItemsReadController<ServiceHistoryEntry>;
 
 // Reads with "devices.view" through organizationServiceHistoryStoreProvider.
 extern const kit::NotifierProvider<DeviceServiceHistoryReadController>::Family<
-    DeviceServiceHistoryReadScope, DeviceScopeHash<ServiceHistoryReadScopeTag>>
+    DeviceServiceHistoryReadScope, devices::DeviceScopeHash<ServiceHistoryReadScopeTag>>
     deviceServiceHistoryReadProvider;
 
 struct DeviceServiceHistoryCreateState {
@@ -55,7 +55,7 @@ struct ServiceHistoryEntryInput {
   std::string performedBy;
   ServiceEventType eventType = ServiceEventType::inspection;
   kit::DateTime eventAt;
-  std::optional<DeviceStatus> deviceStatusAfter{};
+  std::optional<devices::DeviceStatus> deviceStatusAfter{};
 };
 
 inline constexpr CapabilityKey kServiceHistoryCreateCapability = devices::kServiceHistoryCreateCapability;
@@ -63,7 +63,7 @@ inline constexpr CapabilityKey kServiceHistoryCreateCapability = devices::kServi
 // Opens and creates with kServiceHistoryCreateCapability; an answer that comes after the capability went
 // is not published (denied is).
 class DeviceServiceHistoryCreateController final
-    : public DeviceScopedWriteController<DeviceServiceHistoryCreateState> {
+    : public devices::DeviceScopedWriteController<DeviceServiceHistoryCreateState> {
  public:
   DeviceServiceHistoryCreateController(const DeviceServiceHistoryCreateScope& scope,
                                        std::shared_ptr<const OrganizationServiceHistoryEntryCreator> creator)
@@ -78,7 +78,7 @@ class DeviceServiceHistoryCreateController final
 };
 
 extern const kit::NotifierProvider<DeviceServiceHistoryCreateController>::Family<
-    DeviceServiceHistoryCreateScope, DeviceScopeHash<ServiceHistoryCreateScopeTag>>
+    DeviceServiceHistoryCreateScope, devices::DeviceScopeHash<ServiceHistoryCreateScopeTag>>
     deviceServiceHistoryCreateProvider;
 
 }  // namespace talvaris::service_history

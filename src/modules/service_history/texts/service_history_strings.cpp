@@ -60,17 +60,17 @@ std::string_view ServiceHistoryStrings::eventType(ServiceEventType type) const {
   return pick(serviceHistoryRow(ServiceHistoryText::eventMaintenance));
 }
 
-std::string_view ServiceHistoryStrings::deviceStatus(DeviceStatus status) const {
+std::string_view ServiceHistoryStrings::deviceStatus(devices::DeviceStatus status) const {
   switch (status) {
-    case DeviceStatus::active:
+    case devices::DeviceStatus::active:
       return pick(serviceHistoryRow(ServiceHistoryText::statusActive));
-    case DeviceStatus::inactive:
+    case devices::DeviceStatus::inactive:
       return pick(serviceHistoryRow(ServiceHistoryText::statusInactive));
-    case DeviceStatus::service:
+    case devices::DeviceStatus::service:
       return pick(serviceHistoryRow(ServiceHistoryText::statusService));
-    case DeviceStatus::broken:
+    case devices::DeviceStatus::broken:
       return pick(serviceHistoryRow(ServiceHistoryText::statusBroken));
-    case DeviceStatus::retired:
+    case devices::DeviceStatus::retired:
       break;
   }
   return pick(serviceHistoryRow(ServiceHistoryText::statusRetired));

@@ -15,10 +15,10 @@ namespace kit::ui {
 class BuildContext;
 }  // namespace kit::ui
 
-namespace talvaris {
+namespace talvaris::devices {
 // The device's status, of the devices module.
 enum class DeviceStatus;
-}  // namespace talvaris
+}  // namespace talvaris::devices
 
 namespace talvaris::service_history {
 
@@ -63,7 +63,7 @@ class ServiceHistoryStrings : public AreaStrings {
   std::string_view title() const;
 
   std::string_view eventType(ServiceEventType type) const;
-  std::string_view deviceStatus(DeviceStatus status) const;
+  std::string_view deviceStatus(devices::DeviceStatus status) const;
   // "Po zapisaniu status zmieni się z " from " na " to "." and its translations.
   std::string deviceStatusSummaryChange(std::string_view from, std::string_view to) const;
 };

@@ -26,7 +26,7 @@ TEST(ServiceHistoryStrings, LabelsAndSummary) {
   EXPECT_EQ(ServiceHistoryStrings(en()).eventType(ServiceEventType::installation), "Installation");
   EXPECT_EQ(ServiceHistoryStrings(de()).eventType(ServiceEventType::installation), "Installation");
   EXPECT_EQ(ServiceHistoryStrings(pl()).eventType(ServiceEventType::installation), "Montaż");
-  EXPECT_EQ(ServiceHistoryStrings(de()).deviceStatus(DeviceStatus::retired), "Außer Betrieb");
+  EXPECT_EQ(ServiceHistoryStrings(de()).deviceStatus(devices::DeviceStatus::retired), "Außer Betrieb");
   EXPECT_EQ(ServiceHistoryStrings(pl()).deviceStatusSummaryChange("Aktywne", "W serwisie"),
             "Po zapisaniu status zmieni się z Aktywne na W serwisie.");
   EXPECT_EQ(ServiceHistoryStrings(en()).deviceStatusSummaryChange("{to}", "Broken"),

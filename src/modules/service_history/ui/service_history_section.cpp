@@ -41,10 +41,10 @@
 
 namespace talvaris::service_history {
 
-std::shared_ptr<const DeviceDetailsSection> serviceHistoryDeviceDetailsSection() {
-  static const auto section = std::make_shared<const DeviceDetailsSection>(
-      DeviceDetailsSectionKey("service_history"), module_keys::serviceHistory(), 100,
-      [](const DeviceDetailsSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
+std::shared_ptr<const devices::DeviceDetailsSection> serviceHistoryDeviceDetailsSection() {
+  static const auto section = std::make_shared<const devices::DeviceDetailsSection>(
+      devices::DeviceDetailsSectionKey("service_history"), module_keys::serviceHistory(), 100,
+      [](const devices::DeviceDetailsSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
         return kit::ui::make<ServiceHistorySection>(a.device.id, a.openedFingerprint, a.device.status,
                                                     a.reloadDevice);
       });
@@ -111,7 +111,8 @@ class ServiceHistorySectionState final : public kit::ui::ConsumerState<ServiceHi
     ActiveOrganizationContextFingerprint fingerprint = widget().openedFingerprint;
     kit::spawn(
         material::showDialog<bool>(context(), [entry, fingerprint](kit::ui::BuildContext&) -> WidgetPtr {
-          return make<DeviceDialogContextGuard>(fingerprint, make<ServiceHistoryEntryDetailsDialog>(entry));
+          return make<devices::DeviceDialogContextGuard>(fingerprint,
+                                                         make<ServiceHistoryEntryDetailsDialog>(entry));
         }));
   }
 
@@ -120,7 +121,7 @@ class ServiceHistorySectionState final : public kit::ui::ConsumerState<ServiceHi
     std::vector<material::DataRow> rows;
     for (const auto& entry : state.items()) {
       rows.push_back(material::DataRow{
-          .cells = {make<kit::ui::Text>(deviceCompactDate(context, entry->eventAt)),
+          .cells = {make<kit::ui::Text>(devices::deviceCompactDate(context, entry->eventAt)),
                     make<kit::ui::Text>(std::string(s.eventType(entry->eventType))),
                     make<kit::ui::Text>(entry->performedBy), make<kit::ui::Text>(entry->title)},
           .onSelectChanged = [this, entry](bool) { openDetails(*entry); },
@@ -341,14 +342,14 @@ class AddServiceHistoryDialogState final : public kit::ui::ConsumerState<AddServ
                                               .semanticsIdentifier = "add_service_history_technician"}));
     fields.push_back(kit::ui::SizedBox::ofHeight(12));
     fields.push_back(make<kit::ui::Wrap>(
-        WidgetList{
-            make<kit::ui::Text>(std::string(s.eventDateLabel()) + ": " + deviceFullDate(context, eventDate_)),
-            make<material::TextButton>(
-                std::string(s.changeDate()),
-                material::ButtonOptions{
-                    .onPressed = saving ? std::function<void()>()
-                                        : std::function<void()>([this] { kit::spawn(pickDate()); }),
-                    .semanticsIdentifier = "add_service_history_date_button"})},
+        WidgetList{make<kit::ui::Text>(std::string(s.eventDateLabel()) + ": " +
+                                       devices::deviceFullDate(context, eventDate_)),
+                   make<material::TextButton>(
+                       std::string(s.changeDate()),
+                       material::ButtonOptions{
+                           .onPressed = saving ? std::function<void()>()
+                                               : std::function<void()>([this] { kit::spawn(pickDate()); }),
+                           .semanticsIdentifier = "add_service_history_date_button"})},
         kit::ui::WrapOptions{.spacing = 12, .crossAxisAlignment = kit::ui::WrapCrossAlignment::center}));
     kit::ui::TextStyle muted = theme.textTheme.bodySmall;
     muted.color = theme.colorScheme.onSurfaceVariant;
@@ -359,10 +360,11 @@ class AddServiceHistoryDialogState final : public kit::ui::ConsumerState<AddServ
     fields.push_back(kit::ui::SizedBox::ofHeight(12));
     std::vector<material::DropdownMenuItem<std::string>> statuses{
         {"none", std::string(s.deviceStatusNoChange())}};
-    for (const auto& [wire, status] : kDeviceStatusWire) {
+    for (const auto& [wire, status] : devices::kDeviceStatusWire) {
       statuses.push_back({std::string(wire), std::string(s.deviceStatus(status))});
     }
-    const std::string selected = statusAfter_ ? std::string(deviceStatusWire(*statusAfter_)) : "none";
+    const std::string selected =
+        statusAfter_ ? std::string(devices::deviceStatusWire(*statusAfter_)) : "none";
     fields.push_back(kit::ui::keyed<shared::controls::AppDropdown<std::string>>(
         kit::ui::Key("status_" + std::to_string(statusRevision_) + "_" + selected),
         shared::controls::AppDropdownOptions<std::string>{
@@ -375,7 +377,7 @@ class AddServiceHistoryDialogState final : public kit::ui::ConsumerState<AddServ
                   setState([this, value] {
                     statusTouched_ = true;
                     statusSuggested_ = false;
-                    statusAfter_ = deviceStatusFromWire(value);
+                    statusAfter_ = devices::deviceStatusFromWire(value);
                   });
                 },
             .semanticsIdentifier = "add_service_history_device_status"}));
@@ -419,7 +421,7 @@ class AddServiceHistoryDialogState final : public kit::ui::ConsumerState<AddServ
       std::make_shared<kit::ui::TextEditingController>();
   ServiceEventType eventType_ = ServiceEventType::inspection;
   kit::DateTime eventDate_;
-  std::optional<DeviceStatus> statusAfter_;
+  std::optional<devices::DeviceStatus> statusAfter_;
   bool statusTouched_ = false;
   bool statusSuggested_ = false;
   int statusRevision_ = 0;
@@ -446,7 +448,7 @@ WidgetPtr ServiceHistoryEntryDetailsDialog::build(kit::ui::BuildContext& context
       .title = std::string(s.detailsTitle()),
       .content =
           column({labelled(context, s.columnTitle(), entry.title),
-                  labelled(context, s.eventDateLabel(), deviceFullDate(context, entry.eventAt)),
+                  labelled(context, s.eventDateLabel(), devices::deviceFullDate(context, entry.eventAt)),
                   labelled(context, s.eventTypeLabel(), std::string(s.eventType(entry.eventType))),
                   labelled(context, s.columnTechnician(), entry.performedBy),
                   labelled(context, s.descriptionLabel(),

@@ -16,18 +16,20 @@
 #include "src/platform/module_keys.h"
 
 namespace talvaris {
+namespace devices {
 class DeviceDetailsSection;
+}  // namespace devices
 }  // namespace talvaris
 
 namespace talvaris::service_history {
 
 // "service_history", sort order 100.
-std::shared_ptr<const DeviceDetailsSection> serviceHistoryDeviceDetailsSection();
+std::shared_ptr<const devices::DeviceDetailsSection> serviceHistoryDeviceDetailsSection();
 
 class ServiceHistorySection final : public kit::ui::ConsumerStatefulWidget {
  public:
   ServiceHistorySection(DeviceId deviceId, ActiveOrganizationContextFingerprint openedFingerprint,
-                        DeviceStatus currentStatus, std::function<kit::Future<void>()> reloadDevice)
+                        devices::DeviceStatus currentStatus, std::function<kit::Future<void>()> reloadDevice)
       : deviceId(std::move(deviceId)),
         openedFingerprint(std::move(openedFingerprint)),
         currentStatus(currentStatus),
@@ -35,7 +37,7 @@ class ServiceHistorySection final : public kit::ui::ConsumerStatefulWidget {
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const DeviceId deviceId;
   const ActiveOrganizationContextFingerprint openedFingerprint;
-  const DeviceStatus currentStatus;
+  const devices::DeviceStatus currentStatus;
   const std::function<kit::Future<void>()> reloadDevice;
 };
 
@@ -44,14 +46,14 @@ class ServiceHistorySection final : public kit::ui::ConsumerStatefulWidget {
 class AddServiceHistoryDialog final : public kit::ui::ConsumerStatefulWidget {
  public:
   AddServiceHistoryDialog(DeviceId deviceId, ActiveOrganizationContextFingerprint openedFingerprint,
-                          DeviceStatus currentStatus)
+                          devices::DeviceStatus currentStatus)
       : deviceId(std::move(deviceId)),
         openedFingerprint(std::move(openedFingerprint)),
         currentStatus(currentStatus) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const DeviceId deviceId;
   const ActiveOrganizationContextFingerprint openedFingerprint;
-  const DeviceStatus currentStatus;
+  const devices::DeviceStatus currentStatus;
 };
 
 // One entry, read only; closes with false.

@@ -39,23 +39,23 @@ TEST(ServiceHistorySuggestionTest, ProposesOnlyForTodayAndOnlyAChange) {
   const kit::DateTime today = kit::DateTime::local(2026, 3, 29);
   const kit::DateTime yesterday = kit::DateTime::local(2026, 3, 28);
   struct Case {
-    DeviceStatus current;
+    devices::DeviceStatus current;
     kit::DateTime day;
     ServiceEventType type;
-    std::optional<DeviceStatus> expected;
+    std::optional<devices::DeviceStatus> expected;
   };
   const std::vector<Case> cases = {
-      {DeviceStatus::active, today, ServiceEventType::failure, DeviceStatus::broken},
-      {DeviceStatus::broken, today, ServiceEventType::failure, std::nullopt},
-      {DeviceStatus::broken, today, ServiceEventType::repair, DeviceStatus::active},
-      {DeviceStatus::service, today, ServiceEventType::installation, DeviceStatus::active},
-      {DeviceStatus::active, today, ServiceEventType::repair, std::nullopt},
-      {DeviceStatus::broken, today, ServiceEventType::inspection, std::nullopt},
-      {DeviceStatus::broken, today, ServiceEventType::maintenance, std::nullopt},
-      {DeviceStatus::active, yesterday, ServiceEventType::failure, std::nullopt},
+      {devices::DeviceStatus::active, today, ServiceEventType::failure, devices::DeviceStatus::broken},
+      {devices::DeviceStatus::broken, today, ServiceEventType::failure, std::nullopt},
+      {devices::DeviceStatus::broken, today, ServiceEventType::repair, devices::DeviceStatus::active},
+      {devices::DeviceStatus::service, today, ServiceEventType::installation, devices::DeviceStatus::active},
+      {devices::DeviceStatus::active, today, ServiceEventType::repair, std::nullopt},
+      {devices::DeviceStatus::broken, today, ServiceEventType::inspection, std::nullopt},
+      {devices::DeviceStatus::broken, today, ServiceEventType::maintenance, std::nullopt},
+      {devices::DeviceStatus::active, yesterday, ServiceEventType::failure, std::nullopt},
       // A UTC moment of the same local day counts as today.
-      {DeviceStatus::active, kit::DateTime::utc(2026, 3, 29, 21, 30), ServiceEventType::failure,
-       DeviceStatus::broken},
+      {devices::DeviceStatus::active, kit::DateTime::utc(2026, 3, 29, 21, 30), ServiceEventType::failure,
+       devices::DeviceStatus::broken},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
@@ -88,7 +88,7 @@ TEST(ServiceHistoryWriterTest, SendsTrimmedTextsAndTheLocalDayWithoutZone) {
                            {"event_at_input", "2025-03-14T00:00:00.000"},
                            {"device_status_after_input", Json()}}));
   CreateServiceHistoryEntryCommand broken = command();
-  broken.deviceStatusAfter = DeviceStatus::broken;
+  broken.deviceStatusAfter = devices::DeviceStatus::broken;
   EXPECT_EQ(serviceHistoryEntryParameters(broken)->at("device_status_after_input"), Json("broken"));
   for (auto blank : {&CreateServiceHistoryEntryCommand::title, &CreateServiceHistoryEntryCommand::description,
                      &CreateServiceHistoryEntryCommand::performedBy}) {
@@ -177,8 +177,8 @@ Json entryRow(const std::string& id, const std::string& type = "repair") {
 TEST(ServiceHistoryStoreTest, ReadsOnlyDevicesTheOrganizationSees) {
   kit::testing::ScopedLocalTimeZone warsaw("Europe/Warsaw");
   testing::StoreTestWorld world;
-  auto devices = std::make_shared<testing::ScriptedDeviceStore>();
-  devices->active["org-1"] = {testing::makeDevice("d-1", "Viessmann")};
+  auto devices = std::make_shared<devices::testing::ScriptedDeviceStore>();
+  devices->active["org-1"] = {devices::testing::makeDevice("d-1", "Viessmann")};
   LegacyDeviceBoundOrganizationServiceHistoryStore store(
       devices, std::make_shared<ServiceHistoryRepository>(world.client));
   world.fake->setTable("service_history_entries", Json::array({entryRow("e-1")}));
@@ -268,7 +268,7 @@ struct HistoryWorld : HistoryFakes, testing::OrganizationContextTestWorld {
             .performedBy = "Jan",
             .eventType = ServiceEventType::repair,
             .eventAt = kit::DateTime::local(2026, 3, 1),
-            .deviceStatusAfter = DeviceStatus::active};
+            .deviceStatusAfter = devices::DeviceStatus::active};
   }
 };
 
@@ -398,7 +398,7 @@ struct HistoryDialogWorld : HistoryWorld {
                         "open", kit::ui::material::ButtonOptions{.onPressed = [this, opened, at = &context] {
                           closed = kit::ui::material::showDialog<bool>(*at, [opened](kit::ui::BuildContext&) {
                             return kit::ui::make<AddServiceHistoryDialog>(DeviceId::require("d-1"), opened,
-                                                                          DeviceStatus::broken);
+                                                                          devices::DeviceStatus::broken);
                           });
                         }});
                   })});

@@ -8,7 +8,7 @@
 #include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 namespace {
 
@@ -137,4 +137,4 @@ const kit::Provider<std::shared_ptr<const OrganizationServiceRequestReadStore>>
     organizationServiceRequestReadStoreProvider =
         kit::portProvider<const OrganizationServiceRequestReadStore>("OrganizationServiceRequestReadStore");
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

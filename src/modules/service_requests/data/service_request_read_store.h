@@ -3,8 +3,9 @@
 // and its backend adapter. Every failure of a read, a refusal or a lost connection as much as a bad row,
 // is the one ServiceRequestReadFailure; a row of another organization rejects the whole reply.
 //
-//   auto store = ref.read(talvaris::organizationServiceRequestReadStoreProvider);
-//   std::vector<talvaris::ServiceRequestReadModel> newestFirst = co_await store->getForOrganization(org);
+//   auto store = ref.read(talvaris::service_requests::organizationServiceRequestReadStoreProvider);
+//   std::vector<talvaris::service_requests::ServiceRequestReadModel> newestFirst = co_await
+//   store->getForOrganization(org);
 #pragma once
 
 #include <memory>
@@ -25,7 +26,7 @@ class Client;
 class FilterBuilder;
 }  // namespace kit::backend
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 class ServiceRequestReadFailure : public kit::StateError {
  public:
@@ -83,4 +84,4 @@ inline constexpr const char* kServiceRequestColumns =
 extern const kit::Provider<std::shared_ptr<const OrganizationServiceRequestReadStore>>
     organizationServiceRequestReadStoreProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

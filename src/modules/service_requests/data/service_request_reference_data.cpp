@@ -13,7 +13,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 using State = ServiceRequestReferenceDataState;
 
@@ -104,10 +104,10 @@ OptionalIntegrationOrganizationServiceRequestFormReferenceDataSource::getForOrga
   std::set<CustomerId> customerIds;
   if (customersAccess == true) {
     try {
-      std::shared_ptr<const CustomerStore> store = customerFactory();
-      kit::Future<std::vector<Customer>> read = store->getForCompany(organizationId, false);
-      std::vector<Customer> rows = co_await std::move(read);
-      for (const Customer& customer : rows) {
+      std::shared_ptr<const customers::CustomerStore> store = customerFactory();
+      kit::Future<std::vector<customers::Customer>> read = store->getForCompany(organizationId, false);
+      std::vector<customers::Customer> rows = co_await std::move(read);
+      for (const customers::Customer& customer : rows) {
         if (customer.serviceCompanyId != organization) continue;
         customers.push_back({customer.id, customer.name});
         customerIds.insert(customer.id);
@@ -122,10 +122,10 @@ OptionalIntegrationOrganizationServiceRequestFormReferenceDataSource::getForOrga
   if (devicesAccess == true) {
     const bool customerDevicesOffered = customersAccess == true && customersState == State::loaded;
     try {
-      std::shared_ptr<const OrganizationDeviceStore> store = deviceFactory();
-      kit::Future<std::vector<Device>> read = store->getForOrganization(organizationId, false);
-      std::vector<Device> rows = co_await std::move(read);
-      for (const Device& device : rows) {
+      std::shared_ptr<const devices::OrganizationDeviceStore> store = deviceFactory();
+      kit::Future<std::vector<devices::Device>> read = store->getForOrganization(organizationId, false);
+      std::vector<devices::Device> rows = co_await std::move(read);
+      for (const devices::Device& device : rows) {
         const std::optional<CustomerId>& owner = device.customerId;
         if (owner && (!customerDevicesOffered || !customerIds.contains(*owner))) continue;
         devices.push_back({device.id, owner,
@@ -190,4 +190,4 @@ const kit::FutureProvider<ServiceRequestFormReferenceData>::Family<ActiveOrganiz
             .named("serviceRequestFormReferenceDataProvider")
             .autoDispose();
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

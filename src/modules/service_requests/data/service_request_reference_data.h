@@ -4,7 +4,7 @@
 // availability port; screens read serviceRequestFormReferenceDataProvider with their own fingerprint.
 //
 //   const kit::AsyncValue<ServiceRequestFormReferenceData>& data =
-//       ref.watch(talvaris::serviceRequestFormReferenceDataProvider(fingerprint));
+//       ref.watch(talvaris::service_requests::serviceRequestFormReferenceDataProvider(fingerprint));
 #pragma once
 
 #include <functional>
@@ -21,9 +21,15 @@
 #include "src/platform/reference_data_state.h"
 
 namespace talvaris {
-
+namespace customers {
 class CustomerStore;
+}  // namespace customers
+namespace devices {
 class OrganizationDeviceStore;
+}  // namespace devices
+}  // namespace talvaris
+
+namespace talvaris::service_requests {
 
 using ServiceRequestReferenceDataState = ReferenceDataState;
 
@@ -83,8 +89,8 @@ class OrganizationServiceRequestFormReferenceDataSource {
 class OptionalIntegrationOrganizationServiceRequestFormReferenceDataSource final
     : public OrganizationServiceRequestFormReferenceDataSource {
  public:
-  using CustomerStoreFactory = std::function<std::shared_ptr<const CustomerStore>()>;
-  using DeviceStoreFactory = std::function<std::shared_ptr<const OrganizationDeviceStore>()>;
+  using CustomerStoreFactory = std::function<std::shared_ptr<const customers::CustomerStore>()>;
+  using DeviceStoreFactory = std::function<std::shared_ptr<const devices::OrganizationDeviceStore>()>;
   static std::shared_ptr<const OptionalIntegrationOrganizationServiceRequestFormReferenceDataSource> lazy(
       std::shared_ptr<const ServiceRequestOptionalIntegrationAccess> access, CustomerStoreFactory customers,
       DeviceStoreFactory devices);
@@ -120,4 +126,4 @@ extern const kit::FutureProvider<ServiceRequestFormReferenceData>::Family<
     ActiveOrganizationContextFingerprint, ActiveOrganizationContextFingerprintHash>
     serviceRequestFormReferenceDataProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

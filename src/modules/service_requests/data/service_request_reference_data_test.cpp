@@ -14,7 +14,7 @@
 #include "src/modules/service_requests/testing/service_request_test_support.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 namespace {
 
 using State = ServiceRequestReferenceDataState;
@@ -30,56 +30,60 @@ struct FixedAccess final : ServiceRequestOptionalIntegrationAccess {
   kit::Future<bool> isDevicesAvailable() const override { return answer(devices); }
 };
 
-struct ListedCustomers final : CustomerStore {
-  std::vector<Customer> rows;
+struct ListedCustomers final : customers::CustomerStore {
+  std::vector<customers::Customer> rows;
   bool fail = false;
-  kit::Future<std::vector<Customer>> getForCompany(OrganizationId, bool) const override {
+  kit::Future<std::vector<customers::Customer>> getForCompany(OrganizationId, bool) const override {
     if (fail)
-      return kit::Future<std::vector<Customer>>::failed(std::make_exception_ptr(kit::StateError("c")));
-    return kit::Future<std::vector<Customer>>::ready(rows);
+      return kit::Future<std::vector<customers::Customer>>::failed(
+          std::make_exception_ptr(kit::StateError("c")));
+    return kit::Future<std::vector<customers::Customer>>::ready(rows);
   }
-  kit::Future<std::vector<Customer>> getForOrganization(OrganizationId o, bool a) const override {
+  kit::Future<std::vector<customers::Customer>> getForOrganization(OrganizationId o, bool a) const override {
     return getForCompany(o, a);
   }
-  kit::Future<std::optional<Customer>> getByIdForOrganization(CustomerId, OrganizationId,
-                                                              bool) const override {
-    return kit::Future<std::optional<Customer>>::ready(std::nullopt);
+  kit::Future<std::optional<customers::Customer>> getByIdForOrganization(CustomerId, OrganizationId,
+                                                                         bool) const override {
+    return kit::Future<std::optional<customers::Customer>>::ready(std::nullopt);
   }
 };
 
-struct ListedDevices final : OrganizationDeviceStore {
-  std::vector<Device> rows;
+struct ListedDevices final : devices::OrganizationDeviceStore {
+  std::vector<devices::Device> rows;
   bool fail = false;
-  kit::Future<std::vector<Device>> getForOrganization(OrganizationId, bool) const override {
-    if (fail) return kit::Future<std::vector<Device>>::failed(std::make_exception_ptr(kit::StateError("d")));
-    return kit::Future<std::vector<Device>>::ready(rows);
+  kit::Future<std::vector<devices::Device>> getForOrganization(OrganizationId, bool) const override {
+    if (fail)
+      return kit::Future<std::vector<devices::Device>>::failed(std::make_exception_ptr(kit::StateError("d")));
+    return kit::Future<std::vector<devices::Device>>::ready(rows);
   }
-  kit::Future<std::optional<Device>> getByIdForOrganization(DeviceId, OrganizationId) const override {
-    return kit::Future<std::optional<Device>>::ready(std::nullopt);
+  kit::Future<std::optional<devices::Device>> getByIdForOrganization(DeviceId,
+                                                                     OrganizationId) const override {
+    return kit::Future<std::optional<devices::Device>>::ready(std::nullopt);
   }
-  kit::Future<void> addForOrganization(OrganizationId, NewDevice) const override {
+  kit::Future<void> addForOrganization(OrganizationId, devices::NewDevice) const override {
     return kit::Future<void>::ready();
   }
-  kit::Future<void> updateForOrganization(OrganizationId, Device) const override {
+  kit::Future<void> updateForOrganization(OrganizationId, devices::Device) const override {
     return kit::Future<void>::ready();
   }
-  kit::Future<DeviceArchiveOutcome> archiveForOrganization(DeviceId, OrganizationId) const override {
-    return kit::Future<DeviceArchiveOutcome>::ready({});
+  kit::Future<devices::DeviceArchiveOutcome> archiveForOrganization(DeviceId, OrganizationId) const override {
+    return kit::Future<devices::DeviceArchiveOutcome>::ready({});
   }
   kit::Future<void> restoreForOrganization(DeviceId, OrganizationId) const override {
     return kit::Future<void>::ready();
   }
 };
 
-Customer customer(std::string id, std::string org, std::string name) {
-  Customer c{.id = CustomerId::require(std::move(id)),
-             .serviceCompanyId = OrganizationId::require(std::move(org))};
+customers::Customer customer(std::string id, std::string org, std::string name) {
+  customers::Customer c{.id = CustomerId::require(std::move(id)),
+                        .serviceCompanyId = OrganizationId::require(std::move(org))};
   c.name = std::move(name);
   return c;
 }
 
-Device device(std::string id, std::optional<std::string> customerId, std::string manufacturer = "Viessmann") {
-  Device d{.id = DeviceId::require(id)};
+devices::Device device(std::string id, std::optional<std::string> customerId,
+                       std::string manufacturer = "Viessmann") {
+  devices::Device d{.id = DeviceId::require(id)};
   if (customerId) d.customerId = CustomerId::require(*customerId);
   d.manufacturer = std::move(manufacturer);
   d.model = "Vitodens";
@@ -104,11 +108,11 @@ struct SourceWorld {
         access,
         [this] {
           ++customerStoresMade;
-          return std::shared_ptr<const CustomerStore>(customers);
+          return std::shared_ptr<const customers::CustomerStore>(customers);
         },
         [this] {
           ++deviceStoresMade;
-          return std::shared_ptr<const OrganizationDeviceStore>(devices);
+          return std::shared_ptr<const devices::OrganizationDeviceStore>(devices);
         });
     kit::Future<ServiceRequestFormReferenceData> data =
         source->getForOrganization(OrganizationId::require("org-1"));
@@ -257,9 +261,9 @@ struct ProviderWorld : HeldSourceHolder, testing::ServiceRequestsWorld {
 
 TEST(ServiceRequestReferenceData, AMemberGetsNotGrantedUntilTheKeysArriveThenTheData) {
   ProviderWorld world;
-  world.backend->inject("POST",
-                        std::string("/rest/v1/rpc/") + testing::OrganizationContextTestWorld::capabilitiesRpc,
-                        kit::backend::testing::InjectedFailure::postgres("XX000"));
+  world.backend->inject(
+      "POST", std::string("/rest/v1/rpc/") + talvaris::testing::OrganizationContextTestWorld::capabilitiesRpc,
+      kit::backend::testing::InjectedFailure::postgres("XX000"));
   world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "member"));
   const auto fp = world.fingerprint("org-1", "member");
   auto sub = world.container.listen(serviceRequestFormReferenceDataProvider(fp),
@@ -308,4 +312,4 @@ TEST(ServiceRequestReferenceData, AReadThatOutlivesItsContextGivesNotGranted) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

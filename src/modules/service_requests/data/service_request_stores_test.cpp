@@ -11,12 +11,12 @@
 #include "src/modules/service_requests/data/service_request_read_store.h"
 #include "src/modules/service_requests/data/service_request_writer.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 namespace {
 
 using kit::Json;
-using testing::FaultOutcome;
-using testing::StoreFault;
+using talvaris::testing::FaultOutcome;
+using talvaris::testing::StoreFault;
 constexpr const char* kOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c01";
 constexpr const char* kOtherOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c02";
 constexpr const char* kRequestId = "9a8b7c6d-1e2f-4a3b-8c4d-5e6f7a8b9c01";
@@ -119,13 +119,13 @@ TEST(ServiceRequestRows, EveryRequiredColumnMustBeThere) {
 }
 
 TEST(ServiceRequestReadStore, ReadsTheOrganizationsRequestsNewestFirst) {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   world.fake->setTable("service_requests",
                        Json::array({withKey(requestRow("r-old"), "created_at", "2025-01-01T00:00:00Z"),
                                     requestRow("r-new"), requestRow("r-foreign", kOtherOrg)}));
   SupabaseOrganizationServiceRequestReadStore store(world.client);
   std::vector<ServiceRequestReadModel> requests =
-      testing::settledValue(world, store.getForOrganization(OrganizationId::require(kOrg)));
+      talvaris::testing::settledValue(world, store.getForOrganization(OrganizationId::require(kOrg)));
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].id, "r-new");
   EXPECT_EQ(requests[1].id, "r-old");
@@ -134,45 +134,48 @@ TEST(ServiceRequestReadStore, ReadsTheOrganizationsRequestsNewestFirst) {
   EXPECT_NE(call.url.find("updated_at"), std::string::npos) << call.url;
   EXPECT_NE(call.url.find("order=created_at.desc"), std::string::npos) << call.url;
 
-  EXPECT_EQ(
-      testing::settledValue(world, store.getByIdForOrganization(OrganizationId::require(kOrg),
-                                                                ServiceRequestId::require("r-foreign"))),
-      std::nullopt);
-  std::optional<ServiceRequestReadModel> one = testing::settledValue(
+  EXPECT_EQ(talvaris::testing::settledValue(
+                world, store.getByIdForOrganization(OrganizationId::require(kOrg),
+                                                    ServiceRequestId::require("r-foreign"))),
+            std::nullopt);
+  std::optional<ServiceRequestReadModel> one = talvaris::testing::settledValue(
       world, store.getByIdForOrganization(OrganizationId::require(kOrg), ServiceRequestId::require("r-new")));
   ASSERT_TRUE(one.has_value());
   EXPECT_EQ(one->id, "r-new");
 }
 
 // Every fault of a read is the one read failure: the callers cannot tell a refusal from a bad row.
-std::vector<testing::StoreFaultCase> allReadFailures() {
-  std::vector<testing::StoreFaultCase> table;
-  for (StoreFault fault : testing::allStoreFaults())
+std::vector<talvaris::testing::StoreFaultCase> allReadFailures() {
+  std::vector<talvaris::testing::StoreFaultCase> table;
+  for (StoreFault fault : talvaris::testing::allStoreFaults())
     table.push_back(
         {fault, FaultOutcome::throws<ServiceRequestReadFailure>(ServiceRequestReadFailure::text)});
   return table;
 }
 
 TEST(ServiceRequestReadStore, EveryFaultIsTheReadFailure) {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   world.fake->setTable("service_requests", Json::array({requestRow()}));
   SupabaseOrganizationServiceRequestReadStore store(world.client);
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "GET",
        .path = "/rest/v1/service_requests",
        .foreignReply = Json::array({requestRow(kRequestId, kOtherOrg)}),
-       .call = [&] { return testing::discard(store.getForOrganization(OrganizationId::require(kOrg))); }},
+       .call =
+           [&] {
+             return talvaris::testing::discard(store.getForOrganization(OrganizationId::require(kOrg)));
+           }},
       allReadFailures());
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "GET",
        .path = "/rest/v1/service_requests",
        .foreignReply = requestRow(kRequestId, kOtherOrg),
        .call =
            [&] {
-             return testing::discard(store.getByIdForOrganization(OrganizationId::require(kOrg),
-                                                                  ServiceRequestId::require(kRequestId)));
+             return talvaris::testing::discard(store.getByIdForOrganization(
+                 OrganizationId::require(kOrg), ServiceRequestId::require(kRequestId)));
            }},
       allReadFailures());
 }
@@ -261,7 +264,7 @@ TEST(ServiceRequestWriter, MapsBackendCodesByOneTable) {
   }
 }
 
-struct WriterWorld : testing::StoreTestWorld {
+struct WriterWorld : talvaris::testing::StoreTestWorld {
   WriterWorld() {
     for (const char* name :
          {"create_service_request_for_organization", "update_service_request_for_organization",
@@ -296,7 +299,7 @@ TEST(ServiceRequestWriter, SendsTrimmedParametersAndRefusesBlankTextsWithoutACal
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(resultText(testing::settledValue(world, world.writer.create(c.command))), c.result);
+    EXPECT_EQ(resultText(talvaris::testing::settledValue(world, world.writer.create(c.command))), c.result);
   }
   EXPECT_TRUE(world.sent.empty());
 
@@ -307,7 +310,7 @@ TEST(ServiceRequestWriter, SendsTrimmedParametersAndRefusesBlankTextsWithoutACal
                                      .description = " Kocioł cieknie ",
                                      .priority = ServiceRequestPriority::critical,
                                      .dueDate = kit::DateTime::local(2025, 3, 5)};
-  EXPECT_EQ(resultText(testing::settledValue(world, world.writer.create(create))), "success");
+  EXPECT_EQ(resultText(talvaris::testing::settledValue(world, world.writer.create(create))), "success");
   EXPECT_EQ(world.sent["create_service_request_for_organization"],
             (Json{{"organization_id_input", kOrg},
                   {"customer_id_input", Json()},
@@ -323,7 +326,7 @@ TEST(ServiceRequestWriter, SendsTrimmedParametersAndRefusesBlankTextsWithoutACal
       .title = "Tytuł",
       .description = "Opis",
       .expectedUpdatedAt = kit::parseIso8601("2025-03-02T09:15:30.123456+00:00")};
-  EXPECT_EQ(resultText(testing::settledValue(world, world.writer.update(update))), "success");
+  EXPECT_EQ(resultText(talvaris::testing::settledValue(world, world.writer.update(update))), "success");
   const Json& sentUpdate = world.sent["update_service_request_for_organization"];
   EXPECT_EQ(sentUpdate.at("due_date_input"), Json());
   EXPECT_EQ(sentUpdate.at("priority_input"), "normal");
@@ -333,7 +336,7 @@ TEST(ServiceRequestWriter, SendsTrimmedParametersAndRefusesBlankTextsWithoutACal
   CancelServiceRequestCommand cancel{.organizationId = OrganizationId::require(kOrg),
                                      .requestId = ServiceRequestId::require(kRequestId),
                                      .expectedUpdatedAt = kit::parseIso8601("2025-03-02T09:15:30Z")};
-  EXPECT_EQ(resultText(testing::settledValue(world, world.writer.cancel(cancel))), "success");
+  EXPECT_EQ(resultText(talvaris::testing::settledValue(world, world.writer.cancel(cancel))), "success");
   EXPECT_EQ(world.sent["cancel_service_request_for_organization"],
             (Json{{"organization_id_input", kOrg},
                   {"request_id_input", kRequestId},
@@ -352,14 +355,14 @@ TEST(ServiceRequestWriter, ACreateIsSuccessOnlyForAnIdReply) {
                         Case{"null", Json(), "unavailable"}, Case{"a number", 42, "unavailable"},
                         Case{"a short text", "r-1", "unavailable"}}) {
     SCOPED_TRACE(c.name);
-    testing::StoreTestWorld world;
+    talvaris::testing::StoreTestWorld world;
     world.fake->onRpc(
         "create_service_request_for_organization",
         [reply = c.reply](const Json&, const kit::backend::testing::CallContext&) { return reply; });
     SupabaseOrganizationServiceRequestWriter writer(world.client);
     CreateServiceRequestCommand command{
         .organizationId = OrganizationId::require(kOrg), .title = "T", .description = "D"};
-    EXPECT_EQ(resultText(testing::settledValue(world, writer.create(command))), c.result);
+    EXPECT_EQ(resultText(talvaris::testing::settledValue(world, writer.create(command))), c.result);
   }
 }
 
@@ -381,7 +384,7 @@ kit::Future<void> resultAsError(kit::Future<ServiceRequestWriteResult> write) {
 TEST(ServiceRequestWriter, TheFaultMatrixEndsInFailureResults) {
   WriterWorld world;
   auto as = [](const char* text) { return FaultOutcome::throws<kit::StateError>(text); };
-  const std::vector<testing::StoreFaultCase> table{
+  const std::vector<talvaris::testing::StoreFaultCase> table{
       {StoreFault::timeout, as("unavailable")},
       {StoreFault::serverError, as("unavailable")},
       {StoreFault::malformedJson, as("unavailable")},
@@ -391,7 +394,7 @@ TEST(ServiceRequestWriter, TheFaultMatrixEndsInFailureResults) {
       {StoreFault::serializationFailure, as("conflict")},
       {StoreFault::invalidParameter, as("invalidCommand")},
   };
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "POST",
        .path = "/rest/v1/rpc/cancel_service_request_for_organization",
@@ -404,7 +407,7 @@ TEST(ServiceRequestWriter, TheFaultMatrixEndsInFailureResults) {
              return resultAsError(world.writer.cancel(command));
            }},
       table);
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "POST",
        .path = "/rest/v1/rpc/create_service_request_for_organization",
@@ -419,4 +422,4 @@ TEST(ServiceRequestWriter, TheFaultMatrixEndsInFailureResults) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

@@ -8,7 +8,7 @@
 #include "kit/text/trim.h"
 #include "kit/text/uuid_text.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 namespace {
 
@@ -184,4 +184,4 @@ const kit::Provider<std::shared_ptr<const OrganizationServiceRequestWriter>>
     organizationServiceRequestWriterProvider =
         kit::portProvider<const OrganizationServiceRequestWriter>("OrganizationServiceRequestWriter");
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

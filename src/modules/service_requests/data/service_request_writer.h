@@ -2,7 +2,7 @@
 // never throws for a backend refusal; every outcome is a ServiceRequestWriteResult. A create carries no
 // request id: its RPC takes none, so a retry after an unconfirmed create may create a second request.
 //
-//   auto writer = ref.read(talvaris::organizationServiceRequestWriterProvider);
+//   auto writer = ref.read(talvaris::service_requests::organizationServiceRequestWriterProvider);
 //   ServiceRequestWriteResult result = co_await writer->cancel(command);
 //   if (std::holds_alternative<ServiceRequestWriteBlocked>(result)) { ... }
 #pragma once
@@ -25,7 +25,7 @@ namespace kit::backend {
 class Client;
 }
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 struct CreateServiceRequestCommand {
   OrganizationId organizationId;
@@ -113,4 +113,4 @@ std::string serviceRequestExpectedVersionText(const kit::DateTime& updatedAt);
 extern const kit::Provider<std::shared_ptr<const OrganizationServiceRequestWriter>>
     organizationServiceRequestWriterProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

@@ -12,7 +12,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 namespace {
 
@@ -38,7 +38,7 @@ ServiceRequestListState ServiceRequestListController::build() {
         onContextChanged(next);
       });
   const std::optional<PlatformContext>& context = ref().read(activeOrganizationPlatformContextProvider);
-  std::optional<Fingerprint> fingerprint = workspaceFingerprintOf(context);
+  std::optional<Fingerprint> fingerprint = customers::workspaceFingerprintOf(context);
   clock_.invalidate();
   if (!fingerprint) {
     return {context ? kit::LoadPhase::denied : kit::LoadPhase::idle};
@@ -57,7 +57,7 @@ void ServiceRequestListController::publishWithoutWorkspace(const std::optional<P
 
 void ServiceRequestListController::onContextChanged(const std::optional<PlatformContext>& context) {
   clock_.invalidate();
-  std::optional<Fingerprint> fingerprint = workspaceFingerprintOf(context);
+  std::optional<Fingerprint> fingerprint = customers::workspaceFingerprintOf(context);
   if (!fingerprint) {
     publishWithoutWorkspace(context);
     return;
@@ -75,7 +75,7 @@ void ServiceRequestListController::onContextChanged(const std::optional<Platform
 bool ServiceRequestListController::isCurrent(kit::RequestClock<>::Ticket generation,
                                              const Fingerprint& fingerprint) const {
   if (!mounted() || !clock_.isLatest(generation)) return false;
-  return activeWorkspaceFingerprint(ref()) == fingerprint;
+  return customers::activeWorkspaceFingerprint(ref()) == fingerprint;
 }
 
 kit::Future<void> ServiceRequestListController::load(Fingerprint fingerprint) {
@@ -110,7 +110,7 @@ kit::Future<void> ServiceRequestListController::load(Fingerprint fingerprint) {
 
 kit::Future<void> ServiceRequestListController::retry() {
   const std::optional<PlatformContext>& context = ref().read(activeOrganizationPlatformContextProvider);
-  std::optional<Fingerprint> fingerprint = workspaceFingerprintOf(context);
+  std::optional<Fingerprint> fingerprint = customers::workspaceFingerprintOf(context);
   if (fingerprint) return load(*fingerprint);
   clock_.invalidate();
   publishWithoutWorkspace(context);
@@ -125,4 +125,4 @@ const kit::NotifierProvider<ServiceRequestListController> serviceRequestListProv
         .named("serviceRequestListProvider")
         .autoDispose();
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

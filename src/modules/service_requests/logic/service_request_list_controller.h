@@ -3,8 +3,8 @@
 // refuses the list without "service_requests.view", and drops what arrives after a context change, a newer
 // load or its dispose (generation plus workspace fingerprint).
 //
-//   const ServiceRequestListState& list = ref.watch(talvaris::serviceRequestListProvider);
-//   kit::spawn(ref.read(talvaris::serviceRequestListProvider.notifier())->retry());
+//   const ServiceRequestListState& list = ref.watch(talvaris::service_requests::serviceRequestListProvider);
+//   kit::spawn(ref.read(talvaris::service_requests::serviceRequestListProvider.notifier())->retry());
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,7 @@
 #include "src/platform/active_organization_context_fingerprint.h"
 #include "src/platform/platform_context.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 class OrganizationServiceRequestReadStore;
 
@@ -64,4 +64,4 @@ class ServiceRequestListController final : public kit::Notifier<ServiceRequestLi
 // Disposed with its last listener; a new store binding or an invalidation gives a new controller.
 extern const kit::NotifierProvider<ServiceRequestListController> serviceRequestListProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

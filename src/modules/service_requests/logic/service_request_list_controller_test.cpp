@@ -7,7 +7,7 @@
 #include "kit/async/helpers.h"
 #include "src/modules/service_requests/testing/service_request_test_support.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 namespace {
 
 using Phase = kit::LoadPhase;
@@ -78,9 +78,9 @@ TEST(ServiceRequestListController, PublishesOneOfSixPhases) {
 
 TEST(ServiceRequestListController, AMemberWhoseKeysCannotBeReadIsDeniedNotFailed) {
   ListWorld world;
-  world.backend->inject("POST",
-                        std::string("/rest/v1/rpc/") + testing::OrganizationContextTestWorld::capabilitiesRpc,
-                        kit::backend::testing::InjectedFailure::postgres("XX000"), 20);
+  world.backend->inject(
+      "POST", std::string("/rest/v1/rpc/") + talvaris::testing::OrganizationContextTestWorld::capabilitiesRpc,
+      kit::backend::testing::InjectedFailure::postgres("XX000"), 20);
   world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "member"));
   world.loop.runUntilIdle();
   EXPECT_EQ(world.now(), "denied");
@@ -146,4 +146,4 @@ TEST(ServiceRequestListController, AFailureAfterANewerLoadIsDropped) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

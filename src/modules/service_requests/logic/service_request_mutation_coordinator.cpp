@@ -16,7 +16,7 @@
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/dashboard_module_data_revision.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 namespace {
 
@@ -184,4 +184,4 @@ const kit::Provider<std::shared_ptr<ServiceRequestMutationCoordinator>>
             .named("serviceRequestMutationCoordinatorProvider")
             .autoDispose();
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

@@ -5,7 +5,7 @@
 // to the member capability refresh; a success marks the dashboard's service-request data as changed and
 // invalidates the list.
 //
-//   auto coordinator = ref.watch(talvaris::serviceRequestMutationCoordinatorProvider);
+//   auto coordinator = ref.watch(talvaris::service_requests::serviceRequestMutationCoordinatorProvider);
 //   ServiceRequestWriteResult result = co_await coordinator->cancel(request);   // or Busy / Superseded
 #pragma once
 
@@ -26,7 +26,7 @@
 #include "src/modules/service_requests/model/service_request.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 // What the form hands back.
 struct ServiceRequestEditableFields {
@@ -103,4 +103,4 @@ class ServiceRequestMutationCoordinator
 extern const kit::Provider<std::shared_ptr<ServiceRequestMutationCoordinator>>
     serviceRequestMutationCoordinatorProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

@@ -13,7 +13,7 @@
 #include "src/modules/service_requests/testing/service_request_test_support.h"
 #include "src/platform/dashboard_module_data_revision.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 namespace {
 
 using testing::makeServiceRequest;
@@ -143,8 +143,8 @@ TEST(ServiceRequestMutationCoordinator, AContextOrSessionChangeSupersedesTheWrit
     world.writer->releaseFirst();
     EXPECT_EQ(world.outcome(create), "ServiceRequestMutationSupersededException");
     EXPECT_EQ(world.dashboard("org-1"), before);
-    const PlatformContext opened =
-        testing::OrganizationContextTestWorld::context(talvaris::testing::testOrganization("org-1"), "owner");
+    const PlatformContext opened = talvaris::testing::OrganizationContextTestWorld::context(
+        talvaris::testing::testOrganization("org-1"), "owner");
     EXPECT_FALSE(world.coordinator()->isLockHeld(ServiceRequestMutationCoordinator::createLockKey(
         *ActiveOrganizationContextFingerprint::tryFrom(&opened))));
   }
@@ -228,4 +228,4 @@ TEST(ServiceRequestMutationCoordinator, ReportsOnlyABackendDenialAndMarksOnlyASu
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

@@ -4,7 +4,7 @@
 #include "src/modules/service_requests/texts/service_request_strings.h"
 #include "src/platform/module_key_catalog.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 const ModuleKey& serviceRequestsModuleKey() {
   return module_keys::serviceRequests();
@@ -86,4 +86,4 @@ std::string serviceRequestPriorityLabel(ServiceRequestPriority priority,
   return std::string(s.priorityNormal());
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

@@ -2,7 +2,7 @@
 // integrations), primary navigation entry ("service_requests.list" in the operations section) and
 // extension; and the three-language labels of a request's status and priority.
 //
-//   extensions.push_back(talvaris::serviceRequestsExtension());
+//   extensions.push_back(talvaris::service_requests::serviceRequestsExtension());
 //   serviceRequestStatusLabel(ServiceRequestStatus::inProgress, localizations);   // "W realizacji"
 #pragma once
 
@@ -16,8 +16,10 @@
 #include "src/platform/talvaris_module.h"
 
 namespace talvaris {
-
 class AppLocalizations;
+}  // namespace talvaris
+
+namespace talvaris::service_requests {
 
 const ModuleKey& serviceRequestsModuleKey();
 const ExtensionKey& serviceRequestsExtensionKey();
@@ -31,4 +33,4 @@ std::string serviceRequestStatusLabel(ServiceRequestStatus status, const AppLoca
 std::string serviceRequestPriorityLabel(ServiceRequestPriority priority,
                                         const AppLocalizations& localizations);
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 namespace {
 
@@ -71,4 +71,4 @@ std::string ServiceRequestReadModel::toString() const {
          serviceRequestStatusName(status) + ")";
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

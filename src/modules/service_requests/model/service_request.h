@@ -12,7 +12,7 @@
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 enum class ServiceRequestStatus {
   newRequest,
@@ -57,4 +57,4 @@ struct ServiceRequestReadModel {
   friend bool operator==(const ServiceRequestReadModel&, const ServiceRequestReadModel&) = default;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace talvaris {
+namespace talvaris::service_requests {
 namespace {
 
 TEST(ServiceRequestValues, StoredTextsReadBackExactly) {
@@ -48,4 +48,4 @@ TEST(ServiceRequestValues, TheVariantFollowsCustomerAndDevice) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

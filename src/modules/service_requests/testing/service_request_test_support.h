@@ -13,7 +13,7 @@
 #include "src/modules/service_requests/data/service_request_writer.h"
 #include "src/testing/organization_context_test_world.h"
 
-namespace talvaris::testing {
+namespace talvaris::service_requests::testing {
 
 // Optional typed ids from test texts, read as at the edge: trimmed, and a blank text is no id.
 template <class Id>
@@ -116,9 +116,9 @@ struct ServiceRequestStoresHolder {
 };
 
 // org-1 with two requests, org-2 with one, org-empty with none; the context is set by the test.
-struct ServiceRequestsWorld : ServiceRequestStoresHolder, OrganizationContextTestWorld {
+struct ServiceRequestsWorld : ServiceRequestStoresHolder, talvaris::testing::OrganizationContextTestWorld {
   explicit ServiceRequestsWorld(std::vector<kit::Override> extra = {})
-      : OrganizationContextTestWorld(withStores(std::move(extra))) {
+      : talvaris::testing::OrganizationContextTestWorld(withStores(std::move(extra))) {
     store->requests["org-1"] = {makeServiceRequest("r-1", "org-1", "c-1"),
                                 makeServiceRequest("r-2", "org-1")};
     store->requests["org-2"] = {makeServiceRequest("s-1", "org-2")};
@@ -133,4 +133,4 @@ struct ServiceRequestsWorld : ServiceRequestStoresHolder, OrganizationContextTes
   }
 };
 
-}  // namespace talvaris::testing
+}  // namespace talvaris::service_requests::testing

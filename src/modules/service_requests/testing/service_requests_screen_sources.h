@@ -17,7 +17,7 @@
 #include "src/shared/controls/shared_navigation.h"
 #include "src/testing/organization_context_test_world.h"
 
-namespace talvaris::testing {
+namespace talvaris::service_requests::testing {
 
 // Answers `data`; with `hold` each read waits until the test lets it go.
 struct ScriptedServiceRequestReferenceSource final : OrganizationServiceRequestFormReferenceDataSource {
@@ -61,8 +61,8 @@ inline ServiceRequestFormReferenceData serviceRequestDemoReferenceData() {
 
 struct ServiceRequestScreenSources {
   kit::StateProvider<std::optional<PlatformContext>> context{[](kit::Ref&) {
-    return std::optional<PlatformContext>(
-        OrganizationContextTestWorld::context(talvaris::testing::testOrganization("org-1"), "owner"));
+    return std::optional<PlatformContext>(talvaris::testing::OrganizationContextTestWorld::context(
+        talvaris::testing::testOrganization("org-1"), "owner"));
   }};
   kit::StateProvider<std::set<std::string>> keys{[](kit::Ref&) { return std::set<std::string>{}; }};
   std::shared_ptr<ScriptedServiceRequestReadStore> store =
@@ -89,4 +89,4 @@ struct ServiceRequestScreenSources {
   }
 };
 
-}  // namespace talvaris::testing
+}  // namespace talvaris::service_requests::testing

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 namespace {
 
@@ -47,4 +47,4 @@ std::span<const TextTableEntry> serviceRequestTextTable() {
   return kServiceRequestTexts;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

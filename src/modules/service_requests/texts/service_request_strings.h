@@ -1,7 +1,7 @@
 // ServiceRequestStrings: the labels of a service request's status and priority in the scope's language;
 // the service-request screens' other texts are ServiceRequestsTexts keys.
 //
-//   talvaris::ServiceRequestStrings::of(context).statusInProgress();   // "W realizacji"
+//   talvaris::service_requests::ServiceRequestStrings::of(context).statusInProgress();   // "W realizacji"
 #pragma once
 
 #include <span>
@@ -14,7 +14,7 @@ namespace kit::ui {
 class BuildContext;
 }  // namespace kit::ui
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 class ServiceRequestStrings : public AreaStrings {
  public:
@@ -31,4 +31,4 @@ class ServiceRequestStrings : public AreaStrings {
 // The rows of service_request_texts.inc, sorted by key (for the product's check of every table).
 std::span<const TextTableEntry> serviceRequestTextTable();
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

@@ -1,7 +1,7 @@
 // The ServiceRequestsTexts rows and lookups.
 #include "src/modules/service_requests/texts/service_requests_keyed_texts.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 #define TALVARIS_KEYED_TEXTS ServiceRequestsTexts
 #define TALVARIS_KEYED_TEXTS_ROWS "src/modules/service_requests/texts/service_requests_keyed_texts.inc"
@@ -9,4 +9,4 @@ namespace talvaris {
 #define TALVARIS_KEYED_TEXTS_OF_SCOPE
 #include "src/l10n/keyed_texts_definition.inc"
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

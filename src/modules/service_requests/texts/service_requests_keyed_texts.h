@@ -2,7 +2,7 @@
 // KeyedStrings (strict keys, composed keys falling back, Polish for "pl", German for "de", English for any
 // other language). The rows are in service_requests_keyed_texts.inc.
 //
-//   talvaris::ServiceRequestsTexts::of(context).text("operationUnconfirmed");
+//   talvaris::service_requests::ServiceRequestsTexts::of(context).text("operationUnconfirmed");
 #pragma once
 
 #include <span>
@@ -15,7 +15,7 @@ namespace kit::ui {
 class BuildContext;
 }  // namespace kit::ui
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 class ServiceRequestsTexts final : public KeyedStrings {
  public:
@@ -30,4 +30,4 @@ class ServiceRequestsTexts final : public KeyedStrings {
 // The rows, sorted by key.
 std::span<const TextTableEntry> serviceRequestsKeyedTextTable();
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

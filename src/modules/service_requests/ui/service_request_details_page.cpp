@@ -33,7 +33,7 @@
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 namespace {
 
@@ -373,4 +373,4 @@ WidgetPtr ServiceRequestDetailsPage::build(kit::ui::BuildContext&, kit::ui::Widg
       fingerprint, make<ServiceRequestDetailsContent>(serviceRequestId, fingerprint));
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

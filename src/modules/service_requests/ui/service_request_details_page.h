@@ -16,7 +16,7 @@
 #include "src/core/ids.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 // "/service-requests/<id>", the id encoded as one path segment.
 std::string serviceRequestDetailsLocation(const ServiceRequestId& id);
@@ -31,4 +31,4 @@ class ServiceRequestDetailsPage final : public kit::ui::ConsumerWidget {
   const ActiveOrganizationContextFingerprint fingerprint;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

@@ -14,7 +14,7 @@
 #include "src/shared/controls/app_dialog.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 namespace {
 
@@ -177,4 +177,4 @@ std::unique_ptr<kit::ui::StateBase> ServiceRequestCancelConfirmDialog::createSta
   return std::make_unique<ServiceRequestCancelConfirmDialogState>();
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

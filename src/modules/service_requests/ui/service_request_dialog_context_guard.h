@@ -21,7 +21,7 @@
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 class ServiceRequestDialogContextGuard final : public kit::ui::ConsumerStatefulWidget {
  public:
@@ -55,4 +55,4 @@ class ServiceRequestCancelConfirmDialog final : public kit::ui::StatefulWidget {
   const Confirm confirm;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

@@ -25,7 +25,7 @@
 #include "src/shared/controls/app_dialog.h"
 #include "src/shared/controls/app_fields.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 namespace {
 
@@ -455,4 +455,4 @@ std::unique_ptr<kit::ui::StateBase> ServiceRequestFormDialog::createState() cons
   return std::make_unique<ServiceRequestFormDialogState>();
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

@@ -19,7 +19,7 @@
 #include "src/modules/service_requests/logic/service_request_mutation_coordinator.h"
 #include "src/modules/service_requests/ui/service_request_form_rules.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 struct ServiceRequestFormDialogOptions {
   std::optional<ServiceRequestReadModel> initialRequest{};  // none: a new request
@@ -43,4 +43,4 @@ std::optional<ServiceRequestFormReferenceData> heldServiceRequestFormReferenceDa
 kit::Future<ServiceRequestFormReferenceData> loadedServiceRequestFormReferenceData(
     kit::ui::WidgetRef& ref, const ActiveOrganizationContextFingerprint& fingerprint);
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

@@ -7,7 +7,7 @@
 #include "kit/text/trim.h"
 #include "kit/time/date.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 namespace {
 
@@ -234,4 +234,4 @@ ServiceRequestCancelResult serviceRequestCancelResultOf(const ServiceRequestWrit
   return ServiceRequestCancelResult::unavailable;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

@@ -17,7 +17,7 @@
 #include "src/modules/service_requests/model/service_request.h"
 #include "src/modules/service_requests/ui/service_request_dialog_context_guard.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 enum class ServiceRequestFormMode { internal, customerGeneral, companyDevice, customerDevice };
 enum class ServiceRequestFormSubmitResult { success, invalid, denied, conflict, blocked, unavailable };
@@ -63,4 +63,4 @@ ServiceRequestFormSubmitResult serviceRequestFormSubmitResultOf(const ServiceReq
 // invalidCommand and unavailable both give unavailable.
 ServiceRequestCancelResult serviceRequestCancelResultOf(const ServiceRequestWriteResult& result);
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

@@ -7,7 +7,7 @@
 
 #include "src/modules/service_requests/testing/service_requests_screen_sources.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 namespace {
 
 using Mode = ServiceRequestFormMode;
@@ -197,4 +197,4 @@ TEST(ServiceRequestFormRules, WriteResultsBecomeTheDialogsOutcomes) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

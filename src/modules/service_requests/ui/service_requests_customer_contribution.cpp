@@ -28,7 +28,7 @@
 #include "src/platform/module_access_decision.h"
 #include "src/shared/controls/app_dialog.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 namespace {
 
 using kit::ui::make;
@@ -56,7 +56,8 @@ bool capabilitiesDenied(const kit::AsyncValue<std::set<std::string>>& keys) {
 }
 
 kit::Future<kit::Json> fetchCustomerRecords(std::shared_ptr<kit::backend::Client> client,
-                                            CustomerRef customer, std::optional<std::string> after) {
+                                            customers::CustomerRef customer,
+                                            std::optional<std::string> after) {
   return customers::fetchCustomerModuleRecords(std::move(client), "get_service_requests_customer_records",
                                                std::move(customer), std::move(after));
 }
@@ -102,7 +103,7 @@ class CustomerGeneralRequestState final
                          r.read(sessionAuthEpochProvider) == w.authEpoch && w.openedSnapshot.fingerprint &&
                          w.openedSnapshot.fingerprint->organizationId.value() == w.customer.serviceCompanyId;
     if (!current) return false;
-    return settledAllowing(r.read(currentModuleAccessProvider(customersModuleKey))) &&
+    return settledAllowing(r.read(currentModuleAccessProvider(customers::customersModuleKey))) &&
            settledAllowing(r.read(currentModuleAccessProvider(serviceRequestsModuleKey()))) &&
            currentPersonCanPerformIn(r.container(), *w.openedSnapshot.fingerprint,
                                      customers::kViewCapability) &&
@@ -119,7 +120,7 @@ class CustomerGeneralRequestState final
       actions.push_back(make<material::TextButton>(
           std::string(s.text("retry")), material::ButtonOptions{.onPressed = [this] {
             ref().invalidate(currentModuleAccessProvider(serviceRequestsModuleKey()));
-            ref().invalidate(currentModuleAccessProvider(customersModuleKey));
+            ref().invalidate(currentModuleAccessProvider(customers::customersModuleKey));
             ref().invalidate(currentOrganizationMemberCapabilityKeysProvider);
           }}));
     }
@@ -136,7 +137,7 @@ class CustomerGeneralRequestState final
     std::shared_ptr<ServiceRequestMutationCoordinator> coordinator =
         r.watch(serviceRequestMutationCoordinatorProvider);
     if (!coordinator_) coordinator_ = std::move(coordinator);
-    const auto& customersAccess = r.watch(currentModuleAccessProvider(customersModuleKey));
+    const auto& customersAccess = r.watch(currentModuleAccessProvider(customers::customersModuleKey));
     const auto& requestsAccess = r.watch(currentModuleAccessProvider(serviceRequestsModuleKey()));
     const bool mayView = r.watch(currentPersonCanPerformProvider(customers::kViewCapability));
     const bool mayManage = r.watch(currentPersonCanPerformProvider(service_requests::kManageCapability));
@@ -246,4 +247,4 @@ std::unique_ptr<kit::ui::StateBase> ServiceRequestCustomerGeneralRequest::create
   return std::make_unique<CustomerGeneralRequestState>();
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

@@ -29,8 +29,10 @@ class Client;
 }  // namespace kit::backend
 
 namespace talvaris {
-
 class AppLocalizations;
+}  // namespace talvaris
+
+namespace talvaris::service_requests {
 
 struct ServiceRequestsCustomerRecordsSpec {
   ModuleKey sourceModule = module_keys::serviceRequests();
@@ -40,7 +42,7 @@ struct ServiceRequestsCustomerRecordsSpec {
   std::vector<std::string> allowedStatuses;  // the stored values of the request statuses
   std::set<std::string> roles;
   // One page: the first without a cursor, the next with the previous page's nextId.
-  std::function<kit::Future<kit::Json>(std::shared_ptr<kit::backend::Client>, CustomerRef,
+  std::function<kit::Future<kit::Json>(std::shared_ptr<kit::backend::Client>, customers::CustomerRef,
                                        std::optional<std::string> afterId)>
       fetch;
   // serviceRequestDetailsLocation of the trimmed id; the list for a blank one.
@@ -52,7 +54,7 @@ struct ServiceRequestsCustomerRecordsSpec {
 
 // What `open` receives from the card.
 struct ServiceRequestsCustomerOpening {
-  Customer customer;
+  customers::Customer customer;
   ActiveOrganizationContextFingerprint openedFingerprint;
   ActiveOrganizationContextSnapshot openedSnapshot;
   int authEpoch = 0;
@@ -80,13 +82,13 @@ const ServiceRequestsCustomerContribution& serviceRequestsCustomerContribution()
 // access or capability reads are not settled.
 class ServiceRequestCustomerGeneralRequest final : public kit::ui::ConsumerStatefulWidget {
  public:
-  ServiceRequestCustomerGeneralRequest(Customer customer, ActiveOrganizationContextSnapshot openedSnapshot,
-                                       int authEpoch)
+  ServiceRequestCustomerGeneralRequest(customers::Customer customer,
+                                       ActiveOrganizationContextSnapshot openedSnapshot, int authEpoch)
       : customer(std::move(customer)), openedSnapshot(std::move(openedSnapshot)), authEpoch(authEpoch) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
-  const Customer customer;
+  const customers::Customer customer;
   const ActiveOrganizationContextSnapshot openedSnapshot;
   const int authEpoch;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

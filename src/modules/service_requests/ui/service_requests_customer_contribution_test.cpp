@@ -21,7 +21,7 @@
 #include "src/modules/service_requests/testing/service_requests_screen_sources.h"
 #include "src/platform/module_access_decision.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 namespace {
 
 namespace find = kit::ui::find;
@@ -56,7 +56,7 @@ TEST(ServiceRequestsCustomerContribution, DeclaresTheActionAndTheRecordsSection)
 }
 
 TEST(ServiceRequestsCustomerContribution, TheRecordsFetchSendsTheCursorOnlyAfterTheFirstPage) {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   std::vector<kit::Json> sent;
   world.fake->onRpc("get_service_requests_customer_records",
                     [&sent](const kit::Json& params, const kit::backend::testing::CallContext&) {
@@ -66,7 +66,7 @@ TEST(ServiceRequestsCustomerContribution, TheRecordsFetchSendsTheCursorOnlyAfter
   const auto& spec = serviceRequestsCustomerContribution().records;
   for (std::optional<std::string> after :
        {std::optional<std::string>(), std::optional<std::string>("r-50")}) {
-    auto page = spec.fetch(world.client, CustomerRef::from("org-1", "c-1"), after);
+    auto page = spec.fetch(world.client, customers::CustomerRef::from("org-1", "c-1"), after);
     world.settle(page);
   }
   ASSERT_EQ(sent.size(), 2u);
@@ -79,20 +79,21 @@ TEST(ServiceRequestsCustomerContribution, TheRecordsFetchSendsTheCursorOnlyAfter
 // The page fetch passes every backend fault on unchanged; the card's records section reads the page and
 // refuses another organization's.
 TEST(ServiceRequestsCustomerContribution, TheRecordsFetchRunsTheFaultMatrix) {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   world.fake->onRpc("get_service_requests_customer_records", [](const kit::Json&, const auto&) {
     return kit::Json{{"schemaVersion", 1}, {"records", kit::Json::array()}};
   });
   const auto& spec = serviceRequestsCustomerContribution().records;
-  testing::runStoreFaultMatrix(world,
-                               {.method = "POST",
-                                .path = "/rest/v1/rpc/get_service_requests_customer_records",
-                                .call =
-                                    [&] {
-                                      return testing::discard(spec.fetch(
-                                          world.client, CustomerRef::from("org-1", "c-1"), std::nullopt));
-                                    }},
-                               testing::passThroughFaultsWithoutRows());
+  talvaris::testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/get_service_requests_customer_records",
+       .call =
+           [&] {
+             return talvaris::testing::discard(
+                 spec.fetch(world.client, customers::CustomerRef::from("org-1", "c-1"), std::nullopt));
+           }},
+      talvaris::testing::passThroughFaultsWithoutRows());
 }
 
 struct CardApp : testing::ServiceRequestScreenSources {
@@ -102,7 +103,7 @@ struct CardApp : testing::ServiceRequestScreenSources {
     tester.container().read(keys.notifier())->setState(std::move(memberKeys));
     tester.container()
         .read(context.notifier())
-        ->setState(testing::OrganizationContextTestWorld::context(
+        ->setState(talvaris::testing::OrganizationContextTestWorld::context(
             talvaris::testing::testOrganization("org-1"), role));
     tester.pumpWidget(make<material::MaterialApp>(
         material::MaterialAppOptions{.home = [this](BuildContext& c) -> WidgetPtr {
@@ -114,16 +115,16 @@ struct CardApp : testing::ServiceRequestScreenSources {
   kit::ui::WidgetTester::Options makeOptions() {
     std::vector<kit::Override> o = overrides();
     o.push_back(currentModuleAccessProvider.overrideWith([this](kit::Ref&, const ModuleKey& key) {
-      if (key == customersModuleKey && !access)
+      if (key == customers::customersModuleKey && !access)
         return kit::Future<ModuleAccessDecision>::failed(std::make_exception_ptr(kit::StateError("read")));
-      if (key == customersModuleKey) return kit::Future<ModuleAccessDecision>::ready(*access);
+      if (key == customers::customersModuleKey) return kit::Future<ModuleAccessDecision>::ready(*access);
       return kit::Future<ModuleAccessDecision>::ready(ModuleAccessDecision::allowed());
     }));
     return {.surfaceSize = {1200, 1000}, .locale = "pl", .overrides = std::move(o)};
   }
   void open(std::string organization = "org-1") {
-    Customer customer{.id = CustomerId::require("c-1"),
-                      .serviceCompanyId = OrganizationId::require(std::move(organization))};
+    customers::Customer customer{.id = CustomerId::require("c-1"),
+                                 .serviceCompanyId = OrganizationId::require(std::move(organization))};
     customer.name = "Mleczarnia Łowicz";
     const ActiveOrganizationContextSnapshot snapshot =
         tester.container().read(activeOrganizationContextSnapshotProvider);
@@ -214,4 +215,4 @@ TEST(ServiceRequestsCustomerContribution, TheDialogIsUnavailableOrFailedWhenItMa
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

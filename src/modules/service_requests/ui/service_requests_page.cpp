@@ -38,7 +38,7 @@
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/controls/shared_navigation.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 namespace {
 
@@ -547,4 +547,4 @@ WidgetPtr ServiceRequestsPage::build(kit::ui::BuildContext& context, kit::ui::Wi
   return kit::ui::keyed<ServiceRequestsOrganizationView>(kit::ui::Key(key), *fingerprint, scope);
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

@@ -15,7 +15,7 @@
 #include "kit/ui/consumer.h"
 #include "src/modules/service_requests/model/service_request.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
 class ServiceRequestsPage final : public kit::ui::ConsumerWidget {
  public:
@@ -45,4 +45,4 @@ class ServiceRequestTable final : public kit::ui::StatelessWidget {
 // The segment a request belongs to besides "all": "customers", "owned" or "internal".
 std::string serviceRequestAudienceOf(const ServiceRequestReadModel& request);
 
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

@@ -17,7 +17,7 @@
 #include "src/modules/service_requests/ui/service_request_form_dialog.h"
 #include "src/modules/service_requests/ui/service_requests_page.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 namespace {
 
 namespace find = kit::ui::find;
@@ -40,7 +40,8 @@ std::vector<ServiceRequestReadModel> demoRequests() {
 }
 
 PlatformContext workspace(const std::string& org, const std::string& role) {
-  return testing::OrganizationContextTestWorld::context(talvaris::testing::testOrganization(org), role);
+  return talvaris::testing::OrganizationContextTestWorld::context(talvaris::testing::testOrganization(org),
+                                                                  role);
 }
 
 struct ScreensApp : testing::ServiceRequestScreenSources {
@@ -494,4 +495,4 @@ TEST(ServiceRequestDetailsPage, AnotherContextHidesTheRequestWithoutReadingIt) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

@@ -10,7 +10,7 @@
 #include "src/modules/work_orders/data/work_order_rows.h"
 #include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 namespace {
 
 constexpr const char* kPartUsageRpc = "get_work_order_part_usages_for_organization";
@@ -62,4 +62,4 @@ kit::Future<std::vector<WorkOrderPartUsage>> WorkOrderPartUsageRepository::getFo
   return readPartUsages(client_, std::move(organizationId), std::nullopt);
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

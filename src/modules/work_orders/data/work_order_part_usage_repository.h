@@ -1,7 +1,7 @@
 // WorkOrderPartUsageRepository: the parts used on an organization's work orders, through the RPC
 // get_work_order_part_usages_for_organization.
 //
-//   talvaris::WorkOrderPartUsageRepository usages(client);
+//   talvaris::work_orders::WorkOrderPartUsageRepository usages(client);
 //   std::vector<talvaris::WorkOrderId> orders{talvaris::WorkOrderId::require("w-1")};
 //   auto used = co_await usages.getForWorkOrdersForOrganization(organizationId, std::move(orders));
 #pragma once
@@ -18,7 +18,7 @@ namespace kit::backend {
 class Client;
 }
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 // A blank organization id is a KernelArgumentError before any call. A refusal of the RPC becomes the
 // StateError "Nie udało się pobrać zużycia części. Spróbuj ponownie."; a malformed reply fails as read, and
@@ -38,4 +38,4 @@ class WorkOrderPartUsageRepository {
   std::shared_ptr<kit::backend::Client> client_;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

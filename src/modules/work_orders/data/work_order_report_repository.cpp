@@ -5,7 +5,7 @@
 #include "src/backend_adapters/row_reader.h"
 #include "src/modules/work_orders/data/work_order_rows.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 namespace {
 
 std::vector<WorkOrderReport> reportsOf(const kit::Json& rows) {
@@ -43,4 +43,4 @@ kit::Future<void> WorkOrderReportRepository::addReport(WorkOrderReport report) c
   co_await client->from("work_order_reports").insert(workOrderReportRecord(report)).execute();
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

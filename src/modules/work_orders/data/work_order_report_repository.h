@@ -1,6 +1,6 @@
 // WorkOrderReportRepository: completion reports in the table `work_order_reports`, newest first.
 //
-//   talvaris::WorkOrderReportRepository reports(client);
+//   talvaris::work_orders::WorkOrderReportRepository reports(client);
 //   co_await reports.addReport(report);
 #pragma once
 
@@ -16,7 +16,7 @@ namespace kit::backend {
 class Client;
 }
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 class WorkOrderReportRepository {
  public:
@@ -32,4 +32,4 @@ class WorkOrderReportRepository {
   std::shared_ptr<kit::backend::Client> client_;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -16,11 +16,11 @@
 #include "src/modules/work_orders/data/work_order_repository.h"
 #include "src/modules/work_orders/data/work_order_rows.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 namespace {
 
 using kit::Json;
-using testing::FaultOutcome;
+using talvaris::testing::FaultOutcome;
 
 Json workOrderRow(const std::string& id, const std::string& customer, const std::string& created) {
   return Json{{"id", id},
@@ -68,7 +68,7 @@ Json usageRow(const std::string& id, Json quantity) {
 }
 
 struct WorkOrdersFixture : ::testing::Test {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   WorkOrderRepository orders{world.client};
   WorkOrderReportRepository reports{world.client};
   WorkOrderPartUsageRepository usages{world.client};
@@ -90,12 +90,12 @@ struct WorkOrdersFixture : ::testing::Test {
   template <class T>
   T run(kit::Future<T> future) {
     world.settle(future);
-    EXPECT_EQ(testing::failureText(future), "");
+    EXPECT_EQ(talvaris::testing::failureText(future), "");
     return future.value();
   }
   void runVoid(kit::Future<void> future) {
     world.settle(future);
-    EXPECT_EQ(testing::failureText(future), "");
+    EXPECT_EQ(talvaris::testing::failureText(future), "");
   }
 };
 
@@ -235,12 +235,12 @@ TEST_F(WorkOrdersFixture, UpdatesNeedTheChangedRowBack) {
   EXPECT_EQ(Json::parse(patches.back().body), (Json{{"status", "waiting_for_customer"}}));
   auto missing = orders.updateStatus(WorkOrderStatus::completed, WorkOrderId::require("w-404"));
   world.settle(missing);
-  EXPECT_EQ(testing::failureText(missing), "Work order update not confirmed");
+  EXPECT_EQ(talvaris::testing::failureText(missing), "Work order update not confirmed");
   WorkOrder gone = *run(orders.getById(WorkOrderId::require("w-1")));
   gone.id = WorkOrderId::require("w-404");
   auto update = orders.updateWorkOrder(gone, gone.updatedAt);
   world.settle(update);
-  EXPECT_EQ(testing::failureText(update), "Work order update not confirmed");
+  EXPECT_EQ(talvaris::testing::failureText(update), "Work order update not confirmed");
 }
 
 TEST_F(WorkOrdersFixture, AnEditOfAnOlderVersionWritesNothing) {
@@ -253,7 +253,7 @@ TEST_F(WorkOrdersFixture, AnEditOfAnOlderVersionWritesNothing) {
                                                            {"updated_at"}, "2026-01-03T00:00:00.000000Z")}));
   auto stale = orders.updateWorkOrder(edited, read.updatedAt);
   world.settle(stale);
-  EXPECT_EQ(testing::failureText(stale), "Work order update not confirmed");
+  EXPECT_EQ(talvaris::testing::failureText(stale), "Work order update not confirmed");
   EXPECT_EQ(world.fake->rows("work_orders")[0]["title"], "Przegląd");
   const WorkOrder fresh = *run(orders.getById(WorkOrderId::require("w-1")));
   runVoid(orders.updateWorkOrder(edited, fresh.updatedAt));
@@ -360,7 +360,7 @@ TEST_F(WorkOrdersFixture, PartUsagesSendTheIdsAndRefuseFractionsAndOverflowingCo
     usageReply = c.rows;
     auto future = usages.getForOrganization(OrganizationId::require("org-1"));
     world.settle(future);
-    EXPECT_EQ(testing::failureText(future), c.error);
+    EXPECT_EQ(talvaris::testing::failureText(future), c.error);
   }
   // Large costs of different work orders are kept.
   usageReply = Json::array({costly("u-1", "w-1", 1, 9e37), costly("u-2", "w-2", 1, 9e37)});
@@ -368,15 +368,16 @@ TEST_F(WorkOrdersFixture, PartUsagesSendTheIdsAndRefuseFractionsAndOverflowingCo
 }
 
 TEST_F(WorkOrdersFixture, CallsRunTheFaultMatrix) {
-  const auto passThrough = testing::passThroughFaults(FaultOutcome::succeeds());
-  testing::runStoreFaultMatrix(
+  const auto passThrough = talvaris::testing::passThroughFaults(FaultOutcome::succeeds());
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "GET",
        .path = "/rest/v1/work_orders",
        .foreignReply = Json::array({workOrderRow("w-x", "c-of-org-2", "2026-01-01T00:00:00Z")}),
-       .call = [&] { return testing::discard(orders.getForCustomers({CustomerId::require("c-1")})); }},
+       .call =
+           [&] { return talvaris::testing::discard(orders.getForCustomers({CustomerId::require("c-1")})); }},
       passThrough);
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "PATCH",
        .path = "/rest/v1/work_orders",
@@ -384,81 +385,89 @@ TEST_F(WorkOrdersFixture, CallsRunTheFaultMatrix) {
        .call = [&] { return orders.updateStatus(WorkOrderStatus::completed, WorkOrderId::require("w-1")); }},
       passThrough);
   const WorkOrder stored = *run(orders.getById(WorkOrderId::require("w-1")));
-  testing::runStoreFaultMatrix(world,
-                               {.method = "PATCH",
-                                .path = "/rest/v1/work_orders",
-                                .foreignReply = workOrderRow("w-1", "c-1", "2026-01-01T00:00:00Z"),
-                                .call = [&] { return orders.updateWorkOrder(stored, stored.updatedAt); }},
-                               passThrough);
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
+      world,
+      {.method = "PATCH",
+       .path = "/rest/v1/work_orders",
+       .foreignReply = workOrderRow("w-1", "c-1", "2026-01-01T00:00:00Z"),
+       .call = [&] { return orders.updateWorkOrder(stored, stored.updatedAt); }},
+      passThrough);
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "GET",
        .path = "/rest/v1/work_order_reports",
        .foreignReply = Json::array({reportRow("r-x", "w-x", "2026-01-01T00:00:00Z")}),
-       .call = [&] { return testing::discard(reports.getForWorkOrder(WorkOrderId::require("w-1"))); }},
+       .call =
+           [&] { return talvaris::testing::discard(reports.getForWorkOrder(WorkOrderId::require("w-1"))); }},
       passThrough);
   const auto refused =
       FaultOutcome::throws<kit::StateError>("Nie udało się pobrać zużycia części. Spróbuj ponownie.");
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "POST",
        .path = "/rest/v1/rpc/get_work_order_part_usages_for_organization",
        .foreignReply = Json::array({usageRow("u-x", 1)}),
-       .call = [&] { return testing::discard(usages.getForOrganization(OrganizationId::require("org-1"))); }},
-      testing::withOutcomes(passThrough, {{testing::StoreFault::serverError, refused},
-                                          {testing::StoreFault::insufficientPrivilege, refused},
-                                          {testing::StoreFault::jwtExpired, refused},
-                                          {testing::StoreFault::serializationFailure, refused},
-                                          {testing::StoreFault::invalidParameter, refused}}));
+       .call =
+           [&] {
+             return talvaris::testing::discard(usages.getForOrganization(OrganizationId::require("org-1")));
+           }},
+      talvaris::testing::withOutcomes(passThrough,
+                                      {{talvaris::testing::StoreFault::serverError, refused},
+                                       {talvaris::testing::StoreFault::insufficientPrivilege, refused},
+                                       {talvaris::testing::StoreFault::jwtExpired, refused},
+                                       {talvaris::testing::StoreFault::serializationFailure, refused},
+                                       {talvaris::testing::StoreFault::invalidParameter, refused}}));
 }
 
 // The work-order reads and the report insert the tables above leave out. Work-order and report rows name
 // no organization: the callers match their customers.
 TEST_F(WorkOrdersFixture, TheRemainingCallsRunTheFaultMatrix) {
-  const auto passThrough = testing::passThroughFaults(FaultOutcome::succeeds());
+  const auto passThrough = talvaris::testing::passThroughFaults(FaultOutcome::succeeds());
   const auto refused =
       FaultOutcome::throws<kit::StateError>("Nie udało się pobrać zużycia części. Spróbuj ponownie.");
   WorkOrderReport report{.workOrderId = WorkOrderId::require("w-1")};
   report.summary = "Gotowe";
   report.actionsPerformed = "Filtr";
-  testing::runStoreFaultMatrix(
-      world, {{{.name = "one work order",
-                .method = "GET",
-                .path = "/rest/v1/work_orders",
-                .foreignReply = Json::array({workOrderRow("w-x", "c-of-org-2", "2026-01-01T00:00:00Z")}),
-                .call = [&] { return testing::discard(orders.getById(WorkOrderId::require("w-1"))); }},
-               passThrough},
-              {{.name = "reports of work orders",
-                .method = "GET",
-                .path = "/rest/v1/work_order_reports",
-                .foreignReply = Json::array({reportRow("r-x", "w-x", "2026-01-01T00:00:00Z")}),
-                .call =
-                    [&] {
-                      return testing::discard(reports.getForWorkOrders(
-                          {WorkOrderId::require("w-1"), WorkOrderId::require("w-2")}));
-                    }},
-               passThrough},
-              {{.name = "add report",
-                .method = "POST",
-                .path = "/rest/v1/work_order_reports",
-                .foreignReply = Json::array({reportRow("r-x", "w-x", "2026-01-01T00:00:00Z")}),
-                .call = [&] { return reports.addReport(report); }},
-               passThrough},
-              {{.name = "usages of work orders",
-                .method = "POST",
-                .path = "/rest/v1/rpc/get_work_order_part_usages_for_organization",
-                .foreignReply = Json::array({usageRow("u-x", 1)}),
-                .call =
-                    [&] {
-                      return testing::discard(usages.getForWorkOrdersForOrganization(
-                          OrganizationId::require("org-1"), {WorkOrderId::require("w-1")}));
-                    }},
-               testing::withOutcomes(passThrough, {{testing::StoreFault::serverError, refused},
-                                                   {testing::StoreFault::insufficientPrivilege, refused},
-                                                   {testing::StoreFault::jwtExpired, refused},
-                                                   {testing::StoreFault::serializationFailure, refused},
-                                                   {testing::StoreFault::invalidParameter, refused}})}});
+  talvaris::testing::runStoreFaultMatrix(
+      world,
+      {{{.name = "one work order",
+         .method = "GET",
+         .path = "/rest/v1/work_orders",
+         .foreignReply = Json::array({workOrderRow("w-x", "c-of-org-2", "2026-01-01T00:00:00Z")}),
+         .call = [&] { return talvaris::testing::discard(orders.getById(WorkOrderId::require("w-1"))); }},
+        passThrough},
+       {{.name = "reports of work orders",
+         .method = "GET",
+         .path = "/rest/v1/work_order_reports",
+         .foreignReply = Json::array({reportRow("r-x", "w-x", "2026-01-01T00:00:00Z")}),
+         .call =
+             [&] {
+               return talvaris::testing::discard(
+                   reports.getForWorkOrders({WorkOrderId::require("w-1"), WorkOrderId::require("w-2")}));
+             }},
+        passThrough},
+       {{.name = "add report",
+         .method = "POST",
+         .path = "/rest/v1/work_order_reports",
+         .foreignReply = Json::array({reportRow("r-x", "w-x", "2026-01-01T00:00:00Z")}),
+         .call = [&] { return reports.addReport(report); }},
+        passThrough},
+       {{.name = "usages of work orders",
+         .method = "POST",
+         .path = "/rest/v1/rpc/get_work_order_part_usages_for_organization",
+         .foreignReply = Json::array({usageRow("u-x", 1)}),
+         .call =
+             [&] {
+               return talvaris::testing::discard(usages.getForWorkOrdersForOrganization(
+                   OrganizationId::require("org-1"), {WorkOrderId::require("w-1")}));
+             }},
+        talvaris::testing::withOutcomes(passThrough,
+                                        {{talvaris::testing::StoreFault::serverError, refused},
+                                         {talvaris::testing::StoreFault::insufficientPrivilege, refused},
+                                         {talvaris::testing::StoreFault::jwtExpired, refused},
+                                         {talvaris::testing::StoreFault::serializationFailure, refused},
+                                         {talvaris::testing::StoreFault::invalidParameter, refused}})}});
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

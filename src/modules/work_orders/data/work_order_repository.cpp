@@ -6,7 +6,7 @@
 #include "src/backend_adapters/row_reader.h"
 #include "src/modules/work_orders/data/work_order_rows.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 namespace {
 
 constexpr const char* kWorkOrdersContext = "work_orders";
@@ -57,4 +57,4 @@ kit::Future<void> WorkOrderRepository::updateWorkOrder(WorkOrder workOrder,
                                   storedUpdatedAt.toUtc().toIso8601());
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -1,8 +1,8 @@
 // WorkOrderRepository: rows of the table `work_orders`, read by customer or id and changed in place. It
 // takes no organization id (the caller checks the work order's organization) and inserts nothing.
 //
-//   talvaris::WorkOrderRepository orders(client);
-//   co_await orders.updateStatus(talvaris::WorkOrderStatus::inProgress, "w-1");
+//   talvaris::work_orders::WorkOrderRepository orders(client);
+//   co_await orders.updateStatus(talvaris::work_orders::WorkOrderStatus::inProgress, "w-1");
 #pragma once
 
 #include <memory>
@@ -19,7 +19,7 @@ namespace kit::backend {
 class Client;
 }
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 class WorkOrderRepository {
  public:
@@ -39,4 +39,4 @@ class WorkOrderRepository {
   std::shared_ptr<kit::backend::Client> client_;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -1,13 +1,13 @@
 // The work orders' shared repositories: one instance per provider scope over the bound backend client.
 //
-//   auto reports = ref.watch(talvaris::workOrderReportRepositoryProvider);
+//   auto reports = ref.watch(talvaris::work_orders::workOrderReportRepositoryProvider);
 #pragma once
 
 #include <memory>
 
 #include "kit/state/provider.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 class WorkOrderRepository;
 class WorkOrderReportRepository;
@@ -17,4 +17,4 @@ extern const kit::Provider<std::shared_ptr<const WorkOrderRepository>> workOrder
 extern const kit::Provider<std::shared_ptr<const WorkOrderReportRepository>>
     workOrderReportRepositoryProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -9,11 +9,11 @@
 #include "src/modules/work_orders/data/work_order_report_repository.h"
 #include "src/modules/work_orders/data/work_order_repository.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 namespace {
 
 TEST(WorkOrderRepositoryProviders, EveryReaderOfAScopeGetsTheSameInstance) {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   kit::ProviderContainer container(
       std::vector<kit::Override>{backendClientProvider.overrideWithValue(world.client)});
   EXPECT_NE(container.read(workOrderRepositoryProvider), nullptr);
@@ -22,4 +22,4 @@ TEST(WorkOrderRepositoryProviders, EveryReaderOfAScopeGetsTheSameInstance) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -6,12 +6,12 @@
 #include "src/backend_adapters/testing/row_columns.h"
 #include "src/modules/work_orders/data/work_order_rows.h"
 
-namespace talvaris::work_order_row_columns_test {
+namespace talvaris::work_orders::work_order_row_columns_test {
 namespace {
 
 using kit::Json;
-using testing::expectColumnsRequired;
-using testing::kRowContext;
+using talvaris::testing::expectColumnsRequired;
+using talvaris::testing::kRowContext;
 
 TEST(RowRequiredColumns, WorkOrder) {
   expectColumnsRequired(Json{{"id", "w-1"},
@@ -66,4 +66,4 @@ TEST(RowRequiredColumns, WorkOrderPartUsage) {
 }
 
 }  // namespace
-}  // namespace talvaris::work_order_row_columns_test
+}  // namespace talvaris::work_orders::work_order_row_columns_test

@@ -9,7 +9,7 @@
 #include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 namespace {
 
 constexpr kit::json::WireName<WorkOrderSource> kWorkOrderSourceWire[] = {
@@ -140,7 +140,7 @@ kit::Json workOrderReportRecord(const WorkOrderReport& report) {
 WorkOrderPartUsage workOrderPartUsageFromRow(const kit::Json& row, std::string_view context) {
   WorkOrderPartUsage usage{.id = rowId<WorkOrderPartUsageId>(row, "id", context),
                            .workOrderId = rowId<WorkOrderId>(row, "work_order_id", context),
-                           .partId = rowId<PartId>(row, "part_id", context)};
+                           .partId = rowId<inventory::PartId>(row, "part_id", context)};
   usage.partName = rowOptionalText(row, "part_name", context);
   usage.quantity = rowWholeNumber(row, "quantity", context);
   usage.unitCost = rowDecimal(row, "unit_cost", context);
@@ -149,4 +149,4 @@ WorkOrderPartUsage workOrderPartUsageFromRow(const kit::Json& row, std::string_v
   return usage;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -1,7 +1,7 @@
 // Work orders, completion reports and part usages from backend rows, and the records writes send.
 //
-//   talvaris::WorkOrder w = talvaris::workOrderFromRow(row, "work_orders[0]");
-//   kit::Json record = talvaris::workOrderRecord(w);
+//   talvaris::work_orders::WorkOrder w = talvaris::work_orders::workOrderFromRow(row, "work_orders[0]");
+//   kit::Json record = talvaris::work_orders::workOrderRecord(w);
 #pragma once
 
 #include <string_view>
@@ -11,7 +11,7 @@
 #include "src/modules/work_orders/model/work_order_part_usage.h"
 #include "src/modules/work_orders/model/work_order_report.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 // Unknown source, priority and status texts read as serviceRequest, normal and planned.
 WorkOrder workOrderFromRow(const kit::Json& row, std::string_view context);
@@ -29,4 +29,4 @@ kit::Json workOrderReportRecord(const WorkOrderReport& report);
 // "quantity" must be a whole number (a fraction is refused); "created_at" is validated only.
 WorkOrderPartUsage workOrderPartUsageFromRow(const kit::Json& row, std::string_view context);
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

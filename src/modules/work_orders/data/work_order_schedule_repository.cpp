@@ -8,7 +8,7 @@
 #include "src/modules/work_orders/data/work_order_rows.h"
 #include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 namespace {
 
 constexpr const char* kScheduleRpc = "get_my_calendar_service_schedule_v1";
@@ -99,4 +99,4 @@ kit::Future<WorkOrderCalendarSchedule> WorkOrderScheduleRepository::getForRange(
   co_return schedule;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -2,7 +2,7 @@
 // calendar days, from get_my_calendar_service_schedule_v1, falling back to the older schedule RPC when the
 // backend answers in the older form.
 //
-//   talvaris::WorkOrderScheduleRepository schedules(client);
+//   talvaris::work_orders::WorkOrderScheduleRepository schedules(client);
 //   auto week = co_await schedules.getForRange("org-1", weekStart, weekEnd);
 #pragma once
 
@@ -18,7 +18,7 @@ namespace kit::backend {
 class Client;
 }
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 // A blank organization id is a KernelArgumentError ("nie może być pusty"); an end not after the start a
 // kit::ArgumentError "rangeEnd musi być późniejszy niż rangeStart"; both before any call. A malformed reply
@@ -36,4 +36,4 @@ class WorkOrderScheduleRepository {
   std::shared_ptr<kit::backend::Client> client_;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -13,11 +13,11 @@
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/kernel_argument_error.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 namespace {
 
 using kit::Json;
-using testing::FaultOutcome;
+using talvaris::testing::FaultOutcome;
 
 Json scheduleEntry(const std::string& id, const std::string& status) {
   return Json{{"work_order_id", id},
@@ -40,7 +40,7 @@ Json calendarDay(const std::string& day) {
 }
 
 struct ScheduleFixture : ::testing::Test {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   WorkOrderScheduleRepository schedules{world.client};
   kit::testing::ScopedLocalTimeZone zone{"Europe/Warsaw"};
   Json reply = Json{
@@ -70,7 +70,7 @@ struct ScheduleFixture : ::testing::Test {
 TEST_F(ScheduleFixture, ReadsTheCurrentFormWithLocalDatesSentAsGiven) {
   auto future = week();
   world.settle(future);
-  ASSERT_EQ(testing::failureText(future), "");
+  ASSERT_EQ(talvaris::testing::failureText(future), "");
   EXPECT_EQ(currentParams, (Json{{"organization_id_input", "org-1"},
                                  {"from_input", "2026-03-01"},
                                  {"until_input", "2026-03-03"}}));
@@ -94,7 +94,7 @@ TEST_F(ScheduleFixture, ANullTimeZoneFallsBackToTheOlderForm) {
   reply = Json{{"timeZone", nullptr}};
   auto future = week();
   world.settle(future);
-  ASSERT_EQ(testing::failureText(future), "");
+  ASSERT_EQ(talvaris::testing::failureText(future), "");
   EXPECT_EQ(olderParams, (Json{{"organization_id_input", "org-1"},
                                {"range_start", "2026-03-01T22:30:00.000000Z"},
                                {"range_end", "2026-03-02T23:30:00.000000Z"}}));
@@ -107,7 +107,7 @@ TEST_F(ScheduleFixture, RefusesBadRangesAndMalformedReplies) {
   const kit::DateTime at = kit::DateTime::utc(2026, 3, 1, 10);
   auto equal = schedules.getForRange(OrganizationId::require("org-1"), at, at);
   world.settle(equal);
-  EXPECT_EQ(testing::failureText(equal), "rangeEnd musi być późniejszy niż rangeStart");
+  EXPECT_EQ(talvaris::testing::failureText(equal), "rangeEnd musi być późniejszy niż rangeStart");
   EXPECT_TRUE(world.fake->calls().empty());
 
   struct Case {
@@ -151,7 +151,7 @@ TEST_F(ScheduleFixture, RefusesBadRangesAndMalformedReplies) {
     c.change(reply);
     auto future = week();
     world.settle(future);
-    EXPECT_EQ(testing::failureText(future), c.error);
+    EXPECT_EQ(talvaris::testing::failureText(future), c.error);
   }
 }
 
@@ -171,29 +171,30 @@ TEST_F(ScheduleFixture, EveryRequiredKeyMustBeThere) {
     reply = value;
     auto future = week();
     world.settle(future);
-    return testing::failureText(future);
+    return talvaris::testing::failureText(future);
   });
 }
 
 TEST_F(ScheduleFixture, RunsTheFaultMatrix) {
-  testing::runStoreFaultMatrix(world,
-                               {.method = "POST",
-                                .path = "/rest/v1/rpc/get_my_calendar_service_schedule_v1",
-                                .foreignReply = reply,
-                                .call = [&] { return testing::discard(week()); }},
-                               testing::passThroughFaults(FaultOutcome::succeeds()));
+  talvaris::testing::runStoreFaultMatrix(world,
+                                         {.method = "POST",
+                                          .path = "/rest/v1/rpc/get_my_calendar_service_schedule_v1",
+                                          .foreignReply = reply,
+                                          .call = [&] { return talvaris::testing::discard(week()); }},
+                                         talvaris::testing::passThroughFaults(FaultOutcome::succeeds()));
 }
 
 // The older form is asked only after a current reply without a zone; its entries name no organization.
 TEST_F(ScheduleFixture, TheOlderFormRunsTheFaultMatrix) {
   reply = Json{{"timeZone", nullptr}};
-  testing::runStoreFaultMatrix(world,
-                               {.method = "POST",
-                                .path = "/rest/v1/rpc/get_organization_machine_service_work_order_schedule",
-                                .foreignReply = Json::array({scheduleEntry("w-9", "completed")}),
-                                .call = [&] { return testing::discard(week()); }},
-                               testing::passThroughFaults(FaultOutcome::succeeds()));
+  talvaris::testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/get_organization_machine_service_work_order_schedule",
+       .foreignReply = Json::array({scheduleEntry("w-9", "completed")}),
+       .call = [&] { return talvaris::testing::discard(week()); }},
+      talvaris::testing::passThroughFaults(FaultOutcome::succeeds()));
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -19,7 +19,7 @@
 #include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 #include "src/navigation/talvaris_navigation.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 kit::Decimal WorkOrderBillingSummaryData::partsTotal() const {
   return workOrderPartUsageTotalCost(usages);
@@ -36,15 +36,16 @@ kit::Future<WorkOrderBillingSummaryData> loadWorkOrderBillingSummary(WorkOrderBi
                                                                      std::function<void()> requireCurrent) {
   requireCurrent();
   WorkOrderBillingSummaryData data;
-  const std::optional<Customer> customer =
+  const std::optional<customers::Customer> customer =
       co_await reads.customers->getByIdForOrganization(workOrder.customerId, organizationId, true);
   requireCurrent();
   if (!customer) throw kit::StateError(kBillingCustomerMissing);
   data.customerName = customer->name;
   std::vector<CustomerId> customerIds{workOrder.customerId};
-  const std::vector<Device> devices = co_await reads.devices->getForCustomersIncludingArchived(customerIds);
+  const std::vector<devices::Device> devices =
+      co_await reads.devices->getForCustomersIncludingArchived(customerIds);
   requireCurrent();
-  for (const Device& device : devices) {
+  for (const devices::Device& device : devices) {
     if (device.id == workOrder.deviceId) {
       data.deviceLabel = device.manufacturer + " " + device.model + " (" + device.serialNumber + ")";
       break;
@@ -59,7 +60,7 @@ kit::Future<WorkOrderBillingSummaryData> loadWorkOrderBillingSummary(WorkOrderBi
   requireCurrent();
   for (const WorkOrderPartUsage& usage : data.usages) {
     if (data.partsById.contains(usage.partId)) continue;
-    std::optional<Part> part;
+    std::optional<inventory::Part> part;
     try {
       part = co_await reads.parts->getByIdForOrganization(usage.partId, organizationId);
     } catch (...) {
@@ -103,4 +104,4 @@ std::string workOrderBillingMinutes(const std::string& language, std::int64_t mi
   return fillPlaceholder(text, "minutes", number(minutes % 60));
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -2,8 +2,9 @@
 // with a currency check after each, its sums, and the two texts it formats (amounts with the code PLN and
 // labour time).
 //
-//   auto data = co_await talvaris::loadWorkOrderBillingSummary(reads, order, organizationId, requireCurrent);
-//   talvaris::workOrderBillingMoney("en", kit::Decimal::parse("37.5"));   // "PLN 37.50"
+//   auto data = co_await talvaris::work_orders::loadWorkOrderBillingSummary(reads, order, organizationId,
+//   requireCurrent); talvaris::work_orders::workOrderBillingMoney("en", kit::Decimal::parse("37.5"));   //
+//   "PLN 37.50"
 #pragma once
 
 #include <cstdint>
@@ -26,19 +27,27 @@
 #include "src/organizations/active_organization_context_snapshot.h"
 
 namespace talvaris {
-
+namespace customers {
 class CustomerRepository;
+}  // namespace customers
+namespace devices {
 class DeviceRepository;
+}  // namespace devices
+namespace inventory {
 class PartRepository;
+}  // namespace inventory
+}  // namespace talvaris
+
+namespace talvaris::work_orders {
 class WorkOrderPartUsageRepository;
 class WorkOrderReportRepository;
 
 struct WorkOrderBillingReads {
-  std::shared_ptr<const CustomerRepository> customers;
-  std::shared_ptr<const DeviceRepository> devices;
+  std::shared_ptr<const customers::CustomerRepository> customers;
+  std::shared_ptr<const devices::DeviceRepository> devices;
   std::shared_ptr<const WorkOrderReportRepository> reports;
   std::shared_ptr<const WorkOrderPartUsageRepository> usages;
-  std::shared_ptr<const PartRepository> parts;
+  std::shared_ptr<const inventory::PartRepository> parts;
 };
 
 struct WorkOrderBillingSummaryData {
@@ -46,7 +55,7 @@ struct WorkOrderBillingSummaryData {
   std::optional<std::string> deviceLabel;  // none: not among the customer's devices
   std::optional<WorkOrderReport> report;   // the newest
   std::vector<WorkOrderPartUsage> usages;
-  std::map<PartId, std::optional<Part>> partsById;  // none: the part could not be read
+  std::map<inventory::PartId, std::optional<inventory::Part>> partsById;  // none: the part could not be read
 
   kit::Decimal partsTotal() const;
   // Labour, manual materials, additional costs and parts, exact; none without a report. kit::ArgumentError
@@ -86,4 +95,4 @@ std::string workOrderBillingMoney(const std::string& language, const kit::Decima
 // "59 min", "1 h 0 min", "2 h 15 min" in the language's texts and decimal pattern.
 std::string workOrderBillingMinutes(const std::string& language, std::int64_t minutes);
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

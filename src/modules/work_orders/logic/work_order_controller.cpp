@@ -23,7 +23,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 namespace {
 
@@ -31,7 +31,7 @@ bool containsLowered(const std::string& text, const std::string& query) {
   return kit::text::toLower(text).find(query) != std::string::npos;
 }
 
-std::string describeDevice(const Device& device) {
+std::string describeDevice(const devices::Device& device) {
   return device.manufacturer + " " + device.model + " (" + device.serialNumber + ")";
 }
 
@@ -54,10 +54,11 @@ struct WorkOrderController::Loaded {
   std::map<std::string, std::string> deviceDescriptions;
 };
 
-WorkOrderController::WorkOrderController(std::shared_ptr<const WorkOrderRepository> orders,
-                                         std::shared_ptr<const CustomerRepository> customers,
-                                         std::shared_ptr<const DeviceRepository> devices,
-                                         std::shared_ptr<const OrganizationServiceRequestReadStore> requests)
+WorkOrderController::WorkOrderController(
+    std::shared_ptr<const WorkOrderRepository> orders,
+    std::shared_ptr<const customers::CustomerRepository> customers,
+    std::shared_ptr<const devices::DeviceRepository> devices,
+    std::shared_ptr<const service_requests::OrganizationServiceRequestReadStore> requests)
     : orders_(std::move(orders)),
       customers_(std::move(customers)),
       devices_(std::move(devices)),
@@ -131,18 +132,20 @@ kit::Future<bool> WorkOrderController::awaitCanView(ActiveOrganizationContextFin
 kit::Future<WorkOrderController::Loaded> WorkOrderController::readAll(OrganizationId organizationId) {
   auto self = sharedSelf<WorkOrderController>();
   Loaded loaded;
-  kit::Future<std::vector<Customer>> readingActive = customers_->getForCompany(organizationId);
-  const std::vector<Customer> active = co_await std::move(readingActive);
-  const std::vector<Customer> all = co_await customers_->getForCompanyIncludingArchived(organizationId);
+  kit::Future<std::vector<customers::Customer>> readingActive = customers_->getForCompany(organizationId);
+  const std::vector<customers::Customer> active = co_await std::move(readingActive);
+  const std::vector<customers::Customer> all =
+      co_await customers_->getForCompanyIncludingArchived(organizationId);
   std::vector<CustomerId> allIds;
-  for (const Customer& customer : all) {
+  for (const customers::Customer& customer : all) {
     loaded.customerNames[customer.id.value()] = customer.name;
     allIds.push_back(customer.id);
   }
-  const std::vector<Device> devices = co_await devices_->getForCustomersIncludingArchived(allIds);
-  for (const Device& device : devices) loaded.deviceDescriptions[device.id.value()] = describeDevice(device);
+  const std::vector<devices::Device> devices = co_await devices_->getForCustomersIncludingArchived(allIds);
+  for (const devices::Device& device : devices)
+    loaded.deviceDescriptions[device.id.value()] = describeDevice(device);
   std::vector<CustomerId> activeIds;
-  for (const Customer& customer : active) activeIds.push_back(customer.id);
+  for (const customers::Customer& customer : active) activeIds.push_back(customer.id);
   loaded.orders = co_await orders_->getForCustomers(activeIds);
   co_return loaded;
 }
@@ -276,10 +279,10 @@ kit::Future<WorkOrder> WorkOrderController::readOwnedOrder(WorkOrderId workOrder
   const std::optional<WorkOrder> stored = co_await reading;
   if (!stored) throw kit::StateError(kWorkOrderNotInOrganization);
   tracker().requireCurrent(snapshot);
-  kit::Future<std::optional<Customer>> owner = guardedCall<std::optional<Customer>>(
+  kit::Future<std::optional<customers::Customer>> owner = guardedCall<std::optional<customers::Customer>>(
       ref(), customers_->getByIdForOrganization(stored->customerId, snapshot.fingerprint->organizationId),
       trackerRef, snapshot);
-  const std::optional<Customer> customer = co_await owner;
+  const std::optional<customers::Customer> customer = co_await owner;
   if (!customer) throw kit::StateError(kWorkOrderNotInOrganization);
   co_return *stored;
 }
@@ -339,22 +342,23 @@ kit::Future<void> WorkOrderController::validateEdited(WorkOrder order,
     throw kit::StateError(kWorkOrderEndAfterStart);
   }
   tracker().requireCurrent(snapshot);
-  kit::Future<std::optional<Customer>> customerRead = guardedCall<std::optional<Customer>>(
-      ref(), customers_->getByIdForOrganization(order.customerId, organization), trackerRef, snapshot);
-  const std::optional<Customer> customer = co_await customerRead;
+  kit::Future<std::optional<customers::Customer>> customerRead =
+      guardedCall<std::optional<customers::Customer>>(
+          ref(), customers_->getByIdForOrganization(order.customerId, organization), trackerRef, snapshot);
+  const std::optional<customers::Customer> customer = co_await customerRead;
   if (!customer) throw kit::StateError(kWorkOrderCustomerNotInOrganization);
   tracker().requireCurrent(snapshot);
-  kit::Future<std::optional<Device>> deviceRead =
-      guardedCall<std::optional<Device>>(ref(), devices_->getById(order.deviceId), trackerRef, snapshot);
-  const std::optional<Device> device = co_await deviceRead;
+  kit::Future<std::optional<devices::Device>> deviceRead = guardedCall<std::optional<devices::Device>>(
+      ref(), devices_->getById(order.deviceId), trackerRef, snapshot);
+  const std::optional<devices::Device> device = co_await deviceRead;
   if (!device || device->customerId != customer->id) throw kit::StateError(kWorkOrderDeviceNotOfCustomer);
   if (!hasRequest) co_return;
   tracker().requireCurrent(snapshot);
-  kit::Future<std::optional<ServiceRequestReadModel>> requestRead =
-      guardedCall<std::optional<ServiceRequestReadModel>>(
+  kit::Future<std::optional<service_requests::ServiceRequestReadModel>> requestRead =
+      guardedCall<std::optional<service_requests::ServiceRequestReadModel>>(
           ref(), requests_->getByIdForOrganization(organization, *order.serviceRequestId), trackerRef,
           snapshot);
-  const std::optional<ServiceRequestReadModel> request = co_await requestRead;
+  const std::optional<service_requests::ServiceRequestReadModel> request = co_await requestRead;
   if (!request || request->organizationId != organization || request->customerId != customer->id) {
     throw kit::StateError(kWorkOrderRequestNotInOrganization);
   }
@@ -382,14 +386,15 @@ kit::Future<void> WorkOrderController::updateWorkOrder(WorkOrder edited) {
   co_await reloading;
 }
 
-const kit::Provider<std::shared_ptr<const CustomerRepository>> workOrderCustomerRepositoryProvider =
-    kit::Provider<std::shared_ptr<const CustomerRepository>>([](kit::Ref& ref) {
-      return std::make_shared<const CustomerRepository>(ref.watch(backendClientProvider));
-    }).named("workOrderCustomerRepositoryProvider");
+const kit::Provider<std::shared_ptr<const customers::CustomerRepository>>
+    workOrderCustomerRepositoryProvider =
+        kit::Provider<std::shared_ptr<const customers::CustomerRepository>>([](kit::Ref& ref) {
+          return std::make_shared<const customers::CustomerRepository>(ref.watch(backendClientProvider));
+        }).named("workOrderCustomerRepositoryProvider");
 
-const kit::Provider<std::shared_ptr<const DeviceRepository>> workOrderDeviceRepositoryProvider =
-    kit::Provider<std::shared_ptr<const DeviceRepository>>([](kit::Ref& ref) {
-      return ref.watch(deviceRepositoryProvider);
+const kit::Provider<std::shared_ptr<const devices::DeviceRepository>> workOrderDeviceRepositoryProvider =
+    kit::Provider<std::shared_ptr<const devices::DeviceRepository>>([](kit::Ref& ref) {
+      return ref.watch(devices::deviceRepositoryProvider);
     }).named("workOrderDeviceRepositoryProvider");
 
 const kit::Provider<bool> workOrdersCanManageProvider =
@@ -399,10 +404,10 @@ const kit::Provider<bool> workOrdersCanManageProvider =
 
 const kit::NotifierProvider<WorkOrderController> workOrderControllerProvider =
     kit::NotifierProvider<WorkOrderController>([](kit::Ref& ref) {
-      return std::make_shared<WorkOrderController>(ref.watch(workOrderRepositoryProvider),
-                                                   ref.watch(workOrderCustomerRepositoryProvider),
-                                                   ref.watch(workOrderDeviceRepositoryProvider),
-                                                   ref.watch(organizationServiceRequestReadStoreProvider));
+      return std::make_shared<WorkOrderController>(
+          ref.watch(workOrderRepositoryProvider), ref.watch(workOrderCustomerRepositoryProvider),
+          ref.watch(workOrderDeviceRepositoryProvider),
+          ref.watch(service_requests::organizationServiceRequestReadStoreProvider));
     }).named("workOrderControllerProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -5,8 +5,8 @@
 // that its customer is an active customer of the organization, re-checks the context snapshot around
 // every backend call and reloads the list after success.
 //
-//   auto orders = container.read(talvaris::workOrderControllerProvider.notifier());
-//   co_await orders->updateStatus(talvaris::WorkOrderStatus::inProgress, order.id);
+//   auto orders = container.read(talvaris::work_orders::workOrderControllerProvider.notifier());
+//   co_await orders->updateStatus(talvaris::work_orders::WorkOrderStatus::inProgress, order.id);
 //   orders->search("pompa");
 //
 // Failures are kit::StateError with one Polish sentence (a WorkOrdersTexts key; WorkOrdersTexts::failure
@@ -30,11 +30,19 @@
 #include "src/platform/capability_key.h"
 
 namespace talvaris {
-
 class ActiveOrganizationContextSnapshotTracker;
+namespace customers {
 class CustomerRepository;
+}  // namespace customers
+namespace devices {
 class DeviceRepository;
+}  // namespace devices
+namespace service_requests {
 class OrganizationServiceRequestReadStore;
+}  // namespace service_requests
+}  // namespace talvaris
+
+namespace talvaris::work_orders {
 class WorkOrderRepository;
 
 inline constexpr CapabilityKey kWorkOrdersViewCapability{"machine_service_work_orders.view"};
@@ -72,9 +80,9 @@ using WorkOrderListState = kit::ListLoad<WorkOrder>;
 class WorkOrderController final : public kit::Notifier<WorkOrderListState> {
  public:
   WorkOrderController(std::shared_ptr<const WorkOrderRepository> orders,
-                      std::shared_ptr<const CustomerRepository> customers,
-                      std::shared_ptr<const DeviceRepository> devices,
-                      std::shared_ptr<const OrganizationServiceRequestReadStore> requests);
+                      std::shared_ptr<const customers::CustomerRepository> customers,
+                      std::shared_ptr<const devices::DeviceRepository> devices,
+                      std::shared_ptr<const service_requests::OrganizationServiceRequestReadStore> requests);
 
   // Subscribes to the context snapshot and starts the first load.
   WorkOrderListState build() override;
@@ -125,9 +133,9 @@ class WorkOrderController final : public kit::Notifier<WorkOrderListState> {
   kit::Future<void> reloadAfterWrite(ActiveOrganizationContextSnapshot snapshot);
 
   std::shared_ptr<const WorkOrderRepository> orders_;
-  std::shared_ptr<const CustomerRepository> customers_;
-  std::shared_ptr<const DeviceRepository> devices_;
-  std::shared_ptr<const OrganizationServiceRequestReadStore> requests_;
+  std::shared_ptr<const customers::CustomerRepository> customers_;
+  std::shared_ptr<const devices::DeviceRepository> devices_;
+  std::shared_ptr<const service_requests::OrganizationServiceRequestReadStore> requests_;
 
   kit::ListLoader<WorkOrder, ActiveOrganizationContextSnapshot> loader_;
   std::map<std::string, std::string> customerNames_;
@@ -138,11 +146,13 @@ class WorkOrderController final : public kit::Notifier<WorkOrderListState> {
 };
 
 // A customer repository and the shared device repository on the backend client.
-extern const kit::Provider<std::shared_ptr<const CustomerRepository>> workOrderCustomerRepositoryProvider;
-extern const kit::Provider<std::shared_ptr<const DeviceRepository>> workOrderDeviceRepositoryProvider;
+extern const kit::Provider<std::shared_ptr<const customers::CustomerRepository>>
+    workOrderCustomerRepositoryProvider;
+extern const kit::Provider<std::shared_ptr<const devices::DeviceRepository>>
+    workOrderDeviceRepositoryProvider;
 // Whether the acting person may manage work orders (watched), for screens that show their edit controls.
 extern const kit::Provider<bool> workOrdersCanManageProvider;
 // Kept for the life of the scope; rebuilt when a repository or the request read store is replaced.
 extern const kit::NotifierProvider<WorkOrderController> workOrderControllerProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -12,7 +12,7 @@
 #include "src/modules/work_orders/testing/work_order_sections_demo.h"
 #include "src/modules/work_orders/testing/work_order_test_support.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 namespace {
 
 using kit::Json;
@@ -285,14 +285,14 @@ TEST(WorkOrderEdit, ValidationRunsInItsOrder) {
 TEST(WorkOrderEdit, ARequestReadBackForAnotherOrganizationOrCustomerIsRefused) {
   struct Row {
     const char* name;
-    ServiceRequestReadModel answer;
+    service_requests::ServiceRequestReadModel answer;
     const char* failure;
   };
   const std::vector<Row> rows = {
-      {"as asked", testing::makeServiceRequest("r-9", "o1", "c-1", "d-1"), ""},
-      {"another organization", testing::makeServiceRequest("r-9", "o2", "c-1", "d-1"),
+      {"as asked", service_requests::testing::makeServiceRequest("r-9", "o1", "c-1", "d-1"), ""},
+      {"another organization", service_requests::testing::makeServiceRequest("r-9", "o2", "c-1", "d-1"),
        kWorkOrderRequestNotInOrganization},
-      {"another customer", testing::makeServiceRequest("r-9", "o1", "c-2", "d-1"),
+      {"another customer", service_requests::testing::makeServiceRequest("r-9", "o1", "c-2", "d-1"),
        kWorkOrderRequestNotInOrganization},
   };
   for (const Row& row : rows) {
@@ -366,4 +366,4 @@ TEST(WorkOrderModules, KeysAndEntries) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -11,7 +11,7 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 kit::Future<std::vector<WorkOrderPartUsage>> RepositoryWorkOrderPartUsageStore::readForOrganization(
     OrganizationId organizationId) {
@@ -142,4 +142,4 @@ const kit::Provider<std::function<kit::Future<void>(ScopeRecord)>>
               [](ScopeRecord) { return kit::Future<void>::ready(); });
         }).named("workOrderPartUsageProjectionRefreshProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

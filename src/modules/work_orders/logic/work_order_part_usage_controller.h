@@ -2,9 +2,9 @@
 // controller follows the context snapshot (reload) and the auth epoch (empty list); a member needs
 // "machine_service_work_orders.view", without it the list is empty, not an error.
 //
-//   auto usages = container.read(talvaris::workOrderPartUsageControllerProvider.notifier());
+//   auto usages = container.read(talvaris::work_orders::workOrderPartUsageControllerProvider.notifier());
 //   co_await usages->refresh();
-//   const auto& state = container.read(talvaris::workOrderPartUsageControllerProvider);
+//   const auto& state = container.read(talvaris::work_orders::workOrderPartUsageControllerProvider);
 #pragma once
 
 #include <cstdint>
@@ -23,7 +23,7 @@
 #include "src/modules/work_orders/model/work_order_part_usage.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 class WorkOrderPartUsageRepository;
 
@@ -84,4 +84,4 @@ extern const kit::NotifierProvider<WorkOrderPartUsageController> workOrderPartUs
 extern const kit::Provider<std::function<kit::Future<void>(ScopeRecord)>>
     workOrderPartUsageProjectionRefreshProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -26,14 +26,15 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/platform/dashboard_module_data_revision.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 namespace failures = work_order_report_failures;
 
-WorkOrderReportController::WorkOrderReportController(std::shared_ptr<const CustomerRepository> customers,
-                                                     std::shared_ptr<const DeviceRepository> devices,
-                                                     std::shared_ptr<const WorkOrderReportRepository> reports,
-                                                     std::shared_ptr<const WorkOrderRepository> workOrders)
+WorkOrderReportController::WorkOrderReportController(
+    std::shared_ptr<const customers::CustomerRepository> customers,
+    std::shared_ptr<const devices::DeviceRepository> devices,
+    std::shared_ptr<const WorkOrderReportRepository> reports,
+    std::shared_ptr<const WorkOrderRepository> workOrders)
     : customers_(std::move(customers)),
       devices_(std::move(devices)),
       reports_(std::move(reports)),
@@ -88,10 +89,11 @@ kit::Future<void> WorkOrderReportController::loadForSnapshot(ActiveOrganizationC
   }
   if (!isCurrentLoad(load, snapshot)) co_return;
   try {
-    const std::vector<Customer> customers = co_await customers_->getForCompany(fingerprint->organizationId);
+    const std::vector<customers::Customer> customers =
+        co_await customers_->getForCompany(fingerprint->organizationId);
     if (!isCurrentLoad(load, snapshot)) co_return;
     std::vector<CustomerId> customerIds;
-    for (const Customer& customer : customers) customerIds.push_back(customer.id);
+    for (const customers::Customer& customer : customers) customerIds.push_back(customer.id);
     const std::vector<WorkOrder> orders = co_await workOrders_->getForCustomers(customerIds);
     if (!isCurrentLoad(load, snapshot)) co_return;
     std::vector<WorkOrderId> orderIds;
@@ -146,13 +148,14 @@ kit::Future<WorkOrder> WorkOrderReportController::accessibleWorkOrder(
   kit::Future<std::optional<WorkOrder>> orderCall = workOrders_->getById(workOrderId);
   const std::optional<WorkOrder> order = co_await awaitOrganizationCall(ref(), orderCall, requireCurrent);
   if (!order) throw kit::StateError(failures::kNotInOrganization);
-  kit::Future<std::optional<Customer>> customerCall =
+  kit::Future<std::optional<customers::Customer>> customerCall =
       customers_->getByIdForOrganization(order->customerId, fingerprint.organizationId);
-  const std::optional<Customer> customer =
+  const std::optional<customers::Customer> customer =
       co_await awaitOrganizationCall(ref(), customerCall, requireCurrent);
   if (!customer) throw kit::StateError(failures::kNotInOrganization);
-  kit::Future<std::optional<Device>> deviceCall = devices_->getById(order->deviceId);
-  const std::optional<Device> device = co_await awaitOrganizationCall(ref(), deviceCall, requireCurrent);
+  kit::Future<std::optional<devices::Device>> deviceCall = devices_->getById(order->deviceId);
+  const std::optional<devices::Device> device =
+      co_await awaitOrganizationCall(ref(), deviceCall, requireCurrent);
   if (!device || device->customerId != order->customerId)
     throw kit::StateError(failures::kDeviceNotOfCustomer);
   co_return *order;
@@ -205,4 +208,4 @@ const kit::Provider<std::function<kit::Future<void>(ActiveOrganizationContextSna
               });
         }).named("workOrderListRefreshProvider");
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -2,7 +2,7 @@
 // work order by writing its one report after a fixed series of checks. Every await of a completion is
 // followed by a check of the context snapshot; a stale context wins over the awaited call's own error.
 //
-//   auto reports = container.read(talvaris::workOrderReportControllerProvider.notifier());
+//   auto reports = container.read(talvaris::work_orders::workOrderReportControllerProvider.notifier());
 //   co_await reports->completeWorkOrder(report);   // throws the Polish failure sentences below
 #pragma once
 
@@ -23,9 +23,16 @@
 #include "src/organizations/active_organization_context_snapshot.h"
 
 namespace talvaris {
-
+namespace customers {
 class CustomerRepository;
+}  // namespace customers
+namespace devices {
 class DeviceRepository;
+}  // namespace devices
+}  // namespace talvaris
+
+namespace talvaris::work_orders {
+
 class WorkOrderReportRepository;
 class WorkOrderRepository;
 
@@ -40,8 +47,8 @@ inline const char* const kAlreadyReported =
 
 class WorkOrderReportController final : public kit::Notifier<std::vector<WorkOrderReport>> {
  public:
-  WorkOrderReportController(std::shared_ptr<const CustomerRepository> customers,
-                            std::shared_ptr<const DeviceRepository> devices,
+  WorkOrderReportController(std::shared_ptr<const customers::CustomerRepository> customers,
+                            std::shared_ptr<const devices::DeviceRepository> devices,
                             std::shared_ptr<const WorkOrderReportRepository> reports,
                             std::shared_ptr<const WorkOrderRepository> workOrders);
 
@@ -70,8 +77,8 @@ class WorkOrderReportController final : public kit::Notifier<std::vector<WorkOrd
   void onSnapshot(const ActiveOrganizationContextSnapshot& snapshot);
   void publish(std::vector<WorkOrderReport> reports, bool failed);
 
-  std::shared_ptr<const CustomerRepository> customers_;
-  std::shared_ptr<const DeviceRepository> devices_;
+  std::shared_ptr<const customers::CustomerRepository> customers_;
+  std::shared_ptr<const devices::DeviceRepository> devices_;
   std::shared_ptr<const WorkOrderReportRepository> reports_;
   std::shared_ptr<const WorkOrderRepository> workOrders_;
   kit::RequestClock<> loads_;
@@ -85,4 +92,4 @@ extern const kit::NotifierProvider<WorkOrderReportController> workOrderReportCon
 extern const kit::Provider<std::function<kit::Future<void>(ActiveOrganizationContextSnapshot)>>
     workOrderListRefreshProvider;
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

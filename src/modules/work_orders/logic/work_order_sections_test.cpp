@@ -19,7 +19,7 @@
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/testing/organization_context_test_world.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 namespace {
 
 using kit::Json;
@@ -129,7 +129,7 @@ Json sectionPartRow(const std::string& id, const std::string& name) {
 
 constexpr const char* kUsagesRpc = "get_work_order_part_usages_for_organization";
 
-struct SectionsWorld : testing::OrganizationContextTestWorld {
+struct SectionsWorld : talvaris::testing::OrganizationContextTestWorld {
   Json usages = Json::array({sectionUsageRow("u-1", "w-open", "p-1", 3, 12.5),
                              sectionUsageRow("u-2", "w-open", "p-1", 2, 10.5),
                              sectionUsageRow("u-3", "w-done", "p-2", 1, 99)});
@@ -190,7 +190,7 @@ struct SectionsWorld : testing::OrganizationContextTestWorld {
     auto done = reports()->completeWorkOrder(newReport(order));
     loop.runUntilIdle();
     EXPECT_TRUE(done.isReady());
-    return testing::failureText(done);
+    return talvaris::testing::failureText(done);
   }
   std::size_t reportPosts() const { return backend->callsTo("POST", "/rest/v1/work_order_reports").size(); }
 };
@@ -311,7 +311,7 @@ TEST(WorkOrderReports, EveryAwaitOfACompletionIsFollowedByAContextCheck) {
     world.backend->releasePending();
     world.loop.runUntilIdle();
     ASSERT_TRUE(done.isReady());
-    EXPECT_EQ(testing::failureText(done), StaleActiveOrganizationContextException::text);
+    EXPECT_EQ(talvaris::testing::failureText(done), StaleActiveOrganizationContextException::text);
     EXPECT_EQ(world.reportPosts(), step.postsAfter);
     EXPECT_EQ(world.listRefreshes, step.refreshesAfter);
   }
@@ -326,7 +326,7 @@ TEST(WorkOrderReports, EveryAwaitOfACompletionIsFollowedByAContextCheck) {
   world.actAs("o2", "owner");
   world.backend->releasePending();
   world.loop.runUntilIdle();
-  EXPECT_EQ(testing::failureText(done), StaleActiveOrganizationContextException::text);
+  EXPECT_EQ(talvaris::testing::failureText(done), StaleActiveOrganizationContextException::text);
 }
 
 TEST(WorkOrderPartUsages, LoadsFollowTheContextTheCapabilityAndTheEpoch) {
@@ -379,35 +379,39 @@ TEST(WorkOrderPartUsages, LoadsFollowTheContextTheCapabilityAndTheEpoch) {
 }
 
 TEST(WorkOrderPartUsages, TheStoreRunsTheFaultMatrix) {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   world.fake->onRpc(kUsagesRpc, [](const Json&, const auto&) {
     return Json::array({sectionUsageRow("u-1", "w-1", "p-1", 1, 2)});
   });
   // A refusal reads as the store's own sentence; a row's organization is the backend's to filter.
-  const auto refused = testing::FaultOutcome::throws<kit::StateError>(
+  const auto refused = talvaris::testing::FaultOutcome::throws<kit::StateError>(
       "Nie udało się pobrać zużycia części. Spróbuj ponownie.");
   RepositoryWorkOrderPartUsageStore store(std::make_shared<const WorkOrderPartUsageRepository>(world.client));
-  testing::runStoreFaultMatrix(
+  talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "POST",
        .path = std::string("/rest/v1/rpc/") + kUsagesRpc,
        .foreignReply = Json::array({sectionUsageRow("u-2", "w-2", "p-1", 1, 2)}),
-       .call = [&] { return testing::discard(store.readForOrganization(OrganizationId::require("o1"))); }},
-      testing::withOutcomes(testing::passThroughFaults(testing::FaultOutcome::succeeds()),
-                            {{testing::StoreFault::serverError, refused},
-                             {testing::StoreFault::insufficientPrivilege, refused},
-                             {testing::StoreFault::jwtExpired, refused},
-                             {testing::StoreFault::serializationFailure, refused},
-                             {testing::StoreFault::invalidParameter, refused}}));
+       .call =
+           [&] {
+             return talvaris::testing::discard(store.readForOrganization(OrganizationId::require("o1")));
+           }},
+      talvaris::testing::withOutcomes(
+          talvaris::testing::passThroughFaults(talvaris::testing::FaultOutcome::succeeds()),
+          {{talvaris::testing::StoreFault::serverError, refused},
+           {talvaris::testing::StoreFault::insufficientPrivilege, refused},
+           {talvaris::testing::StoreFault::jwtExpired, refused},
+           {talvaris::testing::StoreFault::serializationFailure, refused},
+           {talvaris::testing::StoreFault::invalidParameter, refused}}));
 }
 
 struct BillingWorld : SectionsWorld {
   WorkOrderBillingReads reads() {
-    return {std::make_shared<const CustomerRepository>(client),
-            std::make_shared<const DeviceRepository>(client),
+    return {std::make_shared<const customers::CustomerRepository>(client),
+            std::make_shared<const devices::DeviceRepository>(client),
             std::make_shared<const WorkOrderReportRepository>(client),
             std::make_shared<const WorkOrderPartUsageRepository>(client),
-            std::make_shared<const PartRepository>(client)};
+            std::make_shared<const inventory::PartRepository>(client)};
   }
   WorkOrder order(const std::string& id, const std::string& customer, const std::string& device) {
     return testing::workOrderWithIds(id, customer, device);
@@ -424,14 +428,14 @@ TEST(WorkOrderBilling, TheSummaryReadsInOrderAndAddsUpTheCosts) {
   auto load = loadWorkOrderBillingSummary(world.reads(), world.order("w-done", "c-1", "d-1"),
                                           OrganizationId::require("o1"), [&] { ++checks; });
   world.loop.runUntilIdle();
-  ASSERT_EQ(testing::failureText(load), "");
+  ASSERT_EQ(talvaris::testing::failureText(load), "");
   const WorkOrderBillingSummaryData& data = load.value();
   EXPECT_EQ(data.customerName, "Piekarnia c-1");
   EXPECT_EQ(data.deviceLabel, "Atlas Copco GA 30 (SN-d-1)");
   EXPECT_EQ(data.report->id, WorkOrderReportId::require("r-new"));
   ASSERT_EQ(data.partsById.size(), 2u);  // each distinct part read once
-  EXPECT_EQ(data.partsById.at(PartId::require("p-1"))->name, "Filtr powietrza");
-  EXPECT_FALSE(data.partsById.at(PartId::require("p-missing")).has_value());
+  EXPECT_EQ(data.partsById.at(inventory::PartId::require("p-1"))->name, "Filtr powietrza");
+  EXPECT_FALSE(data.partsById.at(inventory::PartId::require("p-missing")).has_value());
   EXPECT_EQ(data.partsTotal(), kit::Decimal::parse("59.5"));        // 37.5 + 21 + 1
   EXPECT_EQ(data.totalRepairCost(), kit::Decimal::parse("279.5"));  // 200 + 15.5 + 4.5 + 59.5
   EXPECT_EQ(checks, 1 + 4 + 2);
@@ -441,7 +445,7 @@ TEST(WorkOrderBilling, TheSummaryReadsInOrderAndAddsUpTheCosts) {
   auto open = loadWorkOrderBillingSummary(world.reads(), world.order("w-open", "c-old", "d-1"),
                                           OrganizationId::require("o1"), [] {});
   world.loop.runUntilIdle();
-  ASSERT_EQ(testing::failureText(open), "");
+  ASSERT_EQ(talvaris::testing::failureText(open), "");
   EXPECT_FALSE(open.value().totalRepairCost());
   EXPECT_EQ(open.value().customerName, "Piekarnia c-old");
   EXPECT_FALSE(open.value().deviceLabel);
@@ -449,7 +453,7 @@ TEST(WorkOrderBilling, TheSummaryReadsInOrderAndAddsUpTheCosts) {
   auto missing = loadWorkOrderBillingSummary(world.reads(), world.order("w-open", "c-none", "d-1"),
                                              OrganizationId::require("o1"), [] {});
   world.loop.runUntilIdle();
-  EXPECT_EQ(testing::failureText(missing), kBillingCustomerMissing);
+  EXPECT_EQ(talvaris::testing::failureText(missing), kBillingCustomerMissing);
 
   // A check that fails after the third read stops the load there.
   int calls = 0;
@@ -461,7 +465,7 @@ TEST(WorkOrderBilling, TheSummaryReadsInOrderAndAddsUpTheCosts) {
                                                  throw kit::StateError(kBillingContextChanged);
                                              });
   world.loop.runUntilIdle();
-  EXPECT_EQ(testing::failureText(stopped), kBillingContextChanged);
+  EXPECT_EQ(talvaris::testing::failureText(stopped), kBillingContextChanged);
   EXPECT_EQ(world.backend->callsTo("POST", std::string("/rest/v1/rpc/") + kUsagesRpc).size(), usageReads);
 }
 
@@ -494,7 +498,7 @@ TEST(WorkOrderBilling, CostsThatOverflowTheirSumsAreRefused) {
     auto load = loadWorkOrderBillingSummary(world.reads(), world.order("w-done", "c-1", "d-1"),
                                             OrganizationId::require("o1"), [] {});
     world.loop.runUntilIdle();
-    EXPECT_EQ(testing::failureText(load), c.error);
+    EXPECT_EQ(talvaris::testing::failureText(load), c.error);
     EXPECT_THROW(std::rethrow_exception(load.error()), kit::FormatError);
   }
   // Large amounts that still add up are kept.
@@ -504,15 +508,15 @@ TEST(WorkOrderBilling, CostsThatOverflowTheirSumsAreRefused) {
   auto load = loadWorkOrderBillingSummary(world.reads(), world.order("w-done", "c-1", "d-1"),
                                           OrganizationId::require("o1"), [] {});
   world.loop.runUntilIdle();
-  ASSERT_EQ(testing::failureText(load), "");
+  ASSERT_EQ(talvaris::testing::failureText(load), "");
   EXPECT_EQ(load.value().partsTotal(), kit::Decimal::fromDouble(1e37));
 }
 
 TEST(WorkOrderBilling, TheCurrencyCheckTestsItsConditionsInOrder) {
-  const PlatformContext ownerContext =
-      testing::OrganizationContextTestWorld::context(talvaris::testing::testOrganization("o1"), "owner");
-  const PlatformContext memberContext =
-      testing::OrganizationContextTestWorld::context(talvaris::testing::testOrganization("o1"), "member");
+  const PlatformContext ownerContext = talvaris::testing::OrganizationContextTestWorld::context(
+      talvaris::testing::testOrganization("o1"), "owner");
+  const PlatformContext memberContext = talvaris::testing::OrganizationContextTestWorld::context(
+      talvaris::testing::testOrganization("o1"), "member");
   const ActiveOrganizationContextFingerprint owner =
       *ActiveOrganizationContextFingerprint::tryFrom(&ownerContext);
   const ActiveOrganizationContextFingerprint member =
@@ -582,4 +586,4 @@ TEST(WorkOrderBilling, AmountsCarryTheCodeAndMinutesReadAsHours) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

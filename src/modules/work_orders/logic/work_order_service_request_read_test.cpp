@@ -5,7 +5,7 @@
 #include "kit/async/helpers.h"
 #include "src/modules/work_orders/testing/work_order_test_support.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 namespace {
 
 using testing::WorkOrdersWorld;
@@ -28,11 +28,11 @@ TEST(WorkOrderServiceRequest, CompatibilityValueNeedsCustomerAndDevice) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(compatibilityServiceRequestFromReadModel(
-                  testing::makeServiceRequest("r-1", "o1", c.customer, c.device)),
+                  service_requests::testing::makeServiceRequest("r-1", "o1", c.customer, c.device)),
               c.expected);
   }
-  const std::vector<ServiceRequestReadModel> loaded = {
-      testing::makeServiceRequest("r-1", "o1", "c-1", "d-1")};
+  const std::vector<service_requests::ServiceRequestReadModel> loaded = {
+      service_requests::testing::makeServiceRequest("r-1", "o1", "c-1", "d-1")};
   EXPECT_TRUE(workOrderRequestFor(loaded, ServiceRequestId::require("r-1")).has_value());
   EXPECT_FALSE(workOrderRequestFor(loaded, ServiceRequestId::require("r-9")).has_value());
   EXPECT_FALSE(workOrderRequestFor(loaded, std::nullopt).has_value());
@@ -82,4 +82,4 @@ TEST(WorkOrderServiceRequest, AnOrganizationChangeEmptiesTheListAtOnce) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

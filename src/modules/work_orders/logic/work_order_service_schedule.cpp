@@ -12,7 +12,7 @@
 #include "src/modules/work_orders/data/work_order_schedule_repository.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 kit::Future<WorkOrderCalendarSchedule> RepositoryWorkOrderScheduleLoader::getForRange(
     OrganizationId organizationId, kit::DateTime rangeStart, kit::DateTime rangeEnd) {
@@ -186,4 +186,4 @@ const char* workOrderStatusMemberName(WorkOrderStatus status) {
   return "planned";
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

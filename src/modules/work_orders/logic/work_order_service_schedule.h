@@ -2,9 +2,9 @@
 // schedule against its window, the shared load per window and scope (15 s at most), and the day arithmetic
 // the calendar's day cards show (a day's work orders, the free slots of the working hours, slot times).
 //
-//   auto key = talvaris::ServiceScheduleKey{loader, window};
-//   const auto& schedule = ref.watch(talvaris::serviceCalendarScheduleProvider(key));
-//   auto slots = talvaris::serviceScheduleFreeSlots(workStart, workEnd, orders);
+//   auto key = talvaris::work_orders::ServiceScheduleKey{loader, window};
+//   const auto& schedule = ref.watch(talvaris::work_orders::serviceCalendarScheduleProvider(key));
+//   auto slots = talvaris::work_orders::serviceScheduleFreeSlots(workStart, workEnd, orders);
 #pragma once
 
 #include <cstddef>
@@ -21,7 +21,7 @@
 #include "src/modules/calendar/logic/calendar_contributions.h"
 #include "src/modules/work_orders/model/work_order_calendar_schedule.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 class WorkOrderScheduleRepository;
 
@@ -119,4 +119,4 @@ CalendarDayEntry serviceScheduleCalendarEntry(const ScheduledWorkOrder& order, c
 // The stored member name of a status as the calendar labels it ("inProgress").
 const char* workOrderStatusMemberName(WorkOrderStatus status);
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -12,7 +12,7 @@
 #include "src/identity/session_state_providers.h"
 #include "src/testing/organization_context_test_world.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 namespace {
 
 using kit::DateTime;
@@ -213,7 +213,7 @@ class HeldScheduleLoader final : public WorkOrderScheduleLoader {
   kit::Completer<WorkOrderCalendarSchedule> pending;
 };
 
-struct ScheduleWorld : testing::OrganizationContextTestWorld {
+struct ScheduleWorld : talvaris::testing::OrganizationContextTestWorld {
   kit::testing::ScopedLocalTimeZone zone{"Europe/Warsaw"};
   std::shared_ptr<HeldScheduleLoader> loader = std::make_shared<HeldScheduleLoader>();
 
@@ -234,7 +234,7 @@ struct ScheduleWorld : testing::OrganizationContextTestWorld {
   }
   std::string error(const CalendarWindow& window) {
     const auto value = state(window);
-    return value.hasError() ? testing::failureText(value.error()) : std::string();
+    return value.hasError() ? talvaris::testing::failureText(value.error()) : std::string();
   }
 };
 
@@ -322,4 +322,4 @@ TEST(ServiceScheduleLoad, AMalformedScheduleFailsTheWholeLoad) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

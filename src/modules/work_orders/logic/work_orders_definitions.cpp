@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 const ModuleKey& machineServiceWorkOrdersModuleKey() {
   return module_keys::machineServiceWorkOrders();
@@ -132,4 +132,4 @@ std::string_view workOrderPriorityLabelKey(WorkOrderPriority priority) {
   return polishText(workOrdersKeyedTextTable(), "normal");
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

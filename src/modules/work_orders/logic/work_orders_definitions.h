@@ -2,7 +2,7 @@
 // navigation entry ("machine_service_work_orders.list" in the operations section) and extensions; and
 // the label keys of a work order's status and priority (looked up in WorkOrdersTexts).
 //
-//   extensions.push_back(talvaris::machineServiceWorkOrdersExtension());
+//   extensions.push_back(talvaris::work_orders::machineServiceWorkOrdersExtension());
 //   WorkOrdersTexts::of(context).text(workOrderStatusLabelKey(WorkOrderStatus::inProgress));   // "W
 //   realizacji"
 #pragma once
@@ -17,7 +17,7 @@
 #include "src/platform/talvaris_extension.h"
 #include "src/platform/talvaris_module.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 const ModuleKey& machineServiceWorkOrdersModuleKey();
 // The same object, under the name other modules use.
@@ -41,4 +41,4 @@ bool isOpenWorkOrderStatus(WorkOrderStatus status);
 std::string_view workOrderStatusLabelKey(WorkOrderStatus status);
 std::string_view workOrderPriorityLabelKey(WorkOrderPriority priority);
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -8,7 +8,7 @@
 #include "kit/time/duration.h"
 #include "src/core/ids.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 enum class WorkOrderSource { serviceRequest, maintenancePlan, manual };
 // The stored text is the name.
@@ -46,4 +46,4 @@ struct WorkOrder {
   kit::DateTime updatedAt;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -10,7 +10,7 @@
 #include "kit/time/date_time.h"
 #include "src/modules/work_orders/model/work_order.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 // One calendar day of the organization, as the backend computed it.
 struct WorkOrderCalendarDay {
@@ -48,4 +48,4 @@ struct WorkOrderCalendarSchedule {
   }
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

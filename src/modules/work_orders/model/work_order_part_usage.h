@@ -10,12 +10,12 @@
 #include "src/modules/inventory/model/inventory_ids.h"
 #include "src/modules/work_orders/model/work_order_ids.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 struct WorkOrderPartUsage {
   WorkOrderPartUsageId id;
   WorkOrderId workOrderId;
-  PartId partId;
+  inventory::PartId partId;
   std::optional<std::string> partName;
   std::int64_t quantity = 0;
   kit::Decimal unitCost;  // in PLN
@@ -25,4 +25,4 @@ struct WorkOrderPartUsage {
   kit::Decimal lineCost() const { return kit::Decimal(quantity) * unitCost; }
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -10,7 +10,7 @@
 #include "src/core/ids.h"
 #include "src/modules/work_orders/model/work_order_ids.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 struct WorkOrderReport {
   std::optional<WorkOrderReportId> id;  // none for a report not stored yet
@@ -25,4 +25,4 @@ struct WorkOrderReport {
   kit::DateTime createdAt;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

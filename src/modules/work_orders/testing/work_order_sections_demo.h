@@ -21,7 +21,7 @@
 #include "src/organizations/platform_context_providers.h"
 #include "src/testing/organization_context_test_world.h"
 
-namespace talvaris::testing {
+namespace talvaris::work_orders::testing {
 
 inline kit::Json demoSectionsCustomer(const std::string& id, const std::string& name) {
   return kit::Json{{"id", id},
@@ -159,8 +159,8 @@ class DemoScheduleLoader final : public WorkOrderScheduleLoader {
 
 struct WorkOrderSectionsDemo {
   kit::StateProvider<std::optional<PlatformContext>> context{[](kit::Ref&) {
-    return std::optional<PlatformContext>(
-        OrganizationContextTestWorld::context(talvaris::testing::testOrganization("org-1"), "owner"));
+    return std::optional<PlatformContext>(talvaris::testing::OrganizationContextTestWorld::context(
+        talvaris::testing::testOrganization("org-1"), "owner"));
   }};
   std::shared_ptr<kit::backend::testing::FakeBackend> backend =
       std::make_shared<kit::backend::testing::FakeBackend>();
@@ -240,4 +240,4 @@ inline WorkOrderCalendarSchedule demoSectionsWeek(bool zoned) {
   return week;
 }
 
-}  // namespace talvaris::testing
+}  // namespace talvaris::work_orders::testing

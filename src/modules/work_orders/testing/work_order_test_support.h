@@ -17,7 +17,7 @@
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/testing/organization_context_test_world.h"
 
-namespace talvaris::testing {
+namespace talvaris::work_orders::testing {
 
 inline kit::Json workOrderCustomerRow(const std::string& id, const std::string& name,
                                       kit::Json archivedAt = nullptr) {
@@ -86,9 +86,10 @@ inline kit::Json workOrderRowOf(const WorkOrderRowSpec& s) {
       {"updated_at", "2026-02-05T10:00:00.000000Z"}};
 }
 
-struct WorkOrdersWorld : ServiceRequestStoresHolder, OrganizationContextTestWorld {
+struct WorkOrdersWorld : service_requests::testing::ServiceRequestStoresHolder,
+                         talvaris::testing::OrganizationContextTestWorld {
   explicit WorkOrdersWorld(std::vector<kit::Override> extra = {})
-      : OrganizationContextTestWorld(withStores(std::move(extra))) {
+      : talvaris::testing::OrganizationContextTestWorld(withStores(std::move(extra))) {
     backend->setTable(
         "customers",
         kit::Json::array({workOrderCustomerRow("c-1", "Mleczarnia Łowicz"),
@@ -118,14 +119,14 @@ struct WorkOrdersWorld : ServiceRequestStoresHolder, OrganizationContextTestWorl
                                           .status = "cancelled",
                                           .title = "Wymiana paska",
                                           .created = "2026-02-02T00:00:00.000000Z"})}));
-    store->requests["o1"] = {makeServiceRequest("r-1", "o1", "c-1", "d-1"),
-                             makeServiceRequest("r-2", "o1", "c-1", " "),
-                             makeServiceRequest("r-3", "o1", "c-3", "d-4")};
+    store->requests["o1"] = {service_requests::testing::makeServiceRequest("r-1", "o1", "c-1", "d-1"),
+                             service_requests::testing::makeServiceRequest("r-2", "o1", "c-1", " "),
+                             service_requests::testing::makeServiceRequest("r-3", "o1", "c-3", "d-4")};
     signIn(talvaris::testing::testProfile("p1"));
   }
   std::vector<kit::Override> withStores(std::vector<kit::Override> extra) {
-    extra.push_back(organizationServiceRequestReadStoreProvider.overrideWithValue(
-        std::shared_ptr<const OrganizationServiceRequestReadStore>(store)));
+    extra.push_back(service_requests::organizationServiceRequestReadStoreProvider.overrideWithValue(
+        std::shared_ptr<const service_requests::OrganizationServiceRequestReadStore>(store)));
     return extra;
   }
 
@@ -164,4 +165,4 @@ struct WorkOrdersWorld : ServiceRequestStoresHolder, OrganizationContextTestWorl
   std::size_t patches() { return backend->callsTo("PATCH", "/rest/v1/work_orders").size(); }
 };
 
-}  // namespace talvaris::testing
+}  // namespace talvaris::work_orders::testing

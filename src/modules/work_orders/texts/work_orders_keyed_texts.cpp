@@ -1,7 +1,7 @@
 // The WorkOrdersTexts rows and lookups.
 #include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 #define TALVARIS_KEYED_TEXTS WorkOrdersTexts
 #define TALVARIS_KEYED_TEXTS_ROWS "src/modules/work_orders/texts/work_orders_keyed_texts.inc"
@@ -9,4 +9,4 @@ namespace talvaris {
 #define TALVARIS_KEYED_TEXTS_OF_SCOPE
 #include "src/l10n/keyed_texts_definition.inc"
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -2,7 +2,7 @@
 // read by key with the rules of KeyedStrings (strict keys, composed keys falling back, Polish for "pl",
 // German for "de", English for any other language). The rows are in work_orders_keyed_texts.inc.
 //
-//   talvaris::WorkOrdersTexts::of(context).text("operationUnconfirmed");
+//   talvaris::work_orders::WorkOrdersTexts::of(context).text("operationUnconfirmed");
 #pragma once
 
 #include <span>
@@ -15,7 +15,7 @@ namespace kit::ui {
 class BuildContext;
 }  // namespace kit::ui
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 class WorkOrdersTexts final : public KeyedStrings {
  public:
@@ -30,4 +30,4 @@ class WorkOrdersTexts final : public KeyedStrings {
 // The rows, sorted by key.
 std::span<const TextTableEntry> workOrdersKeyedTextTable();
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

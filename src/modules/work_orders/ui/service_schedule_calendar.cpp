@@ -16,7 +16,7 @@
 #include "src/modules/calendar/ui/calendar_entry_actions.h"
 #include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 namespace {
 
@@ -175,4 +175,4 @@ CalendarWeekContribution serviceWorkOrderCalendarContribution(
       }};
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

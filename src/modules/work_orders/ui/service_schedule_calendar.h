@@ -2,7 +2,7 @@
 // calendar time zone (or how to set one), in every day card the work orders of that day and the free slots
 // left in its working hours. One schedule load per shown window serves the header and every day.
 //
-//   contributions.push_back(talvaris::serviceWorkOrderCalendarContribution(loader));
+//   contributions.push_back(talvaris::work_orders::serviceWorkOrderCalendarContribution(loader));
 #pragma once
 
 #include <memory>
@@ -12,7 +12,7 @@
 #include "src/modules/calendar/logic/calendar_contributions.h"
 #include "src/modules/work_orders/logic/work_order_service_schedule.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 CalendarWeekContribution serviceWorkOrderCalendarContribution(
     std::shared_ptr<WorkOrderScheduleLoader> loader);
@@ -37,4 +37,4 @@ class ServiceScheduleDay final : public kit::ui::ConsumerWidget {
   const kit::ui::WidgetPtr child;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -28,7 +28,7 @@
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/controls/async_section_body.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 namespace {
 
@@ -117,7 +117,7 @@ class WorkOrderBillingSummarySectionState final
                                 ref().read(workOrderDeviceRepositoryProvider),
                                 ref().read(workOrderReportRepositoryProvider),
                                 std::make_shared<const WorkOrderPartUsageRepository>(client),
-                                std::make_shared<const PartRepository>(client)};
+                                std::make_shared<const inventory::PartRepository>(client)};
     kit::spawn(run(std::move(reads), snapshot, load));
   }
 
@@ -234,4 +234,4 @@ std::unique_ptr<kit::ui::StateBase> WorkOrderBillingSummarySection::createState(
   return std::make_unique<WorkOrderBillingSummarySectionState>();
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -9,7 +9,7 @@
 #include "src/modules/work_orders/model/work_order.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 class WorkOrderBillingSummarySection final : public kit::ui::ConsumerStatefulWidget {
  public:
@@ -20,4 +20,4 @@ class WorkOrderBillingSummarySection final : public kit::ui::ConsumerStatefulWid
   const ActiveOrganizationContextFingerprint contextFingerprint;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -30,7 +30,7 @@
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_surfaces.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 namespace {
 
@@ -273,4 +273,4 @@ WidgetPtr WorkOrderDetailsSections::build(kit::ui::BuildContext& context, kit::u
       kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch});
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

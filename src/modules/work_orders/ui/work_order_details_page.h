@@ -18,7 +18,7 @@
 #include "src/platform/active_organization_context_fingerprint.h"
 #include "src/platform/module_keys.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 // A section another module contributes to the details page, shown when its module is allowed.
 struct WorkOrderDetailsSection {
@@ -76,4 +76,4 @@ class WorkOrderDetailsSections final : public kit::ui::ConsumerWidget {
   const WorkOrderId workOrderId;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

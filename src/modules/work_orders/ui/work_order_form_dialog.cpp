@@ -33,7 +33,7 @@
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 namespace {
 
@@ -310,4 +310,4 @@ kit::Future<void> showWorkOrderFormDialog(kit::ui::BuildContext& context,
   co_await std::move(shown);
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -18,7 +18,7 @@
 #include "src/modules/work_orders/model/work_order.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 struct WorkOrderFormDialogOptions {
   WorkOrder workOrder;
@@ -42,4 +42,4 @@ kit::Future<void> showWorkOrderFormDialog(kit::ui::BuildContext& context,
                                           ActiveOrganizationContextFingerprint opened,
                                           WorkOrderFormDialogOptions options);
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

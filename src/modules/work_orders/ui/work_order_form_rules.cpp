@@ -3,7 +3,7 @@
 
 #include "kit/text/trim.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 std::optional<std::string_view> workOrderFormPlanMessageKey(WorkOrderSource source,
                                                             const std::optional<kit::DateTime>& start,
@@ -32,4 +32,4 @@ WorkOrder editedWorkOrder(const WorkOrder& stored, const std::optional<ServiceRe
   return edited;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

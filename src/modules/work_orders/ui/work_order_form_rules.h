@@ -13,7 +13,7 @@
 #include "src/modules/work_orders/logic/work_order_service_request_read.h"
 #include "src/modules/work_orders/model/work_order.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 struct WorkOrderFormFields {
   std::string title{};
@@ -35,4 +35,4 @@ std::optional<std::string_view> workOrderFormPlanMessageKey(WorkOrderSource sour
 WorkOrder editedWorkOrder(const WorkOrder& stored, const std::optional<ServiceRequest>& request,
                           const WorkOrderFormFields& fields, kit::DateTime now);
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -5,7 +5,7 @@
 #include "src/modules/work_orders/ui/work_order_parts_section.h"
 #include "src/modules/work_orders/ui/work_order_report_section.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 WorkOrderDetailsHostedSections workOrderHostedSections() {
   using kit::ui::make;
@@ -22,4 +22,4 @@ WorkOrderDetailsHostedSections workOrderHostedSections() {
       }};
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

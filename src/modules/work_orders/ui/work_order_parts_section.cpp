@@ -16,7 +16,7 @@
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/controls/async_section_body.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 namespace {
 
@@ -108,4 +108,4 @@ WidgetPtr WorkOrderPartsSection::build(kit::ui::BuildContext& context, kit::ui::
       std::move(body));
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -9,7 +9,7 @@
 #include "kit/ui/consumer.h"
 #include "src/core/ids.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 class WorkOrderPartsSection final : public kit::ui::ConsumerWidget {
  public:
@@ -18,4 +18,4 @@ class WorkOrderPartsSection final : public kit::ui::ConsumerWidget {
   const WorkOrderId workOrderId;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

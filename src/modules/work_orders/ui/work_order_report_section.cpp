@@ -33,7 +33,7 @@
 #include "src/shared/dialogs/dialog_context_guard.h"
 #include "src/shared/values/typed_amount.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 std::optional<std::string> workOrderReportRequired(std::string_view text) {
   if (kit::text::trim(text).empty()) return std::string("Pole wymagane");
@@ -356,4 +356,4 @@ WidgetPtr WorkOrderReportSection::build(kit::ui::BuildContext& context, kit::ui:
       std::move(body));
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -14,7 +14,7 @@
 #include "src/modules/work_orders/model/work_order.h"
 #include "src/modules/work_orders/model/work_order_report.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 // The WorkOrdersTexts key of a field's message, or none when valid.
 std::optional<std::string> workOrderReportRequired(std::string_view text);
@@ -41,4 +41,4 @@ class WorkOrderReportDialog final : public kit::ui::ConsumerStatefulWidget {
 kit::Future<void> showWorkOrderReportDialog(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref,
                                             WorkOrder workOrder);
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -23,7 +23,7 @@
 #include "src/modules/work_orders/ui/work_order_report_section.h"
 #include "src/shared/values/typed_amount.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 namespace {
 
 namespace find = kit::ui::find;
@@ -178,8 +178,8 @@ TEST(WorkOrderReportScreen, ARefusedCompletionShowsInASnackBarAndKeepsTheDialog)
 }
 
 ActiveOrganizationContextFingerprint demoFingerprint() {
-  const PlatformContext context =
-      testing::OrganizationContextTestWorld::context(talvaris::testing::testOrganization("org-1"), "owner");
+  const PlatformContext context = talvaris::testing::OrganizationContextTestWorld::context(
+      talvaris::testing::testOrganization("org-1"), "owner");
   return *ActiveOrganizationContextFingerprint::tryFrom(&context);
 }
 
@@ -214,8 +214,8 @@ TEST(WorkOrderBillingScreen, AFailedReadShowsTheFailureWithARefresh) {
   app.tapSemantics("work-order-billing-retry");
   EXPECT_TRUE(app.shows("Piekarnia Złoty Kłos Sp. z o.o."));
   // A summary bound to another fingerprint never shows.
-  const PlatformContext member =
-      testing::OrganizationContextTestWorld::context(talvaris::testing::testOrganization("org-1"), "member");
+  const PlatformContext member = talvaris::testing::OrganizationContextTestWorld::context(
+      talvaris::testing::testOrganization("org-1"), "member");
   SectionsApp stale([&member] {
     return make<WorkOrderBillingSummarySection>(
         testing::demoSectionsOrder("w-done", WorkOrderStatus::completed),
@@ -280,9 +280,9 @@ TEST(ServiceScheduleScreen, WithoutATimeZoneTheHeaderSaysHowToSetOne) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::work_orders
 
-namespace talvaris {
+namespace talvaris::work_orders {
 namespace {
 
 TEST(ServiceScheduleScreen, ADayCardHoldsItsWholeContent) {
@@ -294,4 +294,4 @@ TEST(ServiceScheduleScreen, ADayCardHoldsItsWholeContent) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

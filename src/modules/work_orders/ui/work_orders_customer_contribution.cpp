@@ -9,11 +9,12 @@
 #include "src/modules/work_orders/logic/work_orders_definitions.h"
 #include "src/modules/work_orders/ui/work_order_details_page.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 namespace {
 
 kit::Future<kit::Json> fetchWorkOrderRecords(std::shared_ptr<kit::backend::Client> client,
-                                             CustomerRef customer, std::optional<std::string> after) {
+                                             customers::CustomerRef customer,
+                                             std::optional<std::string> after) {
   return customers::fetchCustomerModuleRecords(std::move(client), "get_machine_work_orders_customer_records",
                                                std::move(customer), std::move(after));
 }
@@ -59,4 +60,4 @@ const WorkOrdersCustomerContribution& workOrdersCustomerContribution() {
   return contribution;
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -24,7 +24,7 @@ namespace kit::backend {
 class Client;
 }
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 struct WorkOrdersCustomerRecordsSpec {
   ModuleKey sourceModule = module_keys::machineServiceWorkOrders();
@@ -32,7 +32,7 @@ struct WorkOrdersCustomerRecordsSpec {
   std::string titleKey;
   std::vector<std::string> allowedStatuses;  // the stored values of the work-order statuses
   // One page: the first without a cursor, the next with the previous page's nextId.
-  std::function<kit::Future<kit::Json>(std::shared_ptr<kit::backend::Client>, CustomerRef,
+  std::function<kit::Future<kit::Json>(std::shared_ptr<kit::backend::Client>, customers::CustomerRef,
                                        std::optional<std::string> afterId)>
       fetch;
   // workOrderDetailsLocation of the trimmed id; the list for a blank one.
@@ -53,4 +53,4 @@ struct WorkOrdersCustomerContribution {
 
 const WorkOrdersCustomerContribution& workOrdersCustomerContribution();
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

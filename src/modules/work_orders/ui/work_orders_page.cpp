@@ -30,7 +30,7 @@
 #include "src/shared/controls/shared_navigation.h"
 #include "src/shared/dialogs/app_dialog.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 namespace {
 
@@ -205,4 +205,4 @@ WidgetPtr WorkOrdersPage::build(kit::ui::BuildContext& context, kit::ui::WidgetR
           kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch}));
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

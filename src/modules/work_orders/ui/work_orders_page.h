@@ -12,7 +12,7 @@
 #include "kit/time/date_time.h"
 #include "kit/ui/consumer.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
 class WorkOrdersPage final : public kit::ui::ConsumerWidget {
  public:
@@ -31,4 +31,4 @@ class WorkOrderTable final : public kit::ui::ConsumerStatefulWidget {
 std::string workOrderScheduleText(kit::ui::BuildContext& context, const std::optional<kit::DateTime>& start,
                                   const std::optional<kit::DateTime>& end);
 
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -28,7 +28,7 @@
 #include "src/shared/controls/shared_navigation.h"
 #include "src/testing/screen_action.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 namespace {
 
 namespace find = kit::ui::find;
@@ -107,27 +107,28 @@ const kit::StateProvider<std::string> screensLanguageProvider([](kit::Ref&) { re
 // no page: the card's records section does, and refuses another organization's (the card bindings' test
 // runs that case through the section's reading).
 TEST(WorkOrdersCustomerContribution, TheRecordsFetchRunsTheFaultMatrix) {
-  testing::StoreTestWorld world;
+  talvaris::testing::StoreTestWorld world;
   const WorkOrdersCustomerRecordsSpec& spec = workOrdersCustomerContribution().records;
   kit::Json sent;
   world.fake->onRpc("get_machine_work_orders_customer_records", [&sent](const Json& params, const auto&) {
     sent = params;
     return Json{{"schemaVersion", 1}, {"records", Json::array()}};
   });
-  auto page = spec.fetch(world.client, CustomerRef::from("org-1", "c-1"), std::string("w-9"));
+  auto page = spec.fetch(world.client, customers::CustomerRef::from("org-1", "c-1"), std::string("w-9"));
   world.settle(page);
   EXPECT_EQ(
       sent,
       (Json{{"organization_id_input", "org-1"}, {"customer_id_input", "c-1"}, {"after_id_input", "w-9"}}));
-  testing::runStoreFaultMatrix(world,
-                               {.method = "POST",
-                                .path = "/rest/v1/rpc/get_machine_work_orders_customer_records",
-                                .call =
-                                    [&] {
-                                      return testing::discard(spec.fetch(
-                                          world.client, CustomerRef::from("org-1", "c-1"), std::nullopt));
-                                    }},
-                               testing::passThroughFaultsWithoutRows());
+  talvaris::testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/get_machine_work_orders_customer_records",
+       .call =
+           [&] {
+             return talvaris::testing::discard(
+                 spec.fetch(world.client, customers::CustomerRef::from("org-1", "c-1"), std::nullopt));
+           }},
+      talvaris::testing::passThroughFaultsWithoutRows());
 }
 
 struct ScreensWorld : testing::WorkOrdersWorld {
@@ -480,4 +481,4 @@ TEST(WorkOrderFormDialog, TheDateTilesShowThePlannedTimesInLocalTime) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

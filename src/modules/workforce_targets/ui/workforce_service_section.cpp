@@ -55,7 +55,8 @@ kit::ui::WidgetPtr ServiceWorkforceSection::build(kit::ui::BuildContext& context
                                         .label = std::nullopt,
                                         .accessible = true};
   // Writes need both modules to allow them; a work-orders decision still loading offers none.
-  const auto& ordersAccess = ref.watch(currentModuleAccessProvider(machineServiceWorkOrdersModuleKey()));
+  const auto& ordersAccess =
+      ref.watch(currentModuleAccessProvider(work_orders::machineServiceWorkOrdersModuleKey()));
   const bool writable = !workforceAccess.requireValue().readOnly() && ordersAccess.hasValue() &&
                         ordersAccess.requireValue().isAllowed() && !ordersAccess.requireValue().readOnly();
 
@@ -80,20 +81,21 @@ kit::ui::WidgetPtr ServiceWorkforceSection::build(kit::ui::BuildContext& context
                            .mainAxisSize = kit::ui::MainAxisSize::min});
 }
 
-WorkOrderDetailsSection workforceServiceSection() {
-  return WorkOrderDetailsSection{.key = "service_workforce",
-                                 .requiredModuleKey = workforce::techniciansModuleKey(),
-                                 .builder = [](kit::ui::BuildContext&, const WorkOrderId& workOrderId,
-                                               const ScopeRecord& scope) -> kit::ui::WidgetPtr {
-                                   // Without an organization there is nothing to show.
-                                   const OrganizationId* organizationId = scope.organization();
-                                   if (!organizationId) return kit::ui::SizedBox::shrink();
-                                   // A new scope or another order starts the section afresh.
-                                   return keyed<ServiceWorkforceSection>(
-                                       Key("service-workforce|" + std::to_string(scope.epoch) + "|" +
-                                           std::to_string(scope.snapshot.epoch) + "|" + workOrderId.value()),
-                                       *organizationId, workOrderId);
-                                 }};
+work_orders::WorkOrderDetailsSection workforceServiceSection() {
+  return work_orders::WorkOrderDetailsSection{
+      .key = "service_workforce",
+      .requiredModuleKey = workforce::techniciansModuleKey(),
+      .builder = [](kit::ui::BuildContext&, const WorkOrderId& workOrderId,
+                    const ScopeRecord& scope) -> kit::ui::WidgetPtr {
+        // Without an organization there is nothing to show.
+        const OrganizationId* organizationId = scope.organization();
+        if (!organizationId) return kit::ui::SizedBox::shrink();
+        // A new scope or another order starts the section afresh.
+        return keyed<ServiceWorkforceSection>(
+            Key("service-workforce|" + std::to_string(scope.epoch) + "|" +
+                std::to_string(scope.snapshot.epoch) + "|" + workOrderId.value()),
+            *organizationId, workOrderId);
+      }};
 }
 
 }  // namespace talvaris::workforce_targets

@@ -25,6 +25,6 @@ class ServiceWorkforceSection final : public kit::ui::ConsumerWidget {
   const WorkOrderId workOrderId;
 };
 
-WorkOrderDetailsSection workforceServiceSection();
+work_orders::WorkOrderDetailsSection workforceServiceSection();
 
 }  // namespace talvaris::workforce_targets

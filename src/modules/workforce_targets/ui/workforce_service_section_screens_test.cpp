@@ -146,7 +146,7 @@ TEST(ServiceWorkforceSection, AsksForTheOrderTheRouteRead) {
 }
 
 TEST(ServiceWorkforceSection, IsTheWorkOrderPagesTechniciansSection) {
-  const WorkOrderDetailsSection section = workforceServiceSection();
+  const work_orders::WorkOrderDetailsSection section = workforceServiceSection();
   EXPECT_EQ(section.key, "service_workforce");
   EXPECT_EQ(section.requiredModuleKey, ModuleKey("technicians"));
 }

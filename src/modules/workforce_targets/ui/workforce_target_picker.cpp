@@ -220,7 +220,7 @@ kit::Future<void> openWorkforceTarget(kit::ui::BuildContext& context, ScopeRecor
   }
   const std::string subjectId = target.subjectId;
   material::RoutePtr route = material::pageRoute([subjectId](kit::ui::BuildContext&) {
-    return make<WorkOrderDetailsPage>(WorkOrderId::from(subjectId));
+    return make<work_orders::WorkOrderDetailsPage>(WorkOrderId::from(subjectId));
   });
   co_await material::Navigator::of(context).push(std::move(route));
 }

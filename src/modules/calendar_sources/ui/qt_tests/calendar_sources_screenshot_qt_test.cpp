@@ -177,7 +177,7 @@ TEST_F(CalendarSourcesScreenshots, ADueEntrysPageWithoutTheRightBehindIt) {
           return make<DueCalendarDestination>(
               maintenanceDueSource(), noted, "d-1",
               [](const std::string& id, const ActiveOrganizationContextFingerprint& f) {
-                return deviceDetailsPageOrList(id, f);
+                return devices::deviceDetailsPageOrList(id, f);
               });
         });
       },

@@ -46,7 +46,7 @@ std::vector<kit::Json> demoCases() {
                    "SPR-00004")};
 }
 
-class CustomerCasesScreenshots : public testing::ScreenshotTest {
+class CustomerCasesScreenshots : public talvaris::testing::ScreenshotTest {
  protected:
   static kit::qt::testing::Picture render(
       bool dark, const std::vector<kit::ui::Finder>& shows,
@@ -78,7 +78,7 @@ class CustomerCasesScreenshots : public testing::ScreenshotTest {
     overrides.push_back(customerCaseConversionAvailableProvider.overrideWithValue(true));
     overrides.push_back(caseFileSaverProvider.overrideWithValue(
         CaseFileSaver([](std::string, std::string) { return kit::Future<void>::ready(); })));
-    testing::ScreenshotHost app("customer cases", {1200, 900}, std::move(overrides));
+    talvaris::testing::ScreenshotHost app("customer cases", {1200, 900}, std::move(overrides));
     const material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
     BuildContext* home = nullptr;
     const ScopeRecord scope{.epoch = 0,
@@ -95,8 +95,8 @@ class CustomerCasesScreenshots : public testing::ScreenshotTest {
       return app.hasPaintedFrame() && !sources.cases->listCalls.empty();
     };
     kit::qt::testing::runUntil(shown);
-    return testing::grabSettled(app, shows, {.before = std::chrono::milliseconds(400)}, home, openDialog,
-                                scope);
+    return talvaris::testing::grabSettled(app, shows, {.before = std::chrono::milliseconds(400)}, home,
+                                          openDialog, scope);
   }
 };
 

@@ -19,7 +19,7 @@
 #include "src/modules/customer_portal/ui/portal_service_requests.h"
 #include "src/testing/screenshot_support.h"
 
-namespace talvaris {
+namespace talvaris::customer_portal {
 namespace {
 
 using kit::ui::BuildContext;
@@ -28,8 +28,8 @@ using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 
-std::vector<ServiceRequestReadModel> demoRequests() {
-  using S = ServiceRequestStatus;
+std::vector<service_requests::ServiceRequestReadModel> demoRequests() {
+  using S = service_requests::ServiceRequestStatus;
   return {testing::portalScreenRequest("r-1", "Kocioł zgłasza błąd F4", S::inProgress,
                                        kit::DateTime::utc(2026, 3, 2, 9), "d-1"),
           testing::portalScreenRequest("r-2", "Przegląd roczny instalacji", S::newRequest,
@@ -62,7 +62,7 @@ void answerDeviceReads(kit::backend::testing::FakeBackend& backend) {
                 [](const kit::Json&, const auto&) { return kit::Json::array({}); });
 }
 
-class CustomerPortalScreenshots : public testing::ScreenshotTest {
+class CustomerPortalScreenshots : public talvaris::testing::ScreenshotTest {
  protected:
   // `page` in the host window once painted and settled; `openDialog` then opens a dialog over it.
   static kit::qt::testing::Picture render(bool dark, const std::vector<kit::ui::Finder>& shows,
@@ -71,13 +71,14 @@ class CustomerPortalScreenshots : public testing::ScreenshotTest {
     testing::CustomerPortalScreenSources sources;
     sources.store->rows = demoRequests();
     answerDeviceReads(*sources.backend);
-    testing::ScreenshotHost app("customer portal", {1280, 760}, sources.overrides());
+    talvaris::testing::ScreenshotHost app("customer portal", {1280, 760}, sources.overrides());
     BuildContext* home = nullptr;
-    app.setRootWidget(testing::themedApp(
+    app.setRootWidget(talvaris::testing::themedApp(
         dark, [page] { return page(); }, &home));
     app.show();
     EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    return testing::grabSettled(app, shows, {.before = std::chrono::milliseconds(500)}, home, openDialog);
+    return talvaris::testing::grabSettled(app, shows, {.before = std::chrono::milliseconds(500)}, home,
+                                          openDialog);
   }
 };
 
@@ -117,4 +118,4 @@ TEST_F(CustomerPortalScreenshots, ThePortalItsRequestsTheCreateDialogAndADeviceI
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customer_portal

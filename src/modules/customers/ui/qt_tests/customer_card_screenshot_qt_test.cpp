@@ -21,7 +21,7 @@
 #include "src/modules/customers/ui/customer_form_dialog.h"
 #include "src/testing/screenshot_support.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 namespace {
 
 using kit::Json;
@@ -89,7 +89,7 @@ CustomerCardRecordsPage demoPage(const CustomerCardRecordsQuery& query) {
   return page;
 }
 
-class CustomerCardScreenshots : public testing::ScreenshotTest {
+class CustomerCardScreenshots : public talvaris::testing::ScreenshotTest {
  protected:
   static kit::qt::testing::Picture render(
       bool dark, const std::vector<kit::ui::Finder>& shows,
@@ -99,7 +99,7 @@ class CustomerCardScreenshots : public testing::ScreenshotTest {
     sources.store->onRecords = [](const CustomerCardRecordsQuery& q) {
       return kit::Future<CustomerCardRecordsPage>::ready(demoPage(q));
     };
-    testing::ScreenshotHost app("customer card", {1400, 900}, sources.overrides());
+    talvaris::testing::ScreenshotHost app("customer card", {1400, 900}, sources.overrides());
     const material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
     BuildContext* home = nullptr;
     app.setRootWidget(make<kit::ui::LocaleScope>(
@@ -111,7 +111,7 @@ class CustomerCardScreenshots : public testing::ScreenshotTest {
     app.show();
     const auto shown = [&app, &sources] { return app.hasPaintedFrame() && sources.store->reads > 0; };
     EXPECT_TRUE(kit::qt::testing::runUntil(shown));
-    return testing::grabSettled(
+    return talvaris::testing::grabSettled(
         app, shows, {.before = std::chrono::milliseconds(300), .after = std::chrono::milliseconds(700)}, home,
         openDialog, sources);
   }
@@ -182,4 +182,4 @@ TEST_F(CustomerCardScreenshots, TheCardTheFormAndTheRecordDialogInBothThemes) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::customers

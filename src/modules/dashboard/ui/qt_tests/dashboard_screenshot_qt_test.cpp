@@ -50,8 +50,9 @@ constexpr const char* kOrg = "org-1";
 
 using testing::screenshotContext;
 
-Customer customer(const char* id, const char* name, const char* nip, const char* phone, const char* email) {
-  Customer c{.id = CustomerId::require(id), .serviceCompanyId = OrganizationId::require(kOrg)};
+customers::Customer customer(const char* id, const char* name, const char* nip, const char* phone,
+                             const char* email) {
+  customers::Customer c{.id = CustomerId::require(id), .serviceCompanyId = OrganizationId::require(kOrg)};
   c.name = name;
   if (*nip) c.nip = nip;
   if (*phone) c.phone = phone;
@@ -59,7 +60,7 @@ Customer customer(const char* id, const char* name, const char* nip, const char*
   return c;
 }
 
-std::vector<Customer> demoCustomers() {
+std::vector<customers::Customer> demoCustomers() {
   return {customer("c-1", "Mleczarnia Łowicz Sp. z o.o.", "8341002233", "+48 46 830 12 00",
                    "serwis@mleczarnia-lowicz.pl"),
           customer("c-2", "Ciepłownia Miejska Gdańsk S.A.", "5840011122", "+48 58 320 45 10",
@@ -69,23 +70,26 @@ std::vector<Customer> demoCustomers() {
           customer("c-5", "Szpital Powiatowy w Kutnie", "7750001122", "", "administracja@szpital-kutno.pl")};
 }
 
-struct Customers final : CustomerStore {
-  kit::Future<std::vector<Customer>> getForCompany(OrganizationId o, bool a) const override {
+struct Customers final : customers::CustomerStore {
+  kit::Future<std::vector<customers::Customer>> getForCompany(OrganizationId o, bool a) const override {
     return getForOrganization(o, a);
   }
-  kit::Future<std::vector<Customer>> getForOrganization(OrganizationId, bool archived) const override {
-    return kit::Future<std::vector<Customer>>::ready(archived ? std::vector<Customer>{} : demoCustomers());
+  kit::Future<std::vector<customers::Customer>> getForOrganization(OrganizationId,
+                                                                   bool archived) const override {
+    return kit::Future<std::vector<customers::Customer>>::ready(archived ? std::vector<customers::Customer>{}
+                                                                         : demoCustomers());
   }
-  kit::Future<std::optional<Customer>> getByIdForOrganization(CustomerId id, OrganizationId,
-                                                              bool) const override {
-    for (const Customer& c : demoCustomers())
-      if (c.id == id.value()) return kit::Future<std::optional<Customer>>::ready(c);
-    return kit::Future<std::optional<Customer>>::ready(std::nullopt);
+  kit::Future<std::optional<customers::Customer>> getByIdForOrganization(CustomerId id, OrganizationId,
+                                                                         bool) const override {
+    for (const customers::Customer& c : demoCustomers())
+      if (c.id == id.value()) return kit::Future<std::optional<customers::Customer>>::ready(c);
+    return kit::Future<std::optional<customers::Customer>>::ready(std::nullopt);
   }
 };
 
-CustomerLocation site(const char* id, const char* name, const char* address) {
-  CustomerLocation l{.id = CustomerLocationId::require(id), .customerId = CustomerId::require("c-1")};
+customers::CustomerLocation site(const char* id, const char* name, const char* address) {
+  customers::CustomerLocation l{.id = CustomerLocationId::require(id),
+                                .customerId = CustomerId::require("c-1")};
   l.name = name;
   if (*address) l.address = address;
   l.createdAt = kit::parseIso8601("2026-10-01T08:00:00Z");
@@ -93,22 +97,27 @@ CustomerLocation site(const char* id, const char* name, const char* address) {
   return l;
 }
 
-struct Sites final : CustomerLocationStore {
-  kit::Future<std::vector<CustomerLocation>> getForCustomers(std::vector<CustomerId>) const override {
-    return kit::Future<std::vector<CustomerLocation>>::ready(
+struct Sites final : customers::CustomerLocationStore {
+  kit::Future<std::vector<customers::CustomerLocation>> getForCustomers(
+      std::vector<CustomerId>) const override {
+    return kit::Future<std::vector<customers::CustomerLocation>>::ready(
         {site("l-1", "Hala produkcyjna", "ul. Przemysłowa 4, 99-400 Łowicz"),
          site("l-2", "Magazyn chłodniczy", "ul. Przemysłowa 6, 99-400 Łowicz"),
          site("l-3", "Biuro handlowe", "")});
   }
-  kit::Future<std::optional<CustomerLocation>> getById(CustomerLocationId) const override {
-    return kit::Future<std::optional<CustomerLocation>>::ready(std::nullopt);
+  kit::Future<std::optional<customers::CustomerLocation>> getById(CustomerLocationId) const override {
+    return kit::Future<std::optional<customers::CustomerLocation>>::ready(std::nullopt);
   }
-  kit::Future<void> addLocation(CustomerLocation) const override { return kit::Future<void>::ready(); }
-  kit::Future<void> updateLocation(CustomerLocation) const override { return kit::Future<void>::ready(); }
+  kit::Future<void> addLocation(customers::CustomerLocation) const override {
+    return kit::Future<void>::ready();
+  }
+  kit::Future<void> updateLocation(customers::CustomerLocation) const override {
+    return kit::Future<void>::ready();
+  }
   kit::Future<void> deleteLocation(CustomerLocationId) const override { return kit::Future<void>::ready(); }
 };
 
-struct NothingUsed final : LocationUsageGuard {
+struct NothingUsed final : customers::LocationUsageGuard {
   kit::Future<bool> isLocationInUse(CustomerId, CustomerLocationId) const override {
     return kit::Future<bool>::ready(false);
   }
@@ -213,14 +222,14 @@ std::vector<kit::Override> overrides() {
       currentTalvarisNavigationDestinationsProvider.overrideWith([destinations](kit::Ref&) {
         return kit::Future<std::vector<TalvarisNavigationDestination>>::ready(destinations);
       }),
-      customerStoreProvider.overrideWithValue(
-          std::shared_ptr<const CustomerStore>(std::make_shared<Customers>())),
-      locationsCustomerStoreProvider.overrideWithValue(
-          std::shared_ptr<const CustomerStore>(std::make_shared<Customers>())),
-      customerLocationStoreProvider.overrideWithValue(
-          std::shared_ptr<const CustomerLocationStore>(std::make_shared<Sites>())),
-      locationUsageGuardProvider.overrideWithValue(
-          std::shared_ptr<const LocationUsageGuard>(std::make_shared<NothingUsed>())),
+      customers::customerStoreProvider.overrideWithValue(
+          std::shared_ptr<const customers::CustomerStore>(std::make_shared<Customers>())),
+      customers::locationsCustomerStoreProvider.overrideWithValue(
+          std::shared_ptr<const customers::CustomerStore>(std::make_shared<Customers>())),
+      customers::customerLocationStoreProvider.overrideWithValue(
+          std::shared_ptr<const customers::CustomerLocationStore>(std::make_shared<Sites>())),
+      customers::locationUsageGuardProvider.overrideWithValue(
+          std::shared_ptr<const customers::LocationUsageGuard>(std::make_shared<NothingUsed>())),
       device_analytics::customerAnalyticsSourceProvider.overrideWithValue(
           device_analytics::CustomerAnalyticsSource(
               [](const OrganizationId&, const CustomerId& customerId, std::optional<DeviceId>) {
@@ -250,10 +259,11 @@ class CustomerPagesScreenshots : public testing::ScreenshotTest {
   static void openLocations(BuildContext& home, kit::ProviderContainer& container) {
     const ActiveOrganizationContextSnapshot snapshot =
         container.read(activeOrganizationContextSnapshotProvider);
-    kit::spawn(showCustomerLocations(home, {.customer = demoCustomers()[0],
-                                            .openedFingerprint = *snapshot.fingerprint,
-                                            .openedSnapshot = snapshot,
-                                            .authEpoch = container.read(sessionAuthEpochProvider)}));
+    kit::spawn(
+        customers::showCustomerLocations(home, {.customer = demoCustomers()[0],
+                                                .openedFingerprint = *snapshot.fingerprint,
+                                                .openedSnapshot = snapshot,
+                                                .authEpoch = container.read(sessionAuthEpochProvider)}));
   }
 };
 
@@ -271,22 +281,23 @@ TEST_F(CustomerPagesScreenshots, DashboardCustomersLocationsAndAnalyticsInTheLig
                 {620, 640}, [] { return make<DashboardPage>(); }),
          "dashboard-narrow");
     save(render(dark, {find::text("Szpital Powiatowy w Kutnie"), find::text("8341002233")}, {1200, 640},
-                [] { return make<CustomersPage>(); }),
+                [] { return make<customers::CustomersPage>(); }),
          "customers-page");
     save(
         render(
             dark, {find::text("Lokalizacje: Mleczarnia Łowicz Sp. z o.o."), find::text("Magazyn chłodniczy")},
-            {1200, 760}, [] { return make<CustomersPage>(); }, &openLocations),
+            {1200, 760}, [] { return make<customers::CustomersPage>(); }, &openLocations),
         "customer-locations");
     save(render(
              dark, {find::text("Edytuj lokalizację"), find::text("Usuń poprzedni adres")}, {1200, 900},
-             [] { return make<CustomersPage>(); },
+             [] { return make<customers::CustomersPage>(); },
              [](BuildContext& home, kit::ProviderContainer& container) {
                const auto snapshot = container.read(activeOrganizationContextSnapshotProvider);
-               CustomerLocation edited = site("l-1", "Hala produkcyjna", "ul. Przemysłowa 4, 99-400 Łowicz");
-               kit::spawn(
-                   showCustomerLocationForm(home, CustomerId::require("c-1"), edited, *snapshot.fingerprint,
-                                            [](CustomerLocation) { return kit::Future<void>::ready(); }));
+               customers::CustomerLocation edited =
+                   site("l-1", "Hala produkcyjna", "ul. Przemysłowa 4, 99-400 Łowicz");
+               kit::spawn(customers::showCustomerLocationForm(
+                   home, CustomerId::require("c-1"), edited, *snapshot.fingerprint,
+                   [](customers::CustomerLocation) { return kit::Future<void>::ready(); }));
              }),
          "location-form");
     save(render(dark, {find::text("Vaillant ecoTEC plus"), find::text("4820,5")}, {1000, 520},

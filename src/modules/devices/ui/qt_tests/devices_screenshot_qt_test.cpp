@@ -21,7 +21,7 @@
 #include "src/organizations/platform_context_providers.h"
 #include "src/testing/screenshot_support.h"
 
-namespace talvaris {
+namespace talvaris::devices {
 namespace {
 
 using kit::ui::BuildContext;
@@ -30,7 +30,7 @@ using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 
-using testing::screenshotContext;
+using talvaris::testing::screenshotContext;
 
 struct PolishLabels final : OrganizationDeviceReferenceLabelsSource {
   kit::Future<DeviceReferenceLabels> getForOrganization(OrganizationId) const override {
@@ -95,16 +95,16 @@ struct Sources {
   }
 };
 
-class DevicesScreenshots : public testing::ScreenshotTest {
+class DevicesScreenshots : public talvaris::testing::ScreenshotTest {
  protected:
   // The devices page in the host window once its devices are shown; `openDialog` then opens a dialog
   // over it. The surface is grabbed when the window has settled, with `shows` looked for in its tree.
   static kit::qt::testing::Picture render(bool dark, const std::vector<kit::ui::Finder>& shows,
                                           const std::function<void(BuildContext&)>& openDialog = {}) {
     Sources sources;
-    testing::ScreenshotHost app("devices", {1400, 760}, sources.overrides());
+    talvaris::testing::ScreenshotHost app("devices", {1400, 760}, sources.overrides());
     BuildContext* home = nullptr;
-    app.setRootWidget(testing::themedApp(
+    app.setRootWidget(talvaris::testing::themedApp(
         dark, [] { return make<material::Scaffold>(material::ScaffoldOptions{.body = make<DevicesPage>()}); },
         &home));
     app.show();
@@ -113,7 +113,7 @@ class DevicesScreenshots : public testing::ScreenshotTest {
              app.container().read(deviceLoadStateProvider).phase == kit::LoadPhase::ready;
     };
     EXPECT_TRUE(kit::qt::testing::runUntil(shown));
-    return testing::grabSettled(app, shows, {}, home, openDialog);
+    return talvaris::testing::grabSettled(app, shows, {}, home, openDialog);
   }
 };
 
@@ -138,4 +138,4 @@ TEST_F(DevicesScreenshots, ThePageAndTheFormInTheLightAndTheDarkTheme) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::devices

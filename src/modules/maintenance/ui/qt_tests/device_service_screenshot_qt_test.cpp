@@ -53,30 +53,30 @@ kit::DateTime daysFromToday(int days) {
   return localMidnightAfterDays(fixedNow(), days);
 }
 
-struct Labels final : OrganizationDeviceReferenceLabelsSource {
-  kit::Future<DeviceReferenceLabels> getForOrganization(OrganizationId) const override {
-    return kit::Future<DeviceReferenceLabels>::ready(
-        DeviceReferenceLabels({{"c-1", "Mleczarnia Łowicz Sp. z o.o."}}, {{"l-1", "Kotłownia główna"}}));
+struct Labels final : devices::OrganizationDeviceReferenceLabelsSource {
+  kit::Future<devices::DeviceReferenceLabels> getForOrganization(OrganizationId) const override {
+    return kit::Future<devices::DeviceReferenceLabels>::ready(devices::DeviceReferenceLabels(
+        {{"c-1", "Mleczarnia Łowicz Sp. z o.o."}}, {{"l-1", "Kotłownia główna"}}));
   }
 };
 
-Device boiler() {
-  Device d = testing::makeDevice("d-1", "Viessmann", "c-1");
+devices::Device boiler() {
+  devices::Device d = devices::testing::makeDevice("d-1", "Viessmann", "c-1");
   d.model = "Vitodens 200-W";
   d.serialNumber = "7571234501";
   d.inventoryNumber = "INW-1001";
   d.locationId = CustomerLocationId::require("l-1");
-  d.status = DeviceStatus::service;
+  d.status = devices::DeviceStatus::service;
   d.installationDate = kit::DateTime::local(2023, 5, 12);
   d.warrantyUntil = kit::DateTime::local(2028, 5, 12);
   d.notes = "Kocioł kondensacyjny w kotłowni głównej, dostęp po uzgodnieniu z działem utrzymania ruchu.";
   return d;
 }
 
-std::vector<Device> devices() {
-  Device chiller = testing::makeDevice("d-2", "Carrier");
+std::vector<devices::Device> devices() {
+  devices::Device chiller = devices::testing::makeDevice("d-2", "Carrier");
   chiller.model = "30RB-082R";
-  Device oven = testing::makeDevice("d-3", "Rational", "c-1");
+  devices::Device oven = devices::testing::makeDevice("d-3", "Rational", "c-1");
   oven.model = "iCombi Pro 10-1/1";
   return {boiler(), chiller, oven};
 }
@@ -158,7 +158,8 @@ std::shared_ptr<const ModuleRegistry> modules() {
 }
 
 struct Sources {
-  std::shared_ptr<testing::ScriptedDeviceStore> store = std::make_shared<testing::ScriptedDeviceStore>();
+  std::shared_ptr<devices::testing::ScriptedDeviceStore> store =
+      std::make_shared<devices::testing::ScriptedDeviceStore>();
   std::vector<kit::Override> overrides() {
     store->active["org-1"] = devices();
     return {
@@ -169,8 +170,9 @@ struct Sources {
         currentModuleAccessProvider.overrideWith([](kit::Ref&, const ModuleKey&) {
           return kit::Future<ModuleAccessDecision>::ready(ModuleAccessDecision::allowed());
         }),
-        organizationDeviceStoreProvider.overrideWithValue(store),
-        organizationDeviceReferenceLabelsSourceProvider.overrideWithValue(std::make_shared<Labels>()),
+        devices::organizationDeviceStoreProvider.overrideWithValue(store),
+        devices::organizationDeviceReferenceLabelsSourceProvider.overrideWithValue(
+            std::make_shared<Labels>()),
         service_history::organizationServiceHistoryStoreProvider.overrideWithValue(
             std::make_shared<History>()),
         organizationMaintenancePlanStoreProvider.overrideWithValue(std::make_shared<Plans>()),
@@ -178,9 +180,9 @@ struct Sources {
         service_history::organizationServiceHistoryEntryCreatorProvider.overrideWithValue(
             std::make_shared<NoCreator>()),
         organizationMaintenancePlanWriterProvider.overrideWithValue(std::make_shared<NoWriter>()),
-        deviceDetailsSectionRegistryProvider.overrideWith([](kit::Ref&) {
-          return std::make_shared<const DeviceDetailsSectionRegistry>(
-              std::vector<std::shared_ptr<const DeviceDetailsSection>>{
+        devices::deviceDetailsSectionRegistryProvider.overrideWith([](kit::Ref&) {
+          return std::make_shared<const devices::DeviceDetailsSectionRegistry>(
+              std::vector<std::shared_ptr<const devices::DeviceDetailsSection>>{
                   maintenanceDeviceDetailsSection(), service_history::serviceHistoryDeviceDetailsSection()},
               *modules());
         })};
@@ -205,11 +207,11 @@ class DeviceServiceScreenshots : public testing::ScreenshotTest {
 };
 
 TEST_F(DeviceServiceScreenshots, TheDevicePageThePlanDialogsAndTheMaintenancePage) {
-  auto devicePage = [] { return make<DeviceDetailsPage>(DeviceId::require("d-1"), fingerprint()); };
+  auto devicePage = [] { return make<devices::DeviceDetailsPage>(DeviceId::require("d-1"), fingerprint()); };
   auto open = [](std::function<WidgetPtr()> dialog) {
     return [dialog](BuildContext& home) {
       kit::spawn(material::showDialog<bool>(home, [dialog](BuildContext&) -> WidgetPtr {
-        return make<DeviceDialogContextGuard>(fingerprint(), dialog());
+        return make<devices::DeviceDialogContextGuard>(fingerprint(), dialog());
       }));
     };
   };
@@ -253,7 +255,7 @@ TEST_F(DeviceServiceScreenshots, TheDevicePageThePlanDialogsAndTheMaintenancePag
          devicePage, [](BuildContext& home) {
            kit::spawn(material::showDialog<bool>(home, [](BuildContext&) -> WidgetPtr {
              return make<service_history::AddServiceHistoryDialog>(DeviceId::require("d-1"), fingerprint(),
-                                                                   DeviceStatus::service);
+                                                                   devices::DeviceStatus::service);
            }));
          });
     shot("maintenance-page", {find::text("Rational iCombi Pro 10-1/1"), find::text("12 dni po terminie")},

@@ -22,7 +22,7 @@
 #include "src/modules/service_requests/ui/service_requests_page.h"
 #include "src/testing/screenshot_support.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 namespace {
 
 using kit::ui::BuildContext;
@@ -55,11 +55,11 @@ std::vector<ServiceRequestReadModel> demoRequests() {
           request("r-6", "c-1", std::nullopt, "Szkolenie obsługi", P::normal, S::completed)};
 }
 
-class ServiceRequestsScreenshots : public testing::ScreenshotTest {
+class ServiceRequestsScreenshots : public talvaris::testing::ScreenshotTest {
  protected:
   static ActiveOrganizationContextFingerprint fingerprint() {
-    const PlatformContext context =
-        testing::OrganizationContextTestWorld::context(talvaris::testing::testOrganization("org-1"), "owner");
+    const PlatformContext context = talvaris::testing::OrganizationContextTestWorld::context(
+        talvaris::testing::testOrganization("org-1"), "owner");
     return *ActiveOrganizationContextFingerprint::tryFrom(&context);
   }
 
@@ -70,14 +70,15 @@ class ServiceRequestsScreenshots : public testing::ScreenshotTest {
     testing::ServiceRequestScreenSources sources;
     sources.store->requests["org-1"] = demoRequests();
     sources.reference->data = testing::serviceRequestDemoReferenceData();
-    testing::ScreenshotHost app("service requests", {1400, 760}, sources.overrides());
+    talvaris::testing::ScreenshotHost app("service requests", {1400, 760}, sources.overrides());
     BuildContext* home = nullptr;
-    app.setRootWidget(testing::themedApp(
+    app.setRootWidget(talvaris::testing::themedApp(
         dark, [page] { return make<material::Scaffold>(material::ScaffoldOptions{.body = page()}); }, &home));
     app.show();
     const auto shown = [&app, &sources] { return app.hasPaintedFrame() && !sources.store->calls.empty(); };
     EXPECT_TRUE(kit::qt::testing::runUntil(shown));
-    return testing::grabSettled(app, shows, {.before = std::chrono::milliseconds(300)}, home, openDialog);
+    return talvaris::testing::grabSettled(app, shows, {.before = std::chrono::milliseconds(300)}, home,
+                                          openDialog);
   }
 };
 
@@ -129,4 +130,4 @@ TEST_F(ServiceRequestsScreenshots, ThePageTheFormTheCancelDialogAndTheDetailsInB
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

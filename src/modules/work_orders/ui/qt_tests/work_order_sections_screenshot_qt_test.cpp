@@ -34,7 +34,7 @@
 #include "src/modules/work_orders/ui/work_order_report_section.h"
 #include "src/testing/screenshot_support.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 namespace {
 
 using kit::ui::BuildContext;
@@ -45,8 +45,8 @@ namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 
 ActiveOrganizationContextFingerprint sectionsFingerprint() {
-  const PlatformContext context =
-      testing::OrganizationContextTestWorld::context(talvaris::testing::testOrganization("org-1"), "owner");
+  const PlatformContext context = talvaris::testing::OrganizationContextTestWorld::context(
+      talvaris::testing::testOrganization("org-1"), "owner");
   return *ActiveOrganizationContextFingerprint::tryFrom(&context);
 }
 
@@ -96,13 +96,13 @@ class ScheduleWeek final : public kit::ui::ConsumerWidget {
   const std::shared_ptr<WorkOrderScheduleLoader> loader;
 };
 
-class WorkOrderSectionsScreenshots : public testing::ScreenshotTest {
+class WorkOrderSectionsScreenshots : public talvaris::testing::ScreenshotTest {
  protected:
   static kit::qt::testing::Picture render(bool dark, const std::vector<kit::ui::Finder>& shows,
                                           kit::ui::Size size, const std::function<WidgetPtr()>& page,
                                           const std::function<void(BuildContext&)>& openDialog = {}) {
     testing::WorkOrderSectionsDemo demo;
-    testing::ScreenshotHost app("work order sections", size, demo.overrides());
+    talvaris::testing::ScreenshotHost app("work order sections", size, demo.overrides());
     const material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
     BuildContext* home = nullptr;
     app.setRootWidget(make<kit::ui::LocaleScope>(
@@ -114,7 +114,8 @@ class WorkOrderSectionsScreenshots : public testing::ScreenshotTest {
                   }})));
     app.show();
     EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    return testing::grabSettled(app, shows, {.before = std::chrono::milliseconds(500)}, home, openDialog);
+    return talvaris::testing::grabSettled(app, shows, {.before = std::chrono::milliseconds(500)}, home,
+                                          openDialog);
   }
 };
 
@@ -172,4 +173,4 @@ TEST_F(WorkOrderSectionsScreenshots, TheSectionsTheDialogAndTheScheduleInBothThe
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

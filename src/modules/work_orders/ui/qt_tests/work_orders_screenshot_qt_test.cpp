@@ -20,7 +20,7 @@
 #include "src/modules/work_orders/ui/work_orders_page.h"
 #include "src/testing/screenshot_support.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 namespace {
 
 using kit::ui::BuildContext;
@@ -29,14 +29,14 @@ using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 
-class WorkOrdersScreenshots : public testing::ScreenshotTest {
+class WorkOrdersScreenshots : public talvaris::testing::ScreenshotTest {
  protected:
   // `page` in the host window once the orders are loaded; `openDialog` then opens a dialog over it.
   static kit::qt::testing::Picture render(
       bool dark, const std::vector<kit::ui::Finder>& shows, const std::function<WidgetPtr()>& page,
       const std::function<void(BuildContext&, testing::WorkOrdersWorld&)>& openDialog = {}) {
     testing::WorkOrdersWorld world;
-    testing::ScreenshotHost app("work orders", {1400, 820});
+    talvaris::testing::ScreenshotHost app("work orders", {1400, 820});
     const material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
     BuildContext* home = nullptr;
     world.setContext(world.context(talvaris::testing::testOrganization("o1"), "owner"));
@@ -56,8 +56,8 @@ class WorkOrdersScreenshots : public testing::ScreenshotTest {
              world.container.read(workOrderControllerProvider).phase == kit::LoadPhase::ready;
     };
     EXPECT_TRUE(kit::qt::testing::runUntil(loaded));
-    return testing::grabSettled(app, shows, {.before = std::chrono::milliseconds(300)}, home, openDialog,
-                                world);
+    return talvaris::testing::grabSettled(app, shows, {.before = std::chrono::milliseconds(300)}, home,
+                                          openDialog, world);
   }
 };
 
@@ -80,7 +80,7 @@ TEST_F(WorkOrdersScreenshots, TheListTheDetailsAndTheFormInBothThemes) {
         list, [](BuildContext& home, testing::WorkOrdersWorld& world) {
           std::shared_ptr<WorkOrderController> controller =
               world.container.read(workOrderControllerProvider.notifier());
-          const PlatformContext opened = testing::OrganizationContextTestWorld::context(
+          const PlatformContext opened = talvaris::testing::OrganizationContextTestWorld::context(
               talvaris::testing::testOrganization("o1"), "owner");
           kit::spawn(showWorkOrderFormDialog(
               home, *ActiveOrganizationContextFingerprint::tryFrom(&opened),
@@ -98,4 +98,4 @@ TEST_F(WorkOrdersScreenshots, TheListTheDetailsAndTheFormInBothThemes) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::work_orders
