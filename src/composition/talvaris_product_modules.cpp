@@ -11,7 +11,6 @@
 #include "src/composition/organization_settings_bindings.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/composition/talvaris_organization_extensions.h"
-#include "src/core/app_user.h"
 #include "src/modules/calendar/calendar_module.h"
 #include "src/modules/calendar/ui/calendar_route.h"
 #include "src/modules/calendar/ui/google_calendar_card.h"
@@ -19,7 +18,6 @@
 #include "src/modules/calendar_sources/calendar_sources_module.h"
 #include "src/modules/commerce/commerce_module.h"
 #include "src/modules/costs/costs_module.h"
-#include "src/modules/costs/logic/costs_providers.h"
 #include "src/modules/customer_cases/customer_cases_module.h"
 #include "src/modules/customer_portal/customer_portal_module.h"
 #include "src/modules/customers/customers_module.h"
@@ -33,9 +31,6 @@
 #include "src/modules/finance/ui/finance_connections.h"
 #include "src/modules/inventory/inventory_module.h"
 #include "src/modules/invitations/invitations_module.h"
-#include "src/modules/invitations/ui/invitation_acceptance_gate.h"
-#include "src/modules/invitations/ui/invitation_activation_page.h"
-#include "src/modules/invitations/ui/organization_person_invite_dialog.h"
 #include "src/modules/maintenance/maintenance_module.h"
 #include "src/modules/module_catalog/module_catalog_module.h"
 #include "src/modules/module_presets/data/module_presets.h"
@@ -47,17 +42,11 @@
 #include "src/modules/organization_settings/ui/organization_settings_page.h"
 #include "src/modules/personal_account/personal_account_module.h"
 #include "src/modules/personal_account/ui/data_lifecycle_dialog.h"
-#include "src/modules/personal_account/ui/mfa_verification_dialog.h"
-#include "src/modules/personal_account/ui/personal_account_ports.h"
 #include "src/modules/personal_commerce/personal_commerce_module.h"
 #include "src/modules/platform_admin/platform_admin_module.h"
-#include "src/modules/platform_admin/ui/platform_operations_section.h"
-#include "src/modules/platform_admin/ui/recruitment_applications_section.h"
 #include "src/modules/platform_offer/platform_offer_module.h"
 #include "src/modules/platform_pricing/platform_pricing_module.h"
 #include "src/modules/project_documents/project_documents_module.h"
-#include "src/modules/project_documents/ui/project_documents_contributions.h"
-#include "src/modules/project_finance/logic/project_finance_providers.h"
 #include "src/modules/project_finance/project_finance_module.h"
 #include "src/modules/project_parts/project_parts_module.h"
 #include "src/modules/projects/projects_module.h"
@@ -68,19 +57,14 @@
 #include "src/modules/sheet_parts/sheet_parts_module.h"
 #include "src/modules/work_orders/work_orders_module.h"
 #include "src/modules/worker_documents/worker_documents_module.h"
-#include "src/modules/workforce/logic/workforce_operations_providers.h"
 #include "src/modules/workforce/workforce_module.h"
 #include "src/modules/workforce_costs/workforce_costs_module.h"
 #include "src/modules/workforce_targets/workforce_targets_module.h"
-#include "src/parties/party_link_steps.h"
-#include "src/parties/party_registry_lookup_panel.h"
-#include "src/parties/party_sharing.h"
 #include "src/platform/dashboard_contribution.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
 #include "src/platform/talvaris_extension.h"
 #include "src/shared/controls/shared_navigation.h"
-#include "src/tools/platform/catalogue/talvaris_tools_page.h"
 #include "src/workspace/authenticated_session_home.h"
 
 namespace talvaris {
@@ -119,26 +103,6 @@ class OrganizationSetupBillingRoute final : public kit::ui::ConsumerWidget {
         std::string(PublicOfferStrings::of(context).text("startWork")));
   }
 };
-
-// The invitation pages the personal account's invitations destination hosts: pasted material goes through
-// the entry gate, as an activation address does.
-personal_account::PersonalAccountHostedPages personalAccountInvitationPages() {
-  personal_account::PersonalAccountHostedPages pages;
-  pages.invitationAcceptance = [](std::optional<std::string> material) {
-    return kit::ui::make<invitations::InvitationAcceptanceGate>(std::move(material));
-  };
-  pages.invitationActivation = [] { return kit::ui::make<invitations::InvitationActivationPage>(); };
-  // The operator's service notice, opening the operations tab.
-  pages.platformServiceNotice = [](const ProfileId& profileId) -> kit::ui::WidgetPtr {
-    return kit::ui::make<platform_admin::PlatformServiceNotice>(profileId);
-  };
-  // "Narzędzia": the tools page, at the catalogue or at the tool shown.
-  pages.toolsCatalog =
-      [](const personal_account::PersonalToolsCatalogRequest& request) -> kit::ui::WidgetPtr {
-    return kit::ui::make<TalvarisToolsPage>(request.toolKey ? "/tools/" + *request.toolKey : "/tools");
-  };
-  return pages;
-}
 
 // A route of the workspace's table, for the entries written out here.
 ModuleRoute legacyRoute(const std::string& path, WorkspacePageBuilder page = {}) {
@@ -198,30 +162,12 @@ std::vector<ModuleEntry> talvarisProductModules() {
   // The work-target picker and opener of the workforce's editor and rows.
   modules.push_back(workforce_targets::moduleEntry());
   modules.push_back(project_finance::moduleEntry());
-  // Time recorded, approved or corrected: the cost summaries, then the project finance overviews read again.
-  modules.push_back({.name = "workforce_finance_refresh", .rootOverrides = [](const ModuleContext&) {
-                       return std::vector<kit::Override>{
-                           workforce::workforceOperationsChangedProvider.overrideWith([](kit::Ref& ref) {
-                             return std::function<void()>([ref] {
-                               ref.invalidate(costs::costsSummaryProvider);
-                               ref.invalidate(project_finance::projectFinanceOverviewProvider);
-                             });
-                           })};
-                     }});
   modules.push_back(finance::moduleEntry());
   modules.push_back(project_documents::moduleEntry());
   modules.push_back(project_parts::moduleEntry());
   // The sheet-metal designer as the parts section's designing tool.
   modules.push_back(sheet_parts::moduleEntry());
   modules.push_back(worker_documents::moduleEntry());
-  // The documents' storage budget button asks the identity dialog for a fresh second factor first.
-  modules.push_back({.name = "project_documents_step_up", .rootOverrides = [](const ModuleContext&) {
-                       return std::vector<kit::Override>{
-                           project_documents::projectDocumentsStorageStepUpProvider.overrideWithValue(
-                               project_documents::ProjectDocumentsStorageStepUp([](kit::ui::BuildContext& c) {
-                                 return personal_account::verifyIdentityMfa(c);
-                               }))};
-                     }});
   // The resources (no page of their own yet) and the rentals of them.
   modules.push_back(resources::moduleEntry());
   modules.push_back(rentals::moduleEntry());
@@ -261,43 +207,12 @@ std::vector<ModuleEntry> talvarisProductModules() {
                      }});
   // Invitations: the entry gate of the activation address and the invitation screens' sources.
   modules.push_back(invitations::moduleEntry());
-  // The party registry: its screens ask the identity dialog for the second factor before a link or a
-  // registry correction is sent.
-  modules.push_back(
-      {.name = "parties", .rootOverrides = [](const ModuleContext&) {
-         return std::vector<kit::Override>{
-             partyProfileLinkVerificationProvider.overrideWithValue(PartyProfileLinkStepUp(
-                 [](kit::ui::BuildContext& c) { return personal_account::verifyIdentityMfa(c); })),
-             partyRegistryVerificationProvider.overrideWithValue(PartyRegistryStepUp(
-                 [](kit::ui::BuildContext& c) { return personal_account::verifyIdentityMfa(c); }))};
-       }});
   // The personal account: not a workspace module, the signed-in home's personal surface.
   modules.push_back(personal_account::moduleEntry());
-  // What the personal account hosts from elsewhere: the invite dialog, the invitation pages, the operator's
-  // notice, the tools page and the party sharing section of its settings.
-  modules.push_back(
-      {.name = "personal_account_hosted", .rootOverrides = [](const ModuleContext&) {
-         return std::vector<kit::Override>{
-             personal_account::personalAccountInvitePersonProvider.overrideWithValue(
-                 personal_account::PersonalAccountInvitePerson(&invitations::invitePerson)),
-             personal_account::personalAccountHostedPagesProvider.overrideWithValue(
-                 personalAccountInvitationPages()),
-             personal_account::personalAccountSettingsSectionsProvider.overrideWithValue(
-                 std::vector<personal_account::PersonalAccountSettingsSectionBuilder>{
-                     [](const AppUser& user) { return kit::ui::make<MyAccountPartySharing>(user.id); }})};
-       }});
   // The personal account's commerce of tools: the compact panel on the tools catalogue.
   modules.push_back(personal_commerce::moduleEntry());
   // The organization's people: the people section's invite button and the owner access editor's step-up.
   modules.push_back(organization_people::moduleEntry());
-  // Platform commerce: the operator's programme changes and offers ask the identity dialog for the second
-  // factor first.
-  modules.push_back(
-      {.name = "platform_commerce_step_up", .rootOverrides = [](const ModuleContext&) {
-         return std::vector<kit::Override>{platform_admin::platformCommerceStepUpProvider.overrideWithValue(
-             platform_admin::PlatformCommerceStepUp(
-                 [](kit::ui::BuildContext& c) { return personal_account::verifyIdentityMfa(c); }))};
-       }});
   // Commerce: the owner's commerce page at /commerce and /build-system, the return and public offer pages.
   modules.push_back(commerce::moduleEntry());
   // The organization's module catalogue: browse the offer, read its terms, ask for a module.

@@ -1,8 +1,15 @@
 // The personal account's entry.
 #include "src/modules/personal_account/personal_account_module.h"
 
+#include "src/core/app_user.h"
 #include "src/modules/personal_account/texts/account_screens_keyed_texts.h"
+#include "src/modules/personal_account/ui/mfa_verification_dialog.h"
 #include "src/modules/personal_account/ui/personal_account_home_page.h"
+#include "src/modules/personal_account/ui/personal_account_ports.h"
+#include "src/parties/party_link_steps.h"
+#include "src/parties/party_registry_lookup_panel.h"
+#include "src/parties/party_sharing.h"
+#include "src/tools/platform/catalogue/talvaris_tools_page.h"
 #include "src/workspace/authenticated_session_home.h"
 
 namespace talvaris::personal_account {
@@ -12,8 +19,25 @@ ModuleEntry moduleEntry() {
       .name = "personal_account",
       .rootOverrides =
           [](const ModuleContext&) {
-            return std::vector<kit::Override>{personalAccountSurfaceProvider.overrideWithValue(
-                PersonalAccountSurfaceBuilder([] { return kit::ui::make<PersonalAccountHomePage>(); }))};
+            return std::vector<kit::Override>{
+                personalAccountSurfaceProvider.overrideWithValue(
+                    PersonalAccountSurfaceBuilder([] { return kit::ui::make<PersonalAccountHomePage>(); })),
+                // "Narzędzia": the tools page, at the catalogue or at the tool shown.
+                personalToolsCatalogPageProvider.overrideWithValue(PersonalToolsCatalogPage(
+                    [](const PersonalToolsCatalogRequest& request) -> kit::ui::WidgetPtr {
+                      return kit::ui::make<TalvarisToolsPage>(request.toolKey ? "/tools/" + *request.toolKey
+                                                                              : "/tools");
+                    })),
+                // The party sharing section of the account settings.
+                personalAccountSettingsSectionsProvider.overrideWithValue(
+                    std::vector<PersonalAccountSettingsSectionBuilder>{
+                        [](const AppUser& user) { return kit::ui::make<MyAccountPartySharing>(user.id); }}),
+                // The party registry's screens ask the identity dialog for the second factor before a link
+                // or a registry correction is sent.
+                partyProfileLinkVerificationProvider.overrideWithValue(
+                    PartyProfileLinkStepUp([](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); })),
+                partyRegistryVerificationProvider.overrideWithValue(
+                    PartyRegistryStepUp([](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
           },
       .texts = {{.file = "src/modules/personal_account/texts/account_screens_keyed_texts.inc",
                  .rows = accountScreensKeyedTextTable(),

@@ -1,6 +1,8 @@
 // The platform administration's entry.
 #include "src/modules/platform_admin/platform_admin_module.h"
 
+#include "src/modules/personal_account/ui/mfa_verification_dialog.h"
+#include "src/modules/personal_account/ui/personal_account_ports.h"
 #include "src/modules/platform_admin/data/platform_customer_operations_port.h"
 #include "src/modules/platform_admin/data/platform_personal_accounts_source.h"
 #include "src/modules/platform_admin/texts/platform_admin_texts.h"
@@ -11,6 +13,7 @@
 #include "src/modules/platform_admin/ui/personal_accounts_section.h"
 #include "src/modules/platform_admin/ui/platform_operations_section.h"
 #include "src/modules/platform_admin/ui/platform_settings_section.h"
+#include "src/modules/platform_admin/ui/recruitment_applications_section.h"
 
 namespace talvaris::platform_admin {
 
@@ -36,6 +39,19 @@ ModuleEntry moduleEntry() {
             return std::vector<kit::Override>{
                 platformPersonalAccountsSourceProvider.overrideWithValue(source),
                 platformCustomerOperationsPortProvider.overrideWithValue(operations)};
+          },
+      // The programme changes and offers ask the identity dialog for the second factor first.
+      .rootOverrides =
+          [](const ModuleContext&) {
+            return std::vector<kit::Override>{
+                platformCommerceStepUpProvider.overrideWithValue(PlatformCommerceStepUp(
+                    [](kit::ui::BuildContext& c) { return personal_account::verifyIdentityMfa(c); })),
+                // The operator's service notice on the personal account's home, opening the operations tab.
+                personal_account::platformServiceNoticePageProvider.overrideWithValue(
+                    personal_account::PlatformServiceNoticePage(
+                        [](const ProfileId& profileId) -> kit::ui::WidgetPtr {
+                          return kit::ui::make<PlatformServiceNotice>(profileId);
+                        }))};
           },
       .texts = {{.file = "src/modules/platform_admin/texts/platform_admin_texts.inc",
                  .rows = platformAdminTextTable()},

@@ -10,6 +10,7 @@
 #include "src/modules/project_finance/ui/project_finance_section.h"
 #include "src/modules/project_finance/ui/project_materials_section.h"
 #include "src/modules/projects/ui/project_details_sections.h"
+#include "src/modules/workforce/logic/workforce_operations_providers.h"
 #include "src/organizations/scope_record.h"
 
 namespace talvaris::project_finance {
@@ -74,6 +75,14 @@ ModuleEntry moduleEntry() {
                     if (!projects::projectScopeIsCurrent(ref, scope)) return;
                     ref.invalidate(projectFinanceOverviewProvider);
                   };
+                }),
+                // Time recorded, approved or corrected: the cost summaries, then the finance overviews read
+                // again.
+                workforce::workforceOperationsChangedProvider.overrideWith([](kit::Ref& ref) {
+                  return std::function<void()>([ref] {
+                    ref.invalidate(costs::costsSummaryProvider);
+                    ref.invalidate(projectFinanceOverviewProvider);
+                  });
                 })};
           }};
   entry.texts = {{.file = "src/modules/project_finance/texts/project_finance_texts.inc",

@@ -25,8 +25,24 @@ const kit::Provider<PersonalAccountInvitePerson> personalAccountInvitePersonProv
   return PersonalAccountInvitePerson();
 });
 
-const kit::Provider<PersonalAccountHostedPages> personalAccountHostedPagesProvider([](kit::Ref&) {
-  return PersonalAccountHostedPages{};
+const kit::Provider<PersonalAccountInvitationPages> personalAccountInvitationPagesProvider([](kit::Ref&) {
+  return PersonalAccountInvitationPages{};
+});
+
+const kit::Provider<PersonalToolsCatalogPage> personalToolsCatalogPageProvider([](kit::Ref&) {
+  return PersonalToolsCatalogPage();
+});
+
+const kit::Provider<PlatformServiceNoticePage> platformServiceNoticePageProvider([](kit::Ref&) {
+  return PlatformServiceNoticePage();
+});
+
+const kit::Provider<PersonalAccountHostedPages> personalAccountHostedPagesProvider([](kit::Ref& ref) {
+  const PersonalAccountInvitationPages invitations = ref.watch(personalAccountInvitationPagesProvider);
+  return PersonalAccountHostedPages{.invitationAcceptance = invitations.acceptance,
+                                    .invitationActivation = invitations.activation,
+                                    .toolsCatalog = ref.watch(personalToolsCatalogPageProvider),
+                                    .platformServiceNotice = ref.watch(platformServiceNoticePageProvider)};
 });
 
 const kit::Provider<std::vector<PersonalAccountSettingsSectionBuilder>>

@@ -53,8 +53,23 @@ struct PersonalToolsCatalogRequest {
   std::function<void()> back{};  // set only when a tool is shown
 };
 
+// The invitation pages, bound by the invitations' entry.
+struct PersonalAccountInvitationPages {
+  std::function<kit::ui::WidgetPtr(std::optional<std::string> material)> acceptance{};
+  std::function<kit::ui::WidgetPtr()> activation{};
+};
+extern const kit::Provider<PersonalAccountInvitationPages> personalAccountInvitationPagesProvider;
+
+// The tools catalogue's body, bound by this module's entry.
+using PersonalToolsCatalogPage = std::function<kit::ui::WidgetPtr(const PersonalToolsCatalogRequest&)>;
+extern const kit::Provider<PersonalToolsCatalogPage> personalToolsCatalogPageProvider;
+
+// The platform's service notice, bound by the platform administration's entry.
+using PlatformServiceNoticePage = std::function<kit::ui::WidgetPtr(const ProfileId& profileId)>;
+extern const kit::Provider<PlatformServiceNoticePage> platformServiceNoticePageProvider;
+
 // Pages that other parts of the product build; an unset builder hides or disables what opens it (the
-// tools page then says the area is not available).
+// tools page then says the area is not available). Unbound, they are the three providers above.
 struct PersonalAccountHostedPages {
   // The invitation acceptance entry with pasted material (none: the entry asks for it).
   std::function<kit::ui::WidgetPtr(std::optional<std::string> material)> invitationAcceptance{};
