@@ -154,6 +154,10 @@ PAGES = {
     "platform-offer-price-module": (None, [A, OFFER, "key:offer-price-modules", "key:module-price-product-devices",
                                            "key:module-price-add-devices"]),
     "platform-offer-price-plan": (None, OFFER_PLANS + ["key:set-price-for-b1000000-0000-4000-8000-000000000001"]),
+    # The variant editor still waiting for its preset and plan: the preset prices' own add button.
+    "platform-offer-price-pending": (None, OFFER_PLANS + ["key:set-price-for-b1000000-0000-4000-8000-000000000001",
+                                                          "pattern:^(Anuluj|Cancel|Abbrechen)$",
+                                                          "key:owner-add-preset-price"]),
     "platform-offer-price-bundle": (None, [A, OFFER, "key:offer-price-modules", "key:owner-add-bundle"]),
     "platform-offer-preset-base": (None, OFFER_PLANS),
     "platform-offer-preset-base-editor": (None, OFFER_PLANS + [
