@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 
 #include "kit/json/shortest_decimal.h"
 #include "src/tools/drawing_to_dxf/drawing_review_flow.h"
@@ -208,27 +209,55 @@ bool DrawingQuestionState::readable(const Json& record) {
          record["reviewStatus"] != Json("rejected") && reviewFinite(record["value"]);
 }
 
-bool DrawingQuestionState::compatibleReading(const Json& record) const {
-  const Json& featureId = question_["featureId"];
-  const Json& wanted = question_["parameter"];
-  for (const Json& feature : document_["features"].elements()) {
+namespace {
+
+// The pool entries that name a reading (with a parameter), by the reading's id.
+std::unordered_map<std::string, std::vector<const Json*>> poolByReading(const Json& document) {
+  std::unordered_map<std::string, std::vector<const Json*>> out;
+  for (const Json& feature : document["features"].elements()) {
     if (!feature.isObject()) continue;
     for (const Json* entry : poolEntries(feature)) {
-      if ((*entry)["value"]["id"] != record["id"] || !(*entry)["parameter"].isString()) continue;
-      if ((*entry)["parameter"] != wanted) return false;
-      const auto candidates = (*entry)["candidateFeatureIds"].elements();
-      if (std::ranges::find(candidates, featureId) == candidates.end()) return false;
+      if ((*entry)["value"]["id"].isString() && (*entry)["parameter"].isString())
+        out[std::string((*entry)["value"]["id"].asString())].push_back(entry);
     }
   }
+  return out;
+}
+
+// Every pool entry of the reading asks this parameter of a list naming this feature, and the unit is of
+// the question's kind (an angle or a length).
+bool compatibleWith(const Json& record, const std::vector<const Json*>& entries, const Json& featureId,
+                    const Json& wanted, bool angular) {
+  for (const Json* entry : entries) {
+    if ((*entry)["parameter"] != wanted) return false;
+    const auto candidates = (*entry)["candidateFeatureIds"].elements();
+    if (std::ranges::find(candidates, featureId) == candidates.end()) return false;
+  }
   const bool angleUnit = record["unit"] == Json("deg") || record["unit"] == Json("rad");
-  return angular() ? angleUnit : !angleUnit;
+  return angular ? angleUnit : !angleUnit;
+}
+
+}  // namespace
+
+bool DrawingQuestionState::compatibleReading(const Json& record) const {
+  const auto pool = poolByReading(document_);
+  const auto found = record["id"].isString() ? pool.find(std::string(record["id"].asString())) : pool.end();
+  return compatibleWith(record, found == pool.end() ? std::vector<const Json*>() : found->second,
+                        question_["featureId"], question_["parameter"], angular());
 }
 
 std::vector<Json> DrawingQuestionState::offered(const std::vector<Json>& candidates) const {
+  // The pool is read once for all candidates: a document may hold thousands of pooled readings.
+  const auto pool = poolByReading(document_);
+  const bool angle = angular();
   std::vector<Json> out;
   std::set<std::string> seen;
   for (const Json& record : candidates) {
-    if (!readable(record) || !compatibleReading(record)) continue;
+    if (!readable(record)) continue;
+    const auto found = pool.find(std::string(record["id"].asString()));
+    if (!compatibleWith(record, found == pool.end() ? std::vector<const Json*>() : found->second,
+                        question_["featureId"], question_["parameter"], angle))
+      continue;
     if (seen.insert(std::string(record["id"].asString())).second) out.push_back(record);
   }
   return out;

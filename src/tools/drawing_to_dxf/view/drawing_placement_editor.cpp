@@ -39,6 +39,19 @@ std::string drawingAnswerFailureKey(std::exception_ptr error, DrawingFailureKeys
   return key;
 }
 
+namespace {
+
+constexpr std::pair<std::string_view, std::string_view> kPlacementFailures[] = {
+    {"drawing.reconstruct.placement_geometry_required", "placementNeedsGeometry"},
+    {"drawing.reconstruct.invalid_dimension", "required"},
+    {"drawing.reconstruct.stale_binding", "bindingStale"}};
+
+}  // namespace
+
+std::string drawingPlacementFailureKey(std::exception_ptr error) {
+  return drawingAnswerFailureKey(std::move(error), kPlacementFailures);
+}
+
 kit::Future<std::exception_ptr> drawingAnswerSent(std::function<kit::Future<void>(const kit::Json&)> submit,
                                                   kit::Json request) {
   try {
@@ -56,11 +69,6 @@ namespace material = kit::ui::material;
 using kit::Json;
 using kit::ui::Key;
 using kit::ui::make;
-
-constexpr std::pair<std::string_view, std::string_view> kPlacementFailures[] = {
-    {"drawing.reconstruct.placement_geometry_required", "placementNeedsGeometry"},
-    {"drawing.reconstruct.invalid_dimension", "required"},
-    {"drawing.reconstruct.stale_binding", "bindingStale"}};
 
 class PlacementEditorState final : public ui::State<DrawingPlacementEditor> {
  public:
@@ -309,7 +317,7 @@ class PlacementEditorState final : public ui::State<DrawingPlacementEditor> {
     // A sent request keeps the editor busy until the next binding; a failure frees it with its text.
     if (failure && mounted()) {
       setState([&] {
-        error_ = drawingAnswerFailureKey(failure, kPlacementFailures);
+        error_ = drawingPlacementFailureKey(failure);
         saving_ = false;
       });
     }

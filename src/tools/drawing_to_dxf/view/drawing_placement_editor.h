@@ -29,6 +29,9 @@ using DrawingFailureKeys = std::span<const std::pair<std::string_view, std::stri
 // The text key of a failed answer: the key of the last issue of a ToolExecutionFailure whose code `keys`
 // lists, else "serviceError" (any other failure, or no listed code).
 std::string drawingAnswerFailureKey(std::exception_ptr error, DrawingFailureKeys keys);
+// The placement editor's text of a failed request ("placementNeedsGeometry", "required", "bindingStale",
+// else "serviceError").
+std::string drawingPlacementFailureKey(std::exception_ptr error);
 // Sends an editor's request through `submit`; the failure it ended with, or none.
 kit::Future<std::exception_ptr> drawingAnswerSent(std::function<kit::Future<void>(const kit::Json&)> submit,
                                                   kit::Json request);

@@ -49,6 +49,8 @@ DrawingQuestionReadings::DrawingQuestionReadings(Json document, Json question, s
       parameter_(reviewJsonText(question_["parameter"])),
       state_(document_, question_, locale_) {
   annotations_ = state_.annotations();
+  for (std::size_t i = 0; i < annotations_.size(); ++i)
+    annotationIndex_.emplace(reviewJsonText(annotations_[i]["id"]), i);
   const Json& proposed = state_.proposed();
   replacesReading_ = proposed["parameters"][parameter_]["value"].isNumber();
   const Json& code = question_["code"];
@@ -122,10 +124,8 @@ std::optional<double> DrawingQuestionReadings::enteredNumber(const std::string& 
 
 const Json* DrawingQuestionReadings::selectedRecord(const std::optional<std::string>& sourceId) const {
   if (!sourceId) return nullptr;
-  for (const Json& reading : annotations_) {
-    if (reading["id"] == Json(*sourceId)) return &reading;
-  }
-  return nullptr;
+  const auto found = annotationIndex_.find(*sourceId);
+  return found == annotationIndex_.end() ? nullptr : &annotations_[found->second];
 }
 
 bool DrawingQuestionReadings::usesSource(const std::string& text,
@@ -222,17 +222,25 @@ std::string DrawingQuestionReadings::conflictEvidenceLabel(const Json& item) con
 
 namespace {
 
-namespace ui = kit::ui;
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::make;
-
 constexpr std::pair<std::string_view, std::string_view> kAnswerFailures[] = {
     {"drawing.reconstruct.incompatible_unit", "answerUnitMismatch"},
     {"drawing.reconstruct.unknown_unit", "answerUnitMismatch"},
     {"drawing.reconstruct.invalid_dimension", "answerInvalidNumber"},
     {"drawing.reconstruct.invalid_answer", "answerInvalidNumber"},
     {"drawing.reconstruct.stale_binding", "bindingStale"}};
+
+}  // namespace
+
+std::string drawingQuestionFailureKey(std::exception_ptr error) {
+  return drawingAnswerFailureKey(std::move(error), kAnswerFailures);
+}
+
+namespace {
+
+namespace ui = kit::ui;
+namespace material = kit::ui::material;
+using kit::ui::Key;
+using kit::ui::make;
 
 class QuestionEditorState final : public ui::State<DrawingQuestionEditor> {
  public:
@@ -713,7 +721,7 @@ kit::Future<void> QuestionEditorState::submitAnswer(Json answer) {
   // A sent answer keeps the editor busy until the next binding; a failure frees it with its text.
   if (failure && mounted()) {
     setState([&] {
-      error_ = drawingAnswerFailureKey(failure, kAnswerFailures);
+      error_ = drawingQuestionFailureKey(failure);
       saving_ = false;
     });
   }

@@ -9,10 +9,12 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kit/async/future.h"
@@ -72,6 +74,7 @@ class DrawingQuestionReadings {
   std::string parameter_;
   DrawingQuestionState state_;
   std::vector<kit::Json> annotations_;
+  std::unordered_map<std::string, std::size_t> annotationIndex_;  // first of each id
   bool replacesReading_ = false;
   bool unsupported_ = false;
   bool slotRotation_ = false;
@@ -81,6 +84,10 @@ class DrawingQuestionReadings {
   std::vector<kit::Json> quickReadings_;
   std::vector<kit::Json> conflictEvidence_;
 };
+
+// The question editor's text of a failed answer ("answerUnitMismatch", "answerInvalidNumber",
+// "bindingStale", else "serviceError").
+std::string drawingQuestionFailureKey(std::exception_ptr error);
 
 class DrawingQuestionEditor final : public kit::ui::StatefulWidget {
  public:

@@ -1,0 +1,143 @@
+// The review editors' engine calls against the stand-in: the placement editor's bindGeometry and the
+// question editor's applyAnswer of the demo bracket, and both under the fault matrix, each fault ending in
+// the text the editor shows.
+#include <gtest/gtest.h>
+
+#include "localbackend/areas/drawing_engine.h"
+#include "localbackend/areas/tool_area_test_world.h"
+#include "localbackend/demo_ids.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/tools/drawing_to_dxf/reconstruction_executor.h"
+#include "src/tools/drawing_to_dxf/view/drawing_placement_editor.h"
+#include "src/tools/drawing_to_dxf/view/drawing_question_editor.h"
+#include "src/tools/drawing_to_dxf/view/drawing_to_dxf_tool.h"
+#include "src/tools/platform/sdk/tool_cancellation_token.h"
+#include "src/tools/platform/sdk/tool_host_services.h"
+
+namespace talvaris::localbackend {
+namespace {
+
+using drawing_to_dxf::drawingRequest;
+using kit::Json;
+
+struct AnswerWorld : ToolAreaWorld<drawing_to_dxf::DrawingToDxfTool> {
+  AnswerWorld() : ToolAreaWorld(drawing_to_dxf::makeDrawingToDxfTool()) {
+    engine = adapter->domainService(ToolKey("drawing_to_dxf"), std::nullopt);
+  }
+  ToolRunContext context(
+      std::shared_ptr<ToolCancellationToken> token = std::make_shared<ToolCancellationToken>()) const {
+    return {.cancellation = std::move(token),
+            .capabilities = port,
+            .externalServices = std::make_shared<ToolExternalServiceRegistry>(
+                ToolExternalServiceRegistry::Services{{"drawing_engine", engine}})};
+  }
+  Json bracket() {
+    const kit::Future<Json> loaded = settled(engine->invoke(
+        drawingRequest("loadDraft", Json::object({{"draftId", kDrawingDemoBracket}}))["request"], context()));
+    EXPECT_EQ(failureOf(loaded), "none");
+    return loaded.isReady() && !loaded.hasError() ? loaded.value()["document"] : Json();
+  }
+  std::shared_ptr<ToolExternalServicePort> engine;
+};
+
+// The editor's text of the call's end: "answered", or the failure's text as the editor maps it.
+kit::Future<std::string> editorText(kit::Future<Json> call, std::string (*key)(std::exception_ptr)) {
+  std::exception_ptr failure;
+  try {
+    co_await call;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  co_return failure ? key(failure) : std::string("answered");
+}
+
+kit::Future<std::string> settle(AnswerWorld& world, kit::Future<std::string> future) {
+  return talvaris::testing::settledByPolls(world.loop, std::move(future), 300);
+}
+
+Json placement(const Json& document, double value) {
+  return drawingRequest("bindGeometry", Json::object({{"document", document},
+                                                      {"kind", "placement"},
+                                                      {"featureId", "hole-1"},
+                                                      {"axis", "x"},
+                                                      {"edge", "left"},
+                                                      {"reference", "center"},
+                                                      {"value", value},
+                                                      {"unit", "mm"},
+                                                      {"confirmValue", true},
+                                                      {"replacePosition", true}}))["request"];
+}
+
+TEST(DrawingAnswers, ThePlacementIsBoundAndAStaleAnswerRefused) {
+  AnswerWorld world;
+  world.signIn("owner", demo::kOwnerId);
+  const Json bracket = world.bracket();
+  ASSERT_TRUE(bracket.isObject());
+  const kit::Future<std::string> bound =
+      settle(world, editorText(world.engine->invoke(placement(bracket, 45), world.context()),
+                               drawing_to_dxf::drawingPlacementFailureKey));
+  ASSERT_TRUE(bound.isReady());
+  EXPECT_EQ(bound.value(), "answered");
+  // The same revision again: the draft moved on, the editor says so.
+  const kit::Future<std::string> again =
+      settle(world, editorText(world.engine->invoke(placement(bracket, 46), world.context()),
+                               drawing_to_dxf::drawingPlacementFailureKey));
+  EXPECT_NE(again.value(), "answered");
+  // An answer to a question the document does not hold is a stale binding.
+  const Json answer = drawingRequest(
+      "applyAnswer", Json::object({{"document", world.bracket()},
+                                   {"questionId", "q-none"},
+                                   {"answer", Json::object({{"choice", "confirm"}})}}))["request"];
+  const kit::Future<std::string> stale = settle(
+      world,
+      editorText(world.engine->invoke(answer, world.context()), drawing_to_dxf::drawingQuestionFailureKey));
+  EXPECT_EQ(stale.value(), "bindingStale");
+}
+
+TEST(DrawingAnswers, BothCallsUnderTheFaultMatrix) {
+  using talvaris::testing::FaultOutcome;
+  AnswerWorld world;
+  world.signIn("owner", demo::kOwnerId);
+  const Json bracket = world.bracket();
+  ASSERT_TRUE(bracket.isObject());
+  const Json answer = drawingRequest(
+      "applyAnswer", Json::object({{"document", bracket},
+                                   {"questionId", "q-1"},
+                                   {"answer", Json::object({{"choice", "confirm"}})}}))["request"];
+  const auto describe = [](const std::string& text) { return text; };
+  // Every fault of the wire reaches the editors as a failure they have no own text for.
+  const auto failed = talvaris::testing::everyFault(FaultOutcome::answers("serviceError"), false);
+  talvaris::testing::runStoreFaultMatrix(
+      world, {{{.name = "bindGeometry placement",
+                .method = "POST",
+                .path = "/functions/v1/tool-products",
+                .call =
+                    [&] {
+                      return talvaris::testing::answered(
+                          editorText(world.engine->invoke(placement(bracket, 45), world.context()),
+                                     drawing_to_dxf::drawingPlacementFailureKey),
+                          describe);
+                    }},
+               failed},
+              {{.name = "applyAnswer",
+                .method = "POST",
+                .path = "/functions/v1/tool-products",
+                .call =
+                    [&] {
+                      return talvaris::testing::answered(
+                          editorText(world.engine->invoke(answer, world.context()),
+                                     drawing_to_dxf::drawingQuestionFailureKey),
+                          describe);
+                    }},
+               failed}});
+  // A cancelled call too.
+  auto token = std::make_shared<ToolCancellationToken>();
+  token->cancel();
+  const kit::Future<std::string> cancelled =
+      settle(world, editorText(world.engine->invoke(placement(bracket, 45), world.context(token)),
+                               drawing_to_dxf::drawingPlacementFailureKey));
+  EXPECT_EQ(cancelled.value(), "serviceError");
+}
+
+}  // namespace
+}  // namespace talvaris::localbackend
