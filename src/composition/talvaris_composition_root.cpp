@@ -13,6 +13,7 @@
 #include "kit/time/clock.h"
 #include "src/app/acting_context_session_binders.h"
 #include "src/app/cmms_app.h"
+#include "src/composition/adapters/organization_store_bindings.h"
 #include "src/composition/talvaris_navigation_groups.h"
 #include "src/composition/talvaris_product_modules.h"
 #include "src/composition/talvaris_session_home.h"
@@ -102,6 +103,8 @@ std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompos
   overrides.push_back(workspacePageRegistryProvider.overrideWithValue(workspaceRoutesOf(modules)));
   overrides.push_back(organizationExtensionSectionsProvider.overrideWithValue(extensionSectionsOf(modules)));
   overrides.push_back(platformOwnerHomeTabsProvider.overrideWithValue(platformOwnerTabsOf(modules)));
+  // The organization's numbering, file budget and customer party candidates over the backend.
+  for (kit::Override& o : organizationStoreBindings()) overrides.push_back(std::move(o));
   for (kit::Override& o : moduleBindingsOf(modules, ModuleContext{.ports = ports}))
     overrides.push_back(std::move(o));
   if (ports.backend) {

@@ -25,7 +25,6 @@
 #include "kit/ui/basic_layout.h"
 #include "src/app/acting_context_session_binders.h"
 #include "src/app/cmms_app.h"
-#include "src/composition/organization_settings_bindings.h"
 #include "src/composition/talvaris_product_modules.h"
 #include "src/composition/testing/product_root.h"
 #include "src/core/app_lifecycle_provider.h"
@@ -38,6 +37,7 @@
 #include "src/l10n/public_locale_controller.h"
 #include "src/modules/devices/ui/devices_page.h"
 #include "src/modules/invitations/ui/invitation_acceptance_gate.h"
+#include "src/modules/organization_settings/organization_settings_bindings.h"
 #include "src/modules/organization_settings/ui/organization_file_budget_editor.h"
 #include "src/modules/organization_settings/ui/service_company_settings_controller.h"
 #include "src/modules/personal_account/ui/personal_account_ports.h"
@@ -343,7 +343,7 @@ TEST(OrganizationSettingsBindings, OfferTheFileBudgetActionToAPlatformOwnerOnly)
     SCOPED_TRACE(c.name);
     kit::ManualEventLoop loop;
     kit::ProviderContainer container(
-        {organizationFileBudgetConfigureBinding(),
+        {organization_settings::organizationFileBudgetConfigureBinding(),
          activeOrganizationPlatformContextProvider.overrideWithValue(c.context)});
     EXPECT_EQ(
         static_cast<bool>(container.read(organization_settings::organizationFileBudgetConfigureProvider)),

@@ -1,14 +1,10 @@
 // Where a module joins the product: one entry below, in the product's extension order.
 #include "src/composition/talvaris_product_modules.h"
 
-#include "kit/core/errors.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/consumer.h"
 #include "kit/ui/widget.h"
-#include "src/commerce/texts/public_offer_strings.h"
-#include "src/composition/adapters/organization_store_bindings.h"
 #include "src/composition/customer_card_bindings.h"
-#include "src/composition/organization_settings_bindings.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/composition/talvaris_organization_extensions.h"
 #include "src/modules/calendar/calendar_module.h"
@@ -23,7 +19,6 @@
 #include "src/modules/customers/customers_module.h"
 #include "src/modules/dashboard/dashboard_module.h"
 #include "src/modules/design_intakes/design_intakes_module.h"
-#include "src/modules/design_intakes/ui/organization_individual_offer_request.h"
 #include "src/modules/device_analytics/device_analytics_module.h"
 #include "src/modules/devices/devices_module.h"
 #include "src/modules/devices/ui/device_details_sections.h"
@@ -36,12 +31,8 @@
 #include "src/modules/module_presets/data/module_presets.h"
 #include "src/modules/module_presets/module_presets_module.h"
 #include "src/modules/organization_people/organization_people_module.h"
-#include "src/modules/organization_people/ui/organization_people_section.h"
 #include "src/modules/organization_settings/organization_settings_module.h"
-#include "src/modules/organization_settings/ui/billing_profile_section.h"
-#include "src/modules/organization_settings/ui/organization_settings_page.h"
 #include "src/modules/personal_account/personal_account_module.h"
-#include "src/modules/personal_account/ui/data_lifecycle_dialog.h"
 #include "src/modules/personal_commerce/personal_commerce_module.h"
 #include "src/modules/platform_admin/platform_admin_module.h"
 #include "src/modules/platform_offer/platform_offer_module.h"
@@ -69,50 +60,6 @@
 
 namespace talvaris {
 
-namespace {
-
-// "/settings": the settings page, whose extensions entry opens "/extensions" on top of it.
-class OrganizationSettingsRoute final : public kit::ui::ConsumerWidget {
- public:
-  explicit OrganizationSettingsRoute(std::optional<std::string> section) : section(std::move(section)) {}
-  kit::ui::WidgetPtr build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const override {
-    std::function<void(const std::string&)> push = ref.read(appPushLocationProvider);
-    return kit::ui::make<organization_settings::OrganizationSettingsPage>(
-        organization_settings::OrganizationSettingsPageOptions{
-            .section = section,
-            .onOpenExtensions = [push] { push("/extensions"); },
-            .dataRequests = [](const OrganizationId& organization) -> kit::ui::WidgetPtr {
-              return kit::ui::make<personal_account::DataLifecycleSettingsButton>(organization);
-            },
-            .peopleSection = [] { return kit::ui::make<organization_people::OrganizationPeopleSection>(); },
-            .individualOfferRequest =
-                [] { return kit::ui::make<design_intakes::OrganizationIndividualOfferRequest>(); }});
-  }
-  const std::optional<std::string> section;
-};
-
-// "/organization-setup" for an owner: the billing details, whose save starts the work at "/".
-class OrganizationSetupBillingRoute final : public kit::ui::ConsumerWidget {
- public:
-  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override {
-    std::function<void(const std::string&)> go = ref.read(appNavigateToLocationProvider);
-    return kit::ui::make<organization_settings::BillingProfileSection>(
-        [go] {
-          if (go) go("/");
-        },
-        std::string(PublicOfferStrings::of(context).text("startWork")));
-  }
-};
-
-// A route of the workspace's table, for the entries written out here.
-ModuleRoute legacyRoute(const std::string& path, WorkspacePageBuilder page = {}) {
-  const WorkspaceRouteDefinition* route = findWorkspaceRoute(path);
-  if (!route) throw kit::ArgumentError("no workspace route at " + path);
-  return ModuleRoute{.route = *route, .page = std::move(page)};
-}
-
-}  // namespace
-
 std::vector<ModuleEntry> talvarisProductModules() {
   std::vector<ModuleEntry> modules;
   // A module adds one line: modules.push_back(<name>::moduleEntry()). The entries below that are written
@@ -132,11 +79,11 @@ std::vector<ModuleEntry> talvarisProductModules() {
   // Calendar, Autenti and Outlook cards), and the calendar header's shortcut to it.
   modules.push_back(
       {.name = "organization_extensions",
-       .routes = {legacyRoute("/extensions",
-                              [](const WorkspaceRouteArguments& a) {
-                                return kit::ui::make<TalvarisOrganizationExtensionsRoute>(
-                                    a.optionalValue("googleCalendar"));
-                              })},
+       .routes = {moduleRouteAt("/extensions",
+                                [](const WorkspaceRouteArguments& a) {
+                                  return kit::ui::make<TalvarisOrganizationExtensionsRoute>(
+                                      a.optionalValue("googleCalendar"));
+                                })},
        .rootOverrides = [](const ModuleContext&) {
          return std::vector<kit::Override>{
              financeExtensionConnectionsProvider.overrideWithValue(FinanceExtensionConnectionsBuilder(
@@ -184,27 +131,8 @@ std::vector<ModuleEntry> talvarisProductModules() {
   modules.push_back(platform_pricing::moduleEntry());
   // System-design intakes: the inbox's intake view; the owner's offer request card on the settings page.
   modules.push_back(design_intakes::moduleEntry());
-  // The organization's settings: their text tables; their pages below.
+  // The organization's settings: the settings page and its text tables.
   modules.push_back(organization_settings::moduleEntry());
-  // The settings page of every workspace and the organization setup: the page hosts the personal account's
-  // data requests and the people section, and the personal account uses the settings controller, so the
-  // routes are bound here.
-  modules.push_back({.name = "organization_settings_pages",
-                     .routes = {legacyRoute("/settings",
-                                            [](const WorkspaceRouteArguments& a) {
-                                              return kit::ui::make<OrganizationSettingsRoute>(
-                                                  a.optionalValue("section"));
-                                            }),
-                                legacyRoute("/organization-setup",
-                                            [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
-                                              return kit::ui::make<OrganizationSetupBillingRoute>();
-                                            })},
-                     .rootOverrides = [](const ModuleContext& context) {
-                       std::vector<kit::Override> overrides = organizationStoreBindings();
-                       overrides.push_back(accountSettingsRepositoryBinding(context.ports.http));
-                       overrides.push_back(organizationFileBudgetConfigureBinding());
-                       return overrides;
-                     }});
   // Invitations: the entry gate of the activation address and the invitation screens' sources.
   modules.push_back(invitations::moduleEntry());
   // The personal account: not a workspace module, the signed-in home's personal surface.

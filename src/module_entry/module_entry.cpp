@@ -1,11 +1,18 @@
 // The product's parts collected from the module entries.
 #include "src/module_entry/module_entry.h"
 
+#include "kit/core/errors.h"
 #include "src/platform/dashboard_contribution.h"
 #include "src/platform/module_navigation_item.h"
 #include "src/platform/talvaris_extension.h"
 
 namespace talvaris {
+
+ModuleRoute moduleRouteAt(const std::string& path, WorkspacePageBuilder page) {
+  const WorkspaceRouteDefinition* route = findWorkspaceRoute(path);
+  if (!route) throw kit::ArgumentError("no workspace route at " + path);
+  return ModuleRoute{.route = *route, .page = std::move(page)};
+}
 
 std::vector<std::shared_ptr<const TalvarisExtension>> moduleDefinitionsOf(
     const std::vector<ModuleEntry>& entries) {

@@ -44,6 +44,10 @@ struct ModuleRoute {
   WorkspacePageBuilder page{};
 };
 
+// The workspace table's route at `path` with the module's page; a kit::ArgumentError when the table has
+// none there.
+ModuleRoute moduleRouteAt(const std::string& path, WorkspacePageBuilder page = {});
+
 // One of a module's text tables, for the product's check of every table (three languages, the same
 // placeholders, names as keys).
 struct ModuleTextTable {

@@ -4,6 +4,7 @@
 #include "kit/core/errors.h"
 #include "kit/ui/consumer.h"
 #include "src/app/cmms_app.h"
+#include "src/commerce/texts/public_offer_strings.h"
 #include "src/modules/commerce/data/order_service_source.h"
 #include "src/modules/commerce/data/organization_commerce_source.h"
 #include "src/modules/commerce/data/public_offer_catalog.h"
@@ -13,6 +14,7 @@
 #include "src/modules/commerce/ui/commerce_return_page.h"
 #include "src/modules/commerce/ui/organization_commerce_page.h"
 #include "src/modules/commerce/ui/public_offer_entry.h"
+#include "src/modules/organization_settings/ui/billing_profile_section.h"
 #include "src/shared/controls/shared_navigation.h"
 
 namespace talvaris::commerce {
@@ -33,25 +35,36 @@ class BuildSystemRoutePage final : public kit::ui::ConsumerWidget {
   }
 };
 
-ModuleRoute routeAt(const std::string& path, WorkspacePageBuilder page) {
-  const WorkspaceRouteDefinition* route = findWorkspaceRoute(path);
-  if (!route) throw kit::ArgumentError("no workspace route at " + path);
-  return ModuleRoute{.route = *route, .page = std::move(page)};
-}
+// "/organization-setup" for an owner: the billing details, whose save starts the work at "/".
+class OrganizationSetupBillingRoute final : public kit::ui::ConsumerWidget {
+ public:
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override {
+    std::function<void(const std::string&)> go = ref.read(appNavigateToLocationProvider);
+    return kit::ui::make<organization_settings::BillingProfileSection>(
+        [go] {
+          if (go) go("/");
+        },
+        std::string(PublicOfferStrings::of(context).text("startWork")));
+  }
+};
 
 }  // namespace
 
 ModuleEntry moduleEntry() {
   ModuleEntry entry{
       .name = "commerce",
-      .routes = {routeAt("/commerce",
-                         [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
-                           return kit::ui::make<OrganizationCommercePage>();
-                         }),
-                 routeAt("/build-system",
-                         [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
-                           return kit::ui::make<BuildSystemRoutePage>();
-                         })},
+      .routes = {moduleRouteAt("/commerce",
+                               [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                                 return kit::ui::make<OrganizationCommercePage>();
+                               }),
+                 moduleRouteAt("/build-system",
+                               [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                                 return kit::ui::make<BuildSystemRoutePage>();
+                               }),
+                 moduleRouteAt("/organization-setup",
+                               [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                                 return kit::ui::make<OrganizationSetupBillingRoute>();
+                               })},
       .storeProviders =
           [](const ModuleContext& context) {
             std::shared_ptr<OrganizationCommerceSource> commerce =

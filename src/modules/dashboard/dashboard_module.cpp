@@ -1,7 +1,6 @@
 // The dashboard's entry.
 #include "src/modules/dashboard/dashboard_module.h"
 
-#include "kit/core/errors.h"
 #include "src/modules/dashboard/texts/dashboard_keyed_texts.h"
 #include "src/modules/dashboard/texts/dashboard_strings.h"
 #include "src/modules/dashboard/ui/dashboard_page.h"
@@ -9,13 +8,10 @@
 namespace talvaris::dashboard {
 
 ModuleEntry moduleEntry() {
-  const WorkspaceRouteDefinition* route = findWorkspaceRoute("/");
-  if (route == nullptr) throw kit::ArgumentError("no workspace route at /");
   ModuleEntry entry{.name = "dashboard",
-                    .routes = {ModuleRoute{.route = *route,
-                                           .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
-                                             return kit::ui::make<DashboardPage>();
-                                           }}}};
+                    .routes = {moduleRouteAt("/", [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                      return kit::ui::make<DashboardPage>();
+                    })}};
   entry.texts = {{.file = "src/modules/dashboard/texts/dashboard_texts.inc", .rows = dashboardTextTable()},
                  {.file = "src/modules/dashboard/texts/dashboard_keyed_texts.inc",
                   .rows = dashboardKeyedTextTable(),

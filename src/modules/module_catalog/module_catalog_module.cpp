@@ -1,7 +1,6 @@
 // The module catalogue's entry.
 #include "src/modules/module_catalog/module_catalog_module.h"
 
-#include "kit/core/errors.h"
 #include "src/modules/module_catalog/data/visible_commercial_catalog_source.h"
 #include "src/modules/module_catalog/texts/module_catalog_keyed_texts.h"
 #include "src/modules/module_catalog/ui/talvaris_module_catalog_page.h"
@@ -9,14 +8,12 @@
 namespace talvaris::module_catalog {
 
 ModuleEntry moduleEntry() {
-  const WorkspaceRouteDefinition* route = findWorkspaceRoute("/module-catalog");
-  if (route == nullptr) throw kit::ArgumentError("no workspace route at /module-catalog");
   ModuleEntry entry{
       .name = "module_catalog",
-      .routes = {ModuleRoute{.route = *route,
-                             .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
-                               return kit::ui::make<TalvarisModuleCatalogPage>();
-                             }}},
+      .routes = {moduleRouteAt("/module-catalog",
+                               [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                                 return kit::ui::make<TalvarisModuleCatalogPage>();
+                               })},
       .storeProviders = [](const ModuleContext& context) {
         std::shared_ptr<OrganizationVisibleCommercialCatalogSource> source =
             std::make_shared<SupabaseOrganizationVisibleCommercialCatalogSource>(context.ports.backend);

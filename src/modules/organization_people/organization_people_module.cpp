@@ -4,6 +4,7 @@
 #include "src/modules/invitations/ui/organization_person_invite_dialog.h"
 #include "src/modules/organization_people/ui/organization_owner_access_section.h"
 #include "src/modules/organization_people/ui/organization_people_section.h"
+#include "src/modules/organization_settings/ui/organization_settings_page.h"
 #include "src/modules/personal_account/ui/mfa_verification_dialog.h"
 
 namespace talvaris::organization_people {
@@ -27,7 +28,11 @@ ModuleEntry moduleEntry() {
             // The operator's owner access editor asks the identity dialog for the second factor before a
             // save.
             organizationOwnerAccessStepUpProvider.overrideWithValue(OwnerAccessStepUp(
-                [](kit::ui::BuildContext& c) { return personal_account::verifyIdentityMfa(c); }))};
+                [](kit::ui::BuildContext& c) { return personal_account::verifyIdentityMfa(c); })),
+            // The people section on the organization settings page.
+            organization_settings::settingsPeopleSectionProvider.overrideWithValue(
+                organization_settings::SettingsSectionBuilder(
+                    [] { return kit::ui::make<OrganizationPeopleSection>(); }))};
       }};
 }
 

@@ -2,7 +2,9 @@
 #include "src/modules/personal_account/personal_account_module.h"
 
 #include "src/core/app_user.h"
+#include "src/modules/organization_settings/ui/organization_settings_page.h"
 #include "src/modules/personal_account/texts/account_screens_keyed_texts.h"
+#include "src/modules/personal_account/ui/data_lifecycle_dialog.h"
 #include "src/modules/personal_account/ui/mfa_verification_dialog.h"
 #include "src/modules/personal_account/ui/personal_account_home_page.h"
 #include "src/modules/personal_account/ui/personal_account_ports.h"
@@ -28,6 +30,12 @@ ModuleEntry moduleEntry() {
                       return kit::ui::make<TalvarisToolsPage>(request.toolKey ? "/tools/" + *request.toolKey
                                                                               : "/tools");
                     })),
+                // The organization's data requests button on its settings page.
+                organization_settings::settingsDataRequestsProvider.overrideWithValue(
+                    organization_settings::SettingsDataRequestsBuilder(
+                        [](const OrganizationId& organization) -> kit::ui::WidgetPtr {
+                          return kit::ui::make<DataLifecycleSettingsButton>(organization);
+                        })),
                 // The party sharing section of the account settings.
                 personalAccountSettingsSectionsProvider.overrideWithValue(
                     std::vector<PersonalAccountSettingsSectionBuilder>{

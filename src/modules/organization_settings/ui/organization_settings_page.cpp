@@ -164,4 +164,24 @@ std::unique_ptr<kit::ui::StateBase> OrganizationSettingsPage::createState() cons
   return std::make_unique<OrganizationSettingsPageState>();
 }
 
+const kit::Provider<SettingsDataRequestsBuilder> settingsDataRequestsProvider([](kit::Ref&) {
+  return SettingsDataRequestsBuilder();
+});
+const kit::Provider<SettingsSectionBuilder> settingsPeopleSectionProvider([](kit::Ref&) {
+  return SettingsSectionBuilder();
+});
+const kit::Provider<SettingsSectionBuilder> settingsIndividualOfferRequestProvider([](kit::Ref&) {
+  return SettingsSectionBuilder();
+});
+
+WidgetPtr OrganizationSettingsRoute::build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const {
+  std::function<void(const std::string&)> push = ref.read(appPushLocationProvider);
+  return make<OrganizationSettingsPage>(OrganizationSettingsPageOptions{
+      .section = section,
+      .onOpenExtensions = [push] { push("/extensions"); },
+      .dataRequests = ref.read(settingsDataRequestsProvider),
+      .peopleSection = ref.read(settingsPeopleSectionProvider),
+      .individualOfferRequest = ref.read(settingsIndividualOfferRequestProvider)});
+}
+
 }  // namespace talvaris::organization_settings

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "kit/state/provider.h"
 #include "kit/ui/consumer.h"
 #include "src/core/ids.h"
 
@@ -37,5 +38,21 @@ class OrganizationSettingsPage final : public kit::ui::ConsumerStatefulWidget {
 
 // The tab a section query opens: 1 for "modules", else 0.
 int organizationSettingsInitialTab(const std::optional<std::string>& section);
+
+// The sections other modules place on the page, each bound by that module's entry (the personal account's
+// data requests, the organization people's section, the design intakes' offer request); unbound: left out.
+using SettingsDataRequestsBuilder = std::function<kit::ui::WidgetPtr(const OrganizationId& organizationId)>;
+extern const kit::Provider<SettingsDataRequestsBuilder> settingsDataRequestsProvider;
+using SettingsSectionBuilder = std::function<kit::ui::WidgetPtr()>;
+extern const kit::Provider<SettingsSectionBuilder> settingsPeopleSectionProvider;
+extern const kit::Provider<SettingsSectionBuilder> settingsIndividualOfferRequestProvider;
+
+// "/settings": the page with the sections above, whose extensions entry opens "/extensions" on top of it.
+class OrganizationSettingsRoute final : public kit::ui::ConsumerWidget {
+ public:
+  explicit OrganizationSettingsRoute(std::optional<std::string> section) : section(std::move(section)) {}
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
+  const std::optional<std::string> section;
+};
 
 }  // namespace talvaris::organization_settings

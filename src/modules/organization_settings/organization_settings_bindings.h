@@ -2,8 +2,8 @@
 // (e-mail and password changes go to the backend's user endpoint over the platform's HTTP client, bound
 // to the session that started them), and the file budget action offered to a platform owner only.
 //
-//   overrides.push_back(talvaris::accountSettingsRepositoryBinding(ports.http));
-//   overrides.push_back(talvaris::organizationFileBudgetConfigureBinding());
+//   overrides.push_back(talvaris::organization_settings::accountSettingsRepositoryBinding(ports.http));
+//   overrides.push_back(talvaris::organization_settings::organizationFileBudgetConfigureBinding());
 #pragma once
 
 #include <memory>
@@ -14,10 +14,10 @@ namespace kit::http {
 class Client;
 }
 
-namespace talvaris {
+namespace talvaris::organization_settings {
 
 kit::Override accountSettingsRepositoryBinding(std::shared_ptr<kit::http::Client> http);
 // The file budget dialog for the acting platform owner; nothing for anybody else.
 kit::Override organizationFileBudgetConfigureBinding();
 
-}  // namespace talvaris
+}  // namespace talvaris::organization_settings

@@ -1,5 +1,5 @@
 // The account settings repository over the identity user updater, and the file budget action.
-#include "src/composition/organization_settings_bindings.h"
+#include "src/modules/organization_settings/organization_settings_bindings.h"
 
 #include "kit/backend/client.h"
 #include "kit/crypto/random.h"
@@ -11,7 +11,7 @@
 #include "src/modules/organization_settings/ui/service_company_settings_controller.h"
 #include "src/organizations/platform_context_providers.h"
 
-namespace talvaris {
+namespace talvaris::organization_settings {
 namespace {
 
 // Holds the updater for the whole change: its coroutine reads the updater after each await.
@@ -24,7 +24,7 @@ kit::Future<void> updateIdentityUser(std::shared_ptr<IdentityUserUpdater> update
 }  // namespace
 
 kit::Override accountSettingsRepositoryBinding(std::shared_ptr<kit::http::Client> http) {
-  return organization_settings::accountSettingsRepositoryProvider.overrideWith([http](kit::Ref& ref) {
+  return accountSettingsRepositoryProvider.overrideWith([http](kit::Ref& ref) {
     const std::string web = ref.watch(appWebUrlProvider);
     std::shared_ptr<kit::backend::Client> client = ref.watch(backendClientProvider);
     std::shared_ptr<kit::backend::SessionStorage> storage = client->config().auth.storage;
@@ -46,13 +46,11 @@ kit::Override accountSettingsRepositoryBinding(std::shared_ptr<kit::http::Client
 }
 
 kit::Override organizationFileBudgetConfigureBinding() {
-  return organization_settings::organizationFileBudgetConfigureProvider.overrideWith([](kit::Ref& ref) {
+  return organizationFileBudgetConfigureProvider.overrideWith([](kit::Ref& ref) {
     const std::optional<PlatformContext> context = ref.watch(activeOrganizationPlatformContextProvider);
-    if (!context || !context->isPlatformOwner())
-      return organization_settings::OrganizationFileBudgetConfigure();
-    return organization_settings::OrganizationFileBudgetConfigure(
-        organization_settings::showOrganizationFileBudgetEditor);
+    if (!context || !context->isPlatformOwner()) return OrganizationFileBudgetConfigure();
+    return OrganizationFileBudgetConfigure(showOrganizationFileBudgetEditor);
   });
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::organization_settings
