@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "localbackend/areas/drawing_engine.h"
+#include "localbackend/areas/drawing_review.h"
 #include "localbackend/areas/tool_area_test_world.h"
 #include "localbackend/demo_ids.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
@@ -137,6 +138,67 @@ TEST(DrawingAnswers, BothCallsUnderTheFaultMatrix) {
       settle(world, editorText(world.engine->invoke(placement(bracket, 45), world.context(token)),
                                drawing_to_dxf::drawingPlacementFailureKey));
   EXPECT_EQ(cancelled.value(), "serviceError");
+}
+
+}  // namespace
+}  // namespace talvaris::localbackend
+
+namespace talvaris::localbackend {
+namespace {
+
+// The answers the stand-in settles without a size: each answered question is gone in the next state, and
+// a malformed one is refused with the code the editor turns into its text.
+TEST(DrawingAnswers, AnswersWithoutASizeSettleTheirQuestion) {
+  const auto q = [](const char* id, const char* parameter, const char* kind, Json choices) {
+    return Json::object({{"id", id},
+                         {"featureId", "plate"},
+                         {"parameter", parameter},
+                         {"kind", kind},
+                         {"code", "drawing.reconstruct.unread_dimension"},
+                         {"choices", std::move(choices)},
+                         {"relatedIds", Json::array({"d-1"})}});
+  };
+  const Json document =
+      Json::object({{"features", Json::array({Json::object({{"id", "plate"},
+                                                            {"kind", "rectangle"},
+                                                            {"role", "outer"},
+                                                            {"parameters", Json::object()},
+                                                            {"options", Json::object()}})})},
+                    {"units", "mm"},
+                    {"questions", Json::array({q("q-conflict", "width", "conflict", Json::array()),
+                                               q("q-arc", "endArcRadius", "value", Json::array()),
+                                               q("q-angle", "intentAngle:ia-1", "value", Json::array()),
+                                               q("q-choice", "roundedEndInterpretation", "value",
+                                                 Json::array({"circular_arc", "semicircle"}))})}});
+  struct Case {
+    const char* question;
+    Json answer;
+    const char* refusal;  // none: settled
+  };
+  const std::vector<Case> cases = {
+      {"q-conflict", Json::object({{"rejectId", "d-1"}}), nullptr},
+      {"q-arc", Json::object({{"acceptArcEstimate", true}}), nullptr},
+      {"q-angle", Json::object({{"value", 30}, {"unit", "deg"}, {"angleSide", "cw"}}), nullptr},
+      {"q-angle", Json::object({{"value", 30}, {"unit", "mm"}, {"angleSide", "cw"}}),
+       "drawing.reconstruct.incompatible_unit"},
+      {"q-angle", Json::object({{"value", 30}, {"unit", "deg"}}), "drawing.reconstruct.invalid_answer"},
+      {"q-choice", Json::object({{"choice", "semicircle"}}), nullptr},
+      {"q-choice", Json::object({{"choice", "ellipse"}}), "drawing.reconstruct.invalid_answer"},
+      {"q-arc", Json::object({{"rejectId", "d-1"}}), "drawing.reconstruct.invalid_answer"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.question) + " " + (c.refusal ? c.refusal : "settled"));
+    const DrawingEdit edit =
+        answeredDrawing(document, Json::object({{"questionId", c.question}, {"answer", c.answer}}));
+    if (c.refusal != nullptr) {
+      ASSERT_NE(edit.refusal, nullptr);
+      EXPECT_STREQ(edit.refusal, c.refusal);
+      continue;
+    }
+    ASSERT_EQ(edit.refusal, nullptr);
+    EXPECT_EQ(edit.state.questions.size(), 3u);
+    for (const Json& left : edit.state.questions.elements()) EXPECT_NE(left["id"], Json(c.question));
+    EXPECT_EQ(edit.state.features, document["features"]) << "no size written";
+  }
 }
 
 }  // namespace

@@ -533,6 +533,45 @@ DrawingEdit importedDrawing(const Json& payload) {
   return edit;
 }
 
+namespace {
+
+// Answers the stand-in settles without a size: a conflict's rejected evidence, an accepted arc estimate,
+// an intent angle (in degrees or radians, with its side) and a listed choice of a choice question.
+bool reviewSettles(const Json& question, const Json& answer) {
+  const Json& parameter = question["parameter"];
+  return answer.contains("rejectId") || answer.contains("acceptArcEstimate") ||
+         (parameter.isString() && parameter.asString().starts_with("intentAngle:")) ||
+         (answer["choice"].isString() && answer["choice"] != Json("confirm") &&
+          answer["choice"] != Json("reject"));
+}
+
+// The refusal of such an answer, or none.
+const char* reviewSettlingAnswer(const Json& question, const Json& answer) {
+  if (!reviewSettles(question, answer)) return nullptr;
+  if (answer.contains("rejectId")) {
+    return question["kind"] == Json("conflict") && answer["rejectId"].isString()
+               ? nullptr
+               : "drawing.reconstruct.invalid_answer";
+  }
+  if (answer.contains("acceptArcEstimate")) {
+    return question["parameter"] == Json("endArcRadius") && answer["acceptArcEstimate"] == Json(true)
+               ? nullptr
+               : "drawing.reconstruct.invalid_answer";
+  }
+  if (question["parameter"].asString().starts_with("intentAngle:")) {
+    if (!answer["value"].isNumber() && !answer["annotationValueId"].isString())
+      return "drawing.reconstruct.invalid_answer";
+    if (answer["unit"] != Json("deg") && answer["unit"] != Json("rad"))
+      return "drawing.reconstruct.incompatible_unit";
+    return answer["angleSide"] == Json("ccw") || answer["angleSide"] == Json("cw")
+               ? nullptr
+               : "drawing.reconstruct.invalid_answer";
+  }
+  return reviewListed(question["choices"], answer["choice"]) ? nullptr : "drawing.reconstruct.invalid_answer";
+}
+
+}  // namespace
+
 DrawingEdit answeredDrawing(const Json& document, const Json& payload) {
   DrawingEdit edit{drawingStateOf(document)};
   DrawingDraftState& state = edit.state;
@@ -563,6 +602,11 @@ DrawingEdit answeredDrawing(const Json& document, const Json& payload) {
       return edit;
     }
     settled = answer["choice"] == Json("confirm");
+  } else if (const char* refusal = reviewSettlingAnswer(*question, answer); refusal != nullptr) {
+    edit.refusal = refusal;
+    return edit;
+  } else if (reviewSettles(*question, answer)) {
+    // Answers that change no size of the stand-in's plates: the question is settled.
   } else {
     const std::optional<Json> feature = reviewFeature(state.features, (*question)["featureId"]);
     if (!feature) {
