@@ -647,6 +647,10 @@ def bring_into_view(app, where, step):
     while it is built but scrolled out of view."""
     screen = app.screen(step)
     for button in ("5", "4"):
+        # Where the wheel turns: over the middle of the page; a node below the window is wheeled toward from
+        # the page's foot, where a list under a fixed header (the tools page's) scrolls, or, when that moves
+        # nothing (a dialog's footer there), from the middle.
+        middle = False
         for _ in range(150):
             found = screen.find(**where)
             if found:
@@ -656,11 +660,12 @@ def bring_into_view(app, where, step):
                 raise WalkFailure(f"{step}: nothing on the screen matches {where}")
             left, top, width, height = built[0]["rect"]
             x = min(max(left + width / 2, 300), 1270)
-            # Over the middle of the page; a node below the window is wheeled toward from the page's foot,
-            # where a list under a fixed header (the tools page's) scrolls.
-            y = 690 if button == "5" and top + height / 2 > 690 else 360
+            y = 690 if button == "5" and top + height / 2 > 690 and not middle else 360
             app.wheel(screen, x, y, button, step)
             screen = app.screen(step)
+            moved = screen.find(hittable=False, **where)
+            if moved and moved[0]["rect"] == built[0]["rect"] and y == 690:
+                middle = True
     raise WalkFailure(f"{step}: {where} cannot be brought into view")
 
 

@@ -18,13 +18,16 @@ kit::ui::WidgetPtr spacedColumn(kit::ui::WidgetList children, double gap, kit::u
       kit::ui::FlexOptions{.crossAxisAlignment = cross, .mainAxisSize = kit::ui::MainAxisSize::min});
 }
 
-kit::ui::WidgetPtr errorLine(kit::ui::BuildContext& context, std::string message, const std::string& key) {
+kit::ui::WidgetPtr errorLine(kit::ui::BuildContext& context, std::string message, const std::string& key,
+                             int token) {
   const kit::ui::material::ThemeData& theme = kit::ui::material::Theme::of(context);
   kit::ui::TextStyle style = theme.textTheme.bodyMedium;
   style.color = theme.colorScheme.error;
   // A refusal's reason shown below the fold is brought into view when it appears.
-  return kit::ui::make<kit::ui::material::RevealOnShow>(kit::ui::keyed<kit::ui::Text>(
-      kit::ui::Key(key), std::move(message), kit::ui::TextOptions{.style = style}));
+  return kit::ui::make<kit::ui::material::RevealOnShow>(
+      kit::ui::keyed<kit::ui::Text>(kit::ui::Key(key), std::move(message),
+                                    kit::ui::TextOptions{.style = style}),
+      token);
 }
 
 kit::ui::WidgetPtr stateMessage(const std::string& text, bool busy, kit::ui::WidgetPtr action,

@@ -21,7 +21,9 @@ namespace talvaris::shared::controls {
 kit::ui::WidgetPtr spacedColumn(kit::ui::WidgetList children, double gap = 8,
                                 kit::ui::CrossAxisAlignment cross = kit::ui::CrossAxisAlignment::stretch);
 // `message` in the theme's body text and error colour, keyed `key`.
-kit::ui::WidgetPtr errorLine(kit::ui::BuildContext& context, std::string message, const std::string& key);
+// `token`: a refusal count, so that a line refused again while shown is brought into view again.
+kit::ui::WidgetPtr errorLine(kit::ui::BuildContext& context, std::string message, const std::string& key,
+                             int token = -1);
 // A state message: a 20-pixel progress circle before the text when busy, `action` under it when given;
 // keyed `key` unless it is empty.
 kit::ui::WidgetPtr stateMessage(const std::string& text, bool busy, kit::ui::WidgetPtr action = nullptr,

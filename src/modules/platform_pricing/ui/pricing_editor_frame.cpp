@@ -101,12 +101,10 @@ WidgetPtr EditorFrame::shell(const std::string& title, WidgetList children, std:
   kit::ui::BuildContext& context = state_.context();
   const PricingTexts texts = PricingTexts::of(context);
   if (saving_) children.push_back(kit::ui::keyed<material::LinearProgressIndicator>(Key("editor-saving")));
+  // Below the fields, brought into view at each refusal.
   if (showError_) {
-    kit::ui::TextStyle error = material::Theme::of(context).textTheme.bodyMedium;
-    error.color = material::Theme::of(context).colorScheme.error;
-    children.push_back(kit::ui::keyed<kit::ui::Text>(Key("editor-error"),
-                                                     errorText_.value_or(texts.text("required")),
-                                                     kit::ui::TextOptions{.style = error}));
+    children.push_back(shared::controls::errorLine(context, errorText_.value_or(texts.text("required")),
+                                                   "editor-error", refusals_));
   }
   const bool idle = !saving_ && !closing_;
   WidgetPtr dialog = kit::ui::keyed<material::AlertDialog>(
@@ -188,6 +186,7 @@ void EditorFrame::refuse(std::exception_ptr error) {
   const PricingTexts texts = PricingTexts::of(state_.context());
   state_.setState([&] {
     showError_ = true;
+    ++refusals_;
     errorText_.reset();
     try {
       std::rethrow_exception(error);
@@ -232,6 +231,7 @@ kit::Future<void> EditorFrame::finish(std::function<kit::Json()> build, SaveCall
     const PricingTexts texts = PricingTexts::of(state_.context());
     state_.setState([&] {
       showError_ = true;
+      ++refusals_;
       errorText_ = texts.text("priceSaveFailed");
     });
     co_return;

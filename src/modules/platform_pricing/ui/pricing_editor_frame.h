@@ -76,6 +76,7 @@ class EditorFrame {
   std::function<kit::Json()> draftState_;
   std::optional<std::string> baseline_;
   bool showError_ = false;
+  int refusals_ = 0;  // each refusal brings the error line into view again
   std::optional<std::string> errorText_;
   bool closing_ = false;
   bool saving_ = false;

@@ -21,18 +21,21 @@ using testing::PricingScreenWorld;
 
 class TestEditor final : public kit::ui::StatefulWidget {
  public:
-  TestEditor(SaveCallback onPersist, std::function<Json()> payload)
-      : onPersist(std::move(onPersist)), payload(std::move(payload)) {}
+  TestEditor(SaveCallback onPersist, std::function<Json()> payload, int fillers = 0)
+      : onPersist(std::move(onPersist)), payload(std::move(payload)), fillers(fillers) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const SaveCallback onPersist;
   const std::function<Json()> payload;
+  const int fillers;  // 300-pixel boxes after the input: a body taller than the dialog
 };
 
 class TestEditorState final : public PricingEditorState<TestEditor> {
  protected:
   SaveCallback persist() override { return widget().onPersist; }
   kit::ui::WidgetPtr build(kit::ui::BuildContext&) override {
-    return shell("Editor", {input("name_pl", "Name", 1, std::string("Serwis"))},
+    kit::ui::WidgetList body{input("name_pl", "Name", 1, std::string("Serwis"))};
+    for (int i = 0; i < widget().fillers; ++i) body.push_back(make<kit::ui::SizedBox>(100, 300));
+    return shell("Editor", std::move(body),
                  [this] { kit::spawn(finish([this] { return widget().payload(); })); });
   }
 };
@@ -49,7 +52,7 @@ struct FrameWorld : PricingScreenWorld {
           [] {
             return Json::object({{"saved", 1}});
           },
-      bool firstFrame = true) {
+      bool firstFrame = true, int fillers = 0) {
     show(kit::ui::keyed<kit::ui::SizedBox>(Key("frame-test-home"), 0, 0), true);
     kit::ui::Element* home = tester->element(kit::ui::find::byKey(Key("frame-test-home")));
     ASSERT_NE(home, nullptr);
@@ -61,7 +64,7 @@ struct FrameWorld : PricingScreenWorld {
                                                   saves.emplace_back();
                                                   return saves.back().future();
                                                 },
-                                                std::move(payload)),
+                                                std::move(payload), fillers),
                                             kit::ui::material::DialogOptions{.barrierDismissible = false});
     if (firstFrame) settle();
   }
@@ -149,6 +152,27 @@ TEST(PricingEditorFrame, RefusalsShowInTheErrorLineAndKeepTheEntries) {
   world.settle();
   EXPECT_TRUE(world.shows("Complete the required fields and check the values."));
   EXPECT_TRUE(world.has("pricing-editor"));
+}
+
+// The error line sits below the fields: on a tall body each refusal scrolls it into view, also when the
+// line was already shown and the person had scrolled back up.
+TEST(PricingEditorFrame, EachRefusalBringsTheErrorLineIntoView) {
+  FrameWorld world;
+  world.open([]() -> Json { throw commerce::PriceFieldError("required", "names"); }, true, 8);
+  const auto errorInView = [&world] {
+    const kit::ui::Rect line = world.tester->rectOf(kit::ui::find::byKey(Key("editor-error")));
+    const kit::ui::Rect save = world.tester->rectOf(kit::ui::find::byKey(Key("editor-save")));
+    return line.height() > 0 && line.top >= 0 && line.bottom <= save.top;
+  };
+  ASSERT_TRUE(world.tap("editor-save"));
+  ASSERT_TRUE(world.has("editor-error"));
+  EXPECT_TRUE(errorInView());
+
+  ASSERT_TRUE(world.tester->scrollUntilVisible(kit::ui::find::byKey(Key("editor-input-name_pl")), -300));
+  world.settle();
+  ASSERT_FALSE(errorInView());
+  ASSERT_TRUE(world.tap("editor-save"));
+  EXPECT_TRUE(errorInView());
 }
 
 }  // namespace
