@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "bench/geometry_document.h"
 #include "kit/async/completer.h"
@@ -39,12 +40,18 @@ namespace lb = talvaris::localbackend;
 
 constexpr const char* kCaller = "00000000-0000-4000-8000-00000000b001";
 
-// The stand-in's engine answering in process.
+// The stand-in's engine answering in process, on a thread of its own (so nothing the client accepted is
+// known there, nor what it made here to the client); the caller waits for it.
 struct StandInEngine final : talvaris::ToolExternalServicePort {
   kit::backend::testing::FakeBackend backend;
   kit::Future<Json> invoke(const Json& request, const talvaris::ToolRunContext&) override {
+    Json answer;
+    std::thread([&] {
+      kit::ManualEventLoop loop;
+      answer = lb::drawingEngineReply(backend, request, kCaller);
+    }).join();
     kit::Completer<Json> reply;
-    reply.complete(lb::drawingEngineReply(backend, request, kCaller));
+    reply.complete(std::move(answer));
     return reply.future();
   }
 };
@@ -64,12 +71,12 @@ Json bulkAnswers() {
         readings.push(random.unit() * 2000.0 - 1000.0);
       }
     }
-    answers.push(Json::object(
-        {{"questionId", "q-reading-" + std::to_string(a)},
-         {"answer", Json::object({{"value", random.unit() * 500.0},
-                                  {"unit", "mm"},
-                                  {"note", a % 3 == 0 ? "Płyta ø12 — odczyt" : "Blech \"A\""},
-                                  {"readings", std::move(readings).build()}})}}));
+    answers.push(
+        Json::object({{"questionId", "q-reading-" + std::to_string(a)},
+                      {"answer", Json::object({{"value", random.unit() * 500.0},
+                                               {"unit", "mm"},
+                                               {"note", a % 3 == 0 ? "Płyta ø12 — odczyt" : "Blech \"A\""},
+                                               {"readings", std::move(readings).build()}})}}));
   }
   return std::move(answers).build();
 }
@@ -95,9 +102,11 @@ Json bigDraft(StandInEngine& engine) {
                                          false, false)}}))["request"],
       kCaller);
   if (made["ok"] != Json(true)) return Json();
-  const Json document = sealed(kit::JsonObjectBuilder(made["document"]).set("answers", bulkAnswers()).build());
+  const Json document =
+      sealed(kit::JsonObjectBuilder(made["document"]).set("answers", bulkAnswers()).build());
   lb::updateRows(
-      engine.backend, lb::kDrawingDrafts, [&](const Json& row) { return row["id"] == document["documentId"]; },
+      engine.backend, lb::kDrawingDrafts,
+      [&](const Json& row) { return row["id"] == document["documentId"]; },
       [&](Json row) { return lb::withColumn(std::move(row), "document", document); });
   return document;
 }
@@ -135,9 +144,9 @@ void editRound(benchmark::State& state) {
   std::int64_t round = 0;
   for (auto _ : state) {
     ++round;
-    review.submit(dxf::drawingRequest(
-        "setMetadata", Json::object({{"document", review.document()->document()},
-                                     {"material", round % 2 == 0 ? "S235" : "S355"}})));
+    review.submit(
+        dxf::drawingRequest("setMetadata", Json::object({{"document", review.document()->document()},
+                                                         {"material", round % 2 == 0 ? "S235" : "S355"}})));
     if (!tool->validateInput(sent).isValid()) {
       state.SkipWithError("the input was refused");
       return;
@@ -158,7 +167,7 @@ void editRound(benchmark::State& state) {
   }
   state.counters["MiB"] = static_cast<double>(kit::json::compact(document).size()) / (1 << 20);
 }
-BENCHMARK(editRound)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(editRound)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 void parseAndHash(benchmark::State& state) {
   kit::ManualEventLoop loop;

@@ -355,7 +355,24 @@ std::string geometryContentHash(const Json& document) {
   return hash.finishHex();
 }
 
+namespace {
+
+// The last document this thread accepted. Json is immutable and the reference held keeps its node from
+// being reused, so a value holding the same node was accepted already: every check answers alike. The
+// review, its run's output check and the adoption read one reply's document this way.
+Json& lastAccepted() {
+  thread_local Json accepted;
+  return accepted;
+}
+
+bool sameNode(const Json& a, const Json& b) {
+  return a.isObject() && b.isObject() && !a.empty() && a.members().data() == b.members().data();
+}
+
+}  // namespace
+
 GeometryDocument GeometryDocument::fromJson(const Json& json) {
+  if (sameNode(json, lastAccepted())) return GeometryDocument(lastAccepted());
   Json document = freezeGeometryJson(json);
   checkTopLevel(document);
   validateStructures(document);
@@ -365,6 +382,7 @@ GeometryDocument GeometryDocument::fromJson(const Json& json) {
   } catch (const JsonCanonicalizationException&) {
     fail("geometry.invalid_json");
   }
+  lastAccepted() = document;
   return GeometryDocument(std::move(document));
 }
 

@@ -1,7 +1,8 @@
 // GeometryDocument: the validated, frozen geometry document ("talvaris.geometry_document" version 1) that
 // the drawing, photo and sheet-metal tools receive from their engines and send back. fromJson freezes the
 // JSON (nesting at most 40 levels, finite numbers, UTF-8 texts), checks every member and both content
-// hashes, and fails with a kit::FormatError whose message is a "geometry." code:
+// hashes (the document this thread accepted last, held as the same node, is taken without checking again),
+// and fails with a kit::FormatError whose message is a "geometry." code:
 //   geometry.invalid_json, geometry.nesting_limit, geometry.invalid_document, geometry.duplicate_id,
 //   geometry.false_complete, geometry.invalid_document_schema, geometry.hash_mismatch.
 //

@@ -229,6 +229,20 @@ TEST(GeometryDocumentFromJson, QuestionsOfVersionOneBelongToTheirRevision) {
   }
 }
 
+// The document accepted last is taken again as it is; any other value, even one made from it right after,
+// is checked in full.
+TEST(GeometryDocumentFromJson, AcceptsTheSameDocumentAgainAndChecksEveryOther) {
+  const Json base = baseDocument();
+  const GeometryDocument first = GeometryDocument::fromJson(base);
+  const GeometryDocument again = GeometryDocument::fromJson(base);
+  EXPECT_EQ(again.document().members().data(), base.members().data());
+  EXPECT_EQ(again.documentHash(), first.documentHash());
+  EXPECT_EQ(codeOf(edited(base, "revision", Json(2))), "geometry.hash_mismatch");
+  EXPECT_EQ(codeOf(kit::JsonObjectBuilder(base).set("material", "S355").build()), "geometry.hash_mismatch");
+  EXPECT_EQ(codeOf(edited(base, "status", Json("done"))), "geometry.invalid_document");
+  EXPECT_EQ(codeOf(base), "");
+}
+
 TEST(GeometryDocumentHashes, MatchTheValuesComputedOutside) {
   // sha256 of the canonical texts, computed with Python's json and hashlib from the base document's text.
   const GeometryDocument document = GeometryDocument::fromJson(baseDocument());
