@@ -237,7 +237,7 @@ TEST(GeometryDocumentFromJson, AcceptsTheSameDocumentAgainAndChecksEveryOther) {
   const GeometryDocument again = GeometryDocument::fromJson(base);
   EXPECT_EQ(again.document().members().data(), base.members().data());
   EXPECT_EQ(again.documentHash(), first.documentHash());
-  EXPECT_EQ(codeOf(edited(base, "revision", Json(2))), "geometry.hash_mismatch");
+  EXPECT_EQ(codeOf(edited(base, "accuracyClass", Json("mixed"))), "geometry.hash_mismatch");
   EXPECT_EQ(codeOf(kit::JsonObjectBuilder(base).set("material", "S355").build()), "geometry.hash_mismatch");
   EXPECT_EQ(codeOf(edited(base, "status", Json("done"))), "geometry.invalid_document");
   EXPECT_EQ(codeOf(base), "");
