@@ -93,6 +93,10 @@ PAGES = {
     # The review of the demo owner's bracket (two holes, a proposed rounded end), opened from saved projects.
     "drawing-to-dxf-review": (None, [T, "key:tool-card-drawing_to_dxf", "key:drafts-list",
                                      "key:draft:d7a00000-0000-4000-8000-000000000002"]),
+    # The photo tool, and the demo owner's calibrated plate opened from its saved projects.
+    "photo": (None, [T, "key:tool-card-photo_to_documentation"]),
+    "photo-project": (None, [T, "key:tool-card-photo_to_documentation", "key:drafts-list",
+                             "key:draft:f0700000-0000-4000-8000-000000000001"]),
     "contracts": (None, [T, "key:tool-card-contracts_b2b"]),
     "contracts-draft": (None, [T, "key:tool-card-contracts_b2b", "key:creator-start"]),
     "sheet-metal": (None, [T, "key:tool-card-sheet_metal"]),

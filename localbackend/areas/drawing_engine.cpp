@@ -11,6 +11,7 @@
 #include "kit/crypto/uuid.h"
 #include "kit/text/uuid_text.h"
 #include "localbackend/areas/area_support.h"
+#include "localbackend/areas/document_drafts.h"
 #include "localbackend/areas/drawing_parts.h"
 #include "localbackend/areas/drawing_review.h"
 #include "localbackend/demo_ids.h"
@@ -169,36 +170,6 @@ Json drawingDraftReply(const Json& document, const Json& extra = Json::object())
   return reply.build();
 }
 
-std::optional<Json> ownDrawingDraft(const FakeBackend& backend, const std::string& draftId,
-                                    const std::string& caller) {
-  for (const Json& row :
-       selectRows(backend, kDrawingDrafts, [&](const Json& r) { return textOf(r, "id") == draftId; })) {
-    if (textOf(row, "owner_id") == caller) return row;
-  }
-  return std::nullopt;
-}
-
-void keepDrawingDraft(FakeBackend& backend, const std::string& caller, const Json& document,
-                      const Json& requestId) {
-  const std::string id(document["documentId"].asString());
-  const bool known = updateRows(
-                         backend, kDrawingDrafts, [&](const Json& r) { return textOf(r, "id") == id; },
-                         [&](Json r) {
-                           r = withColumn(std::move(r), "revision", document["revision"]);
-                           r = withColumn(std::move(r), "updated_at", nowIso());
-                           return withColumn(std::move(r), "document", document);
-                         }) > 0;
-  if (!known) {
-    appendRow(backend, kDrawingDrafts,
-              Json::object({{"id", id},
-                            {"owner_id", caller},
-                            {"request_id", requestId},
-                            {"revision", document["revision"]},
-                            {"document", document},
-                            {"updated_at", nowIso()}}));
-  }
-}
-
 Json drawingPreviewOf(const Json& document) {
   const DrawingPlate plate = plateOfDocument(document);
   kit::JsonObjectBuilder preview;
@@ -226,8 +197,7 @@ std::optional<Json> editedDrawingDraft(const FakeBackend& backend, const Json& r
                                        const std::string& caller) {
   const Json& document = request["payload"]["document"];
   if (!document.isObject() || !document["documentId"].isString()) return std::nullopt;
-  const std::optional<Json> row =
-      ownDrawingDraft(backend, std::string(document["documentId"].asString()), caller);
+  const std::optional<Json> row = ownDocumentDraft(backend, kDrawingDrafts, document["documentId"], caller);
   if (!row || (*row)["revision"] != document["revision"] ||
       request["expectedRevision"] != document["revision"])
     return std::nullopt;
@@ -255,21 +225,10 @@ Json drawingEngineReply(FakeBackend& backend, const Json& request, const std::st
   const std::string operation(request["operation"].isString() ? request["operation"].asString() : "");
   const Json& payload = request["payload"];
   if (request["apiVersion"] != Json(1) || !payload.isObject()) return drawingRefusal("tool.input.invalid");
-  if (operation == "listDrafts") {
-    kit::JsonArrayBuilder drafts;
-    for (const Json& row : selectRows(backend, kDrawingDrafts,
-                                      [&](const Json& r) { return textOf(r, "owner_id") == caller; })) {
-      drafts.push(Json::object({{"toolKey", "drawing_to_dxf"},
-                                {"draftId", row["id"]},
-                                {"revision", row["revision"]},
-                                {"updatedAt", row["updated_at"]}}));
-    }
-    return Json::object({{"ok", true}, {"apiVersion", 1}, {"drafts", std::move(drafts).build()}});
-  }
+  if (operation == "listDrafts") return documentDraftList(backend, kDrawingDrafts, "drawing_to_dxf", caller);
   if (operation == "loadDraft") {
     // Another person's draft answers as one that does not exist.
-    const std::optional<Json> row = ownDrawingDraft(
-        backend, payload["draftId"].isString() ? std::string(payload["draftId"].asString()) : "", caller);
+    const std::optional<Json> row = ownDocumentDraft(backend, kDrawingDrafts, payload["draftId"], caller);
     if (!row) return drawingRefusal("drawing.reconstruct.stale_binding");
     const Json& document = (*row)["document"];
     return drawingDraftReply(document, Json::object({{"draftHash", toolInputHash(document)}}));
@@ -294,7 +253,7 @@ Json drawingEngineReply(FakeBackend& backend, const Json& request, const std::st
            return r["id"] == (*document)["documentId"];
          }).empty())
       return drawingRefusal("drawing.reconstruct.revision_conflict");
-    keepDrawingDraft(backend, caller, *document, request["requestId"]);
+    keepDocumentDraft(backend, kDrawingDrafts, caller, *document, request["requestId"]);
     return drawingDraftReply(*document);
   }
   if (operation == "createDocument" || operation == "importSource") {
@@ -310,7 +269,7 @@ Json drawingEngineReply(FakeBackend& backend, const Json& request, const std::st
     if (made.refusal != nullptr) return drawingRefusal(made.refusal);
     const BuiltDocument built = buildDrawingDocument(kit::uuidV4(), 0, made.state);
     if (built.refusal != nullptr) return drawingRefusal(built.refusal);
-    keepDrawingDraft(backend, caller, built.document, request["requestId"]);
+    keepDocumentDraft(backend, kDrawingDrafts, caller, built.document, request["requestId"]);
     return drawingDraftReply(built.document);
   }
   static const std::set<std::string, std::less<>> kEdits = {"setFeature", "setMetadata", "applyAnswer",
@@ -366,7 +325,7 @@ Json drawingEngineReply(FakeBackend& backend, const Json& request, const std::st
   const BuiltDocument built = buildDrawingDocument(std::string(stored["documentId"].asString()),
                                                    stored["revision"].asInt() + 1, edit.state);
   if (built.refusal != nullptr) return drawingRefusal(built.refusal);
-  keepDrawingDraft(backend, caller, built.document, (*row)["request_id"]);
+  keepDocumentDraft(backend, kDrawingDrafts, caller, built.document, (*row)["request_id"]);
   return drawingDraftReply(built.document);
 }
 

@@ -8,7 +8,9 @@
 // personal draft only to its owner, an organization's only to its staff; the guided creator's documents,
 // contract_creator.h) and the DXF/STEP preflight ("dxf_step.compare": a
 // durable result whose provenance is the comparison's report, with the report as PDF and CSV) and the
-// drawing tool's engine and "drawing.reconstruct" (drawing_engine.h: the person's drafts, the part's files).
+// drawing tool's engine and "drawing.reconstruct" (drawing_engine.h: the person's drafts, the part's files)
+// and the photo tool's engine and "photo.document" (photo_engine.h: the person's saved projects, a saved
+// project's PDF, geometry.json and handoff.json, a paid operation of 4 credits).
 //
 // Two demo tools compute a text's statistics (capability "text.stats", input {"text": "..."}) into one JSON
 // file: "demo_text_stats" is free for anyone (public_free), "demo_text_report" is run as an operation of the
@@ -40,6 +42,7 @@
 #include "localbackend/areas/contract_pdf.h"
 #include "localbackend/areas/drawing_engine.h"
 #include "localbackend/areas/dxf_document.h"
+#include "localbackend/areas/photo_engine.h"
 #include "localbackend/areas/preflight_compare.h"
 #include "localbackend/areas/sheet_engine.h"
 #include "localbackend/demo_ids.h"
@@ -70,6 +73,8 @@ constexpr const char* kContractCapability = "contracts.generate";
 constexpr const char* kContractDrafts = "tool_contract_drafts";
 constexpr const char* kDrawingTool = "drawing_to_dxf";
 constexpr const char* kDrawingCapability = "drawing.reconstruct";
+constexpr const char* kPhotoTool = "photo_to_documentation";
+constexpr const char* kPhotoCapability = "photo.document";
 constexpr std::int64_t kFreeRunsPerKey = 200;
 constexpr std::size_t kArchiveFileLimit = 16;
 constexpr std::size_t kByteLimit = 33554432;
@@ -132,6 +137,7 @@ const char* capabilityOf(const std::string& toolKey) {
   if (toolKey == "contracts_b2b") return kContractCapability;
   if (toolKey == kDrawingTool) return kDrawingCapability;
   if (toolKey == "dxf_to_document") return "dxf.document_export";
+  if (toolKey == kPhotoTool) return kPhotoCapability;
   return kCapability;
 }
 
@@ -184,6 +190,14 @@ RunOutput runOf(FakeBackend& backend, const std::string& owner, const std::strin
     }
     provenance.set("bundleManifest", bundle.manifest);
     return {std::move(files), provenance.build()};
+  }
+  if (toolKey == kPhotoTool) {
+    if (inputSchema != "photo_to_documentation.input")
+      refuse("22023", "input schema not served: " + inputSchema);
+    PhotoDelivery delivery = photoDelivery(backend, owner, input);
+    provenance = kit::JsonObjectBuilder(delivery.provenance);
+    provenance.set("toolKey", toolKey).set("storageMode", "durable");
+    return {std::move(delivery.files), provenance.build()};
   }
   if (toolKey == kDrawingTool) {
     if (inputSchema != "talvaris.geometry_document")
@@ -708,6 +722,8 @@ kit::http::Response engineRun(FakeBackend& backend, const kit::http::Request& re
   }
   if (toolKey == "dxf_to_document")
     return FakeBackend::jsonResponse(200, dxfDocumentEngine(backend, *context.userId, engineRequest));
+  if (toolKey == kPhotoTool)
+    return FakeBackend::jsonResponse(200, photoEngineReply(backend, engineRequest, *context.userId));
   if (!engineRequest.isObject() || textOf(engineRequest, "operation") != "analyze" ||
       !engineRequest["text"].isString()) {
     return FakeBackend::jsonResponse(200, Json{{"ok", false}, {"code", "tool.input.invalid"}});
@@ -886,6 +902,11 @@ void seedTools(FakeBackend& backend) {
                                                 {"installed", false},
                                                 {"access_mode", "paid"},
                                                 {"credit_price", 2},
+                                                {"revision", 1}},
+                                           Json{{"id", "7a000000-0000-4000-8000-000000000008"},
+                                                {"tool_key", kPhotoTool},
+                                                {"access_mode", "paid"},
+                                                {"credit_price", 4},
                                                 {"revision", 1}}}));
   backend.setTable(kDxfDocumentSources, Json::array());
   backend.setTable(kOperations, Json::array());
@@ -923,6 +944,7 @@ void seedTools(FakeBackend& backend) {
   }
   backend.setTable(kContractDrafts, std::move(drafts).build());
   seedDrawingDrafts(backend);
+  seedPhotoDrafts(backend);
   seedSheetHistory(backend);
 }
 

@@ -8,6 +8,7 @@
 #include "src/tools/drawing_to_dxf/view/drawing_to_dxf_tool.h"
 #include "src/tools/dxf_step_preflight/view/dxf_step_preflight_tool.h"
 #include "src/tools/dxf_to_document/view/dxf_to_document_tool.h"
+#include "src/tools/photo_to_documentation/view/photo_to_documentation_tool.h"
 #include "src/tools/platform/catalogue/compiled_product_tools.h"
 #include "src/tools/reference_text_statistics/view/reference_text_statistics_tool.h"
 #include "src/tools/sheet_bend/view/sheet_bend_tool.h"
@@ -22,6 +23,7 @@ std::vector<ToolPackage> talvarisToolPackages() {
       dxf_to_document::toolPackage(),
       dxf_step_preflight::toolPackage(),
       drawing_to_dxf::toolPackage(),
+      photo_to_documentation::toolPackage(),
       contracts_b2b::toolPackage(),
       sheet_metal::toolPackage(),
       sheet_bend::toolPackage(),

@@ -149,13 +149,17 @@ TEST(CmmsApp, AToolsAddressShowsTheToolsHost) {
   EXPECT_TRUE(t.exists(find::text("Blech biegen und abwickeln")));
   EXPECT_FALSE(t.exists(find::text("Keine Werkzeuge verfügbar.")));
   EXPECT_FALSE(t.exists(find::byKey("login-page")));
-  // The sheet-metal designer opens at its address, signed in or not; a tool of the product's order that
-  // is not built is not found.
+  // The sheet-metal designer opens at its address, signed in or not; the photo tool is found there too, a key
+  // that no tool has is not.
   world.entryPath = "/tools/sheet_metal";
   kit::ui::WidgetTester& sheet = world.start();
   sheet.pumpAndSettle();
   EXPECT_TRUE(sheet.exists(find::byKey("sheet-deliver")));
   world.entryPath = "/tools/photo_to_documentation";
+  kit::ui::WidgetTester& photo = world.start();
+  photo.pumpAndSettle();
+  EXPECT_FALSE(photo.exists(find::byKey("tool-not-found")));
+  world.entryPath = "/tools/no_such_tool";
   kit::ui::WidgetTester& unknown = world.start();
   unknown.pumpAndSettle();
   EXPECT_TRUE(unknown.exists(find::byKey("tool-not-found")));

@@ -50,12 +50,7 @@ ToolValidationResult judged(const std::function<void()>& check, const char* code
 
 // The five descriptor members, all required, through the descriptor's own rules.
 ToolArtifactDescriptor descriptorOf(const Json& descriptor) {
-  need(descriptor.isObject() && isWhole(member(descriptor, "byteLength")));
-  return ToolArtifactDescriptor({.artifactId = toolArtifactId(text(member(descriptor, "artifactId"))),
-                                 .safeFileName = text(member(descriptor, "safeFileName")),
-                                 .mimeType = text(member(descriptor, "mimeType")),
-                                 .sha256 = text(member(descriptor, "sha256")),
-                                 .byteLength = member(descriptor, "byteLength").asInt()});
+  return toolArtifactDescriptorOf(descriptor);
 }
 
 // The one manifest file entry named like the descriptor, equal in hash, length and type.

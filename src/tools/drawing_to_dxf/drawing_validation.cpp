@@ -227,16 +227,8 @@ void checkReconstructionInput(const Json& input) {
 }
 
 ToolArtifactDescriptor descriptorOf(const Json& value) {
-  require(value.isObject() && value["artifactId"].isString() && value["safeFileName"].isString() &&
-          value["mimeType"].isString() && value["sha256"].isString() && value["byteLength"].isInteger());
-  const std::optional<ToolArtifactId> id = validToolArtifactId(value["artifactId"].asString());
-  require(id.has_value());
   try {
-    return ToolArtifactDescriptor({.artifactId = *id,
-                                   .safeFileName = std::string(value["safeFileName"].asString()),
-                                   .mimeType = std::string(value["mimeType"].asString()),
-                                   .sha256 = std::string(value["sha256"].asString()),
-                                   .byteLength = value["byteLength"].asInt()});
+    return toolArtifactDescriptorOf(value);
   } catch (const std::exception&) {
     throw Refused{};
   }

@@ -71,4 +71,27 @@ GeometryHandoff GeometryHandoff::verify(const Json& raw, const HandoffFiles& fil
   return GeometryHandoff(std::move(document));
 }
 
+kit::Json geometryHandoffManifest(const GeometryDocument& document, const std::string& geometryName,
+                                  const std::string& pdfName, const HandoffFiles& files) {
+  const auto entry = [&](const std::string& name) {
+    const auto file = files.find(name);
+    if (file == files.end()) throw kit::FormatError("hand-off file missing: " + name);
+    return Json::object({{"name", name},
+                         {"byteLength", static_cast<std::int64_t>(file->second.size())},
+                         {"sha256", kit::sha256Hex(file->second)}});
+  };
+  kit::JsonArrayBuilder resources;
+  for (const auto& [name, bytes] : files) {
+    if (name != geometryName && name != pdfName) resources.push(entry(name));
+  }
+  return Json::object({{"schemaId", "talvaris.geometry_handoff"},
+                       {"schemaVersion", 1},
+                       {"geometry", entry(geometryName)},
+                       {"pdf", entry(pdfName)},
+                       {"resources", std::move(resources).build()},
+                       {"documentId", document.documentId()},
+                       {"revision", document.revision()},
+                       {"documentHash", document.documentHash()}});
+}
+
 }  // namespace talvaris::geometry

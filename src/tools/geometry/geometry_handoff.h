@@ -7,6 +7,8 @@
 //
 //   const auto handoff = talvaris::geometry::GeometryHandoff::verify(manifest, files);
 //   handoff.document().documentHash();
+//   kit::Json made = talvaris::geometry::geometryHandoffManifest(document, "geometry.json", "part.pdf",
+//   files);
 #pragma once
 
 #include <cstdint>
@@ -31,5 +33,11 @@ class GeometryHandoff {
   explicit GeometryHandoff(GeometryDocument document) : document_(std::move(document)) {}
   GeometryDocument document_;
 };
+
+// The manifest of a delivery: the named geometry file and PDF, every other file of `files` a resource (in
+// name order), each {name, byteLength, sha256}, and the document's id, revision and hash. The names must be
+// in `files` (kit::FormatError otherwise).
+kit::Json geometryHandoffManifest(const GeometryDocument& document, const std::string& geometryName,
+                                  const std::string& pdfName, const HandoffFiles& files);
 
 }  // namespace talvaris::geometry

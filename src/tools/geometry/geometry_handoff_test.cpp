@@ -66,6 +66,16 @@ std::string codeOf(const Delivery& d) {
   }
 }
 
+TEST(GeometryHandoffManifest, TheBuiltManifestVerifiesAndNamesTheOtherFilesAsResources) {
+  const Delivery d = delivery();
+  const GeometryDocument document = GeometryDocument::fromJson(baseDocument());
+  const Json made = geometryHandoffManifest(document, "part.geometry.json", "part.pdf", d.files);
+  EXPECT_EQ(made, d.manifest);
+  EXPECT_EQ(GeometryHandoff::verify(made, d.files).document().documentHash(), document.documentHash());
+  EXPECT_THROW(geometryHandoffManifest(document, "part.geometry.json", "missing.pdf", d.files),
+               kit::FormatError);
+}
+
 TEST(GeometryHandoffVerify, EachChangeGivesItsCode) {
   const std::string name128 = "a" + std::string(127, 'b');
   const Json otherRevision =

@@ -252,18 +252,7 @@ bool DxfToDocumentTool::canExportResult(const ToolRunResult& result) const {
 }
 
 std::vector<ToolExportFile> DxfToDocumentTool::createExportFiles(const ToolRunResult& result) const {
-  std::vector<ToolExportFile> files;
-  const Json& artifacts = result.payload()["artifacts"];
-  if (!artifacts.isArray()) return files;
-  for (const Json& artifact : artifacts.elements()) {
-    const std::string bytes = decoded(artifact["bytesBase64"]);
-    const Json& descriptor = artifact["descriptor"];
-    require(descriptor["safeFileName"].isString() && descriptor["mimeType"].isString());
-    files.emplace_back(std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
-                       std::string(descriptor["mimeType"].asString()),
-                       std::string(descriptor["safeFileName"].asString()));
-  }
-  return files;
+  return toolExportFilesOf(result.payload()["artifacts"]);
 }
 
 ToolExportFile DxfToDocumentTool::createExportFile(const ToolRunResult& result) const {

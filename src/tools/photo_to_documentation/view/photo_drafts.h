@@ -4,11 +4,10 @@
 //   make<SavedDraftPicker>(SavedDraftPicker::Config{.binding = binding, .kind = photoDraftKind(), ...});
 #pragma once
 
+#include "src/tools/photo_to_documentation/photo_model.h"
 #include "src/tools/platform/sdk/view/saved_draft_picker.h"
 
 namespace talvaris::photo_to_documentation {
-
-inline constexpr const char* kPhotoEngineKey = "photo_engine";
 
 SavedDraftKind photoDraftKind();
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "kit/core/errors.h"
+#include "kit/crypto/base64.h"
 #include "kit/text/safe_file_name.h"
 #include "src/tools/platform/sdk/tool_argument_error.h"
 
@@ -63,6 +65,37 @@ kit::Json ToolArtifactDescriptor::toJson() const {
   out.set("sha256", fields_.sha256);
   out.set("byteLength", fields_.byteLength);
   return out.build();
+}
+
+ToolArtifactDescriptor toolArtifactDescriptorOf(const kit::Json& value) {
+  const auto text = [&](std::string_view key) {
+    const kit::Json& member = value[key];
+    if (!member.isString()) throw kit::FormatError("artifact descriptor: " + std::string(key));
+    return std::string(member.asString());
+  };
+  if (!value.isObject() || value["byteLength"].kind() != kit::Json::Kind::integer)
+    throw kit::FormatError("artifact descriptor: byteLength");
+  return ToolArtifactDescriptor({.artifactId = toolArtifactId(text("artifactId")),
+                                 .safeFileName = text("safeFileName"),
+                                 .mimeType = text("mimeType"),
+                                 .sha256 = text("sha256"),
+                                 .byteLength = value["byteLength"].asInt()});
+}
+
+std::vector<ToolExportFile> toolExportFilesOf(const kit::Json& artifacts) {
+  std::vector<ToolExportFile> files;
+  if (!artifacts.isArray()) return files;
+  for (const kit::Json& artifact : artifacts.elements()) {
+    const kit::Json& descriptor = artifact["descriptor"];
+    const kit::Json& encoded = artifact["bytesBase64"];
+    if (!descriptor["safeFileName"].isString() || !descriptor["mimeType"].isString() || !encoded.isString())
+      throw kit::FormatError("artifact entry: descriptor or bytes");
+    const std::string bytes = kit::base64Decode(encoded.asString());
+    files.emplace_back(std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                       std::string(descriptor["mimeType"].asString()),
+                       std::string(descriptor["safeFileName"].asString()));
+  }
+  return files;
 }
 
 }  // namespace talvaris

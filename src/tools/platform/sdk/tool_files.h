@@ -54,4 +54,14 @@ class ToolArtifactDescriptor {
   Fields fields_;
 };
 
+// The descriptor of its JSON form: "artifactId", "safeFileName", "mimeType", "sha256" (texts) and
+// "byteLength" (an integer), all required. kit::FormatError for a missing or mistyped member,
+// ToolArgumentError for the descriptor's own rules.
+ToolArtifactDescriptor toolArtifactDescriptorOf(const kit::Json& value);
+
+// The files of a run output's artifact entries ({"descriptor": {safeFileName, mimeType, ...},
+// "bytesBase64"}), in list order, the bytes decoded; none when `artifacts` is no list. kit::FormatError for
+// an entry without its name, type or Base64, ToolArgumentError for an unsafe file name.
+std::vector<ToolExportFile> toolExportFilesOf(const kit::Json& artifacts);
+
 }  // namespace talvaris
