@@ -318,6 +318,17 @@ Json withdrawFamily(FakeBackend& backend, const char* table, const Json& p, cons
 
 namespace {
 
+// 2300 → "23", 850 → "8.5", 1025 → "10.25": the rate as the demo's tax facts write it.
+std::string ratePercentText(std::int64_t basisPoints) {
+  std::string text = std::to_string(basisPoints / 100);
+  if (const std::int64_t cents = basisPoints % 100; cents != 0) {
+    text += '.';
+    text += static_cast<char>('0' + cents / 10);
+    if (cents % 10 != 0) text += static_cast<char>('0' + cents % 10);
+  }
+  return text;
+}
+
 std::int64_t integerIn(const Json& map, const char* key, std::int64_t low, std::int64_t high) {
   const Json& value = map[key];
   if (!value.isInteger() || value.asInt() < low || value.asInt() > high)
@@ -344,7 +355,7 @@ Json storedPlnPrice(const Json& input, bool allowZero) {
               {"netAmountMinor", netMinor},
               {"taxAmountMinor", taxMinor},
               {"taxBehavior", exempt ? "not_applicable" : (net ? "exclusive" : "inclusive")},
-              {"taxFacts", "VAT"},
+              {"taxFacts", exempt ? std::string("VAT n/a") : "VAT " + ratePercentText(rate) + "%"},
               {"taxCalculation", Json{{"enteredMinor", entered},
                                       {"basis", net ? "net" : "gross"},
                                       {"rateBasisPoints", rate},

@@ -11,6 +11,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/commerce_commands.h"
 #include "localbackend/local_area.h"
 #include "src/modules/platform_offer/data/offer_price_catalog_source.h"
 #include "src/modules/platform_pricing/data/pricing_command_backend.h"
@@ -296,6 +297,36 @@ TEST(PricingArea, TheDemoSellsAnExtension) {
     extension = extension || all;
   }
   EXPECT_TRUE(extension);
+}
+
+// A typed price stored as the backend computes it: gross or net at the rate, rounded half up, with the
+// rate in its tax facts.
+TEST(PricingArea, ATypedPriceIsStoredWithItsAmountsAndTaxFacts) {
+  const struct {
+    std::int64_t entered;
+    const char* basis;
+    std::int64_t rate;
+    bool exempt;
+    std::int64_t gross, net, tax;
+    const char* facts;
+  } cases[] = {{5990, "gross", 2300, false, 5990, 4870, 1120, "VAT 23%"},
+               {10000, "net", 2300, false, 12300, 10000, 2300, "VAT 23%"},
+               {1000, "net", 850, false, 1085, 1000, 85, "VAT 8.5%"},
+               {1000, "gross", 1025, false, 1000, 907, 93, "VAT 10.25%"},
+               {1000, "gross", 0, true, 1000, 1000, 0, "VAT n/a"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.facts);
+    const Json stored = storedPlnPrice(Json{{"currency", "PLN"},
+                                            {"priceInput", Json{{"enteredMinor", c.entered},
+                                                                {"basis", c.basis},
+                                                                {"rateBasisPoints", c.rate},
+                                                                {"taxExempt", c.exempt}}}},
+                                       false);
+    EXPECT_EQ(stored["amountMinor"], Json(c.gross));
+    EXPECT_EQ(stored["netAmountMinor"], Json(c.net));
+    EXPECT_EQ(stored["taxAmountMinor"], Json(c.tax));
+    EXPECT_EQ(stored["taxFacts"], Json(c.facts));
+  }
 }
 
 TEST(PricingArea, AVersionIsSavedPublishedAndWithdrawnAgainstTheFamilysRevision) {
