@@ -31,6 +31,7 @@
 #include "src/tools/drawing_to_dxf/view/drawing_metadata_editor.h"
 #include "src/tools/drawing_to_dxf/view/drawing_model_preview.h"
 #include "src/tools/drawing_to_dxf/view/drawing_question_editor.h"
+#include "src/tools/drawing_to_dxf/view/drawing_readings_review.h"
 #include "src/tools/drawing_to_dxf/view/drawing_review_panel.h"
 #include "src/tools/drawing_to_dxf/view/drawing_review_state.h"
 #include "src/tools/drawing_to_dxf/view/drawing_to_dxf_tool.h"
@@ -38,6 +39,7 @@
 #include "src/tools/drawing_to_dxf/view/geometry_inspection.h"
 #include "src/tools/drawing_to_dxf/view/geometry_preview.h"
 #include "src/tools/drawing_to_dxf/view/geometry_value_inspection.h"
+#include "src/tools/drawing_to_dxf/view/grouped_review_supports.h"
 #include "src/tools/drawing_to_dxf/view/hole_pattern_review.h"
 #include "src/tools/drawing_to_dxf/view/parts_summary.h"
 #include "src/tools/drawing_to_dxf/view/reconstruction_result.h"
@@ -144,6 +146,10 @@ class ReconstructionInputState final : public ui::State<ReconstructionInput> {
                   for (auto& [id, tile] : featureTiles_) tile->collapse();
                   manualTile_->collapse();
                   newShapeTile_->collapse();
+                },
+            .groupedReview =
+                [](const Json& document) {
+                  return drawingGroupedReview(document) != DrawingGroupedReview::none;
                 }};
   }
 
@@ -166,6 +172,47 @@ class ReconstructionInputState final : public ui::State<ReconstructionInput> {
   }
 
   std::string t(const std::string& key) const { return reconstructionText(key, widget().in.locale); }
+
+  std::optional<std::string> groupedHelp(const Json& document) const {
+    switch (drawingGroupedReview(document)) {
+      case DrawingGroupedReview::holePattern:
+        return t("patternHelp");
+      case DrawingGroupedReview::readings:
+        return std::nullopt;
+      default:
+        return t("reviewAllReadingsHelp");
+    }
+  }
+
+  // The first grouped review that takes the document, keyed by the form generation and the revision.
+  ui::WidgetPtr groupedReview(const GeometryDocument& document) {
+    DrawingReviewState& s = *state_;
+    const bool may = s.mayEdit("readings-review");
+    const std::string identity = std::to_string(s.formGeneration()) + ":" +
+                                 std::string(document.documentId()) + ":" +
+                                 std::to_string(document.revision());
+    DrawingHolePatternReview::Inputs in{
+        .document = document.document(),
+        .locale = widget().in.locale,
+        .submit = submitFutureIf(may),
+        .onChanged = [this] { state_->changed("readings-review"); },
+        .onHighlight = [this](const std::string& f, const std::string& p,
+                              const std::optional<std::string>&) { state_->highlight(f, p); }};
+    switch (drawingGroupedReview(document.document())) {
+      case DrawingGroupedReview::holePattern:
+        return locked(!may,
+                      ui::keyed<DrawingHolePatternReview>(Key("hole-pattern:" + identity), std::move(in)));
+      case DrawingGroupedReview::readings:
+        return locked(!may,
+                      ui::keyed<DrawingReadingsReview>(Key("readings-review:" + identity), std::move(in)));
+      case DrawingGroupedReview::sourceReadings:
+        return locked(
+            !may, ui::keyed<DrawingSourceReadingsReview>(Key("source-readings:" + identity), std::move(in)));
+      case DrawingGroupedReview::none:
+        break;
+    }
+    return nullptr;
+  }
 
   std::function<void(const Json&)> submitIf(bool allowed) {
     if (!allowed) return {};
@@ -576,6 +623,7 @@ ui::WidgetPtr ReconstructionInputState::reviewArea(const GeometryDocument& docum
   ui::WidgetList area;
   if (s.placementPicking()) area.push_back(make<ui::Text>(t("placementPickAwaiting")));
   ui::WidgetPtr content;
+  if (grouped) content = groupedReview(document);
   if (!grouped && current.isObject()) {
     if (current["featureId"] == Json("document") && current["parameter"] == Json("segmentation")) {
       content = ui::keyed<material::Card>(
@@ -634,7 +682,7 @@ ui::WidgetPtr ReconstructionInputState::reviewArea(const GeometryDocument& docum
       .outlineNote = outline ? std::optional(t("outlineTogether")) : std::nullopt,
       .statusTitle = title,
       .groupedReview = grouped,
-      .groupedHelp = t("reviewAllReadingsHelp"),
+      .groupedHelp = groupedHelp(doc),
       .remaining = static_cast<int>(questions.size()),
       .dimensionsReady = s.dimensionsReady(),
       .canExportPrecise = document.canExportPrecise(),
