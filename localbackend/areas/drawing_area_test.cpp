@@ -149,9 +149,10 @@ TEST(DrawingArea, TheEngineMakesPlatesAndSolvesThemWithAMesh) {
   ASSERT_EQ(DrawingWorld::failureOf(flat), "none");
   EXPECT_EQ(flat.value()["preview3d"]["status"], Json("unavailable"));
   EXPECT_EQ(flat.value()["preview3d"]["code"], Json("drawing.reconstruct.solid_thickness_required"));
-  const kit::Future<Json> thick = world.run(drawingRequest(
-      "setMetadata",
-      Json::object({{"document", withHole}, {"thickness", Json::object({{"value", 3}, {"unit", "mm"}})}})));
+  const kit::Future<Json> thick = world.run(
+      drawingRequest("setMetadata", Json::object({{"document", withHole},
+                                                  {"thickness", Json::object({{"value", 3}, {"unit", "mm"}})},
+                                                  {"confirmNewNominal", true}})));
   ASSERT_EQ(DrawingWorld::failureOf(thick), "none");
   const Json solid = thick.value()["document"];
   solve = drawingRequest("solve", Json::object({{"document", solid}, {"preview3d", true}}));
@@ -186,7 +187,7 @@ TEST(DrawingArea, DraftsBelongToTheirOwner) {
     std::size_t drafts;
     const char* load;
   } cases[] = {
-      {"owner", demo::kOwnerId, 2, "none"},
+      {"owner", demo::kOwnerId, 5, "none"},
       {"member", demo::kMemberId, 0, "drawing.reconstruct.stale_binding"},
       {"anonymous", "", 0, "tool.unavailable.session"},
   };
@@ -322,9 +323,10 @@ TEST(DrawingArea, AnImportedDrawingIsReviewedUpToItsDelivery) {
   EXPECT_EQ(document["status"], Json("complete"));
   EXPECT_EQ(document["answers"].size(), 3u);
   ASSERT_TRUE(geometry::GeometryDocument::fromJson(document).canExportPrecise());
-  const kit::Future<Json> thick = world.step(
-      "setMetadata",
-      Json::object({{"document", document}, {"thickness", Json::object({{"value", 2}, {"unit", "mm"}})}}));
+  const kit::Future<Json> thick =
+      world.step("setMetadata", Json::object({{"document", document},
+                                              {"thickness", Json::object({{"value", 2}, {"unit", "mm"}})},
+                                              {"confirmNewNominal", true}}));
   ASSERT_EQ(DrawingWorld::failureOf(thick), "none");
   const kit::Future<Json> delivered =
       world.run(drawingRequest("deliver", Json::object({{"document", thick.value()["document"]}})));
@@ -335,7 +337,7 @@ TEST(DrawingArea, AnImportedDrawingIsReviewedUpToItsDelivery) {
   EXPECT_EQ(world.tool->createExportFiles(result).size(), 6u);
   const kit::Future<Json> listed = world.ask(drawingRequest("listDrafts", Json::object())["request"]);
   ASSERT_EQ(DrawingWorld::failureOf(listed), "none");
-  EXPECT_EQ(listed.value()["drafts"].size(), 3u);
+  EXPECT_EQ(listed.value()["drafts"].size(), 6u);
 }
 
 // The review's state driven as its screen will: every edit goes out through `submit` as a tool run, the
@@ -960,7 +962,7 @@ TEST(DrawingArea, TheDraftPickerUnderTheFaultMatrix) {
     return talvaris::testing::settledByPolls(world.loop, std::move(f), 300);
   };
   const kit::Future<std::string> first = settled(pickerListed(list));
-  ASSERT_EQ(first.value(), "listed 2");
+  ASSERT_EQ(first.value(), "listed 5");
   Json entry;
   for (const Json& draft : list->drafts()) {
     if (draft["draftId"] == Json(kDrawingDemoDraft)) entry = draft;

@@ -143,8 +143,8 @@ BuiltDocument buildDrawingDocument(const std::string& documentId, std::int64_t r
        {"thickness", state.thickness},
        {"features", features},
        {"entities", std::move(entities).build()},
-       {"dimensions", Json::array()},
-       {"constraints", Json::array()},
+       {"dimensions", state.dimensions},
+       {"constraints", state.constraints},
        {"questions", state.questions},
        {"derivations", Json::array()},
        {"sources", state.sources},
@@ -307,19 +307,7 @@ Json drawingEngineReply(FakeBackend& backend, const Json& request, const std::st
     if (!replaced) next.push(feature);
     edit.state.features = std::move(next).build();
   } else {
-    if (payload.contains("material")) edit.state.material = payload["material"];
-    if (payload.contains("thickness")) {
-      const Json& value = payload["thickness"];
-      if (value.isNull()) {
-        edit.state.thickness = nullptr;
-      } else if (!value.isObject() || !value["value"].isNumber() || !(value["value"].asDouble() > 0)) {
-        return drawingRefusal("drawing.reconstruct.invalid_dimension");
-      } else if (value["unit"] != Json("mm")) {
-        return drawingRefusal("drawing.reconstruct.incompatible_unit");
-      } else {
-        edit.state.thickness = drawingValueRecord("thickness", value["value"].asDouble());
-      }
-    }
+    edit = metadataDrawing(stored, payload);
   }
   if (edit.refusal != nullptr) return drawingRefusal(edit.refusal);
   const BuiltDocument built = buildDrawingDocument(std::string(stored["documentId"].asString()),
@@ -410,7 +398,16 @@ void seedDrawingDrafts(FakeBackend& backend) {
            drawingPlateFeatures(200, 100, {{40, 50, 12}, {160, 50, 12}}, false, false), 200, 100),
        .material = Json("DC01")});
   kit::JsonArrayBuilder rows;
-  for (const Json& document : {plate.document, bracket.document}) {
+  std::vector<Json> documents{plate.document, bracket.document};
+  for (const auto& [id, state] : {std::pair{kDrawingDemoPattern, drawingHolePatternDemo()},
+                                  std::pair{kDrawingDemoRoundedEnd, drawingRoundedEndDemo()},
+                                  std::pair{kDrawingDemoSourceReview, drawingSourceReviewDemo()}}) {
+    const BuiltDocument built = buildDrawingDocument(id, 0, state);
+    if (built.refusal != nullptr)
+      throw kit::StateError(std::string("demo draft ") + id + ": " + built.refusal);
+    documents.push_back(built.document);
+  }
+  for (const Json& document : documents) {
     rows.push(Json::object({{"id", document["documentId"]},
                             {"owner_id", demo::kOwnerId},
                             {"request_id", nullptr},

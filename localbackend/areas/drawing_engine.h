@@ -3,12 +3,12 @@
 // "tool_drawing_drafts" (a draft only to its owner). New drafts: "createDocument" (features of a plate: an
 // outer rectangle and round holes), "importSource" (a drawing read with its open questions,
 // drawing_review.h) and "importHandoff" (a verified geometry hand-off). Edits of the caller's draft at its
-// revision: "setFeature", "setMetadata" (material, thickness), "applyAnswer", "bindGeometry", "correct".
-// Reads: "solve" (with `preview3d` the solid's mesh), "analyze", "getQuestions", "validate", "listDrafts"
-// and "loadDraft". An edit whose material or feature id is "refuse:" + one of the documented refusal codes
-// is refused with it (the review's refusal card on demand). Every answer is a geometry document made and
-// hashed by the geometry contract. The capability delivers drawing.dxf, drawing.pdf and drawing.svg, and with
-// a thickness sheet-metal-3d.dxf, sheet-metal.step and sheet-metal.stl.
+// revision: "setFeature", "setMetadata" (material, thickness, quantity, formats), "applyAnswer",
+// "bindGeometry", "correct". Reads: "solve" (with `preview3d` the solid's mesh), "analyze", "getQuestions",
+// "validate", "listDrafts" and "loadDraft". An edit whose material or feature id is "refuse:" + one of the
+// documented refusal codes is refused with it (the review's refusal card on demand). Every answer is a
+// geometry document made and hashed by the geometry contract. The capability delivers drawing.dxf,
+// drawing.pdf and drawing.svg, and with a thickness sheet-metal-3d.dxf, sheet-metal.step and sheet-metal.stl.
 #pragma once
 
 #include <string>
@@ -22,6 +22,10 @@ namespace talvaris::localbackend {
 inline constexpr const char* kDrawingDrafts = "tool_drawing_drafts";
 inline constexpr const char* kDrawingDemoDraft = "d7a00000-0000-4000-8000-000000000001";
 inline constexpr const char* kDrawingDemoBracket = "d7a00000-0000-4000-8000-000000000002";
+// The grouped reviews' demos: the hole pattern, the rounded end, the source review without units.
+inline constexpr const char* kDrawingDemoPattern = "d7a00000-0000-4000-8000-000000000003";
+inline constexpr const char* kDrawingDemoRoundedEnd = "d7a00000-0000-4000-8000-000000000004";
+inline constexpr const char* kDrawingDemoSourceReview = "d7a00000-0000-4000-8000-000000000005";
 
 // The engine's reply to one request of the signed-in `caller`: {"ok": true, "apiVersion": 1, ...} or
 // {"ok": false, "apiVersion": 1, "code"}.
@@ -35,8 +39,8 @@ struct DrawingDelivery {
 // The files of a complete document; refuses (22023) any other input.
 DrawingDelivery drawingDelivery(const kit::Json& document);
 
-// The demo owner's two drafts: a 120 x 80 plate with four holes and 2 mm thickness, and a 200 x 100
-// bracket with two holes and no thickness.
+// The demo owner's drafts: a 120 x 80 plate with four holes and 2 mm thickness, a 200 x 100 bracket with
+// two holes and no thickness, and the three grouped reviews' drafts (drawing_review.h).
 void seedDrawingDrafts(kit::backend::testing::FakeBackend& backend);
 
 }  // namespace talvaris::localbackend

@@ -83,15 +83,29 @@ Json reviewMapRecords(const Json& features, const std::function<Json(const Json&
   return std::move(next).build();
 }
 
-// The unit chosen for a drawing without one: every unitless record in millimetres.
+// A record the drawing's unit decides: unitless, or a proposed annotation whose unit is only provisional
+// while the drawing has none.
+bool reviewInDrawingUnit(const Json& record) {
+  return record.isObject() && record["value"].isNumber() &&
+         (record["unit"].isNull() ||
+          (record["origin"] == Json("document_annotation") && record["reviewStatus"] == Json("proposed")));
+}
+
+// The unit chosen for a drawing without one: every record in the drawing's unit in millimetres.
 void reviewSetUnits(DrawingDraftState& state, double factor) {
-  state.features = reviewMapRecords(state.features, [factor](const Json& record) {
-    if (!record.isObject() || !record["unit"].isNull() || !record["value"].isNumber()) return record;
+  const auto scaled = [factor](const Json& record) {
+    if (!reviewInDrawingUnit(record)) return record;
     return kit::JsonObjectBuilder(record)
         .set("value", record["value"].asDouble() * factor)
         .set("unit", "mm")
         .build();
-  });
+  };
+  state.features = reviewMapRecords(state.features, scaled);
+  kit::JsonArrayBuilder dimensions;
+  for (const Json& d : state.dimensions.elements())
+    dimensions.push(reviewWith(d, "value", scaled(d["value"])));
+  state.dimensions = std::move(dimensions).build();
+  if (reviewInDrawingUnit(state.thickness)) state.thickness = scaled(state.thickness);
   state.units = "mm";
 }
 
@@ -318,6 +332,60 @@ bool reviewListed(const Json& list, const Json& id) {
   return false;
 }
 
+// The first outer feature without a base: where the part's facts (quantity, formats, the end) live.
+std::optional<Json> reviewOuter(const Json& features) {
+  for (const Json& feature : features.elements())
+    if (feature["role"] == Json("outer") && feature["baseFeatureId"].isNull()) return feature;
+  return std::nullopt;
+}
+
+void reviewSetOuterOption(DrawingDraftState& state, std::string_view key, Json value) {
+  const std::optional<Json> outer = reviewOuter(state.features);
+  if (!outer) return;
+  state.features = reviewWithFeature(
+      state.features, reviewWith(*outer, "options", reviewWith((*outer)["options"], key, std::move(value))));
+}
+
+// The dimension whose reading has this id; none when there is none.
+std::optional<Json> reviewDimensionOf(const Json& dimensions, const Json& readingId) {
+  for (const Json& d : dimensions.elements())
+    if (readingId.isString() && d["value"]["id"] == readingId) return d;
+  return std::nullopt;
+}
+
+// Every dimension's reading through `change`.
+void reviewMapDimensions(DrawingDraftState& state, const std::function<Json(const Json&)>& change) {
+  kit::JsonArrayBuilder next;
+  for (const Json& d : state.dimensions.elements()) next.push(reviewWith(d, "value", change(d["value"])));
+  state.dimensions = std::move(next).build();
+}
+
+const char* reviewThicknessSource(DrawingDraftState& state, const Json& id) {
+  if (id.isNull()) return nullptr;
+  if (!state.thickness.isObject() || state.thickness["id"] != id) return "drawing.reconstruct.stale_binding";
+  const std::optional<double> mm = reviewMillimetres(state.thickness, state.units);
+  if (!mm) return "drawing.reconstruct.unknown_unit";
+  state.thickness = reviewConfirmed(state.thickness, *mm);
+  return nullptr;
+}
+
+constexpr const char* kReviewFormats[] = {"dxf_2d", "pdf", "svg", "step", "stl", "dxf_3d"};
+
+// The export formats: known names, dxf_2d among them.
+const char* reviewFormats(DrawingDraftState& state, const Json& formats) {
+  if (!formats.isArray()) return "drawing.reconstruct.invalid_answer";
+  bool flat = false;
+  for (const Json& format : formats.elements()) {
+    bool known = false;
+    for (const char* name : kReviewFormats) known = known || format == Json(name);
+    if (!known) return "drawing.reconstruct.invalid_answer";
+    flat = flat || format == Json("dxf_2d");
+  }
+  if (!flat) return "drawing.reconstruct.invalid_answer";
+  reviewSetOuterOption(state, "exportFormats", formats);
+  return nullptr;
+}
+
 const char* reviewReadings(DrawingDraftState& state, const Json& payload) {
   if (payload.contains("units") && state.units.isNull()) {
     const double factor = reviewLengthFactor(payload["units"]);
@@ -329,13 +397,15 @@ const char* reviewReadings(DrawingDraftState& state, const Json& payload) {
   }
   const Json& confirm = payload["valueIds"].isArray() ? payload["valueIds"] : Json::array();
   const Json& reject = payload["rejectValueIds"].isArray() ? payload["rejectValueIds"] : Json::array();
+  const auto known = [&](const Json& id) {
+    return reviewRecord(state.features, id) || reviewDimensionOf(state.dimensions, id);
+  };
   for (const Json& id : confirm.elements())
-    if (!reviewRecord(state.features, id) || reviewListed(reject, id))
-      return "drawing.reconstruct.stale_binding";
+    if (!known(id) || reviewListed(reject, id)) return "drawing.reconstruct.stale_binding";
   for (const Json& id : reject.elements())
-    if (!reviewRecord(state.features, id)) return "drawing.reconstruct.stale_binding";
+    if (!known(id)) return "drawing.reconstruct.stale_binding";
   const char* refusal = nullptr;
-  state.features = reviewMapRecords(state.features, [&](const Json& record) {
+  const auto settle = [&](const Json& record) {
     if (!record.isObject()) return record;
     if (reviewListed(reject, record["id"])) return reviewWith(record, "reviewStatus", "rejected");
     if (!reviewListed(confirm, record["id"])) return record;
@@ -345,7 +415,9 @@ const char* reviewReadings(DrawingDraftState& state, const Json& payload) {
       return record;
     }
     return reviewConfirmed(record, *mm);
-  });
+  };
+  state.features = reviewMapRecords(state.features, settle);
+  reviewMapDimensions(state, settle);
   if (refusal != nullptr) return refusal;
   kit::JsonArrayBuilder features;
   for (const Json& feature : state.features.elements()) {
@@ -355,6 +427,26 @@ const char* reviewReadings(DrawingDraftState& state, const Json& payload) {
                             : feature);
   }
   state.features = std::move(features).build();
+  if (const char* thickness = reviewThicknessSource(state, payload["confirmThicknessSource"]))
+    return thickness;
+  const std::optional<Json> outer = reviewOuter(state.features);
+  if (payload["confirmQuantity"] == Json(true) && outer &&
+      (*outer)["options"]["partQuantityProposal"].isInteger())
+    reviewSetOuterOption(state, "partQuantity", (*outer)["options"]["partQuantityProposal"]);
+  if (payload.contains("exportFormats"))
+    if (const char* formats = reviewFormats(state, payload["exportFormats"])) return formats;
+  const Json& end = payload["endInterpretation"];
+  if (end.isObject()) {
+    const std::optional<Json> feature = reviewFeature(state.features, end["featureId"]);
+    if (!feature) return "drawing.reconstruct.stale_binding";
+    if (end["choice"] != Json("semicircle") && end["choice"] != Json("independent_radii") &&
+        end["choice"] != Json("circular_arc"))
+      return "drawing.reconstruct.invalid_answer";
+    state.features = reviewWithFeature(
+        state.features,
+        reviewWith(*feature, "options",
+                   reviewWith((*feature)["options"], "roundedEndInterpretation", end["choice"])));
+  }
   // A question whose size is now confirmed is settled.
   reviewDropQuestions(state, [&](const Json& q) {
     const std::optional<Json> feature = reviewFeature(state.features, q["featureId"]);
@@ -366,6 +458,185 @@ const char* reviewReadings(DrawingDraftState& state, const Json& payload) {
   return nullptr;
 }
 
+// "arcEnd": the outer feature's end is one arc; the overall reading confirmed as the size through it, the
+// radius from the straight length up to the arc, the sketch's estimate or the typed value.
+const char* reviewArcEnd(DrawingDraftState& state, const Json& payload) {
+  const std::optional<Json> outer = reviewFeature(state.features, payload["featureId"]);
+  if (!outer || (*outer)["kind"] != Json("rectangle")) return "drawing.reconstruct.stale_binding";
+  const Json& options = (*outer)["options"];
+  const Json& edge = options["roundedEndCandidate"]["edge"];
+  if (!edge.isString()) return "drawing.reconstruct.invalid_binding";
+  if (payload["confirmValue"] != Json(true)) return "drawing.reconstruct.binding_confirmation_required";
+  const bool across = edge == Json("top") || edge == Json("bottom");
+  const char* extent = across ? "height" : "width";
+  const std::optional<Json> overall = reviewDimensionOf(state.dimensions, payload["overallValueId"]);
+  if (!overall || (*overall)["featureId"] != (*outer)["id"]) return "drawing.reconstruct.stale_binding";
+  const std::optional<double> length = reviewMillimetres((*overall)["value"], state.units);
+  const std::optional<double> chord =
+      reviewMillimetres((*outer)["parameters"][across ? "width" : "height"], state.units);
+  if (!length || !chord) return "drawing.reconstruct.unknown_unit";
+  double radius = NAN;
+  std::optional<Json> straight;
+  if (payload.contains("straightValueId")) {
+    straight = reviewDimensionOf(state.dimensions, payload["straightValueId"]);
+    if (!straight || straight == overall) return "drawing.reconstruct.stale_binding";
+    const std::optional<double> span = reviewMillimetres((*straight)["value"], state.units);
+    if (!span) return "drawing.reconstruct.unknown_unit";
+    const double sagitta = *length - *span;
+    if (!(sagitta > 0) || sagitta > *chord / 2) return "drawing.reconstruct.invalid_dimension";
+    radius = *chord * *chord / (8 * sagitta) + sagitta / 2;
+  } else if (payload["acceptArcEstimate"] == Json(true)) {
+    const Json& estimate = options["arcRadiusReviewProposals"][(*overall)["value"]["id"].asString()]["value"];
+    const double factor = reviewLengthFactor(estimate["unit"]);
+    if (!estimate["value"].isNumber() || factor == 0) return "drawing.reconstruct.invalid_binding";
+    radius = estimate["value"].asDouble() * factor;
+  } else {
+    const ReviewLength entered = reviewEntered(payload["radius"], false);
+    if (entered.refusal != nullptr) return entered.refusal;
+    radius = entered.mm;
+  }
+  if (!(radius >= *chord / 2) || !std::isfinite(radius)) return "drawing.reconstruct.invalid_dimension";
+  const Json& reject = payload["rejectValueIds"].isArray() ? payload["rejectValueIds"] : Json::array();
+  for (const Json& id : reject.elements())
+    if (!reviewDimensionOf(state.dimensions, id)) return "drawing.reconstruct.stale_binding";
+  reviewMapDimensions(state, [&](const Json& record) {
+    if (reviewListed(reject, record["id"])) return reviewWith(record, "reviewStatus", "rejected");
+    const bool kept =
+        record["id"] == (*overall)["value"]["id"] || (straight && record["id"] == (*straight)["value"]["id"]);
+    if (!kept) return record;
+    const std::optional<double> mm = reviewMillimetres(record, state.units);
+    return mm ? reviewConfirmed(record, *mm) : record;
+  });
+  Json next =
+      reviewWith(*outer, "parameters",
+                 reviewWith((*outer)["parameters"], extent, reviewConfirmed((*overall)["value"], *length)));
+  Json nextOptions = reviewWith(options, "roundedEndInterpretation", "circular_arc");
+  nextOptions =
+      reviewWith(nextOptions, "endArcRadius",
+                 drawingValueRecord(std::string((*outer)["id"].asString()) + "-end-radius", radius));
+  state.features = reviewWithFeature(state.features, reviewWith(next, "options", nextOptions));
+  reviewDropQuestionsOn(state, (*outer)["id"], extent);
+  return nullptr;
+}
+
+bool reviewAngular(std::string_view parameter) {
+  return parameter == "angle" || parameter == "rotation" || parameter == "startAngle" ||
+         parameter == "endAngle";
+}
+
+// A binding's typed {value, unit}: a finite number in millimetres, or in degrees for an angle.
+std::optional<double> reviewBindingValue(const Json& payload, bool angular) {
+  const Json& value = payload["value"];
+  if (!value.isNumber() || !std::isfinite(value.asDouble())) return std::nullopt;
+  const double number = value.asDouble();
+  if (angular) {
+    if (payload["unit"] == Json("deg")) return number;
+    if (payload["unit"] == Json("rad")) return number * 180 / M_PI;
+    return std::nullopt;
+  }
+  const double factor = reviewLengthFactor(payload["unit"]);
+  if (factor == 0) return std::nullopt;
+  return number * factor;
+}
+
+// A binding of picked points to a shape parameter: "dimension" (from a reading, a drawn dimension or a
+// typed nominal value, with an optional tolerance) or a constraint of that kind on the picked anchors.
+const char* reviewGeometryBinding(DrawingDraftState& state, const Json& payload) {
+  static constexpr const char* kConstraints[] = {"equal",      "distance", "position", "sum",
+                                                 "horizontal", "vertical", "parallel", "perpendicular",
+                                                 "concentric", "symmetric"};
+  const Json& kind = payload["kind"];
+  const bool dimension = kind == Json("dimension");
+  bool constraint = false;
+  for (const char* name : kConstraints) constraint = constraint || kind == Json(name);
+  if (!dimension && !constraint) return "drawing.reconstruct.invalid_binding";
+  if (payload["confirmValue"] != Json(true)) return "drawing.reconstruct.binding_confirmation_required";
+  const std::optional<Json> feature = reviewFeature(state.features, payload["featureId"]);
+  if (!feature || !payload["parameter"].isString() || payload["parameter"].asString().empty())
+    return "drawing.reconstruct.stale_binding";
+  const std::string parameter(payload["parameter"].asString());
+  const bool angular = reviewAngular(parameter);
+  const Json& anchors = payload["anchorIds"];
+  if (!anchors.isArray() || anchors.empty()) return "drawing.reconstruct.stale_binding";
+  for (const Json& anchor : anchors.elements())
+    if (!anchor.isString() || anchor.asString().empty()) return "drawing.reconstruct.stale_binding";
+  const std::string featureId((*feature)["id"].asString());
+  if (constraint) {
+    const Json& replaced = payload["constraintId"];
+    std::string id = "c-" + std::to_string(state.constraints.size() + 1);
+    if (!replaced.isNull()) {
+      bool found = false;
+      for (const Json& c : state.constraints.elements()) found = found || c["id"] == replaced;
+      if (!found) return "drawing.reconstruct.stale_binding";
+      id = std::string(replaced.asString());
+    }
+    kit::JsonObjectBuilder made;
+    made.set("id", id)
+        .set("kind", kind)
+        .set("targets", anchors)
+        .set("strength", "hard")
+        .set("reviewStatus", "confirmed");
+    if (!payload["value"].isNull()) {
+      const std::optional<double> value = reviewBindingValue(payload, angular);
+      if (!value) return "drawing.reconstruct.invalid_dimension";
+      made.set("value", drawingValueRecord(id + "-value", *value, angular ? "deg" : "mm"));
+    }
+    kit::JsonArrayBuilder next;
+    bool placed = false;
+    for (const Json& c : state.constraints.elements()) {
+      const bool same = c["id"] == Json(id);
+      next.push(same ? made.build() : c);
+      placed = placed || same;
+    }
+    if (!placed) next.push(made.build());
+    state.constraints = std::move(next).build();
+    return nullptr;
+  }
+  Json record;
+  if (payload["sourceValueId"].isString()) {
+    const std::optional<Json> reading = reviewRecord(state.features, payload["sourceValueId"]);
+    if (!reading || (*reading)["reviewStatus"] == Json("rejected"))
+      return "drawing.reconstruct.stale_binding";
+    const std::optional<double> mm = reviewMillimetres(*reading, state.units);
+    if (!mm) return "drawing.reconstruct.unknown_unit";
+    record = reviewConfirmed(*reading, *mm);
+  } else if (payload["dimensionId"].isString()) {
+    std::optional<Json> drawn;
+    for (const Json& d : state.dimensions.elements())
+      if (d["id"] == payload["dimensionId"]) drawn = d;
+    if (!drawn) return "drawing.reconstruct.stale_binding";
+    const std::optional<double> mm = reviewMillimetres((*drawn)["value"], state.units);
+    if (!mm) return "drawing.reconstruct.unknown_unit";
+    record = reviewConfirmed((*drawn)["value"], *mm);
+  } else {
+    const std::optional<double> value = reviewBindingValue(payload, angular);
+    if (!value || (!angular && parameter != "x" && parameter != "y" && !(*value > 0)))
+      return "drawing.reconstruct.invalid_dimension";
+    record = drawingValueRecord(featureId + "-" + parameter, *value, angular ? "deg" : "mm");
+  }
+  reviewSetParameter(state, *feature, parameter, record);
+  const Json& tolerance = payload["tolerance"];
+  if (!tolerance.isNull()) {
+    const Json& minus = tolerance["minus"];
+    const Json& plus = tolerance["plus"];
+    if (!minus.isNumber() || !plus.isNumber() || !std::isfinite(minus.asDouble()) ||
+        !std::isfinite(plus.asDouble()) || minus.asDouble() > 0 || plus.asDouble() < 0)
+      return "drawing.reconstruct.invalid_dimension";
+    const std::string id = "dim-" + featureId + "-" + parameter;
+    kit::JsonArrayBuilder next;
+    for (const Json& d : state.dimensions.elements())
+      if (d["id"] != Json(id)) next.push(d);
+    next.push(Json::object(
+        {{"id", id},
+         {"featureId", featureId},
+         {"parameter", parameter},
+         {"value", record},
+         {"tolerance", Json::object({{"minus", minus}, {"plus", plus}, {"unit", angular ? "deg" : "mm"}})}}));
+    state.dimensions = std::move(next).build();
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 DrawingDraftState drawingStateOf(const Json& document) {
@@ -373,6 +644,8 @@ DrawingDraftState drawingStateOf(const Json& document) {
           .material = document["material"],
           .thickness = document["thickness"],
           .units = document["units"],
+          .dimensions = document["dimensions"],
+          .constraints = document["constraints"],
           .questions = document["questions"],
           .sources = document["sources"],
           .answers = document["answers"]};
@@ -666,9 +939,10 @@ DrawingEdit boundDrawing(const Json& document, const Json& payload) {
     edit.refusal = reviewDismissPattern(edit.state, payload);
   } else if (kind == Json("reviewReadings")) {
     edit.refusal = reviewReadings(edit.state, payload);
+  } else if (kind == Json("arcEnd")) {
+    edit.refusal = reviewArcEnd(edit.state, payload);
   } else {
-    // The stand-in's plates have no arcs and no drawn dimensions to bind.
-    edit.refusal = "drawing.reconstruct.invalid_binding";
+    edit.refusal = reviewGeometryBinding(edit.state, payload);
   }
   if (edit.refusal == nullptr) reviewRecordAnswer(edit.state, Json::object({{"binding", kind}}));
   return edit;
@@ -695,6 +969,139 @@ DrawingEdit correctedDrawing(const Json& document, const Json& payload) {
                          entered.mm));
   reviewRecordAnswer(edit.state, Json::object({{"correction", payload["parameter"]}}));
   return edit;
+}
+
+DrawingEdit metadataDrawing(const Json& document, const Json& payload) {
+  DrawingEdit edit{drawingStateOf(document)};
+  DrawingDraftState& state = edit.state;
+  const auto refuse = [&](const char* code) {
+    edit.refusal = code;
+    return edit;
+  };
+  if (payload.contains("material")) {
+    const Json& material = payload["material"];
+    if (!material.isNull() && (!material.isString() || material.asString().size() > 1024))
+      return refuse("drawing.reconstruct.invalid_answer");
+    state.material = material;
+  }
+  if (payload.contains("thickness")) {
+    const Json& value = payload["thickness"];
+    if (value.isNull()) {
+      state.thickness = nullptr;
+    } else {
+      if (!value.isObject() || !value["value"].isNumber() || !(value["value"].asDouble() > 0) ||
+          !std::isfinite(value["value"].asDouble()))
+        return refuse("drawing.reconstruct.invalid_dimension");
+      // A changed thickness is the user's declared nominal value, never a silent edit of a reading.
+      if (payload["confirmNewNominal"] != Json(true))
+        return refuse("drawing.reconstruct.binding_confirmation_required");
+      const double factor = reviewLengthFactor(value["unit"]);
+      if (factor == 0) return refuse("drawing.reconstruct.incompatible_unit");
+      state.thickness = drawingValueRecord("thickness", value["value"].asDouble() * factor);
+    }
+  }
+  if (!payload.contains("thickness"))
+    if (const char* refusal = reviewThicknessSource(state, payload["confirmThicknessSource"]))
+      return refuse(refusal);
+  if (payload.contains("quantity")) {
+    const Json& quantity = payload["quantity"];
+    if (!quantity.isNull() && (!quantity.isInteger() || quantity.asInt() < 1 || quantity.asInt() > 1000000))
+      return refuse("drawing.reconstruct.invalid_dimension");
+    const std::optional<Json> outer = reviewOuter(state.features);
+    if (!outer) return refuse("drawing.reconstruct.stale_binding");
+    const Json options = quantity.isNull()
+                             ? kit::JsonObjectBuilder((*outer)["options"]).remove("partQuantity").build()
+                             : reviewWith((*outer)["options"], "partQuantity", quantity);
+    state.features = reviewWithFeature(state.features, reviewWith(*outer, "options", options));
+  }
+  if (payload.contains("exportFormats"))
+    if (const char* refusal = reviewFormats(state, payload["exportFormats"])) return refuse(refusal);
+  return edit;
+}
+
+namespace {
+
+Json demoReading(const std::string& id, double value, const char* unit = "mm") {
+  return reviewWith(reviewWith(reviewReading(id, value), "unit", unit), "evidence",
+                    Json::array({"ev-" + id}));
+}
+
+Json demoFeature(const std::string& id, const char* kind, const char* role, Json parameters, Json options,
+                 const char* base = nullptr) {
+  kit::JsonObjectBuilder out;
+  out.set("id", id).set("kind", kind).set("role", role).set("parameters", std::move(parameters));
+  out.set("options", reviewWith(options, "sourceReviewRequired", true));
+  if (base != nullptr) out.set("baseFeatureId", base);
+  return std::move(out).build();
+}
+
+}  // namespace
+
+DrawingDraftState drawingHolePatternDemo() {
+  return {.features = drawingPlateFeatures(120, 80, {{15, 15, 8}, {105, 15, 8}, {105, 65, 8}, {15, 65, 8}},
+                                           true, true),
+          .material = Json("S235")};
+}
+
+DrawingDraftState drawingRoundedEndDemo() {
+  // A 200 x 100 outline whose right end is one arc: the drawing gives 200 overall and 180 up to the arc.
+  const Json plateOptions = Json::object(
+      {{"interpretationConfirmed", false},
+       {"roundedEndCandidate", Json::object({{"edge", "right"}})},
+       {"arcRadiusReviewProposals",
+        Json::object(
+            {{"read-overall",
+              Json::object({{"value", Json::object({{"value", 72.5},
+                                                    {"unit", "mm"},
+                                                    {"uncertainty",
+                                                     Json::object({{"absolute", 3}, {"unit", "mm"}})}})},
+                            {"status", "proposed"}})}})},
+       {"candidateStrokePx", Json::array()},
+       {"candidateBoundsPx", Json::array()},
+       {"partQuantityProposal", 6},
+       {"technicalNotes",
+        Json::array({Json::object({{"kind", "partQuantity"}, {"labelReviewRequired", true}})})}});
+  const Json features = Json::array(
+      {demoFeature("plate", "rectangle", "outer",
+                   Json::object({{"width", demoReading("plate-width", 200)},
+                                 {"height", drawingValueRecord("plate-height", 100)}}),
+                   plateOptions),
+       demoFeature("fillet-1", "fillet", "outer", Json::object({{"radius", demoReading("fillet-1-r", 10)}}),
+                   Json::object({{"corner", 1}}), "plate"),
+       demoFeature("fillet-2", "fillet", "outer", Json::object({{"radius", demoReading("fillet-2-r", 10)}}),
+                   Json::object({{"corner", 2}}), "plate"),
+       demoFeature(
+           "slot-1", "slot", "cutout",
+           Json::object({{"length", demoReading("slot-1-l", 40)}, {"width", demoReading("slot-1-w", 12)}}),
+           Json::object(), "plate")});
+  const auto dimension = [](const char* id, const char* reading, double value) {
+    return Json::object(
+        {{"id", id}, {"featureId", "plate"}, {"parameter", "width"}, {"value", demoReading(reading, value)}});
+  };
+  return {.features = features,
+          .material = Json("DC01"),
+          .thickness = demoReading("read-thickness", 3),
+          .dimensions = Json::array({dimension("dim-overall", "read-overall", 200),
+                                     dimension("dim-straight", "read-straight", 180)})};
+}
+
+DrawingDraftState drawingSourceReviewDemo() {
+  // Read without a unit: the numbers are centimetres once the user says so.
+  kit::JsonArrayBuilder features;
+  features.push(demoFeature(
+      "plate", "rectangle", "outer",
+      Json::object({{"width", demoReading("src-width", 16)}, {"height", demoReading("src-height", 9)}}),
+      Json::object({{"interpretationConfirmed", false}, {"partQuantityProposal", 2}})));
+  int n = 0;
+  for (const auto& [x, y] : {std::pair{2.0, 2.0}, std::pair{14.0, 7.0}}) {
+    const std::string id = "hole-" + std::to_string(++n);
+    features.push(demoFeature(id, "circle", "hole",
+                              Json::object({{"diameter", demoReading(id + "-d", 1)},
+                                            {"x", demoReading(id + "-x", x)},
+                                            {"y", demoReading(id + "-y", y)}}),
+                              Json::object({{"interpretationConfirmed", false}}), "plate"));
+  }
+  return {.features = std::move(features).build(), .units = Json()};
 }
 
 }  // namespace talvaris::localbackend

@@ -20,6 +20,8 @@ struct DrawingDraftState {
   kit::Json material;
   kit::Json thickness;
   kit::Json units = kit::Json("mm");
+  kit::Json dimensions = kit::Json::array();
+  kit::Json constraints = kit::Json::array();
   kit::Json questions = kit::Json::array();
   kit::Json sources = kit::Json::array();
   kit::Json answers = kit::Json::array();
@@ -48,8 +50,22 @@ DrawingEdit importedDrawing(const kit::Json& payload);
 // "applyAnswer": {questionId, answer}; the answer settles its question ({"unit"} for the unit, {"choice"}
 // "confirm"/"reject", {"annotationValueId"} a reading, {"value", "unit"} a value).
 DrawingEdit answeredDrawing(const kit::Json& document, const kit::Json& payload);
-// "bindGeometry" of kind "placement", "holePattern", "dismissHolePattern" or "reviewReadings".
+// "bindGeometry" of kind "placement", "holePattern", "dismissHolePattern", "reviewReadings" (readings,
+// feature interpretations, the thickness, the quantity, the formats and an end interpretation confirmed;
+// readings rejected), "arcEnd" (the rounded end as one arc of a radius from the straight length, the
+// estimate or a typed value), "dimension" (a shape parameter from a reading, a drawn dimension or a typed
+// value, with a tolerance) or a constraint kind on the picked anchors.
 DrawingEdit boundDrawing(const kit::Json& document, const kit::Json& payload);
+// "setMetadata": material, thickness (a changed value only as a declared new nominal), the recognised
+// thickness confirmed, the part quantity and the export formats.
+DrawingEdit metadataDrawing(const kit::Json& document, const kit::Json& payload);
+
+// The review's demo drafts: a plate of five features with a proposed 2 x 2 hole pattern, a plate with a
+// rounded right end (two readings of its length, two fillets and a slot) and a plate whose readings all
+// await the source review, in a drawing without units.
+DrawingDraftState drawingHolePatternDemo();
+DrawingDraftState drawingRoundedEndDemo();
+DrawingDraftState drawingSourceReviewDemo();
 // "correct": {featureId, parameter, value {value, unit}}: a size replaced by the user's value.
 DrawingEdit correctedDrawing(const kit::Json& document, const kit::Json& payload);
 

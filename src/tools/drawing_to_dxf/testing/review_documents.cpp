@@ -34,7 +34,9 @@ Json annotationReading(const std::string& id, double value, const char* status, 
                        {"origin", "document_annotation"},
                        {"reviewStatus", status},
                        {"valueKind", "nominal_declared"},
-                       {"evidence", Json::array({"ev-" + id})}});
+                       {"parents", Json::array()},
+                       {"evidence", Json::array({"ev-" + id})},
+                       {"uncertainty", nullptr}});
 }
 
 Json roundedEndReviewDocument() {

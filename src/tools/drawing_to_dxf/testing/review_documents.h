@@ -10,7 +10,8 @@
 
 namespace talvaris::drawing_to_dxf::testing {
 
-// {id, value, unit, origin "document_annotation", reviewStatus, valueKind "nominal_declared", evidence}.
+// {id, value, unit, origin "document_annotation", reviewStatus, valueKind "nominal_declared", parents,
+// evidence, uncertainty}.
 kit::Json annotationReading(const std::string& id, double value, const char* status = "proposed",
                             const char* unit = "mm");
 kit::Json roundedEndReviewDocument();

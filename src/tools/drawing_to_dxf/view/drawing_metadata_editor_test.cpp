@@ -83,6 +83,39 @@ TEST(DrawingMetadataState, WhatASaveSends) {
   EXPECT_TRUE(polish.savePayload(true));
 }
 
+// The remaining cases of what changed: a format ticked and unticked, the unit alone, the quantity proposal,
+// a blanked material.
+TEST(DrawingMetadataState, OnlyWhatChangedIsSent) {
+  const Json proposed = kit::json::parseStrict(
+      R"({"material": "S235", "thickness": {"id": "t", "value": 2, "unit": "mm", "reviewStatus": "confirmed"},
+          "features": [{"id": "plate", "kind": "rectangle", "role": "outer", "options": {"partQuantityProposal": 5}}]})",
+      "test");
+  DrawingMetadataState formats(proposed);
+  EXPECT_EQ(formats.formats(), (std::set<std::string>{"dxf_2d"}));
+  formats.toggleFormat("step", true);
+  EXPECT_EQ(formats.savePayload(false)->at("exportFormats"), Json::array({"dxf_2d", "step"}));
+  formats.toggleFormat("step", false);
+  formats.toggleFormat("dxf_2d", false);  // cannot be unticked
+  EXPECT_FALSE(formats.savePayload(false)->contains("exportFormats"));
+  // The quantity prefilled from the proposal is sent on the first save, as a part fact only.
+  const Json first = *DrawingMetadataState(proposed).savePayload(true);
+  EXPECT_EQ(first["quantity"], Json(5));
+  EXPECT_EQ(first.size(), 2u);
+  // The unit alone changes the thickness: it needs the declaration and goes with the same value.
+  DrawingMetadataState unit(proposed);
+  unit.setUnit("cm");
+  EXPECT_TRUE(unit.thicknessChanged());
+  EXPECT_FALSE(unit.savePayload(false));
+  unit.setConfirmed(true);
+  EXPECT_EQ(unit.savePayload(false)->at("thickness"), Json::object({{"value", 2.0}, {"unit", "cm"}}));
+  // A material blanked out is sent as none.
+  DrawingMetadataState blank(proposed);
+  blank.setMaterial("   ");
+  const Json cleared = *blank.savePayload(false);
+  EXPECT_TRUE(cleared.contains("material"));
+  EXPECT_TRUE(cleared["material"].isNull());
+}
+
 struct Editor {
   ui::WidgetTester tester{{.surfaceSize = {640, 1800}}};
   std::vector<Json> sent;

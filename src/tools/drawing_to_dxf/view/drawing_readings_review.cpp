@@ -235,7 +235,7 @@ void DrawingReadingsState::chooseMethod(const std::string& method) {
 Json DrawingReadingsState::confirmPayload() const {
   kit::JsonObjectBuilder payload;
   payload.set("kind", "reviewReadings");
-  if (!document_.contains("units")) payload.set("units", "mm");
+  if (!document_["units"].isString()) payload.set("units", "mm");
   kit::JsonArrayBuilder features, values;
   for (const Json& f : document_["features"].elements()) {
     if (f["options"]["interpretationConfirmed"] == Json(false)) features.push(f["id"]);
@@ -267,7 +267,7 @@ Json DrawingReadingsState::endPayload() {
     }
   } else {
     payload.set("kind", "reviewReadings");
-    if (!document_.contains("units")) payload.set("units", "mm");
+    if (!document_["units"].isString()) payload.set("units", "mm");
     payload.set("featureIds", Json::array()).set("valueIds", Json::array({overallId}));
     payload.set("rejectValueIds", idList(e.others));
     payload.set("endInterpretation",
@@ -279,7 +279,7 @@ Json DrawingReadingsState::endPayload() {
 Json drawingSourceReadingsPayload(const Json& document, const std::string& units) {
   kit::JsonObjectBuilder payload;
   payload.set("kind", "reviewReadings");
-  if (!document.contains("units")) payload.set("units", units);
+  if (!document["units"].isString()) payload.set("units", units);
   kit::JsonArrayBuilder features, values;
   for (const Json& f : document["features"].elements()) {
     if (!f.isObject()) continue;
@@ -454,7 +454,7 @@ class DrawingReadingsReviewState final : public ReadingsReviewBase<DrawingReadin
     children.push_back(ui::SizedBox::ofHeight(12));
     children.push_back(ui::keyed<material::FilledButton>(
         Key("review-confirm-readings"),
-        text(document.contains("units") ? "reviewConfirmReadings" : "reviewConfirmReadingsMm"),
+        text(document["units"].isString() ? "reviewConfirmReadings" : "reviewConfirmReadingsMm"),
         material::ButtonOptions{.onPressed = enabled() ? std::function<void()>([this] {
                                   kit::spawn(send(state_->confirmPayload()));
                                 })
@@ -650,7 +650,7 @@ class DrawingSourceReadingsReviewState final : public ReadingsReviewBase<Drawing
     readingButtons(children, true);
     partFactLines(children, outerOptions != nullptr ? *outerOptions : reviewNull(), document["thickness"],
                   true);
-    const bool withUnits = document.contains("units");
+    const bool withUnits = document["units"].isString();
     if (!withUnits) {
       std::vector<material::DropdownMenuItem<std::string>> units;
       for (const char* u : {"mm", "cm", "m", "in"}) units.push_back({u, u});

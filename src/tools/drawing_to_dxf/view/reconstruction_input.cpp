@@ -36,6 +36,7 @@
 #include "src/tools/drawing_to_dxf/view/drawing_review_state.h"
 #include "src/tools/drawing_to_dxf/view/drawing_to_dxf_tool.h"
 #include "src/tools/drawing_to_dxf/view/drawing_visual_workspace.h"
+#include "src/tools/drawing_to_dxf/view/geometry_binding_editor.h"
 #include "src/tools/drawing_to_dxf/view/geometry_inspection.h"
 #include "src/tools/drawing_to_dxf/view/geometry_preview.h"
 #include "src/tools/drawing_to_dxf/view/geometry_value_inspection.h"
@@ -737,7 +738,17 @@ ui::WidgetPtr ReconstructionInputState::statusBlock(const GeometryDocument& docu
         .selectedFeatureId = s.selectedFeatureId(),
         .onFeatureSelected = [this](const std::string& id) { state_->highlight(id, std::nullopt); },
         .onSubmit = submitIf(s.mayEdit("geometry")),
-        .onChanged = [this](const std::string& owner) { state_->changed(owner); }};
+        .onChanged = [this](const std::string& owner) { state_->changed(owner); },
+        .bindingEditor =
+            [generation = s.bindingGeneration()](GeometryInspection::BindingEditorInputs in) {
+              return make<GeometryBindingEditor>(
+                  GeometryBindingEditor::Inputs{.document = std::move(in.document),
+                                                .anchors = std::move(in.anchors),
+                                                .locale = std::move(in.locale),
+                                                .onSubmit = std::move(in.onSubmit),
+                                                .onChanged = std::move(in.onChanged),
+                                                .bindingGeneration = generation});
+            }};
     children.push_back(make<material::ExpansionTile>(
         t("advancedGeometry"),
         ui::WidgetList{locked(
