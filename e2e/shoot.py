@@ -97,6 +97,11 @@ PAGES = {
     "photo": (None, [T, "key:tool-card-photo_to_documentation"]),
     "photo-project": (None, [T, "key:tool-card-photo_to_documentation", "key:drafts-list",
                              "key:draft:f0700000-0000-4000-8000-000000000001"]),
+    # The grouped reviews of the demo drafts: the plate with a rounded end and the drawing read without units.
+    "drawing-to-dxf-rounded-end": (None, [T, "key:tool-card-drawing_to_dxf", "key:drafts-list",
+                                          "key:draft:d7a00000-0000-4000-8000-000000000004"]),
+    "drawing-to-dxf-source-review": (None, [T, "key:tool-card-drawing_to_dxf", "key:drafts-list",
+                                            "key:draft:d7a00000-0000-4000-8000-000000000005"]),
     "contracts": (None, [T, "key:tool-card-contracts_b2b"]),
     "contracts-draft": (None, [T, "key:tool-card-contracts_b2b", "key:creator-start"]),
     "sheet-metal": (None, [T, "key:tool-card-sheet_metal"]),

@@ -329,8 +329,8 @@ class ReadingsReviewBase : public ui::State<W> {
                 Key("review-reading:" + reviewJsonText(reading["id"])),
                 drawingFeatureLabel(document, f, locale) + " \u00b7 " + text(parameter) + ": " +
                     readingLabel(reading, locale),
-                material::ButtonOptions{
-                    .onPressed = [this, &f, parameter, &reading] { highlight(f, parameter, reading); }}),
+                material::ButtonOptions{.onPressed = [this, feature = f, parameter,
+                                                      reading] { highlight(feature, parameter, reading); }}),
             ui::Alignment::centerLeft()));
       }
     }
