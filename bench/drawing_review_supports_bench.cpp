@@ -1,8 +1,9 @@
-// The review's three grouped-review support tests (hole pattern, readings, source readings; they run at
-// each rebuild of the review) on a 10,000-feature document whose every reading awaits the source review,
-// against GeometryDocument::fromJson of the same document, in the same run. fromJson walks the whole
-// document (the freezing check) before it refuses the feature count, so the reference is that full walk.
-// Goal: the support tests cost at most a tenth of the reference.
+// The review's three grouped-review support tests (hole pattern, readings, source readings) on a
+// 10,000-feature document whose every reading awaits the source review, against
+// GeometryDocument::fromJson of the same document, in the same run: drawingGroupedReview (the three in
+// order over one pass of the features, as each rebuild of the review runs them) and the three functions
+// called one by one. fromJson walks the whole document (the freezing check) before it refuses the feature
+// count, so the reference is that full walk. Goal: drawingGroupedReview at most a tenth of the reference.
 //
 //   taskset -c 5 build/release/bench/bench_drawing_review_supports --benchmark_repetitions=7 \
 //     --benchmark_report_aggregates_only=true
@@ -48,6 +49,16 @@ void reviewSupportTests(benchmark::State& state) {
   }
 }
 BENCHMARK(reviewSupportTests)->Unit(benchmark::kMicrosecond)->MinTime(1);
+
+void groupedReviewOfTheRebuild(benchmark::State& state) {
+  const Json& d = document();
+  if (dxf::drawingGroupedReview(d) != dxf::DrawingGroupedReview::sourceReadings) {
+    state.SkipWithError("not a source review document");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(dxf::drawingGroupedReview(d));
+}
+BENCHMARK(groupedReviewOfTheRebuild)->Unit(benchmark::kMicrosecond)->MinTime(1);
 
 void geometryDocumentFromJson(benchmark::State& state) {
   const Json& d = document();

@@ -1,4 +1,4 @@
-// The grouped reviews' support tests.
+// The grouped reviews' support tests: one pass over the features gathers what all three read.
 #include "src/tools/drawing_to_dxf/view/grouped_review_supports.h"
 
 #include <cmath>
@@ -13,13 +13,97 @@ bool textIs(const Json& value, std::string_view text) {
   return value.isString() && value.asString() == text;
 }
 
-// Every feature a map with both maps; a rebuild reads them unguarded otherwise.
-bool wellFormed(const Json& features) {
-  if (!features.isArray()) return false;
-  for (const Json& f : features.elements()) {
-    if (!f.isObject() || !f["options"].isObject() || !f["parameters"].isObject()) return false;
+bool isTrue(const Json* value) {
+  return value != nullptr && value->isBool() && value->asBool();
+}
+bool isFalse(const Json* value) {
+  return value != nullptr && value->isBool() && !value->asBool();
+}
+
+// The outer feature rule of the rounded-end family: a rectangle of role "outer" without a base whose
+// options carry a rounded-end candidate.
+bool roundedEndOuter(const Json& f) {
+  return textIs(f["kind"], "rectangle") && textIs(f["role"], "outer") && f["baseFeatureId"].isNull() &&
+         f["options"]["roundedEndCandidate"].isObject();
+}
+
+bool anyParameterAwaits(const Json& parameters, bool finite) {
+  for (const kit::JsonMember& p : parameters.members()) {
+    if (p.value.isObject() && drawingReadingAwaitsConfirmation(p.value, finite)) return true;
   }
-  return true;
+  return false;
+}
+
+bool knownSourceKind(const Json* kind) {
+  if (kind == nullptr || !kind->isString()) return false;
+  for (const char* k : {"rectangle", "hole", "circle", "ellipse", "slot", "fillet", "chamfer", "cutout"}) {
+    if (kind->asString() == k) return true;
+  }
+  return false;
+}
+
+// What the three tests read of the features, in one pass (each feature's members read once).
+struct FeatureSurvey {
+  bool wellFormed = true;
+  std::size_t count = 0;
+  int outers = 0;               // role "outer" without a base
+  bool allSourceReview = true;  // options.sourceReviewRequired true everywhere
+  bool anyRejected = false;     // options.rejected true somewhere
+  bool allSourceKinds = true;   // every kind among the source review's eight
+  bool interpretationOpen = false;
+  const Json* roundedOuter = nullptr;
+  const Json* first = nullptr;
+};
+
+FeatureSurvey surveyFeatures(const Json& features) {
+  FeatureSurvey s;
+  if (!features.isArray()) {
+    s.wellFormed = false;
+    return s;
+  }
+  s.count = features.size();
+  for (const Json& f : features.elements()) {
+    if (!f.isObject()) {
+      s.wellFormed = false;
+      return s;
+    }
+    if (s.first == nullptr) s.first = &f;
+    const Json *kind = nullptr, *role = nullptr, *base = nullptr, *options = nullptr, *parameters = nullptr;
+    for (const kit::JsonMember& m : f.members()) {
+      if (m.key == "kind")
+        kind = &m.value;
+      else if (m.key == "role")
+        role = &m.value;
+      else if (m.key == "baseFeatureId")
+        base = &m.value;
+      else if (m.key == "options")
+        options = &m.value;
+      else if (m.key == "parameters")
+        parameters = &m.value;
+    }
+    if (options == nullptr || !options->isObject() || parameters == nullptr || !parameters->isObject()) {
+      s.wellFormed = false;
+      return s;
+    }
+    const Json *sourceReview = nullptr, *rejected = nullptr, *confirmed = nullptr;
+    for (const kit::JsonMember& m : options->members()) {
+      if (m.key == "sourceReviewRequired")
+        sourceReview = &m.value;
+      else if (m.key == "rejected")
+        rejected = &m.value;
+      else if (m.key == "interpretationConfirmed")
+        confirmed = &m.value;
+    }
+    const bool unbased = base == nullptr || base->isNull();
+    const bool outer = role != nullptr && textIs(*role, "outer");
+    if (outer && unbased) ++s.outers;
+    s.allSourceReview = s.allSourceReview && isTrue(sourceReview);
+    s.anyRejected = s.anyRejected || isTrue(rejected);
+    s.allSourceKinds = s.allSourceKinds && knownSourceKind(kind);
+    s.interpretationOpen = s.interpretationOpen || isFalse(confirmed);
+    if (s.roundedOuter == nullptr && outer && unbased && roundedEndOuter(f)) s.roundedOuter = &f;
+  }
+  return s;
 }
 
 bool hasSegmentationQuestion(const Json& document) {
@@ -29,15 +113,58 @@ bool hasSegmentationQuestion(const Json& document) {
   return false;
 }
 
-bool anyParameterAwaits(const Json& feature, bool finite) {
-  for (const kit::JsonMember& p : feature["parameters"].members()) {
-    if (p.value.isObject() && drawingReadingAwaitsConfirmation(p.value, finite)) return true;
+bool anyFeatureAwaits(const Json& features, bool finite) {
+  for (const Json& f : features.elements()) {
+    if (anyParameterAwaits(f["parameters"], finite)) return true;
   }
   return false;
 }
 
-bool readable(const Json& reading) {
-  return reading.isObject() && reading["value"].isNumber();
+bool holePatternSupports(const Json& document, const FeatureSurvey& s) {
+  if (s.count != 5 || !s.wellFormed) return false;
+  const Json& recognition = (*s.first)["options"]["recognition"];
+  const Json& proposal = recognition["holePatternProposal"];
+  if (!proposal.isObject() || !textIs(proposal["status"], "proposed")) return false;
+  if (recognition.contains("holePattern") && !recognition["holePattern"].isNull()) return false;
+  return !s.anyRejected && !hasSegmentationQuestion(document);
+}
+
+bool readingsSupports(const Json& document, const FeatureSurvey& s) {
+  if (!s.wellFormed || s.roundedOuter == nullptr || !s.allSourceReview) return false;
+  const Json& outer = *s.roundedOuter;
+  const Json& id = outer["id"];
+  const std::string_view extent = drawingRoundedEndExtent(outer);
+  bool measured = false, extentConfirmed = false, extentProposed = false;
+  for (const Json& d : document["dimensions"].elements()) {
+    if (d["featureId"] != id) continue;
+    const Json& reading = d["value"];
+    if (!reading.isObject() || textIs(reading["reviewStatus"], "rejected")) continue;
+    measured = measured || (reading["value"].isNumber() && reading["unit"].isString());
+    if (textIs(d["parameter"], extent)) {
+      extentConfirmed = extentConfirmed || textIs(reading["reviewStatus"], "confirmed");
+      extentProposed = extentProposed || textIs(reading["reviewStatus"], "proposed");
+    }
+  }
+  if (!measured) return false;
+  int fillets = 0, slots = 0;
+  for (const Json& f : document["features"].elements()) {
+    if (f["baseFeatureId"] != id) continue;
+    fillets += textIs(f["kind"], "fillet") ? 1 : 0;
+    slots += textIs(f["kind"], "slot") ? 1 : 0;
+  }
+  if (fillets != 2 || slots != 1) return false;
+  if (s.interpretationOpen || anyFeatureAwaits(document["features"], false)) return true;
+  if (document["thickness"].isObject() && drawingReadingAwaitsConfirmation(document["thickness"]))
+    return true;
+  const bool resolved =
+      outer["options"]["roundedEndInterpretation"].isString() && extentConfirmed && !extentProposed;
+  return !resolved;
+}
+
+bool sourceReadingsSupports(const Json& document, const FeatureSurvey& s) {
+  if (!s.wellFormed || s.count == 0 || hasSegmentationQuestion(document)) return false;
+  if (s.outers != 1 || !s.allSourceReview || s.anyRejected || !s.allSourceKinds) return false;
+  return s.interpretationOpen || anyFeatureAwaits(document["features"], true);
 }
 
 }  // namespace
@@ -45,9 +172,7 @@ bool readable(const Json& reading) {
 const Json& drawingRoundedEndOuter(const Json& document) {
   static const Json none;
   for (const Json& f : document["features"].elements()) {
-    if (textIs(f["kind"], "rectangle") && textIs(f["role"], "outer") && f["baseFeatureId"].isNull() &&
-        f["options"]["roundedEndCandidate"].isObject())
-      return f;
+    if (roundedEndOuter(f)) return f;
   }
   return none;
 }
@@ -64,80 +189,23 @@ bool drawingReadingAwaitsConfirmation(const Json& reading, bool finite) {
 }
 
 bool holePatternReviewSupports(const Json& document) {
-  const Json& features = document["features"];
-  if (!features.isArray() || features.size() != 5 || !wellFormed(features)) return false;
-  const Json& recognition = features[0]["options"]["recognition"];
-  const Json& proposal = recognition["holePatternProposal"];
-  if (!proposal.isObject() || !textIs(proposal["status"], "proposed")) return false;
-  if (recognition.contains("holePattern") && !recognition["holePattern"].isNull()) return false;
-  for (const Json& f : features.elements()) {
-    if (f["options"]["rejected"] == Json(true)) return false;
-  }
-  return !hasSegmentationQuestion(document);
+  if (document["features"].size() != 5) return false;
+  return holePatternSupports(document, surveyFeatures(document["features"]));
 }
 
 bool readingsReviewSupports(const Json& document) {
-  const Json& features = document["features"];
-  if (!wellFormed(features)) return false;
-  const Json& outer = drawingRoundedEndOuter(document);
-  if (!outer.isObject()) return false;
-  const Json& id = outer["id"];
-  const std::string_view extent = drawingRoundedEndExtent(outer);
-  bool measured = false, extentConfirmed = false, extentProposed = false;
-  for (const Json& d : document["dimensions"].elements()) {
-    if (d["featureId"] != id) continue;
-    const Json& reading = d["value"];
-    if (!reading.isObject() || textIs(reading["reviewStatus"], "rejected")) continue;
-    measured = measured || (readable(reading) && reading["unit"].isString());
-    if (textIs(d["parameter"], extent)) {
-      extentConfirmed = extentConfirmed || textIs(reading["reviewStatus"], "confirmed");
-      extentProposed = extentProposed || textIs(reading["reviewStatus"], "proposed");
-    }
-  }
-  if (!measured) return false;
-  int fillets = 0, slots = 0;
-  bool pending = false;
-  for (const Json& f : features.elements()) {
-    if (f["options"]["sourceReviewRequired"] != Json(true)) return false;
-    if (f["baseFeatureId"] == id) {
-      fillets += textIs(f["kind"], "fillet") ? 1 : 0;
-      slots += textIs(f["kind"], "slot") ? 1 : 0;
-    }
-    pending =
-        pending || f["options"]["interpretationConfirmed"] == Json(false) || anyParameterAwaits(f, false);
-  }
-  if (fillets != 2 || slots != 1) return false;
-  if (pending) return true;
-  if (document["thickness"].isObject() && drawingReadingAwaitsConfirmation(document["thickness"]))
-    return true;
-  const bool resolved =
-      outer["options"]["roundedEndInterpretation"].isString() && extentConfirmed && !extentProposed;
-  return !resolved;
+  return readingsSupports(document, surveyFeatures(document["features"]));
 }
 
 bool sourceReadingsReviewSupports(const Json& document) {
-  const Json& features = document["features"];
-  if (!wellFormed(features) || hasSegmentationQuestion(document) || features.empty()) return false;
-  int outers = 0;
-  bool pending = false;
-  for (const Json& f : features.elements()) {
-    if (textIs(f["role"], "outer") && f["baseFeatureId"].isNull()) ++outers;
-    const Json& options = f["options"];
-    if (options["sourceReviewRequired"] != Json(true) || options["rejected"] == Json(true)) return false;
-    const Json& kind = f["kind"];
-    bool known = false;
-    for (const char* k : {"rectangle", "hole", "circle", "ellipse", "slot", "fillet", "chamfer", "cutout"})
-      known = known || textIs(kind, k);
-    if (!known) return false;
-    pending = pending || options["interpretationConfirmed"] == Json(false) || anyParameterAwaits(f, true);
-  }
-  return outers == 1 && pending;
+  return sourceReadingsSupports(document, surveyFeatures(document["features"]));
 }
 
 DrawingGroupedReview drawingGroupedReview(const Json& document) {
-  if (holePatternReviewSupports(document)) return DrawingGroupedReview::holePattern;
-  if (readingsReviewSupports(document)) return DrawingGroupedReview::readings;
-  if (sourceReadingsReviewSupports(document)) return DrawingGroupedReview::sourceReadings;
+  const FeatureSurvey s = surveyFeatures(document["features"]);
+  if (holePatternSupports(document, s)) return DrawingGroupedReview::holePattern;
+  if (readingsSupports(document, s)) return DrawingGroupedReview::readings;
+  if (sourceReadingsSupports(document, s)) return DrawingGroupedReview::sourceReadings;
   return DrawingGroupedReview::none;
 }
 
