@@ -567,9 +567,10 @@ class DrawingReadingsReviewState final : public ReadingsReviewBase<DrawingReadin
       const std::string estimate = readingLabel(e.estimate, locale);
       children.push_back(ui::keyed<ui::Text>(Key("review-arc-estimate"), "R \u2248 " + estimate,
                                              ui::TextOptions{.style = theme.textTheme.titleLarge}));
+      // The help text ends in "R ≈" itself: the estimate follows it once.
       children.push_back(ui::keyed<ui::Text>(
           Key("review-arc-estimate-description"),
-          text("arcReviewEstimateHelp") + " R \u2248 " + estimate + " \u00b1 " +
+          text("arcReviewEstimateHelp") + " " + estimate + " \u00b1 " +
               geometryPreviewNumber(e.estimate["uncertainty"]["absolute"], locale) + " mm"));
       children.push_back(
           make<ui::Align>(ui::keyed<material::OutlinedButton>(

@@ -278,6 +278,8 @@ TEST(DrawingReadingsReview, StepTwoSendsTheEndDecision) {
   EXPECT_EQ(r.dropdown("review-arc-method")->options.value, "estimate");
   EXPECT_EQ(r.dropdown("review-arc-method")->options.items.size(), 3u);
   EXPECT_EQ(r.tester.textOf(find::byKey(Key("review-arc-estimate"))), "R \u2248 30,0 mm");
+  EXPECT_EQ(r.tester.textOf(find::byKey(Key("review-arc-estimate-description"))),
+            reconstructionText("arcReviewEstimateHelp", "pl") + " 30,0 mm \u00b1 2 mm");
   EXPECT_TRUE(r.tester.exists(find::byKey(Key("review-end-diagram"))));
   EXPECT_EQ(r.tester.textOf(find::byKey(Key("review-bind-end"))),
             reconstructionText("arcEstimateConfirmShape", "pl"));

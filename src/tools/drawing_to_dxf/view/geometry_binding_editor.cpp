@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <memory>
-#include <regex>
 
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/icon.h"
@@ -18,6 +17,7 @@
 #include "kit/ui/text_editing.h"
 #include "src/tools/drawing_to_dxf/reconstruction_executor.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
+#include "src/tools/drawing_to_dxf/view/geometry_value_inspection.h"
 #include "src/tools/drawing_to_dxf/view/review_parts.h"
 
 namespace talvaris::drawing_to_dxf {
@@ -178,14 +178,6 @@ GeometryBindingState::Applied GeometryBindingState::apply() const {
   if (manual) payload.set("value", bindingFinite(value) ? Json(*value) : Json());
   payload.set("unit", unit_);
   return {std::move(payload).build(), std::nullopt};
-}
-
-std::string geometryParameterLabel(const std::string& name, const std::string& locale) {
-  static const std::regex numbered("^([xy])([0-9]+)$");
-  std::smatch match;
-  if (std::regex_match(name, match, numbered))
-    return reconstructionText(match[1].str(), locale) + " " + match[2].str();
-  return reconstructionText(name, locale);
 }
 
 namespace {

@@ -87,9 +87,6 @@ class GeometryBindingState {
   std::string value_, minus_, plus_;
 };
 
-// "x1" reads "X position 1"; any other name its own text.
-std::string geometryParameterLabel(const std::string& name, const std::string& locale);
-
 class GeometryBindingEditor final : public kit::ui::StatefulWidget {
  public:
   struct Inputs {

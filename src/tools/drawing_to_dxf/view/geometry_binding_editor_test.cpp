@@ -1,6 +1,7 @@
 // The geometry binding editor: the parameters and sources it offers, what a save sends or refuses, and
 // the element (a source filling the deviations, a kind resetting it, busy until the binding changes).
 #include "src/tools/drawing_to_dxf/view/geometry_binding_editor.h"
+#include "src/tools/drawing_to_dxf/view/geometry_value_inspection.h"
 
 #include <gtest/gtest.h>
 

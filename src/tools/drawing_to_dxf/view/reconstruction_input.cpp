@@ -683,7 +683,7 @@ ui::WidgetPtr ReconstructionInputState::reviewArea(const GeometryDocument& docum
       .outlineNote = outline ? std::optional(t("outlineTogether")) : std::nullopt,
       .statusTitle = title,
       .groupedReview = grouped,
-      .groupedHelp = groupedHelp(doc),
+      .groupedHelp = groupedHelp(document.document()),
       .remaining = static_cast<int>(questions.size()),
       .dimensionsReady = s.dimensionsReady(),
       .canExportPrecise = document.canExportPrecise(),

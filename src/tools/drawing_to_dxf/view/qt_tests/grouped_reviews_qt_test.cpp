@@ -13,6 +13,7 @@
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/dropdown.h"
 #include "kit/ui/material/scaffold.h"
+#include "kit/ui/material/text_field.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/ui_root.h"
@@ -45,6 +46,19 @@ bool chooseInDropdown(talvaris::testing::ScreenshotHost& app, const std::string&
             dynamic_cast<const material::DropdownButton<std::string>*>(&element->widget())) {
       if (!dropdown->options.onChanged) return false;
       dropdown->options.onChanged(value);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Types `text` into the field of `key` as a user would: its text and its change handler.
+bool typeAndReport(talvaris::testing::ScreenshotHost& app, const std::string& key, const std::string& text) {
+  for (kit::ui::Element* element : find::byKey(kit::ui::Key(key)).evaluate(*app.root().rootElement())) {
+    if (const auto* field = dynamic_cast<const material::TextField*>(&element->widget())) {
+      if (!field->options.controller) return false;
+      field->options.controller->setText(text);
+      if (field->options.onChanged) field->options.onChanged(text);
       return true;
     }
   }
@@ -126,7 +140,7 @@ TEST_F(GroupedReviewsQt, TheBindingEditor) {
   for (const auto& [key, text] : {std::pair{"geometry-binding-value", "8,2"},
                                   {"geometry-binding-minus", "-0,1"},
                                   {"geometry-binding-plus", "0,2"}})
-    ASSERT_TRUE(talvaris::testing::typeInto(app, key, text)) << key;
+    ASSERT_TRUE(typeAndReport(app, key, text)) << key;
   settleAndSave(app, {find::byKey(kit::ui::Key("geometry-binding-apply"))}, "drawing-binding-editor-en.png");
 }
 
@@ -144,7 +158,7 @@ TEST_F(GroupedReviewsQt, TheMetadataEditorsConfirmationBox) {
                  .onChanged = [] {},
                  .onNothingToSave = [] {},
                  .partFields = true}));
-  ASSERT_TRUE(talvaris::testing::typeInto(app, "sheet-thickness-input", "3"));
+  ASSERT_TRUE(typeAndReport(app, "sheet-thickness-input", "3"));
   settleAndSave(app, {find::byKey(kit::ui::Key("confirm-sheet-thickness"))},
                 "drawing-metadata-confirm-de.png");
 }
