@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "src/modules/commerce/logic/public_offer_providers.h"
+
+#include "src/modules/commerce/data/public_offer_catalog.h"
+
 #include "src/modules/platform_pricing/testing/price_families.h"
 #include "src/modules/platform_pricing/testing/pricing_screen_world.h"
 #include "src/modules/platform_pricing/ui/organization_plan_price_summary.h"
@@ -208,6 +212,39 @@ TEST(PlanPriceSummary, ShowsThePublishedAndDraftVersionsOfThePlanOnly) {
   EXPECT_TRUE(world.showsPart("249.00 PLN · "));
   EXPECT_TRUE(world.showsPart("299.00 PLN · "));
   EXPECT_FALSE(world.showsPart("1.00 PLN"));
+}
+
+// A published public version shows its limits only while the public catalogue lists it with its preset;
+// otherwise it says it is not publicly visible.
+TEST(PlanPriceSummary, APublishedPublicVersionShowsItsLimitsOnlyWhenThePublicCatalogueListsIt) {
+  for (const bool listed : {true, false}) {
+    SCOPED_TRACE(listed);
+    const commerce::PublicOfferPairs pairs = commerce::publicOfferSelections(Json::parse(
+        listed
+            ? R"({"schemaVersion":1,"presets":[{"presetVersionId":"pv-1","offers":[{"priceVersionId":"v-1"}]}]})"
+            : R"({"schemaVersion":1,"presets":[]})"));
+    PricingScreenWorld world("en", {commerce::publicOfferVersionsProvider.overrideWith([pairs](kit::Ref&) {
+                               return kit::Future<commerce::PublicOfferPairs>::ready(pairs);
+                             })});
+    CommercialBasePlan plan{.id = CommercialBasePlanId::require("plan-1")};
+    plan.presetVersionId = PresetVersionId::require("pv-1");
+    Json published = offerVersion("v-1", "preset_variant", {}, 24900, "Plan",
+                                  Json::object({{"presetVersionId", "pv-1"}, {"basePlanId", "plan-1"}}));
+    published =
+        kit::JsonObjectBuilder(published)
+            .set("definition", kit::JsonObjectBuilder(published["definition"])
+                                   .set("limits", Json::object({{"maxUsers", 5}, {"maxDevices", nullptr}}))
+                                   .build())
+            .build();
+    world.show(make<OrganizationPlanPriceSummary>(
+        plan, administrationWith({moduleFamily("f-1", true, "v-1", {published})})));
+    EXPECT_EQ(world.showsPart("This version is not currently"), !listed);
+    ASSERT_EQ(world.has("plan-price-public-v-1"), listed);
+    if (!listed) continue;
+    ASSERT_TRUE(world.tap("plan-price-public-v-1"));
+    EXPECT_TRUE(world.shows("Access accounts: 5"));
+    EXPECT_TRUE(world.showsPart(": Unlimited"));
+  }
 }
 
 }  // namespace

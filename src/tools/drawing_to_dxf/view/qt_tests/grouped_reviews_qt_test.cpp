@@ -1,6 +1,6 @@
-// The grouped reviews and their neighbours over Qt, light theme, 640 px wide: the readings review's step 2 (English), the
-// source readings review with its unit list open (German), the geometry binding editor with a tolerance
-// (English) and the metadata editor asking for the new nominal thickness (German).
+// The grouped reviews and their neighbours over Qt, light theme, 640 px wide: the readings review's step 2
+// (English), the source readings review with its unit list open (German), the geometry binding editor with a
+// tolerance (English) and the metadata editor asking for the new nominal thickness (German).
 #include <gtest/gtest.h>
 
 #include <chrono>
