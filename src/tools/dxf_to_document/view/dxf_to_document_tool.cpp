@@ -31,10 +31,6 @@ using kit::ui::make;
 
 constexpr std::int64_t kDownloadLimit = 20971520;
 
-ToolValidationResult invalidWith(const std::string& code) {
-  return ToolValidationResult::invalid({{code, std::nullopt}});
-}
-
 void require(bool holds) {
   if (!holds) throw kit::FormatError("");
 }
@@ -223,21 +219,11 @@ DxfToDocumentTool::DxfToDocumentTool(std::string publicSiteUrl)
       presentation_(std::make_shared<const DxfDocumentPresentation>(std::move(publicSiteUrl))) {}
 
 ToolValidationResult DxfToDocumentTool::validateInput(const Json& input) const {
-  try {
-    validateDxfInput(input);
-    return ToolValidationResult::valid();
-  } catch (...) {
-    return invalidWith("dxf_document.invalid_request");
-  }
+  return validatedBy([&] { validateDxfInput(input); }, "dxf_document.invalid_request");
 }
 
 ToolValidationResult DxfToDocumentTool::validateOutput(const Json& output) const {
-  try {
-    checkOutput(output);
-    return ToolValidationResult::valid();
-  } catch (...) {
-    return invalidWith("dxf_document.invalid_output");
-  }
+  return validatedBy([&] { checkOutput(output); }, "dxf_document.invalid_output");
 }
 
 ToolExecutionPolicy DxfToDocumentTool::executionPolicyForInput(const Json& input) const {

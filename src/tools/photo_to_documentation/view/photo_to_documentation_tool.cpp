@@ -31,10 +31,6 @@ using kit::ui::Key;
 using kit::ui::keyed;
 using kit::ui::make;
 
-ToolValidationResult invalidWith(const std::string& code) {
-  return ToolValidationResult::invalid({{code, std::nullopt}});
-}
-
 kit::Future<Json> runDelivery(Json request, ToolRunContext context,
                               std::shared_ptr<ToolRequestIds> requestIds) {
   const Json payload = request["payload"];
@@ -181,21 +177,11 @@ PhotoToDocumentationTool::PhotoToDocumentationTool(std::string publicSiteUrl)
       presentation_(std::make_shared<const PhotoPresentation>(std::move(publicSiteUrl))) {}
 
 ToolValidationResult PhotoToDocumentationTool::validateInput(const Json& input) const {
-  try {
-    checkPhotoInput(input);
-    return ToolValidationResult::valid();
-  } catch (...) {
-    return invalidWith("photo.invalid_input");
-  }
+  return validatedBy([&] { checkPhotoInput(input); }, "photo.invalid_input");
 }
 
 ToolValidationResult PhotoToDocumentationTool::validateOutput(const Json& output) const {
-  try {
-    checkPhotoOutput(output);
-    return ToolValidationResult::valid();
-  } catch (...) {
-    return invalidWith("photo.invalid_output");
-  }
+  return validatedBy([&] { checkPhotoOutput(output); }, "photo.invalid_output");
 }
 
 ToolExecutionPolicy PhotoToDocumentationTool::executionPolicyForInput(const Json& input) const {

@@ -5,12 +5,14 @@
 
 #include <cmath>
 
+#include "kit/core/errors.h"
 #include "kit/json/document.h"
 #include "src/tools/platform/sdk/immutable_json.h"
 #include "src/tools/platform/sdk/talvaris_tool.h"
 #include "src/tools/platform/sdk/tool_argument_error.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
 #include "src/tools/platform/sdk/tool_registry.h"
+#include "src/tools/platform/sdk/tool_validation.h"
 
 namespace talvaris {
 namespace {
@@ -124,6 +126,16 @@ TEST(ToolExecutionPolicy, IsStricterThanTheManifestAboutServiceKeys) {
   signedInOnly.accessModes = {ToolAccessMode::signedIn};
   EXPECT_EQ(ToolExecutionPolicy::fromManifest(ToolManifest(signedInOnly)).accessMode(),
             ToolAccessMode::signedIn);
+}
+
+TEST(ToolValidation, ValidatedByGivesOneIssueWhateverTheCheckThrows) {
+  EXPECT_TRUE(validatedBy([] {}, "demo.invalid").isValid());
+  for (const std::function<void()>& check : std::vector<std::function<void()>>{
+           [] { throw std::runtime_error("bad"); }, [] { throw kit::FormatError("bad"); }, [] { throw 7; }}) {
+    const ToolValidationResult result = validatedBy(check, "demo.invalid");
+    ASSERT_EQ(result.issues().size(), 1u);
+    EXPECT_EQ(result.issues()[0], (ToolValidationIssue{"demo.invalid", std::nullopt}));
+  }
 }
 
 TEST(ToolValidation, RefusesEmptyIssueLists) {

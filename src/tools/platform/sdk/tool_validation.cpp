@@ -22,6 +22,15 @@ ToolValidationResult ToolValidationResult::invalid(std::vector<ToolValidationIss
   return ToolValidationResult(std::move(issues));
 }
 
+ToolValidationResult validatedBy(const std::function<void()>& check, const std::string& code) {
+  try {
+    check();
+    return ToolValidationResult::valid();
+  } catch (...) {
+    return ToolValidationResult::invalid({{code, std::nullopt}});
+  }
+}
+
 ToolExecutionFailure::ToolExecutionFailure(std::vector<ToolValidationIssue> issues)
     : std::runtime_error(requireIssues(issues).front().failureCode), issues_(std::move(issues)) {}
 

@@ -5,6 +5,7 @@
 //   "text"}}); return talvaris::ToolValidationResult::valid();
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,9 @@ class ToolValidationResult {
   explicit ToolValidationResult(std::vector<ToolValidationIssue> issues) : issues_(std::move(issues)) {}
   std::vector<ToolValidationIssue> issues_;
 };
+
+// Valid when `check` returns; one issue `code` (no field) when it throws, whatever it threw.
+ToolValidationResult validatedBy(const std::function<void()>& check, const std::string& code);
 
 // Thrown by an executor (or the capability delivery) to refuse or fail a run with issues; what() is the
 // first issue's failure code.
