@@ -25,7 +25,7 @@ struct Address {
   std::string country;
 };
 
-struct customers::Customer {
+struct Customer {
   std::string id;
   std::string name;
   std::optional<std::string> email;
@@ -38,10 +38,10 @@ struct customers::Customer {
   Address address;
 };
 
-customers::Customer readCustomer(const Json& row, const std::string& context) {
+Customer readCustomer(const Json& row, const std::string& context) {
   const Json& address = kj::requiredObject(row, "address", context);
   std::string addressContext = kj::memberContext(context, "address");
-  return customers::Customer{
+  return Customer{
       kj::requiredUuid(row, "id", context),
       kj::requiredNonEmptyText(row, "name", context),
       kj::optionalText(row, "email", context),
@@ -104,7 +104,7 @@ BENCHMARK(ParseReplyWithFormerLibrary)->Unit(benchmark::kMillisecond);
 void StrictReadReply(benchmark::State& state) {
   const Json reply = kj::parseStrict(replyText(), "customer reply");
   for (auto _ : state) {
-    std::vector<customers::Customer> customers = kj::arrayOf(reply, "customer reply", readCustomer);
+    std::vector<Customer> customers = kj::arrayOf(reply, "customer reply", readCustomer);
     benchmark::DoNotOptimize(customers.data());
   }
   state.SetItemsProcessed(state.iterations() * kRows);

@@ -8,6 +8,8 @@
 //   world.show(make<PersonalCommerceConfigurationSection>(PricingSectionOptions{...}));
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -54,6 +56,19 @@ struct PricingScreenWorld : platform_offer::testing::OfferScreenWorld {
   }
   void newSession() {
     container.read(sessionAuthEpochProvider.notifier())->update([](int e) { return e + 1; });
+    settle();
+  }
+
+  // Fills the last price entry control on the screen: the amount, gross while its basis is unset, 23 %.
+  void enterPrice(const std::string& amount) {
+    const auto last = [this](const char* key) {
+      kit::ui::Element* input = tester->findAll(kit::ui::find::byKey(kit::ui::Key(key))).back();
+      return kit::ui::find::byPredicate(key, [input](const kit::ui::Element& e) { return &e == input; });
+    };
+    ASSERT_TRUE(tester->enterText(last("price-input-amount"), amount));
+    settle();
+    if (has("price-input-basis:")) pick("price-input-basis:", std::string("gross"));
+    ASSERT_TRUE(tester->enterText(last("price-input-rate"), "23"));
     settle();
   }
 

@@ -263,24 +263,11 @@ TEST(OrganizationPriceEditor, FreeHidesThePriceControls) {
   EXPECT_TRUE(world.has("org-price-publish"));
 }
 
-// Fills the last price entry control: amount, gross, 23 %; the basis still unset is that entry's.
-void fillLastEntry(EditorWorld& world, const std::string& amount) {
-  const auto last = [&world](const char* key) {
-    kit::ui::Element* input = world.tester->findAll(kit::ui::find::byKey(Key(key))).back();
-    return kit::ui::find::byPredicate(key, [input](const kit::ui::Element& e) { return &e == input; });
-  };
-  ASSERT_TRUE(world.tester->enterText(last("price-input-amount"), amount));
-  world.settle();
-  if (world.has("price-input-basis:")) world.pick("price-input-basis:", std::string("gross"));
-  ASSERT_TRUE(world.tester->enterText(last("price-input-rate"), "23"));
-  world.settle();
-}
-
 // A new add-on price for one module (named after it), priced 49 PLN, its advanced terms open.
 void openNamedAddon(EditorWorld& world) {
   world.open(options("module"));
   world.tick("org-price-module-fleet");
-  fillLastEntry(world, "49");
+  world.enterPrice("49");
   // The annual block sits under the advanced terms, after the general fields.
   ASSERT_TRUE(world.tapText("Advanced price terms"));
 }
@@ -299,11 +286,11 @@ TEST(OrganizationPriceEditor, AnAddonOnThePlanPeriodCarriesAnOptionalAnnualPrice
   ASSERT_TRUE(world.tap("org-price-annual-PLN"));
   ASSERT_EQ(amountInputs(world).size(), 2u);
   EXPECT_TRUE(world.shows("Annual amount"));
-  fillLastEntry(world, "0");
+  world.enterPrice("0");
   ASSERT_TRUE(world.tap("editor-save"));
   EXPECT_TRUE(world.persisted.empty());
 
-  fillLastEntry(world, "490");
+  world.enterPrice("490");
   ASSERT_TRUE(world.tap("editor-save"));
   ASSERT_EQ(world.persisted.size(), 1u) << world.tester->textOf(kit::ui::find::byKey(Key("editor-error")));
   const Json annual = world.persisted[0]["definition_input"]["annualPrices"];

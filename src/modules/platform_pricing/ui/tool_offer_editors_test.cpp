@@ -36,13 +36,6 @@ struct EditorsWorld : testing::PricingScreenWorld {
                       .build();
     show(make<PersonalCommerceConfigurationSection>(PricingSectionOptions{.surface = surface}));
   }
-  void enterPrice(const char* amount) {
-    ASSERT_TRUE(tester->enterText(kit::ui::find::byKey(kit::ui::Key("price-input-amount")), amount));
-    settle();
-    pick("price-input-basis:", std::string("gross"));
-    ASSERT_TRUE(tester->enterText(kit::ui::find::byKey(kit::ui::Key("price-input-rate")), "23"));
-    settle();
-  }
   Json lastCommand() { return commands.empty() ? Json() : commands.back(); }
 };
 
