@@ -12,8 +12,9 @@ what it shows to a PNG. The window and the input are the same as the end-to-end 
     e2e/shoot.py --build build/release --page platform-organization --size 700x720 --out narrow.png
 
 A control is written `<how>:<value>` with how one of key, id, idprefix, prefix, text, pattern; a bare value
-is a text (`first-device` opens the first row of a device list); `type:<key>=<text>` types into a field. Named pages (--page) are the controls of
-PAGES below.
+is a text (`first-device` opens the first row of a device list); `type:<key>=<text>` types into a field;
+`show:<how>:<value>` presses nothing but scrolls the page until that control stands near the window's top
+(a part of a long page below the fold). Named pages (--page) are the controls of PAGES below.
 """
 import argparse
 import os
@@ -102,6 +103,9 @@ PAGES = {
                                           "key:draft:d7a00000-0000-4000-8000-000000000004"]),
     "drawing-to-dxf-source-review": (None, [T, "key:tool-card-drawing_to_dxf", "key:drafts-list",
                                             "key:draft:d7a00000-0000-4000-8000-000000000005"]),
+    # The question editors' demo (a conflict, an intent angle, the rounded end, a choice, readings, placements).
+    "drawing-to-dxf-questions": (None, [T, "key:tool-card-drawing_to_dxf", "key:drafts-list",
+                                        "key:draft:d7a00000-0000-4000-8000-000000000006"]),
     "contracts": (None, [T, "key:tool-card-contracts_b2b"]),
     "contracts-draft": (None, [T, "key:tool-card-contracts_b2b", "key:creator-start"]),
     "sheet-metal": (None, [T, "key:tool-card-sheet_metal"]),
@@ -220,6 +224,8 @@ def parse_control(text):
     if sep and how == "type":
         field, _, typed = value.partition("=")
         return {"type": field, "text": typed}
+    if sep and how == "show":
+        return {"show": parse_control(value)}
     if sep and how in HOWS:
         return {how: value}
     return {"text": text}
@@ -228,6 +234,9 @@ def parse_control(text):
 def press(app, where, step):
     """Presses the first control matching `where`: a sidebar entry through the sidebar's own scrolling,
     anything else brought into view over the page; "first-device" opens the device list's first row."""
+    if "show" in where:
+        show(app, where["show"], step)
+        return
     if "type" in where:
         screen, _ = walk.bring_into_view(app, {"key": where["type"]}, step)
         walk.replace_text(app, screen, {"key": where["type"]}, where["text"], step)
@@ -244,6 +253,30 @@ def press(app, where, step):
     else:
         screen, entry = walk.control(app, where, step)
     app.click(screen, entry, step)
+
+
+def show(app, where, step, top=250):
+    """Scrolls the page until the node matching `where` (pressable or not) starts just below `top` (in
+    surface pixels, under the page's fixed header), or the page moves no further."""
+    screen = app.screen(step)
+    found = screen.find(hittable=False, **where)
+    if not found:
+        raise walk.WalkFailure(f"{step}: nothing on the screen matches {where}")
+    went_down = False
+    for _ in range(150):
+        left, y, width, _ = found[0]["rect"]
+        if top - 10 <= y <= top + 60 or (went_down and y > top + 60):
+            return  # in place, or one wheel step back up after passing it
+        down = y > top + 60
+        went_down = went_down or down
+        app.wheel(screen, min(max(left + width / 2, 300), 1270), 360, "5" if down else "4", step)
+        screen = app.screen(step)
+        moved = screen.find(hittable=False, **where)
+        if not moved:
+            raise walk.WalkFailure(f"{step}: {where} went from the screen while scrolling")
+        if moved[0]["rect"] == found[0]["rect"]:
+            return
+        found = moved
 
 
 def enter(app, organization, step):

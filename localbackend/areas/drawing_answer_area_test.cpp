@@ -199,6 +199,88 @@ TEST(DrawingAnswers, AnswersWithoutASizeSettleTheirQuestion) {
     for (const Json& left : edit.state.questions.elements()) EXPECT_NE(left["id"], Json(c.question));
     EXPECT_EQ(edit.state.features, document["features"]) << "no size written";
   }
+  // A typed end radius is the outline's one arc; a radius of 0 is refused.
+  const DrawingEdit arc = answeredDrawing(
+      document,
+      Json::object({{"questionId", "q-arc"}, {"answer", Json::object({{"value", 80}, {"unit", "cm"}})}}));
+  ASSERT_EQ(arc.refusal, nullptr);
+  const Json& options = arc.state.features[0]["options"];
+  EXPECT_EQ(options["roundedEndInterpretation"], Json("circular_arc"));
+  EXPECT_EQ(options["endArcRadius"]["value"], Json(800.0));
+  EXPECT_EQ(arc.state.questions.size(), 3u);
+  const DrawingEdit zero = answeredDrawing(
+      document,
+      Json::object({{"questionId", "q-arc"}, {"answer", Json::object({{"value", 0}, {"unit", "mm"}})}}));
+  EXPECT_STREQ(zero.refusal, "drawing.reconstruct.invalid_dimension");
+}
+
+// The question editors' demo answered question by question through the engine, each with the answer its
+// editor sends: every answered question is gone in the next revision, the others stay.
+TEST(DrawingAnswers, TheQuestionsDemoIsAnsweredOneByOne) {
+  AnswerWorld world;
+  world.signIn("owner", demo::kOwnerId);
+  const kit::Future<Json> loaded = world.settled(world.engine->invoke(
+      drawingRequest("loadDraft", Json::object({{"draftId", kDrawingDemoQuestions}}))["request"],
+      world.context()));
+  ASSERT_EQ(AnswerWorld::failureOf(loaded), "none");
+  Json document = loaded.value()["document"];
+  const auto ids = [](const Json& d) {
+    std::vector<std::string> out;
+    for (const Json& q : d["questions"].elements()) out.emplace_back(q["id"].asString());
+    return out;
+  };
+  const auto answer = [](const char* id, Json answer) {
+    return std::pair{"applyAnswer", Json::object({{"questionId", id}, {"answer", std::move(answer)}})};
+  };
+  const std::vector<std::pair<const char*, Json>> steps = {
+      answer("q-width-conflict", Json::object({{"rejectId", "dim-width-b"}})),
+      answer("q-angle",
+             Json::object({{"annotationValueId", "read-angle"}, {"unit", "deg"}, {"angleSide", "ccw"}})),
+      answer(
+          "q-end",
+          Json::object(
+              {{"value", 70}, {"unit", "mm"}, {"valueKind", "nominal_declared"}, {"uncertainty", nullptr}})),
+      answer("q-reading-target", Json::object({{"choice", "hole-1"}})),
+      answer("q-hole-2-diameter", Json::object({{"annotationValueId", "read-hole-2-b"}, {"unit", "mm"}})),
+      {"bindGeometry", Json::object({{"kind", "placement"},
+                                     {"featureId", "hole-1"},
+                                     {"axis", "x"},
+                                     {"edge", "left"},
+                                     {"reference", "center"},
+                                     {"readingId", "place-hole-1"},
+                                     {"unit", "mm"},
+                                     {"confirmValue", true},
+                                     {"replacePosition", true}})},
+      {"bindGeometry", Json::object({{"kind", "placement"},
+                                     {"featureId", "hole-2"},
+                                     {"axis", "y"},
+                                     {"edge", "bottom"},
+                                     {"reference", "center"},
+                                     {"value", 45},
+                                     {"unit", "mm"},
+                                     {"confirmValue", true},
+                                     {"replacePosition", true}})}};
+  std::vector<std::string> open = ids(document);
+  ASSERT_EQ(open.size(), steps.size());
+  for (const auto& [operation, payload] : steps) {
+    SCOPED_TRACE(open.front());
+    kit::JsonObjectBuilder sent(payload);
+    sent.set("document", document);
+    const kit::Future<Json> next = world.settled(
+        world.engine->invoke(drawingRequest(operation, std::move(sent).build())["request"], world.context()));
+    ASSERT_EQ(AnswerWorld::failureOf(next), "none");
+    document = next.value()["document"];
+    open.erase(open.begin());
+    EXPECT_EQ(ids(document), open);
+  }
+  const auto feature = [&](const char* id) {
+    for (const Json& f : document["features"].elements())
+      if (f["id"] == Json(id)) return f;
+    return Json();
+  };
+  EXPECT_EQ(feature("plate")["options"]["endArcRadius"]["value"], Json(70.0));
+  EXPECT_EQ(feature("hole-2")["parameters"]["diameter"]["value"], Json(12.5));
+  EXPECT_EQ(feature("hole-2")["parameters"]["y"]["value"], Json(45.0));
 }
 
 }  // namespace

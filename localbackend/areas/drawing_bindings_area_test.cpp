@@ -92,6 +92,7 @@ TEST(DrawingBindings, TheReviewDemosSettleThroughTheirReviews) {
   EXPECT_EQ(featureNamed(read, "plate")["options"]["partQuantity"], Json(2));
   EXPECT_EQ(featureNamed(read, "plate")["options"]["exportFormats"], Json::array({"dxf_2d"}));
   EXPECT_EQ(drawing_to_dxf::drawingGroupedReview(read), DrawingGroupedReview::none);
+  EXPECT_TRUE(read["questions"].empty()) << "the units question is answered";
 
   // The rounded end: step 1, then the straight length up to the arc (200 - 180 over a chord of 100).
   const Json rounded = world.draft(kDrawingDemoRoundedEnd);
@@ -104,6 +105,7 @@ TEST(DrawingBindings, TheReviewDemosSettleThroughTheirReviews) {
   EXPECT_EQ(confirmed["thickness"]["reviewStatus"], Json("confirmed"));
   EXPECT_EQ(featureNamed(confirmed, "plate")["options"]["partQuantity"], Json(6));
   ASSERT_EQ(drawing_to_dxf::drawingGroupedReview(confirmed), DrawingGroupedReview::readings);
+  EXPECT_EQ(confirmed["questions"], rounded["questions"]) << "the end stays open for step 2";
   step.pickOverall("read-overall");
   step.chooseEnd("circular_arc");
   step.chooseMethod("straight");
@@ -115,6 +117,7 @@ TEST(DrawingBindings, TheReviewDemosSettleThroughTheirReviews) {
   EXPECT_EQ(featureNamed(arc, "plate")["options"]["endArcRadius"]["value"], Json(72.5));
   EXPECT_TRUE(drawing_to_dxf::DrawingReadingsState(arc).endResolved());
   EXPECT_EQ(drawing_to_dxf::drawingGroupedReview(arc), DrawingGroupedReview::none);
+  EXPECT_TRUE(arc["questions"].empty());
 
   // A semicircle instead (on a fresh draft): the overall reading confirmed, the other rejected, the end
   // resolved.
@@ -131,6 +134,7 @@ TEST(DrawingBindings, TheReviewDemosSettleThroughTheirReviews) {
   EXPECT_EQ(half["dimensions"][1]["value"]["reviewStatus"], Json("rejected"));
   EXPECT_EQ(featureNamed(half, "plate")["options"]["roundedEndInterpretation"], Json("semicircle"));
   EXPECT_EQ(drawing_to_dxf::drawingGroupedReview(half), DrawingGroupedReview::none);
+  EXPECT_TRUE(half["questions"].empty());
 }
 
 TEST(DrawingBindings, BindingsAndPartFactsSettleOrRefuse) {

@@ -401,7 +401,8 @@ void seedDrawingDrafts(FakeBackend& backend) {
   std::vector<Json> documents{plate.document, bracket.document};
   for (const auto& [id, state] : {std::pair{kDrawingDemoPattern, drawingHolePatternDemo()},
                                   std::pair{kDrawingDemoRoundedEnd, drawingRoundedEndDemo()},
-                                  std::pair{kDrawingDemoSourceReview, drawingSourceReviewDemo()}}) {
+                                  std::pair{kDrawingDemoSourceReview, drawingSourceReviewDemo()},
+                                  std::pair{kDrawingDemoQuestions, drawingQuestionsDemo()}}) {
     const BuiltDocument built = buildDrawingDocument(id, 0, state);
     if (built.refusal != nullptr)
       throw kit::StateError(std::string("demo draft ") + id + ": " + built.refusal);

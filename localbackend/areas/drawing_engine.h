@@ -26,6 +26,8 @@ inline constexpr const char* kDrawingDemoBracket = "d7a00000-0000-4000-8000-0000
 inline constexpr const char* kDrawingDemoPattern = "d7a00000-0000-4000-8000-000000000003";
 inline constexpr const char* kDrawingDemoRoundedEnd = "d7a00000-0000-4000-8000-000000000004";
 inline constexpr const char* kDrawingDemoSourceReview = "d7a00000-0000-4000-8000-000000000005";
+// The question editors' demo: a conflict, an intent angle, the rounded end, a choice, readings, placements.
+inline constexpr const char* kDrawingDemoQuestions = "d7a00000-0000-4000-8000-000000000006";
 
 // The engine's reply to one request of the signed-in `caller`: {"ok": true, "apiVersion": 1, ...} or
 // {"ok": false, "apiVersion": 1, "code"}.
@@ -40,7 +42,7 @@ struct DrawingDelivery {
 DrawingDelivery drawingDelivery(const kit::Json& document);
 
 // The demo owner's drafts: a 120 x 80 plate with four holes and 2 mm thickness, a 200 x 100 bracket with
-// two holes and no thickness, and the three grouped reviews' drafts (drawing_review.h).
+// two holes and no thickness, the three grouped reviews' drafts and the question editors' (drawing_review.h).
 void seedDrawingDrafts(kit::backend::testing::FakeBackend& backend);
 
 }  // namespace talvaris::localbackend

@@ -201,6 +201,14 @@ Json reviewQuestion(const std::string& id, const std::string& featureId, const c
                        {"relatedIds", std::move(related)}});
 }
 
+// The engine's review of a size it read: confirm the reading or correct it, in millimetres.
+Json readingQuestion(const std::string& id, const std::string& featureId, const char* parameter,
+                     const std::string& readingId) {
+  return reviewWith(reviewQuestion(id, featureId, parameter, "drawing.reconstruct.reading_review", "value",
+                                   Json::array(), Json::array({readingId})),
+                    "answerUnit", "mm");
+}
+
 void reviewRecordAnswer(DrawingDraftState& state, Json entry) {
   state.answers = kit::JsonArrayBuilder(state.answers).push(std::move(entry)).build();
 }
@@ -446,6 +454,7 @@ const char* reviewReadings(DrawingDraftState& state, const Json& payload) {
         state.features,
         reviewWith(*feature, "options",
                    reviewWith((*feature)["options"], "roundedEndInterpretation", end["choice"])));
+    reviewDropQuestionsOn(state, (*feature)["id"], "endArcRadius");
   }
   // A question whose size is now confirmed is settled.
   reviewDropQuestions(state, [&](const Json& q) {
@@ -516,6 +525,7 @@ const char* reviewArcEnd(DrawingDraftState& state, const Json& payload) {
                  drawingValueRecord(std::string((*outer)["id"].asString()) + "-end-radius", radius));
   state.features = reviewWithFeature(state.features, reviewWith(next, "options", nextOptions));
   reviewDropQuestionsOn(state, (*outer)["id"], extent);
+  reviewDropQuestionsOn(state, (*outer)["id"], "endArcRadius");
   return nullptr;
 }
 
@@ -789,11 +799,7 @@ DrawingEdit importedDrawing(const Json& payload) {
   edit.state.features =
       drawingPlateFeatures(120, 80, {{15, 15, 8}, {105, 15, 8}, {105, 65, 8}, {15, 65, 8}}, true, true);
   const Json none = Json::array();
-  const auto sized = [&](const char* id, const char* feature, const char* parameter, const char* reading) {
-    return reviewWith(reviewQuestion(id, feature, parameter, "drawing.reconstruct.reading_review", "value",
-                                     none, Json::array({reading})),
-                      "answerUnit", "mm");
-  };
+  const auto& sized = readingQuestion;
   edit.state.questions = Json::array(
       {reviewQuestion("q-units", "document", "units", "drawing.reconstruct.unknown_unit", "choice",
                       Json::array({"mm", "cm", "m", "in"}), none),
@@ -880,6 +886,18 @@ DrawingEdit answeredDrawing(const Json& document, const Json& payload) {
     return edit;
   } else if (reviewSettles(*question, answer)) {
     // Answers that change no size of the stand-in's plates: the question is settled.
+  } else if (parameter == Json("endArcRadius")) {
+    // The end is one arc of the typed radius, kept in the outline's options as "arcEnd" keeps it.
+    const std::optional<Json> outer = reviewFeature(state.features, (*question)["featureId"]);
+    const ReviewLength radius = reviewEntered(answer, false);
+    if (!outer || radius.refusal != nullptr) {
+      edit.refusal = outer ? radius.refusal : "drawing.reconstruct.stale_binding";
+      return edit;
+    }
+    const Json options = reviewWith(
+        reviewWith((*outer)["options"], "roundedEndInterpretation", "circular_arc"), "endArcRadius",
+        drawingValueRecord(std::string((*outer)["id"].asString()) + "-end-radius", radius.mm));
+    state.features = reviewWithFeature(state.features, reviewWith(*outer, "options", options));
   } else {
     const std::optional<Json> feature = reviewFeature(state.features, (*question)["featureId"]);
     if (!feature) {
@@ -892,9 +910,15 @@ DrawingEdit answeredDrawing(const Json& document, const Json& payload) {
                                                    : std::string((*feature)["id"].asString()) + "-" + name;
     Json next;
     if (answer["choice"] == Json("confirm") || answer["annotationValueId"].isString()) {
-      const std::optional<Json> reading = answer["choice"] == Json("confirm")
-                                              ? std::optional<Json>(record)
-                                              : reviewRecord(state.features, answer["annotationValueId"]);
+      std::optional<Json> reading = answer["choice"] == Json("confirm")
+                                        ? std::optional<Json>(record)
+                                        : reviewRecord(state.features, answer["annotationValueId"]);
+      if (!reading) {
+        // A reading of a drawn dimension.
+        if (const std::optional<Json> dimension =
+                reviewDimensionOf(state.dimensions, answer["annotationValueId"]))
+          reading = (*dimension)["value"];
+      }
       if (!reading || !reviewReadable(*reading)) {
         edit.refusal = "drawing.reconstruct.invalid_answer";
         return edit;
@@ -1040,7 +1064,8 @@ Json demoFeature(const std::string& id, const char* kind, const char* role, Json
 DrawingDraftState drawingHolePatternDemo() {
   return {.features = drawingPlateFeatures(120, 80, {{15, 15, 8}, {105, 15, 8}, {105, 65, 8}, {15, 65, 8}},
                                            true, true),
-          .material = Json("S235")};
+          .material = Json("S235"),
+          .questions = Json::array({readingQuestion("q-plate-width", "plate", "width", "plate-width")})};
 }
 
 DrawingDraftState drawingRoundedEndDemo() {
@@ -1082,7 +1107,10 @@ DrawingDraftState drawingRoundedEndDemo() {
           .material = Json("DC01"),
           .thickness = demoReading("read-thickness", 3),
           .dimensions = Json::array({dimension("dim-overall", "read-overall", 200),
-                                     dimension("dim-straight", "read-straight", 180)})};
+                                     dimension("dim-straight", "read-straight", 180)}),
+          .questions = Json::array(
+              {reviewQuestion("q-end", "plate", "endArcRadius", "drawing.reconstruct.rounded_end", "value",
+                              Json::array(), Json::array({"dim-overall", "dim-straight"}))})};
 }
 
 DrawingDraftState drawingSourceReviewDemo() {
@@ -1101,7 +1129,82 @@ DrawingDraftState drawingSourceReviewDemo() {
                                             {"y", demoReading(id + "-y", y)}}),
                               Json::object({{"interpretationConfirmed", false}}), "plate"));
   }
-  return {.features = std::move(features).build(), .units = Json()};
+  return {.features = std::move(features).build(),
+          .units = Json(),
+          .questions =
+              Json::array({reviewQuestion("q-units", "document", "units", "drawing.reconstruct.unknown_unit",
+                                          "choice", Json::array({"mm", "cm", "m", "in"}), Json::array())})};
+}
+
+DrawingDraftState drawingQuestionsDemo() {
+  const auto confirmed = [](const std::string& id, double value) { return drawingValueRecord(id, value); };
+  const Json plateOptions = Json::object(
+      {{"roundedEndCandidate", Json::object({{"edge", "right"}})},
+       {"arcRadiusProposal",
+        Json::object(
+            {{"value", Json::object({{"value", 60},
+                                     {"unit", "mm"},
+                                     {"uncertainty", Json::object({{"absolute", 2}, {"unit", "mm"}})}})},
+             {"status", "proposed"}})},
+       {"intentAngles",
+        Json::array({Json::object({{"id", "a-1"}, {"reading", demoReading("read-angle", 30, "deg")}})})},
+       // A number read beside both holes: which one it sizes is the user's choice.
+       {"unassignedStrokeReadings",
+        Json::array({Json::object({{"id", "loose-1"}, {"value", demoReading("read-loose", 12)}})})}});
+  const auto hole = [&](const char* id, double x, Json options) {
+    return Json::object({{"id", id},
+                         {"kind", "circle"},
+                         {"role", "hole"},
+                         {"baseFeatureId", "plate"},
+                         {"parameters", Json::object({{"diameter", confirmed(std::string(id) + "-d", 12)},
+                                                      {"x", confirmed(std::string(id) + "-x", x)},
+                                                      {"y", confirmed(std::string(id) + "-y", 50)}})},
+                         {"options", std::move(options)}});
+  };
+  const Json placementReading = Json::object({{"id", "place-hole-1"},
+                                              {"status", "proposed"},
+                                              {"axis", "x"},
+                                              {"edge", "left"},
+                                              {"reference", "center"},
+                                              {"value", Json::object({{"value", 40}, {"unit", "mm"}})}});
+  const Json features =
+      Json::array({Json::object({{"id", "plate"},
+                                 {"kind", "rectangle"},
+                                 {"role", "outer"},
+                                 {"parameters", Json::object({{"width", confirmed("plate-width", 200)},
+                                                              {"height", confirmed("plate-height", 100)}})},
+                                 {"options", plateOptions}}),
+                   hole("hole-1", 40, Json::object({{"placementReadings", Json::array({placementReading})}})),
+                   hole("hole-2", 160, Json::object())});
+  const auto dimension = [](const char* id, const char* feature, const char* parameter, const char* reading,
+                            double value) {
+    return Json::object({{"id", id},
+                         {"featureId", feature},
+                         {"parameter", parameter},
+                         {"value", demoReading(reading, value)}});
+  };
+  const Json none = Json::array();
+  return {.features = features,
+          .material = Json("S235"),
+          .dimensions = Json::array({dimension("dim-width-a", "plate", "width", "read-width-a", 200),
+                                     dimension("dim-width-b", "plate", "width", "read-width-b", 198),
+                                     dimension("dim-hole-2-a", "hole-2", "diameter", "read-hole-2-a", 12),
+                                     dimension("dim-hole-2-b", "hole-2", "diameter", "read-hole-2-b", 12.5)}),
+          .questions = Json::array(
+              {reviewQuestion("q-width-conflict", "plate", "width", "drawing.reconstruct.dimension_conflict",
+                              "conflict", none, Json::array({"dim-width-a", "dim-width-b"})),
+               reviewQuestion("q-angle", "plate", "intentAngle:a-1", "drawing.reconstruct.intent_angle",
+                              "value", none, none),
+               reviewQuestion("q-end", "plate", "endArcRadius", "drawing.reconstruct.rounded_end", "value",
+                              none, none),
+               reviewQuestion("q-reading-target", "plate", "intentAnnotation:loose-1",
+                              "drawing.reconstruct.intent_annotation", "choice",
+                              Json::array({"hole-1", "hole-2", "ignore"}), none),
+               readingQuestion("q-hole-2-diameter", "hole-2", "diameter", "read-hole-2-a"),
+               reviewQuestion("q-place-1", "hole-1", "x", "drawing.reconstruct.unplaced_hole", "value", none,
+                              none),
+               reviewQuestion("q-place-2", "hole-2", "y", "drawing.reconstruct.unplaced_hole", "value", none,
+                              none)})};
 }
 
 }  // namespace talvaris::localbackend

@@ -60,12 +60,17 @@ DrawingEdit boundDrawing(const kit::Json& document, const kit::Json& payload);
 // thickness confirmed, the part quantity and the export formats.
 DrawingEdit metadataDrawing(const kit::Json& document, const kit::Json& payload);
 
-// The review's demo drafts: a plate of five features with a proposed 2 x 2 hole pattern, a plate with a
-// rounded right end (two readings of its length, two fillets and a slot) and a plate whose readings all
+// The review's demo drafts, each with the open questions that keep its review on screen: a plate of five
+// features with a proposed 2 x 2 hole pattern, a plate with a rounded right end (two readings of its length,
+// two fillets and a slot; its end question settles once the end is decided) and a plate whose readings all
 // await the source review, in a drawing without units.
 DrawingDraftState drawingHolePatternDemo();
 DrawingDraftState drawingRoundedEndDemo();
 DrawingDraftState drawingSourceReviewDemo();
+// The question editors' demo: a 200 x 100 plate with two holes asking a conflict of two width readings,
+// an intent angle, the rounded end's radius, the hole a loose reading belongs to (a choice), a hole diameter
+// with two readings and the placements of both holes.
+DrawingDraftState drawingQuestionsDemo();
 // "correct": {featureId, parameter, value {value, unit}}: a size replaced by the user's value.
 DrawingEdit correctedDrawing(const kit::Json& document, const kit::Json& payload);
 

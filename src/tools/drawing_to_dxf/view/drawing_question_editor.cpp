@@ -8,6 +8,7 @@
 #include "kit/async/helpers.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
+#include "kit/ui/gesture_detector.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/chips.h"
@@ -673,8 +674,12 @@ ui::WidgetPtr QuestionEditorState::build(ui::BuildContext& context) {
     if (!spaced.empty()) spaced.push_back(ui::SizedBox::ofHeight(8));
     spaced.push_back(std::move(item));
   }
-  return ui::keyed<material::Card>(Key("drawing-question-editor:" + id()), reviewColumn(std::move(spaced)),
-                                   material::CardOptions{.padding = ui::EdgeInsets::all(12)});
+  // A tap anywhere on the card focuses the question; its controls keep their own taps.
+  return make<ui::GestureDetector>(
+      ui::GestureDetector::Callbacks{.onTap = [this] { focus(); }},
+      ui::keyed<material::Card>(Key("drawing-question-editor:" + id()), reviewColumn(std::move(spaced)),
+                                material::CardOptions{.padding = ui::EdgeInsets::all(12)}),
+      ui::HitTestBehavior::opaque);
 }
 
 kit::Future<void> QuestionEditorState::save() {

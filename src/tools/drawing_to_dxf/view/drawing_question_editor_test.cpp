@@ -180,12 +180,19 @@ TEST(DrawingQuestionReadings, ParameterAndChoiceLabels) {
 struct Editor {
   ui::WidgetTester tester{{.surfaceSize = {900, 2400}}};
   std::vector<Json> sent;
+  int focused = 0;
+  std::vector<std::optional<std::string>> evidence;
   std::function<kit::Future<void>(const Json&)> submit = [this](const Json& envelope) {
     sent.push_back(envelope);
     return kit::Future<void>::ready();
   };
   void show(const Json& doc, const Json& q, bool readOnly = false) {
-    DrawingQuestionEditor::Inputs in{.document = doc, .question = q, .locale = "en"};
+    DrawingQuestionEditor::Inputs in{
+        .document = doc,
+        .question = q,
+        .locale = "en",
+        .onFocus = [this] { ++focused; },
+        .onEvidence = [this](const std::optional<std::string>& id) { evidence.push_back(id); }};
     if (!readOnly) in.onSubmit = submit;
     tester.pumpWidget(make<material::MaterialApp>(
         material::MaterialAppOptions{.home = [in](ui::BuildContext&) -> ui::WidgetPtr {
@@ -407,6 +414,34 @@ TEST(DrawingQuestionEditor, TheLiveArcDiagramFollowsTyping) {
   e.type("drawing-question-value:q", "80");
   EXPECT_FALSE(e.tester.exists(find::byKey(Key("arc-preview-invalid"))));
   EXPECT_EQ(label(), en("circular_arc") + ". R = 80.0 mm") << "typed: no estimate";
+}
+
+// A tap anywhere on the card focuses its question; picking a reading focuses and names the reading's first
+// evidence (none for a reading without evidence); a control's own tap is not doubled by the card's.
+TEST(DrawingQuestionEditor, TheCardFocusesAndAReadingNamesItsEvidence) {
+  Json bare = reading("r-8", 9);
+  bare = kit::JsonObjectBuilder(bare).set("evidence", Json::array()).build();
+  const Json doc = document(
+      {dimension("d-1", "hole", "diameter", reading("r-7", 7)), dimension("d-2", "hole", "diameter", bare)});
+  Editor e;
+  e.show(doc, question("q", "hole", "diameter"));
+  ASSERT_EQ(e.focused, 0);
+  ASSERT_TRUE(e.tester.tapAt(find::byKey(Key("drawing-question-editor:q")), {6, 6}));
+  e.tester.pumpAndSettle();
+  EXPECT_EQ(e.focused, 1) << "the card's padding";
+  ASSERT_TRUE(e.tester.tap(find::text(en("diameter"))));
+  e.tester.pumpAndSettle();
+  EXPECT_EQ(e.focused, 2) << "its title";
+  EXPECT_TRUE(e.evidence.empty());
+
+  e.press("drawing-use-reading:r-7");
+  EXPECT_EQ(e.evidence, (std::vector<std::optional<std::string>>{"ev-r-7"}));
+  EXPECT_EQ(e.focused, 4) << "the pick and its save focus once each; the card adds no tap of its own";
+
+  Editor other;
+  other.show(doc, question("q", "hole", "diameter"));
+  other.press("drawing-use-reading:r-8");
+  EXPECT_EQ(other.evidence, (std::vector<std::optional<std::string>>{std::nullopt}));
 }
 
 }  // namespace question_editor_test

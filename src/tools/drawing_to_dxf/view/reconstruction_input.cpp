@@ -420,8 +420,12 @@ ui::WidgetPtr ReconstructionInputState::questionCard(const Json& question, const
           .question = question,
           .locale = widget().in.locale,
           .onSubmit = submitFutureIf(s.mayEdit(owner)),
-          .onFocus = [this, featureId, parameter] { state_->highlight(featureId, parameter); },
+          .onFocus = [this, featureId, parameter] { state_->highlight(featureId, parameter, true, true); },
           .onChanged = [this, owner] { state_->changed(owner); },
+          .onEvidence =
+              [this](const std::optional<std::string>&) {
+                state_->setLayer(DrawingReviewState::Layer::original, true);
+              },
           .placementPreview = s.placementPreview(),
           .onPlacementPreviewChanged =
               [this, builtId, builtRevision](const DrawingPlacementPreview& preview) {

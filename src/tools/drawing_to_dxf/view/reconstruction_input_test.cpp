@@ -285,6 +285,35 @@ TEST(ReconstructionInput, AKeystrokeKeepsTheChipsAndAChoiceStillShows) {
                                                             " \u00b7 " + reconstructionText("width", "de"));
 }
 
+// A tap on the question's card brings back the Original and Model layers the user switched off (the
+// Recognition layer stays as it is) and keeps the question's feature selected.
+TEST(ReconstructionInput, FocusingAQuestionShowsTheOriginalAndTheModel) {
+  const Json plate = parse(R"({"id": "plate", "kind": "rectangle", "role": "outer", "parameters": {},
+                               "options": {}})");
+  Screen s;
+  s.present(document({{"features", Json::array({plate})},
+                      {"entities", Json::array()},
+                      {"status", Json("underconstrained")},
+                      {"questions", Json::array({question("q-a", "plate", "width")})}}));
+  s.show();
+  const auto selected = [&](const char* key) {
+    const auto* chip = s.tester.widget<material::FilterChip>(find::byKey(Key(key)));
+    return chip != nullptr && chip->options.selected;
+  };
+  for (const char* key : {"previewLayerOriginal", "previewLayerRecognition", "previewLayerModel"}) {
+    s.tap(key);
+    ASSERT_FALSE(selected(key)) << key;
+  }
+  ASSERT_TRUE(s.tester.tapAt(find::byKey(Key("drawing-question-editor:q-a")), {6, 6}));
+  s.tester.pumpAndSettle();
+  EXPECT_TRUE(selected("previewLayerOriginal"));
+  EXPECT_TRUE(selected("previewLayerModel"));
+  EXPECT_FALSE(selected("previewLayerRecognition"));
+  const auto* chip = s.tester.widget<material::ChoiceChip>(find::byKey(Key("drawing-feature-chip:plate")));
+  ASSERT_NE(chip, nullptr);
+  EXPECT_TRUE(chip->options.selected);
+}
+
 TEST(ReconstructionInput, TheSegmentationQuestionShowsItsCard) {
   Screen s;
   s.present(document({{"status", Json("underconstrained")},
