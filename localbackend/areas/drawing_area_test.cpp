@@ -187,7 +187,7 @@ TEST(DrawingArea, DraftsBelongToTheirOwner) {
     std::size_t drafts;
     const char* load;
   } cases[] = {
-      {"owner", demo::kOwnerId, 5, "none"},
+      {"owner", demo::kOwnerId, 6, "none"},
       {"member", demo::kMemberId, 0, "drawing.reconstruct.stale_binding"},
       {"anonymous", "", 0, "tool.unavailable.session"},
   };
@@ -337,7 +337,7 @@ TEST(DrawingArea, AnImportedDrawingIsReviewedUpToItsDelivery) {
   EXPECT_EQ(world.tool->createExportFiles(result).size(), 6u);
   const kit::Future<Json> listed = world.ask(drawingRequest("listDrafts", Json::object())["request"]);
   ASSERT_EQ(DrawingWorld::failureOf(listed), "none");
-  EXPECT_EQ(listed.value()["drafts"].size(), 6u);
+  EXPECT_EQ(listed.value()["drafts"].size(), 7u);
 }
 
 // The review's state driven as its screen will: every edit goes out through `submit` as a tool run, the
@@ -962,7 +962,7 @@ TEST(DrawingArea, TheDraftPickerUnderTheFaultMatrix) {
     return talvaris::testing::settledByPolls(world.loop, std::move(f), 300);
   };
   const kit::Future<std::string> first = settled(pickerListed(list));
-  ASSERT_EQ(first.value(), "listed 5");
+  ASSERT_EQ(first.value(), "listed 6");
   Json entry;
   for (const Json& draft : list->drafts()) {
     if (draft["draftId"] == Json(kDrawingDemoDraft)) entry = draft;
