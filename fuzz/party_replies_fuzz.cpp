@@ -6,10 +6,10 @@
 #include "fuzz/fuzz_support.h"
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
-#include "src/parties/party_identity_verification.h"
-#include "src/parties/party_model.h"
-#include "src/parties/party_profile_link.h"
-#include "src/parties/party_registry_state.h"
+#include "src/modules/parties/model/party_identity_verification.h"
+#include "src/modules/parties/model/party_profile_link.h"
+#include "src/modules/parties/model/party_registry_state.h"
+#include "src/parties/model/party_model.h"
 
 namespace {
 
@@ -24,16 +24,20 @@ const std::vector<Reader>& readers() {
   static const std::vector<Reader> all = {
       [](const kit::Json& reply) { (void)talvaris::PartyProjection::fromJson(reply); },
       [](const kit::Json& reply) { (void)talvaris::PartyIdentifier::fromJson(reply); },
-      [](const kit::Json& reply) { (void)talvaris::PartyRegistryCandidate::fromJson(reply); },
-      [](const kit::Json& reply) { (void)talvaris::PartyRegistryConflict::fromJson(reply); },
-      [](const kit::Json& reply) { (void)talvaris::PartyRegistryState::fromJson(reply, expectedRef()); },
-      [](const kit::Json& reply) { (void)talvaris::PartyProfileLink::parse(reply); },
+      [](const kit::Json& reply) { (void)talvaris::parties::PartyRegistryCandidate::fromJson(reply); },
+      [](const kit::Json& reply) { (void)talvaris::parties::PartyRegistryConflict::fromJson(reply); },
       [](const kit::Json& reply) {
-        (void)talvaris::PartyProfileLinkAccess::parse(reply, expectedRef().id());
+        (void)talvaris::parties::PartyRegistryState::fromJson(reply, expectedRef());
       },
-      [](const kit::Json& reply) { (void)talvaris::PartyProfileLinkPage::parse(reply); },
-      [](const kit::Json& reply) { (void)talvaris::PartyProfileLinkPreview::parse(reply); },
-      [](const kit::Json& reply) { (void)talvaris::PartyIdentityVerification::parse(reply, expectedRef()); },
+      [](const kit::Json& reply) { (void)talvaris::parties::PartyProfileLink::parse(reply); },
+      [](const kit::Json& reply) {
+        (void)talvaris::parties::PartyProfileLinkAccess::parse(reply, expectedRef().id());
+      },
+      [](const kit::Json& reply) { (void)talvaris::parties::PartyProfileLinkPage::parse(reply); },
+      [](const kit::Json& reply) { (void)talvaris::parties::PartyProfileLinkPreview::parse(reply); },
+      [](const kit::Json& reply) {
+        (void)talvaris::parties::PartyIdentityVerification::parse(reply, expectedRef());
+      },
   };
   return all;
 }

@@ -12,8 +12,8 @@
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
-#include "src/parties/party_search.h"
-#include "src/parties/supabase_party_directory.h"
+#include "src/modules/parties/data/supabase_party_directory.h"
+#include "src/modules/parties/logic/party_search.h"
 
 namespace talvaris::localbackend {
 namespace {
@@ -60,19 +60,22 @@ class PartiesAreaTest : public ::testing::Test {
   std::shared_ptr<kit::backend::testing::FakeBackend> backend_ =
       std::make_shared<kit::backend::testing::FakeBackend>();
   std::shared_ptr<kit::backend::Client> client_ = kit::backend::Client::create(backend_->config(), backend_);
-  std::shared_ptr<SupabasePartyDirectory> directory_ = std::make_shared<SupabasePartyDirectory>(client_);
+  std::shared_ptr<parties::SupabasePartyDirectory> directory_ =
+      std::make_shared<parties::SupabasePartyDirectory>(client_);
   std::optional<OrganizationId> organization_ = OrganizationId::require(demo::kOrganizationId);
 };
 
 TEST_F(PartiesAreaTest, SearchFindsTheDemoOrganizationsPartiesInOrder) {
-  DirectoryPartySearchSource search(directory_);
-  PartySearchPage companies = settle(search.search(std::nullopt, PartyKind::organization, organization_, ""));
+  parties::DirectoryPartySearchSource search(directory_);
+  parties::PartySearchPage companies =
+      settle(search.search(std::nullopt, PartyKind::organization, organization_, ""));
   ASSERT_EQ(companies.items().size(), 5u);
   EXPECT_EQ(companies.hasMore(), false);
-  PartySearchPage people = settle(search.search(std::nullopt, PartyKind::person, organization_, "kowal"));
+  parties::PartySearchPage people =
+      settle(search.search(std::nullopt, PartyKind::person, organization_, "kowal"));
   ASSERT_EQ(people.items().size(), 1u);
   EXPECT_EQ(people.items()[0].displayName, "Jan Kowalski");
-  PartySearchPage after =
+  parties::PartySearchPage after =
       settle(search.search(companies.items()[0].ref.id(), PartyKind::organization, organization_, ""));
   EXPECT_EQ(after.items().size(), 4u);
 }
@@ -83,13 +86,13 @@ TEST_F(PartiesAreaTest, EveryDemoPartyReadsBackAndTheRegistryConflictResolves) {
   for (const PartyProjection& party : all) {
     EXPECT_EQ(settle(directory_->get(organization_, party.ref)), party);
     EXPECT_EQ(settle(directory_->identityVerification(organization_, party.ref)).status,
-              PartyIdentityVerificationStatus::unavailable);
+              parties::PartyIdentityVerificationStatus::unavailable);
     EXPECT_FALSE(settle(directory_->profileLinkAccess(organization_, party.ref.id())).claim);
   }
   auto registry =
       std::find_if(all.begin(), all.end(), [](const PartyProjection& p) { return p.source == "registry"; });
   ASSERT_NE(registry, all.end());
-  PartyRegistryState state = settle(directory_->registryState(organization_, registry->ref));
+  parties::PartyRegistryState state = settle(directory_->registryState(organization_, registry->ref));
   ASSERT_EQ(state.conflicts.size(), 1u);
   PartyProjection resolved = settle(directory_->resolveRegistryConflict(
       state.conflicts[0].id, registry->ref, "9b2f4c1e-8d4a-4f6e-b1c2-0a9e8d7c6b5a", true));
@@ -103,7 +106,7 @@ TEST_F(PartiesAreaTest, EveryDemoPartyReadsBackAndTheRegistryConflictResolves) {
   ASSERT_TRUE(again.hasError());
   try {
     std::rethrow_exception(again.error());
-  } catch (const PartyRegistryFailure& failure) {
+  } catch (const parties::PartyRegistryFailure& failure) {
     EXPECT_EQ(failure.code(), "REGISTRY_REVISION_CONFLICT");
   }
 }
@@ -127,13 +130,13 @@ TEST_F(PartiesAreaTest, ThePartyOfAnotherOrganizationIsNotListed) {
 
 TEST_F(PartiesAreaTest, ACodeSharesTheAccountCardUntilRevokedAndIsStoredOnlyAsItsDigest) {
   const PartyProjection mine = settle(directory_->getMyAccountParty());
-  PartySharePage page = settle(directory_->shares(mine.ref.id(), std::nullopt));
+  parties::PartySharePage page = settle(directory_->shares(mine.ref.id(), std::nullopt));
   ASSERT_EQ(page.grants.size(), 1u);
   EXPECT_EQ(page.grants[0].recipientProfileId, demo::kMemberId);
   settle(directory_->revokeShare(mine.ref.id(), ProfileId::require(demo::kMemberId)));
   EXPECT_TRUE(settle(directory_->shares(mine.ref.id(), std::nullopt)).grants.empty());
 
-  const PartyShareToken code = settle(directory_->createShare(mine.ref.id()));
+  const parties::PartyShareToken code = settle(directory_->createShare(mine.ref.id()));
   EXPECT_EQ(code.expiresInSeconds, 900);
   EXPECT_FALSE(storedAnywhere(code.token));
   // The owner cannot accept their own code.
@@ -158,22 +161,23 @@ TEST_F(PartiesAreaTest, ACodeSharesTheAccountCardUntilRevokedAndIsStoredOnlyAsIt
 
 TEST_F(PartiesAreaTest, AProfileLinkIsIssuedConsentedAndApprovedWithItsChecks) {
   // The demo owner's inbox holds the second organization's pending request.
-  PartyProfileLinkPage inbox = settle(directory_->profileLinkRequests(std::nullopt));
+  parties::PartyProfileLinkPage inbox = settle(directory_->profileLinkRequests(std::nullopt));
   ASSERT_EQ(inbox.claims.size(), 1u);
-  EXPECT_EQ(inbox.claims[0].state, PartyProfileLinkState::pending);
+  EXPECT_EQ(inbox.claims[0].state, parties::PartyProfileLinkState::pending);
   EXPECT_TRUE(inbox.claims[0].recipientIsMe);
 
   const PartyProjection person =
       settle(directory_->findVisible(PartyKind::person, organization_, "kowal", std::nullopt)).front();
-  PartyProfileLinkAccess access = settle(directory_->profileLinkAccess(organization_, person.ref.id()));
+  parties::PartyProfileLinkAccess access =
+      settle(directory_->profileLinkAccess(organization_, person.ref.id()));
   EXPECT_TRUE(access.canIssue);
   const std::string requestId = "5a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d";
-  const PartyProfileLinkIssue issued =
+  const parties::PartyProfileLinkIssue issued =
       settle(directory_->issueProfileLink(organization_, person.ref, requestId));
   ASSERT_TRUE(issued.token);
   EXPECT_FALSE(storedAnywhere(*issued.token));
   // The same request again: the same claim, and its code is not handed out twice.
-  const PartyProfileLinkIssue repeated =
+  const parties::PartyProfileLinkIssue repeated =
       settle(directory_->issueProfileLink(organization_, person.ref, requestId));
   EXPECT_EQ(repeated.claim.claimId, issued.claim.claimId);
   EXPECT_FALSE(repeated.token);
@@ -182,13 +186,13 @@ TEST_F(PartiesAreaTest, AProfileLinkIsIssuedConsentedAndApprovedWithItsChecks) {
   EXPECT_TRUE(access.canCancel);
 
   signInAs("member@demo.talvaris.test", "demo-member-1");
-  const PartyProfileLinkPreview preview = settle(directory_->previewProfileLink(*issued.token));
+  const parties::PartyProfileLinkPreview preview = settle(directory_->previewProfileLink(*issued.token));
   EXPECT_TRUE(preview.eligible);
   EXPECT_EQ(preview.claim.claimId, issued.claim.claimId);
-  const PartyProfileLink pending = settle(
+  const parties::PartyProfileLink pending = settle(
       directory_->requestProfileLink(preview.accountParty.ref, preview.claim.claimId, preview.claim.party.ref,
                                      "6a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d", *issued.token));
-  EXPECT_EQ(pending.state, PartyProfileLinkState::pending);
+  EXPECT_EQ(pending.state, parties::PartyProfileLinkState::pending);
   // The request is written: a new revision, the person and their card as recipient, the code gone.
   EXPECT_EQ(pending.revision, issued.claim.revision + 1);
   expectColumns(storedRow(*backend_, "party_profile_link_claims", pending.claimId.value()),
@@ -210,14 +214,14 @@ TEST_F(PartiesAreaTest, AProfileLinkIsIssuedConsentedAndApprovedWithItsChecks) {
   ASSERT_TRUE(stale) << "a decision at the stale revision went through";
   try {
     std::rethrow_exception(stale);
-  } catch (const PartyProfileLinkFailure& failure) {
-    EXPECT_EQ(failure.kind(), PartyProfileLinkFailureKind::changed);
+  } catch (const parties::PartyProfileLinkFailure& failure) {
+    EXPECT_EQ(failure.kind(), parties::PartyProfileLinkFailureKind::changed);
   }
   expectColumns(storedRow(*backend_, "party_profile_link_claims", pending.claimId.value()),
                 {{"revision", pending.revision}, {"state", "pending"}});
-  const PartyProfileLink approved = settle(directory_->decideProfileLink(
+  const parties::PartyProfileLink approved = settle(directory_->decideProfileLink(
       pending.claimId, "approve", pending.revision, "8a1b2c3d-0000-4a6b-8c7d-9e0f1a2b3c4d"));
-  EXPECT_EQ(approved.state, PartyProfileLinkState::approved);
+  EXPECT_EQ(approved.state, parties::PartyProfileLinkState::approved);
   expectColumns(storedRow(*backend_, "party_profile_link_claims", pending.claimId.value()),
                 {{"revision", pending.revision + 1}, {"state", "approved"}});
   EXPECT_TRUE(settle(directory_->findVisible(PartyKind::person, organization_, "kowal", std::nullopt))
@@ -226,18 +230,19 @@ TEST_F(PartiesAreaTest, AProfileLinkIsIssuedConsentedAndApprovedWithItsChecks) {
 }
 
 TEST_F(PartiesAreaTest, ThePersonCancelsTheirPendingRequestButNobodyElseDecidesIt) {
-  const PartyProfileLink pending = settle(directory_->profileLinkRequests(std::nullopt)).claims.front();
+  const parties::PartyProfileLink pending =
+      settle(directory_->profileLinkRequests(std::nullopt)).claims.front();
   signInAs("portal@demo.talvaris.test", "demo-portal-1");
   try {
     std::rethrow_exception(failureOf(directory_->decideProfileLink(
         pending.claimId, "cancel", pending.revision, "9a1b2c3d-0000-4a6b-8c7d-9e0f1a2b3c4d")));
-  } catch (const PartyProfileLinkFailure& failure) {
-    EXPECT_EQ(failure.kind(), PartyProfileLinkFailureKind::unavailable);
+  } catch (const parties::PartyProfileLinkFailure& failure) {
+    EXPECT_EQ(failure.kind(), parties::PartyProfileLinkFailureKind::unavailable);
   }
   signInAs("owner@demo.talvaris.test", "demo-owner-1");
-  const PartyProfileLink cancelled = settle(directory_->decideProfileLink(
+  const parties::PartyProfileLink cancelled = settle(directory_->decideProfileLink(
       pending.claimId, "cancel", pending.revision, "9b1b2c3d-0000-4a6b-8c7d-9e0f1a2b3c4d"));
-  EXPECT_EQ(cancelled.state, PartyProfileLinkState::cancelled);
+  EXPECT_EQ(cancelled.state, parties::PartyProfileLinkState::cancelled);
 }
 
 // The demo parties the tables name: of the first organization, the owner's and the member's account

@@ -26,8 +26,6 @@
 #include "src/organizations/file_budget/texts/organization_file_budget_strings.h"
 #include "src/organizations/people/texts/organization_people_strings.h"
 #include "src/organizations/texts/talvaris_organization_context_strings.h"
-#include "src/parties/texts/parties_keyed_texts.h"
-#include "src/parties/texts/party_verification_strings.h"
 #include "src/platform/texts/module_display_names.h"
 #include "src/shared/address/texts/address_keyed_texts.h"
 #include "src/shared/controls/texts/shared_controls_keyed_texts.h"
@@ -72,8 +70,6 @@ std::vector<ModuleTextTable> productTextTables() {
       {.file = "src/commerce/texts/talvaris_catalog_texts.inc", .rows = talvarisCatalogTextTable()},
       {.file = "src/commerce/texts/public_offer_texts.inc", .rows = publicOfferStringsTable()},
       keyed<CommerceTexts>("src/commerce/texts/commerce_keyed_texts.inc", commerceKeyedTextTable()),
-      {.file = "src/parties/texts/party_verification_texts.inc", .rows = partyVerificationTextTable()},
-      keyed<PartiesTexts>("src/parties/texts/parties_keyed_texts.inc", partiesKeyedTextTable()),
       {.file = "src/invitations/invitation_texts.inc", .rows = invitationTextTable()},
       keyed<IdentityTexts>("src/identity/texts/identity_keyed_texts.inc", identityKeyedTextTable()),
       keyed<AddressTexts>("src/shared/address/texts/address_keyed_texts.inc", addressKeyedTextTable()),

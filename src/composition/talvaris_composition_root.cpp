@@ -24,8 +24,6 @@
 #include "src/identity/session_providers.h"
 #include "src/l10n/public_locale_controller.h"
 #include "src/organizations/talvaris_module_access.h"
-#include "src/parties/party_directory.h"
-#include "src/parties/supabase_party_directory.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
 #include "src/platform/platform_system_role_source.h"
@@ -103,14 +101,12 @@ std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompos
   overrides.push_back(workspacePageRegistryProvider.overrideWithValue(workspaceRoutesOf(modules)));
   overrides.push_back(organizationExtensionSectionsProvider.overrideWithValue(extensionSectionsOf(modules)));
   overrides.push_back(platformOwnerHomeTabsProvider.overrideWithValue(platformOwnerTabsOf(modules)));
-  // The organization's numbering, file budget and customer party candidates over the backend.
+  // The organization's numbering and file budget over the backend.
   for (kit::Override& o : organizationStoreBindings()) overrides.push_back(std::move(o));
   for (kit::Override& o : moduleBindingsOf(modules, ModuleContext{.ports = ports}))
     overrides.push_back(std::move(o));
   if (ports.backend) {
     overrides.push_back(backendClientProvider.overrideWithValue(ports.backend));
-    overrides.push_back(partyDirectoryProvider.overrideWithValue(
-        std::shared_ptr<PartyDirectory>(std::make_shared<SupabasePartyDirectory>(ports.backend))));
     overrides.push_back(
         platformSystemRoleSourceProvider.overrideWithValue(std::shared_ptr<PlatformSystemRoleSource>(
             std::make_shared<SupabasePlatformSystemRoleSource>(ports.backend))));

@@ -32,6 +32,7 @@
 #include "src/modules/module_presets/module_presets_module.h"
 #include "src/modules/organization_people/organization_people_module.h"
 #include "src/modules/organization_settings/organization_settings_module.h"
+#include "src/modules/parties/parties_module.h"
 #include "src/modules/personal_account/personal_account_module.h"
 #include "src/modules/personal_commerce/personal_commerce_module.h"
 #include "src/modules/platform_admin/platform_admin_module.h"
@@ -66,6 +67,8 @@ std::vector<ModuleEntry> talvarisProductModules() {
   // out here belong to code not yet moved into its module's folder.
   // The organization's start page with the tiles of the extensions below.
   modules.push_back(dashboard::moduleEntry());
+  // The party registry: its directory over the backend and its texts (its screens serve other modules).
+  modules.push_back(parties::moduleEntry());
   modules.push_back(customers::moduleEntry());
   modules.push_back(devices::moduleEntry());
   modules.push_back(device_analytics::moduleEntry());

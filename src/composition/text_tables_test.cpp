@@ -22,10 +22,10 @@
 #include "src/modules/device_analytics/texts/device_analytics_keyed_texts.h"
 #include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/modules/invitations/texts/invitation_screens_keyed_texts.h"
+#include "src/modules/parties/texts/parties_keyed_texts.h"
 #include "src/modules/personal_account/texts/account_screens_keyed_texts.h"
 #include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 #include "src/modules/workforce/texts/workforce_keyed_texts.h"
-#include "src/parties/texts/parties_keyed_texts.h"
 #include "src/shared/address/texts/address_keyed_texts.h"
 #include "src/shared/controls/texts/shared_controls_keyed_texts.h"
 #include "src/workspace/texts/workspace_keyed_texts.h"
@@ -74,7 +74,7 @@ TEST(B5Strings, ComposedKeysFallBackInsteadOfBreakingTheScreen) {
   EXPECT_EQ(commerce.composedText("provider", "active", "providerunknown"), commerce.text("provideractive"));
   EXPECT_EQ(commerce.composedText("provider", "brand_new_status", "providerunknown"),
             commerce.text("providerunknown"));
-  const PartiesTexts parties("pl");
+  const parties::PartiesTexts parties("pl");
   EXPECT_EQ(parties.composedText("partyRegistry", "REGISTRY_SOMETHING_NEW"),
             parties.text("operationUnconfirmed"));
   const CommerceTexts pl("pl");
@@ -93,11 +93,11 @@ TEST(B5Strings, HoldsAKeyForEveryCodeOfTheComposedFamilies) {
       {"partyRegistryStatus",
        {"status_not_provided", "end_date_reported", "active", "removed", "suspended", "not_started",
         "partnership_only"},
-       &PartiesTexts::hasKey},
-      {"partyState", {"provisional", "verified", "stale", "conflict"}, &PartiesTexts::hasKey},
+       &parties::PartiesTexts::hasKey},
+      {"partyState", {"provisional", "verified", "stale", "conflict"}, &parties::PartiesTexts::hasKey},
       {"partyLinkstate",
        {"issued", "pending", "approved", "rejected", "cancelled", "expired"},
-       &PartiesTexts::hasKey},
+       &parties::PartiesTexts::hasKey},
       {"customerAddress_",
        {"unspecified", "correspondence", "billing", "delivery", "other"},
        &customers::CustomersTexts::hasKey},

@@ -5,7 +5,7 @@
 //   backend code fall back, and a known Polish failure sentence shows translated.
 //
 //   DeviceStrings(*lookupAppLocalizations("de")).columnModel();   // "Modell" (src/modules/devices/texts)
-//   PartiesTexts::of(context).text("partyCardTitle");             // (src/parties/texts)
+//   PartiesTexts::of(context).text("partyCardTitle");             // (src/modules/parties/texts)
 #pragma once
 
 #include <exception>

@@ -1,7 +1,6 @@
-// Numbering, the file budget and the customer party candidates bound to the backend.
+// Numbering and the file budget bound to the backend.
 #include "src/composition/adapters/organization_store_bindings.h"
 
-#include "src/composition/adapters/supabase_customer_party_candidate_source.h"
 #include "src/composition/adapters/supabase_entity_numbering_store.h"
 #include "src/composition/adapters/supabase_organization_file_budget_store.h"
 #include "src/core/backend_client_provider.h"
@@ -16,10 +15,6 @@ std::vector<kit::Override> organizationStoreBindings() {
       organizationFileBudgetStoreProvider.overrideWith(
           [](kit::Ref& ref) -> std::shared_ptr<OrganizationFileBudgetStore> {
             return std::make_shared<SupabaseOrganizationFileBudgetStore>(ref.watch(backendClientProvider));
-          }),
-      customerPartyCandidateSourceProvider.overrideWith(
-          [](kit::Ref& ref) -> std::shared_ptr<CustomerPartyCandidateSource> {
-            return std::make_shared<SupabaseCustomerPartyCandidateSource>(ref.watch(backendClientProvider));
           })};
 }
 

@@ -1,4 +1,4 @@
-// The overrides that bind the numbering, file budget and customer party candidate ports to their backend
+// The overrides that bind the numbering and file budget ports to their backend
 // adapters over the application's backend client; the composition root adds them to the root scope.
 //
 //   kit::ProviderContainer root(talvaris::organizationStoreBindings());

@@ -3,14 +3,14 @@
 
 #include "src/core/app_user.h"
 #include "src/modules/organization_settings/ui/organization_settings_page.h"
+#include "src/modules/parties/ui/party_link_steps.h"
+#include "src/modules/parties/ui/party_registry_lookup_panel.h"
+#include "src/modules/parties/ui/party_sharing.h"
 #include "src/modules/personal_account/texts/account_screens_keyed_texts.h"
 #include "src/modules/personal_account/ui/data_lifecycle_dialog.h"
 #include "src/modules/personal_account/ui/mfa_verification_dialog.h"
 #include "src/modules/personal_account/ui/personal_account_home_page.h"
 #include "src/modules/personal_account/ui/personal_account_ports.h"
-#include "src/parties/party_link_steps.h"
-#include "src/parties/party_registry_lookup_panel.h"
-#include "src/parties/party_sharing.h"
 #include "src/tools/platform/catalogue/talvaris_tools_page.h"
 #include "src/workspace/authenticated_session_home.h"
 
@@ -38,14 +38,16 @@ ModuleEntry moduleEntry() {
                         })),
                 // The party sharing section of the account settings.
                 personalAccountSettingsSectionsProvider.overrideWithValue(
-                    std::vector<PersonalAccountSettingsSectionBuilder>{
-                        [](const AppUser& user) { return kit::ui::make<MyAccountPartySharing>(user.id); }}),
+                    std::vector<PersonalAccountSettingsSectionBuilder>{[](const AppUser& user) {
+                      return kit::ui::make<parties::MyAccountPartySharing>(user.id);
+                    }}),
                 // The party registry's screens ask the identity dialog for the second factor before a link
                 // or a registry correction is sent.
-                partyProfileLinkVerificationProvider.overrideWithValue(
-                    PartyProfileLinkStepUp([](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); })),
-                partyRegistryVerificationProvider.overrideWithValue(
-                    PartyRegistryStepUp([](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
+                parties::partyProfileLinkVerificationProvider.overrideWithValue(
+                    parties::PartyProfileLinkStepUp(
+                        [](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); })),
+                parties::partyRegistryVerificationProvider.overrideWithValue(parties::PartyRegistryStepUp(
+                    [](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
           },
       .texts = {{.file = "src/modules/personal_account/texts/account_screens_keyed_texts.inc",
                  .rows = accountScreensKeyedTextTable(),

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kit/json/json.h"
-#include "src/parties/testing/party_fixtures.h"
+#include "src/parties/model/testing/party_fixtures.h"
 
 namespace talvaris::customers::testing {
 

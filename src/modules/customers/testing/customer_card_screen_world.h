@@ -23,10 +23,10 @@
 #include "src/modules/customers/testing/customer_card_fixtures.h"
 #include "src/modules/customers/testing/fake_customer_card_store.h"
 #include "src/modules/customers/ui/customer_card_providers.h"
+#include "src/modules/parties/data/party_directory.h"
+#include "src/modules/parties/testing/fake_party_directory.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
-#include "src/parties/party_directory.h"
-#include "src/parties/testing/fake_party_directory.h"
 #include "src/platform/module_access_decision.h"
 #include "src/testing/organization_context_test_world.h"
 
@@ -46,8 +46,8 @@ struct CustomerCardScreenSources {
   kit::StateProvider<std::set<std::string>> keys{[](kit::Ref&) { return std::set<std::string>{}; }};
   kit::StateProvider<bool> customersAllowed{[](kit::Ref&) { return true; }};
   std::shared_ptr<FakeCustomerCardStore> store = std::make_shared<FakeCustomerCardStore>();
-  std::shared_ptr<talvaris::testing::FakePartyDirectory> directory =
-      std::make_shared<talvaris::testing::FakePartyDirectory>();
+  std::shared_ptr<talvaris::parties::testing::FakePartyDirectory> directory =
+      std::make_shared<talvaris::parties::testing::FakePartyDirectory>();
 
   std::vector<kit::Override> overrides() {
     return {activeOrganizationPlatformContextProvider.overrideWith(
@@ -63,8 +63,8 @@ struct CustomerCardScreenSources {
                 }),
             customerCardStoreProvider.overrideWith(
                 [this](kit::Ref&) -> std::shared_ptr<CustomerCardStore> { return store; }),
-            partyDirectoryProvider.overrideWith(
-                [this](kit::Ref&) -> std::shared_ptr<PartyDirectory> { return directory; })};
+            parties::partyDirectoryProvider.overrideWith(
+                [this](kit::Ref&) -> std::shared_ptr<parties::PartyDirectory> { return directory; })};
   }
 };
 

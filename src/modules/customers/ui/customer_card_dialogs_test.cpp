@@ -255,7 +255,7 @@ TEST(CustomerFormDialog, EditingACustomerOfAnotherOrganizationIsUnavailable) {
 TEST(CustomerFormDialog, AsksBeforeCreatingBesideASimilarCustomer) {
   CustomerCardScreenWorld world("en", {1200, 1600});
   const PartyProjection party = PartyProjection::fromJson(talvaris::testing::partyJson({.kind = "person"}));
-  world.directory->onFindVisible = [party](const talvaris::testing::RecordedSearch&) {
+  world.directory->onFindVisible = [party](const talvaris::parties::testing::RecordedSearch&) {
     return kit::Future<std::vector<PartyProjection>>::ready({party});
   };
   world.store->onDuplicates = [](const Json&) {

@@ -32,12 +32,12 @@
 #include "src/modules/customers/ui/customer_dialog_support.h"
 #include "src/modules/customers/ui/customer_form_dialog.h"
 #include "src/modules/customers/ui/customer_module_slot.h"
+#include "src/modules/parties/ui/party_card.h"
+#include "src/modules/parties/ui/party_profile_custody_panel.h"
+#include "src/modules/parties/ui/party_registry_card_section.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/organizations/platform_context_providers.h"
-#include "src/parties/party_card.h"
-#include "src/parties/party_profile_custody_panel.h"
-#include "src/parties/party_registry_card_section.h"
 #include "src/platform/module_access_decision.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
@@ -433,12 +433,12 @@ class CardBody final : public kit::ui::ConsumerWidget {
     std::function<void()> editParty;
     if (card.canEditParty && canEdit)
       editParty = [ctx, held, customer = card.customer] { kit::spawn(editCustomer(ctx, held, customer)); };
-    content.push_back(make<PartyCard>(card.party, std::move(editParty)));
+    content.push_back(make<parties::PartyCard>(card.party, std::move(editParty)));
     const std::optional<OrganizationId> organization = card.customer.serviceCompanyId;
-    content.push_back(make<PartyRegistryCardSection>(card.party, organization, invalidateCard));
+    content.push_back(make<parties::PartyRegistryCardSection>(card.party, organization, invalidateCard));
     const bool owner = scope.record.role() == "owner";
     if (card.party.kind == PartyKind::person && !card.party.accountLinked && owner && organization) {
-      content.push_back(make<PartyProfileCustodyPanel>(PartyProfileCustodyPanelOptions{
+      content.push_back(make<parties::PartyProfileCustodyPanel>(parties::PartyProfileCustodyPanelOptions{
           .party = card.party,
           .organizationId = *organization,
           .readOnly = card.readOnly || card.archived,

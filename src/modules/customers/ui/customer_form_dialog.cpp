@@ -29,10 +29,10 @@
 #include "src/modules/customers/ui/customer_card_write_attempt.h"
 #include "src/modules/customers/ui/customer_dialog_support.h"
 #include "src/modules/customers/ui/customer_party_search_source.h"
+#include "src/modules/parties/ui/party_card.h"
+#include "src/modules/parties/ui/party_manual_editor.h"
+#include "src/modules/parties/ui/party_picker.h"
 #include "src/organizations/organization_member_capability_keys.h"
-#include "src/parties/party_card.h"
-#include "src/parties/party_manual_editor.h"
-#include "src/parties/party_picker.h"
 #include "src/platform/dashboard_module_data_revision.h"
 #include "src/platform/module_access_decision.h"
 #include "src/shared/controls/app_dialog.h"
@@ -154,7 +154,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
         if (!card_) co_return;
         std::optional<CustomerPartyCorrection> correction;
         if (editingIdentity_) {
-          std::optional<PartyManualDraft> draft =
+          std::optional<parties::PartyManualDraft> draft =
               partyEditor_->state ? partyEditor_->state->validateAndRead() : std::nullopt;
           if (!draft) co_return;
           correction = CustomerPartyCorrection{.kind = std::string(partyKindName(draft->kind)),
@@ -169,7 +169,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
                                                  alias_->text(), email_->text(), phone_->text(), correction),
                                              .requestId = requestId});
       } else {
-        std::optional<PartyManualDraft> draft;
+        std::optional<parties::PartyManualDraft> draft;
         if (manual_ && partyEditor_->state) draft = partyEditor_->state->validateAndRead();
         if ((manual_ && !draft) || (!manual_ && !chosenParty_)) {
           setState([this] { message_ = "customerChooseIdentity"; });
@@ -348,9 +348,9 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
                 }}));
       }
       if (kind_ && !chosenParty_ && !manual_) {
-        out.push_back(kit::ui::keyed<PartyPicker>(
+        out.push_back(kit::ui::keyed<parties::PartyPicker>(
             kit::ui::Key(std::string("customer-form-picker-") + std::string(partyKindName(*kind_))),
-            PartyPickerOptions{
+            parties::PartyPickerOptions{
                 .kind = *kind_,
                 .organizationId = opened_.fingerprint
                                       ? std::optional<OrganizationId>(opened_.fingerprint->organizationId)
@@ -372,13 +372,13 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
                 .searchSource = ref().watch(customerPartySearchSourceProvider)}));
       }
       if (manual_) {
-        out.push_back(kit::ui::keyed<PartyManualEditor>(
+        out.push_back(kit::ui::keyed<parties::PartyManualEditor>(
             kit::ui::Key("customer-form-manual"),
-            PartyManualEditorOptions{
+            parties::PartyManualEditorOptions{
                 .initialKind = kind_, .onChanged = [this] { changed(); }, .link = partyEditor_}));
       }
       if (chosenParty_) {
-        out.push_back(make<PartyCard>(*chosenParty_));
+        out.push_back(make<parties::PartyCard>(*chosenParty_));
         out.push_back(kit::ui::keyed<material::TextButton>(kit::ui::Key("customer-form-other-identity"),
                                                            std::string(s.text("customerChooseOtherIdentity")),
                                                            material::ButtonOptions{.onPressed = [this] {
@@ -390,9 +390,9 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
       }
     } else if (card_) {
       if (editingIdentity_) {
-        out.push_back(kit::ui::keyed<PartyManualEditor>(
+        out.push_back(kit::ui::keyed<parties::PartyManualEditor>(
             kit::ui::Key("customer-form-identity-editor"),
-            PartyManualEditorOptions{
+            parties::PartyManualEditorOptions{
                 .party = card_->party, .onChanged = [this] { changed(); }, .link = partyEditor_}));
         out.push_back(kit::ui::keyed<material::TextButton>(kit::ui::Key("customer-form-keep-identity"),
                                                            std::string(s.text("customerCancelIdentityEdit")),
@@ -413,7 +413,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
               dirty_ = true;
             });
           };
-        out.push_back(make<PartyCard>(card_->party, std::move(edit)));
+        out.push_back(make<parties::PartyCard>(card_->party, std::move(edit)));
       }
     }
     return make<kit::ui::IgnorePointer>(
@@ -536,7 +536,8 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
   ActiveOrganizationContextSnapshot opened_;
   int epoch_ = 0;
   std::shared_ptr<material::FormController> form_ = std::make_shared<material::FormController>();
-  std::shared_ptr<PartyManualEditorLink> partyEditor_ = std::make_shared<PartyManualEditorLink>();
+  std::shared_ptr<parties::PartyManualEditorLink> partyEditor_ =
+      std::make_shared<parties::PartyManualEditorLink>();
   std::shared_ptr<kit::ui::TextEditingController> alias_, email_, phone_;
   std::optional<PartyKind> kind_;
   std::optional<PartyProjection> chosenParty_;

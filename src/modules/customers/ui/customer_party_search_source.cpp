@@ -6,15 +6,15 @@
 #include "kit/async/helpers.h"
 #include "kit/core/errors.h"
 #include "kit/text/trim.h"
-#include "src/parties/customer_party_candidate_source.h"
-#include "src/parties/party_directory.h"
+#include "src/modules/parties/data/customer_party_candidate_source.h"
+#include "src/modules/parties/data/party_directory.h"
 
 namespace talvaris::customers {
 namespace {
 
 constexpr std::size_t kPageSize = 30;
 
-class UnboundCandidates final : public CustomerPartyCandidateSource {
+class UnboundCandidates final : public parties::CustomerPartyCandidateSource {
  public:
   kit::Future<std::vector<PartyProjection>> findCandidates(std::optional<PartyId>, PartyKind, OrganizationId,
                                                            std::string) override {
@@ -39,7 +39,7 @@ kit::Future<Slice> optionalSlice(std::function<kit::Future<std::vector<PartyProj
     kit::Future<std::vector<PartyProjection>> started = read();
     kit::Future<std::vector<PartyProjection>> bounded = kit::timeout(started, limit);
     std::vector<PartyProjection> items = co_await std::move(bounded);
-    co_return validatePartySearchSlice(std::move(items), cursor, kind);
+    co_return parties::validatePartySearchSlice(std::move(items), cursor, kind);
   } catch (...) {
     co_return std::nullopt;
   }
@@ -68,15 +68,14 @@ std::vector<PartyProjection> CustomerPartySearchSource::merge(const std::vector<
   merged.reserve(held.size());
   for (auto& [key, party] : held) merged.push_back(std::move(party));
   std::stable_sort(merged.begin(), merged.end(), [](const PartyProjection& a, const PartyProjection& b) {
-    return comparePartySearchIds(a.ref.id().value(), b.ref.id().value()) < 0;
+    return parties::comparePartySearchIds(a.ref.id().value(), b.ref.id().value()) < 0;
   });
   return merged;
 }
 
-kit::Future<PartySearchPage> CustomerPartySearchSource::search(std::optional<PartyId> afterPartyId,
-                                                               PartyKind kind,
-                                                               std::optional<OrganizationId> organizationId,
-                                                               std::string query) {
+kit::Future<parties::PartySearchPage> CustomerPartySearchSource::search(
+    std::optional<PartyId> afterPartyId, PartyKind kind, std::optional<OrganizationId> organizationId,
+    std::string query) {
   if (!organizationId) throw kit::ArgumentError("Customer search requires an organization");
   const OrganizationId organization = *organizationId;
   auto directory = directory_;
@@ -106,7 +105,7 @@ kit::Future<PartySearchPage> CustomerPartySearchSource::search(std::optional<Par
   }
   if (merged.size() > kPageSize) {
     merged.erase(merged.begin() + kPageSize, merged.end());
-    co_return PartySearchPage(std::move(merged), true, false);
+    co_return parties::PartySearchPage(std::move(merged), true, false);
   }
   if (merged.size() == kPageSize) {
     const PartyId last = merged.back().ref.id();
@@ -123,23 +122,24 @@ kit::Future<PartySearchPage> CustomerPartySearchSource::search(std::optional<Par
     const bool found = (nextCanonical && !nextCanonical->empty()) || (nextAliases && !nextAliases->empty());
     std::optional<bool> hasMore =
         found ? std::optional<bool>(true) : (partial ? std::nullopt : std::optional<bool>(false));
-    co_return PartySearchPage(std::move(merged), hasMore, partial);
+    co_return parties::PartySearchPage(std::move(merged), hasMore, partial);
   }
-  if (canonical && aliases) co_return PartySearchPage(std::move(merged), false, false);
-  co_return PartySearchPage(std::move(merged), std::nullopt, true);
+  if (canonical && aliases) co_return parties::PartySearchPage(std::move(merged), false, false);
+  co_return parties::PartySearchPage(std::move(merged), std::nullopt, true);
 }
 
-const kit::Provider<std::shared_ptr<PartySearchSource>> customerPartySearchSourceProvider =
-    kit::Provider<std::shared_ptr<PartySearchSource>>([](kit::Ref& ref)
-                                                          -> std::shared_ptr<PartySearchSource> {
-      std::shared_ptr<CustomerPartyCandidateSource> candidates;
-      try {
-        candidates = ref.watch(customerPartyCandidateSourceProvider);
-      } catch (const kit::StateError&) {
-        candidates = std::make_shared<UnboundCandidates>();
-      }
-      return std::make_shared<CustomerPartySearchSource>(ref.watch(partyDirectoryProvider),
-                                                         std::move(candidates));
-    }).named("customerPartySearchSourceProvider");
+const kit::Provider<std::shared_ptr<parties::PartySearchSource>> customerPartySearchSourceProvider =
+    kit::Provider<std::shared_ptr<parties::PartySearchSource>>(
+        [](kit::Ref& ref) -> std::shared_ptr<parties::PartySearchSource> {
+          std::shared_ptr<parties::CustomerPartyCandidateSource> candidates;
+          try {
+            candidates = ref.watch(parties::customerPartyCandidateSourceProvider);
+          } catch (const kit::StateError&) {
+            candidates = std::make_shared<UnboundCandidates>();
+          }
+          return std::make_shared<CustomerPartySearchSource>(ref.watch(parties::partyDirectoryProvider),
+                                                             std::move(candidates));
+        })
+        .named("customerPartySearchSourceProvider");
 
 }  // namespace talvaris::customers

@@ -14,25 +14,25 @@
 
 #include "kit/state/provider.h"
 #include "kit/time/duration.h"
-#include "src/parties/party_search.h"
+#include "src/modules/parties/logic/party_search.h"
 
-namespace talvaris {
+namespace talvaris::parties {
 class CustomerPartyCandidateSource;
-}  // namespace talvaris
+}  // namespace talvaris::parties
 
 namespace talvaris::customers {
 
-class CustomerPartySearchSource final : public PartySearchSource {
+class CustomerPartySearchSource final : public parties::PartySearchSource {
  public:
-  CustomerPartySearchSource(std::shared_ptr<PartyDirectory> directory,
-                            std::shared_ptr<CustomerPartyCandidateSource> candidates,
+  CustomerPartySearchSource(std::shared_ptr<parties::PartyDirectory> directory,
+                            std::shared_ptr<parties::CustomerPartyCandidateSource> candidates,
                             kit::Duration timeout = std::chrono::seconds(8))
       : directory_(std::move(directory)), candidates_(std::move(candidates)), timeout_(timeout) {}
   // kit::ArgumentError "Customer search requires an organization" for no organization; kit::StateError
   // "Party search sources are unavailable" when both slices fail.
-  kit::Future<PartySearchPage> search(std::optional<PartyId> afterPartyId, PartyKind kind,
-                                      std::optional<OrganizationId> organizationId,
-                                      std::string query) override;
+  kit::Future<parties::PartySearchPage> search(std::optional<PartyId> afterPartyId, PartyKind kind,
+                                               std::optional<OrganizationId> organizationId,
+                                               std::string query) override;
 
   // The canonical parties, then the aliases, keyed by lower-cased id: a higher revision wins, at equal
   // revisions the first seen stays; equal revisions with different content hashes are a kit::FormatError
@@ -41,13 +41,13 @@ class CustomerPartySearchSource final : public PartySearchSource {
                                             const std::vector<PartyProjection>& aliases);
 
  private:
-  std::shared_ptr<PartyDirectory> directory_;
-  std::shared_ptr<CustomerPartyCandidateSource> candidates_;
+  std::shared_ptr<parties::PartyDirectory> directory_;
+  std::shared_ptr<parties::CustomerPartyCandidateSource> candidates_;
   kit::Duration timeout_;
 };
 
 // The source the customer form hands to the party picker. With the candidate port unbound, the alias
 // slice fails with "Customer candidate source is not configured" and pages come from the directory alone.
-extern const kit::Provider<std::shared_ptr<PartySearchSource>> customerPartySearchSourceProvider;
+extern const kit::Provider<std::shared_ptr<parties::PartySearchSource>> customerPartySearchSourceProvider;
 
 }  // namespace talvaris::customers

@@ -8,9 +8,9 @@
 #include "kit/async/completer.h"
 #include "kit/async/manual_event_loop.h"
 #include "kit/core/errors.h"
-#include "src/parties/customer_party_candidate_source.h"
-#include "src/parties/testing/fake_party_directory.h"
-#include "src/parties/testing/party_fixtures.h"
+#include "src/modules/parties/data/customer_party_candidate_source.h"
+#include "src/modules/parties/testing/fake_party_directory.h"
+#include "src/parties/model/testing/party_fixtures.h"
 
 namespace talvaris::customers {
 namespace {
@@ -54,7 +54,7 @@ kit::Future<Parties> answer(const SliceAnswer& a) {
   return kit::Future<Parties>::ready(*a.parties);
 }
 
-class ScriptedCandidates final : public CustomerPartyCandidateSource {
+class ScriptedCandidates final : public parties::CustomerPartyCandidateSource {
  public:
   std::vector<SliceAnswer> answers;
   std::vector<std::optional<PartyId>> cursors;
@@ -71,18 +71,18 @@ class ScriptedCandidates final : public CustomerPartyCandidateSource {
 class CustomerPartySearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_->onFindVisible = [this](const talvaris::testing::RecordedSearch&) {
+    directory_->onFindVisible = [this](const talvaris::parties::testing::RecordedSearch&) {
       if (canonical_.empty()) return answer(failed());
       SliceAnswer next = canonical_.front();
       canonical_.erase(canonical_.begin());
       return answer(next);
     };
   }
-  kit::Future<PartySearchPage> search(
+  kit::Future<parties::PartySearchPage> search(
       std::optional<std::string> organization = std::string(talvaris::testing::kPartyA)) {
     std::optional<OrganizationId> id;
     if (organization) id = OrganizationId::from(*organization);
-    kit::Future<PartySearchPage> page = source_.search(std::nullopt, PartyKind::person, id, "Nowak");
+    kit::Future<parties::PartySearchPage> page = source_.search(std::nullopt, PartyKind::person, id, "Nowak");
     loop_.runUntilIdle();
     for (int i = 0; i < 3 && !page.isReady(); ++i) {
       loop_.advance(std::chrono::seconds(9));
@@ -92,8 +92,8 @@ class CustomerPartySearchTest : public ::testing::Test {
   }
 
   kit::ManualEventLoop loop_;
-  std::shared_ptr<talvaris::testing::FakePartyDirectory> directory_ =
-      std::make_shared<talvaris::testing::FakePartyDirectory>();
+  std::shared_ptr<talvaris::parties::testing::FakePartyDirectory> directory_ =
+      std::make_shared<talvaris::parties::testing::FakePartyDirectory>();
   std::shared_ptr<ScriptedCandidates> candidates_ = std::make_shared<ScriptedCandidates>();
   std::vector<SliceAnswer> canonical_;
   CustomerPartySearchSource source_{directory_, candidates_};
@@ -183,7 +183,7 @@ TEST_F(CustomerPartySearchTest, MergesTheSlicesAndProbesBeyondAFullPage) {
     canonical_ = c.canonical;
     candidates_->answers = c.aliases;
     directory_->searches.clear();
-    kit::Future<PartySearchPage> page = search();
+    kit::Future<parties::PartySearchPage> page = search();
     ASSERT_TRUE(page.isReady());
     ASSERT_FALSE(page.hasError());
     EXPECT_EQ(page.value().items().size(), c.items);
@@ -196,14 +196,14 @@ TEST_F(CustomerPartySearchTest, MergesTheSlicesAndProbesBeyondAFullPage) {
 TEST_F(CustomerPartySearchTest, FailsWhenBothSlicesFailOrNoOrganizationIsGiven) {
   canonical_ = {failed()};
   candidates_->answers = {failed()};
-  kit::Future<PartySearchPage> both = search();
+  kit::Future<parties::PartySearchPage> both = search();
   ASSERT_TRUE(both.hasError());
   EXPECT_THROW(std::rethrow_exception(both.error()), kit::StateError);
 
   directory_->searches.clear();
   candidates_->cursors.clear();
 
-  kit::Future<PartySearchPage> none = search(std::nullopt);
+  kit::Future<parties::PartySearchPage> none = search(std::nullopt);
   ASSERT_TRUE(none.hasError());
   try {
     std::rethrow_exception(none.error());
@@ -239,7 +239,7 @@ TEST_F(CustomerPartySearchTest, AContradictingAliasSliceLeavesTheCanonicalOneAlo
   const std::string otherHash(64, 'c');
   canonical_ = {answers({mergeParty(mergeId(1)), mergeParty(mergeId(2))})};
   candidates_->answers = {answers({mergeParty(mergeId(1), 3, otherHash), mergeParty(mergeId(3))})};
-  kit::Future<PartySearchPage> page = search();
+  kit::Future<parties::PartySearchPage> page = search();
   ASSERT_FALSE(page.hasError());
   EXPECT_EQ(page.value().items().size(), 2u);
   EXPECT_TRUE(page.value().partialFailure());

@@ -219,7 +219,7 @@ TEST(CustomersPage, ASaveWhoseListReloadFailsStaysSavedAndSaysTheListIsNotCurren
     SCOPED_TRACE(c.name);
     CustomersPageWorld page;
     const PartyProjection party = PartyProjection::fromJson(talvaris::testing::partyJson({.kind = "person"}));
-    page.world.directory->onFindVisible = [party](const talvaris::testing::RecordedSearch&) {
+    page.world.directory->onFindVisible = [party](const talvaris::parties::testing::RecordedSearch&) {
       return kit::Future<std::vector<PartyProjection>>::ready({party});
     };
     page.show();

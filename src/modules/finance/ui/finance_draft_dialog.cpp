@@ -24,10 +24,10 @@
 #include "src/modules/finance/model/finance_draft_form.h"
 #include "src/modules/finance/texts/finance_strings.h"
 #include "src/modules/finance/ui/finance_dialog_guard.h"
+#include "src/modules/parties/data/party_directory.h"
+#include "src/modules/parties/ui/party_picker.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/organizations/scoped_module_load.h"
-#include "src/parties/party_directory.h"
-#include "src/parties/party_picker.h"
 #include "src/platform/pending_write.h"
 #include "src/shared/controls/section_parts.h"
 #include "src/shared/dialogs/yes_no_question.h"
@@ -120,7 +120,7 @@ class FinanceDraftDialogState final : public kit::ui::ConsumerState<FinanceDraft
     std::exception_ptr failure;
     std::optional<PartyProjection> loaded;
     try {
-      std::shared_ptr<PartyDirectory> directory = ref().read(partyDirectoryProvider);
+      std::shared_ptr<parties::PartyDirectory> directory = ref().read(parties::partyDirectoryProvider);
       const std::optional<OrganizationId> organization = scopeOrganization(widget().scope);
       kit::Future<PartyProjection> pending = directory->get(organization, party);
       loaded = co_await std::move(pending);
@@ -282,18 +282,18 @@ class FinanceDraftDialogState final : public kit::ui::ConsumerState<FinanceDraft
                 .semanticsIdentifier = "finance-draft-party-kind"})));
     if (edit) {
       const std::optional<OrganizationId> organization = scopeOrganization(widget().scope);
-      fields.push_back(
-          kit::ui::keyed<PartyPicker>(Key(std::string("finance-draft-party-picker-") +
-                                          (kind_ == PartyKind::person ? "person" : "organization")),
-                                      PartyPickerOptions{.kind = kind_,
-                                                         .organizationId = organization,
-                                                         .onSelected = [this](const PartyProjection& party) {
-                                                           if (!editable()) return;
-                                                           setState([this, party] {
-                                                             buyer_ = party;
-                                                             dirty_ = true;
-                                                           });
-                                                         }}));
+      fields.push_back(kit::ui::keyed<parties::PartyPicker>(
+          Key(std::string("finance-draft-party-picker-") +
+              (kind_ == PartyKind::person ? "person" : "organization")),
+          parties::PartyPickerOptions{.kind = kind_,
+                                      .organizationId = organization,
+                                      .onSelected = [this](const PartyProjection& party) {
+                                        if (!editable()) return;
+                                        setState([this, party] {
+                                          buyer_ = party;
+                                          dirty_ = true;
+                                        });
+                                      }}));
     }
     const bool exhausted = counterpartiesLoaded_ && !counterpartyCursor_;
     fields.push_back(make<kit::ui::Align>(

@@ -30,10 +30,10 @@
 #include "src/modules/finance/texts/finance_strings.h"
 #include "src/modules/finance/ui/finance_connections.h"
 #include "src/modules/finance/ui/finance_section.h"
+#include "src/modules/parties/data/party_directory.h"
+#include "src/modules/parties/testing/fake_party_directory.h"
 #include "src/organizations/scope_record.h"
-#include "src/parties/party_directory.h"
-#include "src/parties/testing/fake_party_directory.h"
-#include "src/parties/testing/party_fixtures.h"
+#include "src/parties/model/testing/party_fixtures.h"
 #include "src/testing/screen_action.h"
 
 namespace talvaris::finance {
@@ -78,8 +78,8 @@ FinancePageResult pageOf(std::vector<FinanceDocument> documents,
 struct FinanceScreens : testing::FinanceTestSources {
   std::shared_ptr<kit::testing::FakeClock> clock =
       std::make_shared<kit::testing::FakeClock>(kit::parseIso8601("2026-03-16T10:00:00Z"));
-  std::shared_ptr<talvaris::testing::FakePartyDirectory> parties =
-      std::make_shared<talvaris::testing::FakePartyDirectory>();
+  std::shared_ptr<talvaris::parties::testing::FakePartyDirectory> parties =
+      std::make_shared<talvaris::parties::testing::FakePartyDirectory>();
   std::shared_ptr<std::vector<std::pair<std::string, std::string>>> saved =
       std::make_shared<std::vector<std::pair<std::string, std::string>>>();
   bool bindSaver = false;
@@ -113,8 +113,8 @@ struct FinanceScreens : testing::FinanceTestSources {
         financeAccountingServiceAddressesProvider.overrideWithValue(FinanceAccountingServiceAddresses{
             .production = "https://ksiegowosc.example", .test = "https://test.example/"}));
     all.push_back(appClockProvider.overrideWithValue(std::static_pointer_cast<kit::Clock>(clock)));
-    all.push_back(
-        partyDirectoryProvider.overrideWithValue(std::static_pointer_cast<PartyDirectory>(parties)));
+    all.push_back(parties::partyDirectoryProvider.overrideWithValue(
+        std::static_pointer_cast<parties::PartyDirectory>(parties)));
     if (bindSaver) {
       all.push_back(financeFileSaverProvider.overrideWithValue(
           FinanceFileSaver([saved = saved](std::string name, std::string bytes) {

@@ -8,7 +8,7 @@
 
 #include "kit/json/json.h"
 #include "src/modules/workforce/model/organization_worker.h"
-#include "src/parties/testing/party_fixtures.h"
+#include "src/parties/model/testing/party_fixtures.h"
 
 namespace talvaris::workforce::testing {
 

@@ -24,10 +24,10 @@
 #include "src/identity/session_providers.h"
 #include "src/invitations/invitation_create.h"
 #include "src/invitations/invitation_lifecycle.h"
+#include "src/modules/parties/data/party_directory.h"
+#include "src/modules/parties/testing/fake_party_directory.h"
 #include "src/modules/workforce/testing/workforce_fakes.h"
 #include "src/organizations/scope_record.h"
-#include "src/parties/party_directory.h"
-#include "src/parties/testing/fake_party_directory.h"
 
 namespace talvaris::workforce::testing {
 
@@ -75,8 +75,8 @@ using Screen = std::function<WidgetPtr(const WorkforceScope&)>;
 struct WorkforceScreens : WorkforceTestSources {
   std::shared_ptr<kit::testing::FakeClock> clock =
       std::make_shared<kit::testing::FakeClock>(kit::parseIso8601("2026-03-16T10:00:00Z"));
-  std::shared_ptr<talvaris::testing::FakePartyDirectory> parties =
-      std::make_shared<talvaris::testing::FakePartyDirectory>();
+  std::shared_ptr<talvaris::parties::testing::FakePartyDirectory> parties =
+      std::make_shared<talvaris::parties::testing::FakePartyDirectory>();
   std::shared_ptr<FakeCreateSource> creates = std::make_shared<FakeCreateSource>();
   std::shared_ptr<FakeLifecycleSource> lifecycle = std::make_shared<FakeLifecycleSource>();
   std::set<std::string> startKeys;   // the member's capability keys from the start
@@ -90,8 +90,8 @@ struct WorkforceScreens : WorkforceTestSources {
     all.push_back(appClockProvider.overrideWithValue(std::static_pointer_cast<kit::Clock>(clock)));
     all.push_back(currentUserProvider.overrideWithValue(
         std::optional<AppUser>(AppUser{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com"})));
-    all.push_back(
-        partyDirectoryProvider.overrideWithValue(std::static_pointer_cast<PartyDirectory>(parties)));
+    all.push_back(parties::partyDirectoryProvider.overrideWithValue(
+        std::static_pointer_cast<parties::PartyDirectory>(parties)));
     all.push_back(accessInvitationCreateSourceProvider.overrideWithValue(
         std::static_pointer_cast<AccessInvitationCreateSource>(creates)));
     all.push_back(accessInvitationLifecycleSourceProvider.overrideWithValue(

@@ -1,7 +1,7 @@
 // The worker page's account identity section.
 #include "src/modules/workforce/ui/worker_account_identity_section.h"
 
-#include "src/parties/party_identity_verification_section.h"
+#include "src/modules/parties/ui/party_identity_verification_section.h"
 
 namespace talvaris::workforce {
 
@@ -9,11 +9,11 @@ kit::ui::WidgetPtr WorkerAccountIdentitySection::build(kit::ui::BuildContext&,
                                                        kit::ui::WidgetRef& ref) const {
   const bool writable =
       worker.active && ref.watch(workforceCanWriteProvider({.archive = false, .scope = scope}));
-  return kit::ui::make<PartyIdentityVerificationSection>(
-      PartyIdentityVerificationSectionOptions{.party = worker.party,
-                                              .organizationId = worker.organizationId,
-                                              .onChanged = onChanged,
-                                              .readOnly = !writable});
+  return kit::ui::make<parties::PartyIdentityVerificationSection>(
+      parties::PartyIdentityVerificationSectionOptions{.party = worker.party,
+                                                       .organizationId = worker.organizationId,
+                                                       .onChanged = onChanged,
+                                                       .readOnly = !writable});
 }
 
 WorkerDetailsSection workerAccountIdentitySection() {

@@ -6,8 +6,8 @@
 
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "src/modules/parties/ui/party_identity_verification_section.h"
 #include "src/modules/workforce/testing/workforce_screen_world.h"
-#include "src/parties/party_identity_verification_section.h"
 
 namespace talvaris::workforce {
 namespace {
@@ -40,8 +40,8 @@ TEST(WorkerAccountIdentitySection, IsReadOnlyForAnArchivedWorkerOrWithoutTheWrit
           return make<WorkerAccountIdentitySection>(worker, scope, [] {});
         },
         row.role);
-    const auto* section = app.tester->widget<PartyIdentityVerificationSection>(
-        find::byType<PartyIdentityVerificationSection>());
+    const auto* section = app.tester->widget<parties::PartyIdentityVerificationSection>(
+        find::byType<parties::PartyIdentityVerificationSection>());
     ASSERT_NE(section, nullptr);
     EXPECT_EQ(section->options.readOnly, row.readOnly);
     EXPECT_EQ(section->options.organizationId.value(), worker.organizationId);

@@ -12,6 +12,7 @@
 #include "kit/ui/material/pickers.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
+#include "src/modules/parties/ui/party_profile_custody_panel.h"
 #include "src/modules/workforce/model/workforce_failure.h"
 #include "src/modules/workforce/testing/workforce_operations_json.h"
 #include "src/modules/workforce/testing/workforce_screen_world.h"
@@ -19,7 +20,6 @@
 #include "src/modules/workforce/ui/worker_day_section.h"
 #include "src/modules/workforce/ui/worker_details_sections.h"
 #include "src/modules/workforce/ui/workforce_page.h"
-#include "src/parties/party_profile_custody_panel.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris::workforce {
@@ -238,7 +238,7 @@ TEST(WorkerRoleCardScreen, OffersWhatTheCardsRightsNarrowedByTheWriteRightAllow)
     EXPECT_EQ(app.has("worker-card-custody"), !row.archived);
     if (!row.archived) {
       const auto* panel =
-          app.tester->widget<PartyProfileCustodyPanel>(find::byKey(Key("worker-card-custody")));
+          app.tester->widget<parties::PartyProfileCustodyPanel>(find::byKey(Key("worker-card-custody")));
       ASSERT_NE(panel, nullptr);
       EXPECT_EQ(!panel->options.readOnly, row.custodyWritable);
     }

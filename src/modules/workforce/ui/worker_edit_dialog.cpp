@@ -26,13 +26,13 @@
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
 #include "src/core/request_ids.h"
+#include "src/modules/parties/data/party_directory.h"
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/workforce/model/workforce_failure.h"
 #include "src/modules/workforce/texts/workforce_keyed_texts.h"
 #include "src/modules/workforce/texts/workforce_strings.h"
 #include "src/organizations/scoped_module_load.h"
-#include "src/parties/party_directory.h"
 #include "src/platform/pending_write.h"
 #include "src/shared/controls/section_parts.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
@@ -198,7 +198,7 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
       searching_ = true;
       error_.reset();
     });
-    std::shared_ptr<PartyDirectory> directory = ref().read(partyDirectoryProvider);
+    std::shared_ptr<parties::PartyDirectory> directory = ref().read(parties::partyDirectoryProvider);
     const std::string query(kit::text::trim(search_->text()));
     std::optional<std::vector<PartyProjection>> found;
     try {

@@ -13,6 +13,8 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
+#include "src/modules/parties/ui/party_card.h"
+#include "src/modules/parties/ui/party_profile_custody_panel.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/workforce/logic/workforce_operations_providers.h"
 #include "src/modules/workforce/texts/workforce_keyed_texts.h"
@@ -21,8 +23,6 @@
 #include "src/modules/workforce/ui/worker_details_sections.h"
 #include "src/modules/workforce/ui/worker_edit_dialog.h"
 #include "src/modules/workforce/ui/worker_invitation_dialog.h"
-#include "src/parties/party_card.h"
-#include "src/parties/party_profile_custody_panel.h"
 
 namespace talvaris::workforce {
 namespace {
@@ -152,7 +152,7 @@ class WorkerRoleCardViewState final : public kit::ui::ConsumerState<WorkerRoleCa
         material::CardOptions{.margin = kit::ui::EdgeInsets::all(0)}));
 
     // The person's data.
-    WidgetList data{make<PartyCard>(worker.party)};
+    WidgetList data{make<parties::PartyCard>(worker.party)};
     field(data, "email", worker.roleDetails.contactEmail);
     field(data, "phone", worker.roleDetails.contactPhone);
     if (worker.localNotes && !worker.localNotes->empty())
@@ -213,9 +213,9 @@ class WorkerRoleCardViewState final : public kit::ui::ConsumerState<WorkerRoleCa
     } else if (worker.active) {
       kit::ProviderContainer* container = &ref().container();
       const WorkforceScope captured = scope;
-      account.push_back(keyed<PartyProfileCustodyPanel>(
-          Key("worker-card-custody"),
-          PartyProfileCustodyPanelOptions{.party = worker.party,
+      account.push_back(keyed<parties::PartyProfileCustodyPanel>(
+          Key("worker-card-custody"), parties::PartyProfileCustodyPanelOptions{
+                                          .party = worker.party,
                                           .organizationId = worker.organizationId,
                                           .readOnly = !manageWrite,
                                           .onChanged = onChanged,

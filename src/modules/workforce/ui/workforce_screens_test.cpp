@@ -21,6 +21,8 @@
 #include "src/identity/session_providers.h"
 #include "src/invitations/invitation_create.h"
 #include "src/invitations/invitation_lifecycle.h"
+#include "src/modules/parties/data/party_directory.h"
+#include "src/modules/parties/testing/fake_party_directory.h"
 #include "src/modules/workforce/model/workforce_failure.h"
 #include "src/modules/workforce/testing/workforce_fakes.h"
 #include "src/modules/workforce/testing/workforce_operations_json.h"
@@ -31,8 +33,6 @@
 #include "src/modules/workforce/ui/worker_invitation_dialog.h"
 #include "src/modules/workforce/ui/workforce_page.h"
 #include "src/organizations/scope_record.h"
-#include "src/parties/party_directory.h"
-#include "src/parties/testing/fake_party_directory.h"
 
 namespace talvaris::workforce {
 namespace {
@@ -261,7 +261,7 @@ TEST(WorkforcePageScreen, AnOldListReloadsAndOpensNothingAfterTheOrganizationCha
 TEST(WorkforcePageScreen, ACreatedWorkerOpensOnItsPageAndTheListReloads) {
   WorkforceScreens app;
   const PartyProjection person = PartyProjection::fromJson(testing::personJson(7));
-  app.parties->onFindVisible = [&](const talvaris::testing::RecordedSearch&) {
+  app.parties->onFindVisible = [&](const talvaris::parties::testing::RecordedSearch&) {
     return kit::Future<std::vector<PartyProjection>>::ready({person});
   };
   app.repository->listResults.fallback = pageOf({workerOf(1)});
@@ -357,7 +357,7 @@ TEST(WorkerCommandPayload, ACustomJobKeyIsThirtyTwoLowerCaseHexDigitsAfterItsPre
 TEST(WorkerEditDialogScreen, ACreateAsksForASearchFirstThenSendsThePickedPerson) {
   WorkforceScreens app;
   const PartyProjection person = PartyProjection::fromJson(testing::personJson(7));
-  app.parties->onFindVisible = [&](const talvaris::testing::RecordedSearch&) {
+  app.parties->onFindVisible = [&](const talvaris::parties::testing::RecordedSearch&) {
     return kit::Future<std::vector<PartyProjection>>::ready({person});
   };
   app.repository->commandResults.push(savedAs(workerOf(7)));
@@ -392,7 +392,7 @@ TEST(WorkerEditDialogScreen, ACreateAsksForASearchFirstThenSendsThePickedPerson)
 TEST(WorkerEditDialogScreen, OnlyTheLatestSearchWritesItsResults) {
   WorkforceScreens app;
   std::vector<kit::Completer<std::vector<PartyProjection>>> held;
-  app.parties->onFindVisible = [&](const talvaris::testing::RecordedSearch&) {
+  app.parties->onFindVisible = [&](const talvaris::parties::testing::RecordedSearch&) {
     held.emplace_back();
     return held.back().future();
   };

@@ -17,10 +17,10 @@
 #include "src/modules/finance/ui/finance_connections.h"
 #include "src/modules/finance/ui/finance_draft_dialog.h"
 #include "src/modules/finance/ui/finance_section.h"
+#include "src/modules/parties/data/party_directory.h"
+#include "src/modules/parties/testing/fake_party_directory.h"
 #include "src/organizations/scope_record.h"
-#include "src/parties/party_directory.h"
-#include "src/parties/testing/fake_party_directory.h"
-#include "src/parties/testing/party_fixtures.h"
+#include "src/parties/model/testing/party_fixtures.h"
 #include "src/testing/screenshot_support.h"
 
 namespace talvaris::finance {
@@ -98,17 +98,17 @@ class FinanceScreenshots : public talvaris::testing::ScreenshotTest {
         std::vector<FinanceConnection>{demoConnection(), oldSaldeoConnection()};
     sources.store->documentsFallback =
         FinancePageResult{demoDocuments(), FinanceDocumentId::require(testing::documentUuidOf(5))};
-    auto parties = std::make_shared<talvaris::testing::FakePartyDirectory>();
+    auto parties = std::make_shared<talvaris::parties::testing::FakePartyDirectory>();
     parties->onGet = [](std::optional<OrganizationId>, PartyRef) {
       return kit::Future<PartyProjection>::ready(PartyProjection::fromJson(
           talvaris::testing::partyJson({.displayName = "Ciepłownia Miejska Sp. z o.o."})));
     };
-    parties->onFindVisible = [](const talvaris::testing::RecordedSearch&) {
+    parties->onFindVisible = [](const talvaris::parties::testing::RecordedSearch&) {
       return kit::Future<std::vector<PartyProjection>>::ready({});
     };
     std::vector<kit::Override> overrides = sources.overrides();
-    overrides.push_back(
-        partyDirectoryProvider.overrideWithValue(std::static_pointer_cast<PartyDirectory>(parties)));
+    overrides.push_back(parties::partyDirectoryProvider.overrideWithValue(
+        std::static_pointer_cast<parties::PartyDirectory>(parties)));
     overrides.push_back(financeFileSaverProvider.overrideWithValue(
         FinanceFileSaver([](std::string, std::string) { return kit::Future<void>::ready(); })));
     talvaris::testing::ScreenshotHost app("finance", size, overrides);

@@ -23,7 +23,7 @@
 #include "src/modules/workforce/ui/workforce_page.h"
 #include "src/modules/workforce/ui/workforce_time_section.h"
 #include "src/organizations/scope_record.h"
-#include "src/parties/testing/party_fixtures.h"
+#include "src/parties/model/testing/party_fixtures.h"
 #include "src/testing/screenshot_support.h"
 
 namespace talvaris::workforce {
