@@ -365,17 +365,15 @@ std::string contextPrefix(std::string_view context) {
 }
 
 bool exceedsDoubleDigits(std::string_view literal) {
-  int digits = 0;  // from the first significant digit on
-  int zeros = 0;   // trailing zeros among them
-  for (char c : literal) {
-    if (c == 'e' || c == 'E') break;
-    if (c < '0' || c > '9') continue;
-    if (c == '0') {
-      if (digits > 0) ++zeros;
-      continue;
-    }
-    digits += zeros + 1;
-    zeros = 0;
+  // The mantissa less its sign, leading zeros and trailing zeros; its point counts no digit.
+  std::size_t end = 0;
+  while (end < literal.size() && literal[end] != 'e' && literal[end] != 'E') ++end;
+  std::size_t first = 0;
+  while (first < end && (literal[first] == '-' || literal[first] == '0' || literal[first] == '.')) ++first;
+  while (end > first && (literal[end - 1] == '0' || literal[end - 1] == '.')) --end;
+  std::size_t digits = end - first;
+  for (std::size_t i = first; i < end && digits > 15; ++i) {
+    if (literal[i] == '.') --digits;
   }
   return digits > 15;
 }

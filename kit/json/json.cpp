@@ -216,12 +216,14 @@ void detail::releaseJsonNode(JsonNode* node) noexcept {
     if (kind == Json::Kind::array) {
       Json* slots = arraySlots(n);
       for (std::size_t i = 0; i < n->size; ++i) {
+        if (slots[i].kind() < Json::Kind::string) continue;  // a scalar holds nothing
         releaseChild(slots[i]);
         slots[i].~Json();
       }
     } else if (kind == Json::Kind::object) {
       JsonMember* members = objectMembers(n);
       for (std::size_t i = 0; i < n->size; ++i) {
+        if (members[i].value.kind() < Json::Kind::string) continue;
         releaseChild(members[i].value);
         members[i].~JsonMember();
       }

@@ -22,6 +22,8 @@ struct ShortestDecimal {
 
 // For a finite value (-0 keeps its sign).
 ShortestDecimal shortestDecimal(double value);
+// The same digits read from libstdc++'s std::to_chars (slower; the subnormals take this road).
+ShortestDecimal shortestDecimalByToChars(double value);
 
 // Plain digits (zeros added as needed) while smallestPlainPoint < point <= largestPlainPoint, else one
 // digit, the rest after a '.', and the exponent: "e+" or "e-" and at least minimumExponentDigits digits.

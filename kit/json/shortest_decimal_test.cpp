@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace kit::json {
@@ -67,6 +71,58 @@ TEST(ShortestDecimal, EachWriterLaysTheDigitsOutInItsOwnForm) {
     EXPECT_EQ(laidOut(c.value, kJsonDecimalLayout), c.json);
     EXPECT_EQ(laidOut(c.value, kEcmaScriptDecimalLayout), c.ecmaScript);
   }
+}
+
+// The fixed-point computation against libstdc++'s std::to_chars over doubles of every kind: random bit
+// patterns, the coordinates and measures documents hold, powers of two (whose interval below is half as
+// wide) and of ten, whole numbers around 2^53, the extremes, and the neighbours of each.
+TEST(ShortestDecimal, GivesStdToCharsDigitsForEveryKindOfDouble) {
+  std::vector<double> values = {std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::denorm_min(),
+                                9007199254740992.0,
+                                9007199254740993.0,
+                                4503599627370497.0,
+                                0.1,
+                                0.2,
+                                0.3,
+                                1.0 / 3.0,
+                                5e-324,
+                                1.7976931348623157e308,
+                                2.2250738585072014e-308,
+                                123456789012345678.0};
+  for (int e = -1074; e <= 1023; ++e) values.push_back(std::ldexp(1.0, e));
+  for (int e = -323; e <= 308; ++e) values.push_back(std::pow(10.0, e));
+  for (std::int64_t i = 9007199254740992 - 2000; i <= 9007199254740992 + 2000; ++i)
+    values.push_back(static_cast<double>(i));
+  std::mt19937_64 random(20261229);
+  for (int i = 0; i < 1000000; ++i) {
+    std::uint64_t bits = random();
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    if (std::isfinite(d)) values.push_back(d);
+  }
+  std::uniform_real_distribution<double> coordinate(-1000.0, 1000.0);
+  for (int i = 0; i < 300000; ++i) values.push_back(coordinate(random));
+  std::uniform_int_distribution<std::int64_t> whole(-1000000000, 1000000000);
+  for (int i = 0; i < 200000; ++i) values.push_back(static_cast<double>(whole(random)) / 1000.0);
+  for (const double v : std::vector<double>(values)) {
+    values.push_back(std::nextafter(v, std::numeric_limits<double>::infinity()));
+    values.push_back(std::nextafter(v, -std::numeric_limits<double>::infinity()));
+  }
+  int failures = 0;
+  for (const double v : values) {
+    for (const double value : {v, -v}) {
+      if (!std::isfinite(value)) continue;
+      const ShortestDecimal fast = shortestDecimal(value);
+      const ShortestDecimal reference = shortestDecimalByToChars(value);
+      const bool same = fast.negative == reference.negative && fast.count == reference.count &&
+                        fast.point == reference.point &&
+                        std::memcmp(fast.digits, reference.digits, static_cast<std::size_t>(fast.count)) == 0;
+      if (!same && ++failures <= 10) ADD_FAILURE() << "differs for " << laidOut(value, kJsonDecimalLayout);
+    }
+  }
+  EXPECT_EQ(failures, 0);
 }
 
 }  // namespace
