@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 namespace kit::json {
@@ -172,22 +173,24 @@ ShortestDecimal shortestDecimal(double value) {
   const std::uint64_t vbl = roundToOdd(g, cbl << h);
   const std::uint64_t vbr = roundToOdd(g, cbr << h);
   const std::uint64_t s = vb >> 2;
+  // The one of two decimals (in units of 10^k) that lies in the rounding interval, when only one does.
+  auto onlyOneInside = [&](std::uint64_t lower, std::uint64_t upper) -> std::optional<std::uint64_t> {
+    const bool lowerIn = vbl + odd <= lower << 2;
+    const bool upperIn = (upper << 2) + odd <= vbr;
+    if (lowerIn == upperIn) return std::nullopt;
+    return lowerIn ? lower : upper;
+  };
   if (s >= 100) {
     // One digit less: s' = floor(s / 10), and the decimals 10 s' and 10 s' + 10 around v.
     const std::uint64_t sp10 = 10 * high64(s, std::uint64_t{115292150460684698} << 4);
-    const std::uint64_t tp10 = sp10 + 10;
-    const bool upIn = vbl + odd <= sp10 << 2;
-    const bool wpIn = (tp10 << 2) + odd <= vbr;
-    if (upIn != wpIn) {
-      setDigits(out, upIn ? sp10 : tp10, k);
+    if (const auto f = onlyOneInside(sp10, sp10 + 10)) {
+      setDigits(out, *f, k);
       return out;
     }
   }
   const std::uint64_t t = s + 1;
-  const bool uIn = vbl + odd <= s << 2;
-  const bool wIn = (t << 2) + odd <= vbr;
-  if (uIn != wIn) {
-    setDigits(out, uIn ? s : t, k);
+  if (const auto f = onlyOneInside(s, t)) {
+    setDigits(out, *f, k);
     return out;
   }
   // Both in the interval: the nearer, the even one on a tie.
