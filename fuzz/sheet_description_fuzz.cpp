@@ -1,6 +1,7 @@
 // The part description reader over any text the field could hold: it answers with a proposal (never a
-// throw), its issue codes are distinct rows of the sheet text table, and applying a proposal it offers
-// gives a draft whose reader answers with an issue code at most (a hole off the plate is the draft's issue).
+// throw), the same as ICU's patterns read, its issue codes are distinct rows of the sheet text table, and
+// applying a proposal it offers gives a draft whose reader answers with an issue code at most (a hole off
+// the plate is the draft's issue).
 #include <algorithm>
 #include <set>
 
@@ -14,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace talvaris::sheet_metal;
   using talvaris::fuzz::require;
   if (size > 4 * kSheetDescriptionLimit) return 0;
-  const SheetDescriptionProposal proposal = parseSheetDescription(talvaris::fuzz::asText(data, size));
+  const std::string_view text = talvaris::fuzz::asText(data, size);
+  const SheetDescriptionProposal proposal = parseSheetDescription(text);
+  require(proposal == parseSheetDescriptionByPatterns(text), "the scanner reads as the patterns do");
   const std::set<std::string> distinct(proposal.issues.begin(), proposal.issues.end());
   require(distinct.size() == proposal.issues.size(), "each issue once");
   require(std::all_of(proposal.issues.begin(), proposal.issues.end(), isSheetTextKey), "issues have texts");

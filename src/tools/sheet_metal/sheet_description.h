@@ -31,10 +31,14 @@ struct SheetDescriptionProposal {
   std::optional<std::string> material;  // as typed, trimmed
 
   bool applicable() const { return outer.isObject() && issues.empty(); }
+  bool operator==(const SheetDescriptionProposal&) const = default;
 };
 
 // Never fails: every problem of the text is an issue code.
 SheetDescriptionProposal parseSheetDescription(std::string_view text);
+// The same reading done wholly by ICU's patterns and case mapping, which parseSheetDescription leaves to
+// texts beyond ASCII and the Polish and German letters (and its tests compare it with).
+SheetDescriptionProposal parseSheetDescriptionByPatterns(std::string_view text);
 
 // The draft with the proposal's outer, cuts, thickness and material (none when the text named none) and its
 // quantity when it named one; version 3 and 4 drafts are upgraded again and lose their patterns (and rules),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,39 @@ TEST(SheetDescription, TheLimitCountsTheTextAsTyped) {
   ASSERT_EQ(kit::text::utf16Length(text), 4000u);
   EXPECT_EQ(parseSheetDescription(text).issues, Codes{});
   EXPECT_EQ(parseSheetDescription(text + "ß").issues, Codes{"description.empty"});
+}
+
+// The scanner that reads ASCII texts against ICU's patterns, which read every text: texts made of the
+// grammar's words in either case, its letters, numbers of every form and the separators between them.
+TEST(SheetDescription, TheScannerReadsEveryTextAsTheIcuPatternsDo) {
+  const std::vector<std::string> pieces = {
+      "rectangle", "Prostokąt",  "RECHTECK",    "rectang",  "circle",  "Circle",   "circular",    "kolo",
+      "KREIS",     "kreisel",    "slot",        "slots",    "fasolka", "langloch", "hole",        "holes",
+      "HOLES",     "loch",       "Löcher",      "locher",   "otwór",   "OTWORY",   "bohrung",     "wycięcie",
+      "cutout",    "Ausschnitt", "dia",         "diameter", "DIA:",    "średnica", "Durchmesser", "media",
+      "Ø",         "ø",          "thickness",   "grubość",  "Dicke",   "quantity", "qty",         "ilość",
+      "Anzahl",    "Stück",      "rotation",    "obrót",    "Drehung", "Material", "MATERIAŁ",    "materiał",
+      "Werkstoff", "material",   "material:\n", ": \n",     "gięcie",  "bend",     "cam",         "camx",
+      "xcam",      "cone",       "spline",      "nesting",  "mm",      "MM",       "mmx",         "cm",
+      "inch",      "inches",     "zoll",        "or",       "lub",     "oder",     "albo",        "x",
+      "X",         "y",          "x=",          "y:",       "×",       "ß",        "_",           "a",
+      "0",         "1",          "090",         "800",      "-2",      "-",        "12,5",        "1.5",
+      "2.",        "5,0",        "0.01",        "4",        "1000001", "20x10",    "3x",          "-1.5",
+      " ",         " ",          " ",           "  ",       "\t",      "\n",       "\r",          "\v",
+      "\f",        "\x1f",       ";",           ";",        ":",       "=",        ",",           ".",
+      "#",         "é"};
+  std::mt19937 random(1229);
+  std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
+  std::uniform_int_distribution<int> length(1, 14);
+  for (int round = 0; round < 4000; ++round) {
+    std::string text;
+    for (int n = length(random); n > 0; --n) text += pieces[piece(random)];
+    const SheetDescriptionProposal fast = parseSheetDescription(text);
+    const SheetDescriptionProposal reference = parseSheetDescriptionByPatterns(text);
+    // The issues first, whose difference says the most.
+    ASSERT_EQ(fast.issues, reference.issues) << text;
+    ASSERT_TRUE(fast == reference) << text;
+  }
 }
 
 // A version 4 part with a hole pattern.
