@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,8 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/render_box.h"
+#include "kit/ui/render_widget.h"
+#include "kit/ui/scroll_view.h"
 #include "kit/ui/semantics.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
@@ -113,6 +118,123 @@ TEST(HostView, AnExcludedSubtreeHasNoSemanticsNodes) {
   ASSERT_TRUE(inside && outside);
   EXPECT_TRUE(semanticsExcluded(*inside));
   EXPECT_FALSE(semanticsExcluded(*outside));
+}
+
+// The host's views as a tree: each view's box type and rect, its children in stacking order.
+std::string viewTree(const HeadlessHost& host) {
+  std::map<HostViewId, std::map<HostViewId, HostViewId>> above;  // parent -> after -> the view above it
+  for (const auto& [id, view] : host.views()) above[view.placement.parent][view.placement.after] = id;
+  std::string out;
+  std::function<void(HostViewId, int)> emit = [&](HostViewId parent, int depth) {
+    const auto& stack = above[parent];
+    for (auto next = stack.find(0); next != stack.end(); next = stack.find(next->second)) {
+      const HeadlessHost::View& v = host.views().at(next->second);
+      const Rect& r = v.placement.rect;
+      out += std::string(2 * depth, ' ') + v.kind + " " + std::to_string(r.left) + "," +
+             std::to_string(r.top) + " " + std::to_string(r.width()) + "x" + std::to_string(r.height()) +
+             "\n";
+      emit(next->second, depth + 1);
+    }
+  };
+  emit(0, 0);
+  return out;
+}
+
+// A painted leaf that counts how often the commit asks for its view.
+class RenderCounted final : public RenderBox {
+ public:
+  explicit RenderCounted(int* asked) : asked_(asked) {}
+  HostViewSpec hostViewSpec() const override {
+    ++*asked_;
+    return PaintedHostView{};
+  }
+  void performLayout() override { setSize(constraints().constrain({30, 10})); }
+
+ private:
+  int* asked_;
+};
+
+class Counted final : public LeafRenderWidget {
+ public:
+  explicit Counted(int* asked) : asked(asked) {}
+  std::unique_ptr<RenderBox> createRenderBox(BuildContext&) const override {
+    return std::make_unique<RenderCounted>(asked);
+  }
+  void updateRenderBox(BuildContext&, RenderBox&) const override {}
+  int* asked;
+};
+
+// A frame that changes one text passes over the subtrees it left as they were.
+TEST(HostCommit, AnUnchangedSubtreeIsNotVisitedAgain) {
+  int asked = 0;
+  const WidgetPtr kept = make<Column>(WidgetList{make<Counted>(&asked), make<Text>("Stała")});
+  WidgetTester tester;
+  const auto frame = [&](const char* label) {
+    tester.pumpWidget(make<Column>(WidgetList{make<SizedBox>(100, 20, make<Text>(label)), kept}));
+  };
+  frame("Pierwszy");
+  ASSERT_GT(asked, 0);
+  const int before = asked;
+  frame("Drugi");
+  EXPECT_EQ(asked, before);
+  EXPECT_TRUE(tester.exists(find::text("Drugi")));
+}
+
+// Whatever moved around a kept subtree (a view before it, a gap above it, a scroll, a taller viewport, an
+// offstage ancestor), the host ends up with the views a fresh tree of the same state has.
+TEST(HostCommit, KeptSubtreesEndWithTheViewsOfAFreshTree) {
+  struct Scene {
+    std::string label = "Stan";
+    bool first = false;   // a view before the kept subtree, in the same place either way
+    double gap = 0;       // space above the kept subtree
+    bool hidden = false;  // the kept subtree offstage
+    double scroll = 0;
+    double viewport = 100;
+  };
+  WidgetList rows;
+  for (int i = 0; i < 30; ++i)
+    rows.push_back(make<SizedBox>(200, 20, make<Text>("Wiersz " + std::to_string(i))));
+  const WidgetPtr list = make<Column>(rows);
+  const WidgetPtr kept = make<Column>(WidgetList{make<Text>("Nagłówek"), make<Text>("Opis")});
+  const auto scene = [&](const Scene& s, const std::shared_ptr<ScrollController>& controller) {
+    return make<Column>(WidgetList{
+        make<SizedBox>(100, 20, s.first ? make<Text>("Nowy") : nullptr), make<SizedBox>(10, s.gap),
+        make<Offstage>(s.hidden, kept),
+        make<SizedBox>(
+            200, s.viewport,
+            make<SingleChildScrollView>(list, ScrollOptions{.controller = controller, .cacheExtent = 20})),
+        make<Text>(s.label)});
+  };
+  const std::vector<Scene> steps{
+      {.label = "Inny"},
+      {.first = true},
+      {.first = true, .gap = 15},
+      {.first = true, .gap = 15, .scroll = 150},
+      {.first = true, .gap = 15, .scroll = 150, .viewport = 240},
+      {.first = true, .hidden = true, .scroll = 150, .viewport = 240},
+      {.label = "Trzeci", .first = true, .hidden = true, .scroll = 300},
+      {.label = "Trzeci", .scroll = 300},
+      {.label = "Trzeci"},
+  };
+  // The views as a tree, and how many there are (a view left behind may be missing from the tree).
+  const auto views = [](WidgetTester& t) {
+    return viewTree(t.host()) + std::to_string(t.host().views().size());
+  };
+  auto controller = std::make_shared<ScrollController>();
+  WidgetTester tester;
+  tester.pumpWidget(scene({}, controller));
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(i);
+    tester.pumpWidget(scene(steps[i], controller));
+    controller->jumpTo(steps[i].scroll);
+    tester.pump();
+    auto freshController = std::make_shared<ScrollController>();
+    WidgetTester fresh;
+    fresh.pumpWidget(scene(steps[i], freshController));
+    freshController->jumpTo(steps[i].scroll);
+    fresh.pump();
+    EXPECT_EQ(views(tester), views(fresh));
+  }
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ void RenderBox::setChildren(std::vector<RenderBox*> children) {
     if (!c->owner_) c->owner_ = owner_;
   }
   markNeedsLayout();
+  markNeedsCommit();
 }
 
 void RenderBox::removeChild(RenderBox* child) {
@@ -90,6 +91,7 @@ void RenderBox::removeChild(RenderBox* child) {
   children_.erase(std::next(it).base());
   child->parent_ = nullptr;
   markNeedsLayout();
+  markNeedsCommit();
 }
 
 void RenderBox::layout(const BoxConstraints& c) {
@@ -98,6 +100,7 @@ void RenderBox::layout(const BoxConstraints& c) {
   performLayout();
   hasSize_ = true;
   needsLayout_ = false;
+  markNeedsCommit();
   if (owner_) owner_->countLayout();
 }
 
@@ -131,7 +134,14 @@ void RenderBox::markNeedsHostUpdate() {
 }
 
 void RenderBox::markNeedsPaint() {
+  markNeedsCommit();
   if (owner_) owner_->requestVisualUpdate();
+}
+
+// The walk up stops at a marked box: its ancestors are marked too, or no commit reaches it until one of
+// them changes (it lies below a hidden box or outside a viewport's visible region).
+void RenderBox::markNeedsCommit() {
+  for (RenderBox* b = this; b && !b->commitDirty_; b = b->parent_) b->commitDirty_ = true;
 }
 
 void RenderBox::performLayout() {

@@ -129,6 +129,21 @@ class RenderBox {
   std::uint64_t hostView() const { return hostView_; }
   void setHostView(std::uint64_t id) { hostView_ = id; }
 
+  // The host commit's bookkeeping (UiRoot). A box is marked when it or a box below it may commit otherwise
+  // than last time (laid out, repainted, given other children or another widget); the commit passes over
+  // an unmarked subtree that it reaches as it did last time.
+  struct HostCommit {
+    bool valid = false;  // the last commit reached the box, and its subtree's views are as it left them
+    bool excluded = false;
+    std::uint64_t parentView = 0, siblingBefore = 0, siblingAfter = 0;
+    Affine toView{};
+    std::optional<Rect> cull{};
+  };
+  void markNeedsCommit();
+  bool needsCommit() const { return commitDirty_; }
+  void clearNeedsCommit() { commitDirty_ = false; }
+  HostCommit& hostCommit() { return hostCommit_; }
+
   // A host text view of this box was edited; true when the box takes text input.
   virtual bool handleHostTextInput(const TextEditingValue& value) {
     (void)value;
@@ -157,11 +172,13 @@ class RenderBox {
   Size size_;
   ParentData parentData_;
   std::uint64_t hostView_ = 0;
+  HostCommit hostCommit_;
   friend class PipelineOwner;
   bool needsLayout_ = true;
   bool hasSize_ = false;
   bool inLayoutRoots_ = false;
   bool hostDirty_ = true;
+  bool commitDirty_ = true;
 };
 
 // A box of the size of its only child (or the smallest size without one); the base of wrappers.

@@ -32,11 +32,13 @@ void RenderElement::mount(Element* parent) {
 void RenderElement::update(WidgetPtr newWidget) {
   Element::update(std::move(newWidget));
   static_cast<const RenderWidget&>(widget()).updateRenderBox(*this, *box_);
+  box_->markNeedsCommit();
   updateChildElements();
 }
 
 void RenderElement::performRebuild() {
   static_cast<const RenderWidget&>(widget()).updateRenderBox(*this, *box_);
+  box_->markNeedsCommit();
 }
 
 void RenderElement::deactivate() {

@@ -55,26 +55,18 @@ class RootWidget final : public SingleChildRenderWidget {
 
 }  // namespace
 
-// Keeps host views in step with the boxes near the visible area.
+// Keeps host views in step with the boxes near the visible area. A subtree that nothing marked since the
+// last commit (RenderBox::markNeedsCommit) and that is reached as it was then keeps its views as they are,
+// unvisited.
 class UiRoot::Committer {
  public:
   explicit Committer(Host* host) : host_(host) {}
 
   void commit(RenderBox& root) {
     if (!host_) return;
-    ++frame_;
     host_->beginCommit();
     HostViewId last = 0;
     walk(root, Affine{}, std::nullopt, 0, last, false);
-    std::vector<HostViewId> gone;
-    for (auto& [id, rec] : live_) {
-      if (rec.seen != frame_) gone.push_back(id);
-    }
-    for (HostViewId id : gone) {
-      live_[id].box->setHostView(0);
-      live_.erase(id);
-      host_->destroyView(id);
-    }
     host_->endCommit();
   }
 
@@ -94,14 +86,54 @@ class UiRoot::Committer {
   struct Record {
     RenderBox* box;
     HostViewPlacement placement;
-    std::uint64_t seen;
   };
+
+  void destroyView(RenderBox& box) {
+    if (!box.hostView()) return;
+    HostViewId id = box.hostView();
+    box.setHostView(0);
+    live_.erase(id);
+    host_->destroyView(id);
+  }
+
+  // The views of a subtree the commit no longer reaches (hidden, scrolled away). Only boxes the last
+  // commit reached have views, and their parents were reached too.
+  void drop(RenderBox& box) {
+    RenderBox::HostCommit& last = box.hostCommit();
+    if (!last.valid) return;
+    last.valid = false;
+    destroyView(box);
+    for (RenderBox* c : box.children()) drop(*c);
+  }
 
   // `cull`: the region near the visible area in `box`'s coordinates (none outside viewports).
   // `excluded`: under an ExcludeSemantics box, whose semantics nodes get no view.
-  void walk(RenderBox& box, const Affine& toView, std::optional<Rect> cull, HostViewId parentView,
+  void walk(RenderBox& box, const Affine& toView, const std::optional<Rect>& cull, HostViewId parentView,
             HostViewId& lastSibling, bool excluded) {
-    if (box.isHidden() || !box.hasSize()) return;
+    RenderBox::HostCommit& last = box.hostCommit();
+    const HostViewId before = lastSibling;
+    if (!box.needsCommit() && last.valid && last.parentView == parentView && last.siblingBefore == before &&
+        last.excluded == excluded && last.toView == toView && last.cull == cull) {
+      lastSibling = last.siblingAfter;
+      return;
+    }
+    box.clearNeedsCommit();
+    if (box.isHidden() || !box.hasSize()) {
+      drop(box);
+    } else {
+      commitBox(box, toView, cull, parentView, lastSibling, excluded);
+    }
+    last = {.valid = true,
+            .excluded = excluded,
+            .parentView = parentView,
+            .siblingBefore = before,
+            .siblingAfter = lastSibling,
+            .toView = toView,
+            .cull = cull};
+  }
+
+  void commitBox(RenderBox& box, const Affine& toView, std::optional<Rect> cull, HostViewId parentView,
+                 HostViewId& lastSibling, bool excluded) {
     // The box class is final: comparing its type is exact and far cheaper than a cast, for every box.
     excluded = excluded || typeid(box) == typeid(RenderExcludeSemantics);
     HostViewId childParent = parentView;
@@ -110,17 +142,18 @@ class UiRoot::Committer {
     HostViewId* siblings = &lastSibling;
     HostViewSpec spec = box.hostViewSpec();
     if (excluded && std::holds_alternative<SemanticsHostView>(spec)) spec = std::monostate{};
-    if (!std::holds_alternative<std::monostate>(spec)) {
+    if (std::holds_alternative<std::monostate>(spec)) {
+      destroyView(box);
+    } else {
       HostViewPlacement p{parentView, lastSibling, toView.apply(Rect::fromOffsetSize({}, box.size()))};
       if (!box.hostView()) {
         HostViewId id = nextId_++;
         box.setHostView(id);
-        live_[id] = {&box, p, frame_};
+        live_[id] = {&box, p};
         box.clearHostUpdate();
         host_->createView(id, box, p);
       } else {
         Record& rec = live_[box.hostView()];
-        rec.seen = frame_;
         if (box.needsHostUpdate()) {
           box.clearHostUpdate();
           host_->updateView(box.hostView(), box);
@@ -143,7 +176,10 @@ class UiRoot::Committer {
       Affine t = box.childTransform(*c);
       std::optional<Rect> childCull;
       if (cull) {
-        if (!t.apply(Rect::fromOffsetSize({}, c->size())).overlaps(*cull)) continue;
+        if (!t.apply(Rect::fromOffsetSize({}, c->size())).overlaps(*cull)) {
+          drop(*c);
+          continue;
+        }
         if (auto inv = t.inverted()) childCull = inv->apply(*cull);
       }
       walk(*c, childBase * t, childCull, childParent, *siblings, excluded);
@@ -153,7 +189,6 @@ class UiRoot::Committer {
   Host* host_;
   std::unordered_map<HostViewId, Record> live_;
   HostViewId nextId_ = 1;
-  std::uint64_t frame_ = 0;
 };
 
 UiRoot::UiRoot(EventLoop& loop, Options options)
