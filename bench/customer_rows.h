@@ -1,10 +1,14 @@
-// The customers the table benchmarks show: `count` of them, with a tax number, phone and e-mail on most.
+// The customers the table benchmarks show: `count` of them, with a tax number, phone and e-mail on most;
+// and the customers table over them in a Polish material app.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/table_frame.h"
 #include "src/modules/customers/model/customer.h"
+#include "src/modules/customers/ui/customer_table.h"
 
 namespace talvaris::bench {
 
@@ -21,6 +25,16 @@ inline std::vector<talvaris::customers::Customer> demoCustomers(int count) {
     out.push_back(std::move(c));
   }
   return out;
+}
+
+inline kit::ui::WidgetPtr customersTableApp(std::vector<talvaris::customers::Customer> rows) {
+  // The table widget itself (taking the list and keying its content) is made here.
+  talvaris::customers::CustomerTableActions actions{.openCard = [](const talvaris::customers::Customer&) {},
+                                                    .edit = [](const talvaris::customers::Customer&) {},
+                                                    .archive = [](const talvaris::customers::Customer&) {}};
+  kit::ui::WidgetPtr table =
+      kit::ui::make<talvaris::customers::CustomerTable>(std::move(rows), false, std::move(actions));
+  return inPolishMaterialApp(std::move(table));
 }
 
 }  // namespace talvaris::bench

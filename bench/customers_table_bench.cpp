@@ -7,24 +7,16 @@
 
 #include "bench/customer_rows.h"
 #include "bench/table_frame.h"
-#include "src/modules/customers/ui/customer_table.h"
 
 namespace {
 
 using namespace kit::ui;
 
-WidgetPtr app(std::vector<talvaris::customers::Customer> rows) {
-  // The table widget itself (taking the list and keying its content) is made here.
-  talvaris::customers::CustomerTableActions actions{.openCard = [](const talvaris::customers::Customer&) {},
-                                                    .edit = [](const talvaris::customers::Customer&) {},
-                                                    .archive = [](const talvaris::customers::Customer&) {}};
-  WidgetPtr table = make<talvaris::customers::CustomerTable>(std::move(rows), false, std::move(actions));
-  return talvaris::bench::inPolishMaterialApp(std::move(table));
-}
-
 void BM_CustomersTableFirstFrame(benchmark::State& state) {
   talvaris::bench::measureFirstFrame(
-      state, app(talvaris::bench::demoCustomers(static_cast<int>(state.range(0)))), "customers");
+      state,
+      talvaris::bench::customersTableApp(talvaris::bench::demoCustomers(static_cast<int>(state.range(0)))),
+      "customers");
 }
 BENCHMARK(BM_CustomersTableFirstFrame)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -33,7 +25,7 @@ BENCHMARK(BM_CustomersTableFirstFrame)->Arg(100)->Arg(10000)->Unit(benchmark::kM
 void BM_CustomersTableWidget(benchmark::State& state) {
   const std::vector<talvaris::customers::Customer> rows =
       talvaris::bench::demoCustomers(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(app(rows));
+  for (auto _ : state) benchmark::DoNotOptimize(talvaris::bench::customersTableApp(rows));
   state.counters["customers"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_CustomersTableWidget)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);

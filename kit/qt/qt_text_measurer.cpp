@@ -21,10 +21,36 @@ QString lineText(const QString& text, const QTextLine& line) {
   return s;
 }
 
+// More layouts than a few screens show: the whole set is dropped then, and refills with what is shown.
+constexpr std::size_t kKeptLayouts = 8192;
+
+// The key of a layout: what decides its lines (the colour does not), then the text.
+std::string layoutKey(std::string_view text, const ui::TextStyle& style, double maxWidth, int maxLines,
+                      bool ellipsis) {
+  const double numbers[] = {style.fontSize, style.height.value_or(-1), style.letterSpacing, maxWidth};
+  const int flags[] = {style.fontWeight, style.italic ? 1 : 0, maxLines, ellipsis ? 1 : 0};
+  std::string key;
+  key.reserve(sizeof numbers + sizeof flags + style.fontFamily.size() + text.size() + 1);
+  key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+  key.append(reinterpret_cast<const char*>(flags), sizeof flags);
+  key.append(style.fontFamily);
+  key.push_back('\0');
+  key.append(text);
+  return key;
+}
+
 }  // namespace
 
 ui::TextLayout QtTextMeasurer::layout(std::string_view text, const ui::TextStyle& style, double maxWidth,
                                       int maxLines, bool ellipsis) {
+  std::string key = layoutKey(text, style, maxWidth, maxLines, ellipsis);
+  if (auto it = kept_.find(key); it != kept_.end()) return it->second;
+  if (kept_.size() >= kKeptLayouts) kept_.clear();
+  return kept_.emplace(std::move(key), measure(text, style, maxWidth, maxLines, ellipsis)).first->second;
+}
+
+ui::TextLayout QtTextMeasurer::measure(std::string_view text, const ui::TextStyle& style, double maxWidth,
+                                       int maxLines, bool ellipsis) const {
   QFont font = toQFont(style);
   QFontMetricsF metrics(font);
   QString source = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

@@ -125,5 +125,46 @@ TEST_F(QtTextMeasurerTest, BreaksAtNewlinesAndKeepsEmptyLines) {
   EXPECT_GT(empty.size.height, 0);
 }
 
+// A measurer that laid out texts before gives for each what a fresh one does: every part of the text, style
+// and limits that decides the lines tells the kept layouts apart.
+TEST_F(QtTextMeasurerTest, KeptLayoutsAreTheirTextsStylesAndLimitsOwn) {
+  struct Case {
+    const char* name;
+    std::string text;
+    ui::TextStyle style;
+    double width;
+    int maxLines;
+    bool ellipsis;
+  };
+  const std::string shorter = kPolish.substr(0, 60);
+  const Case cases[] = {
+      {"body 14 in 160", kPolish, textStyle(14), 160, 0, false},
+      {"another text", shorter, textStyle(14), 160, 0, false},
+      {"size 16", kPolish, textStyle(16), 160, 0, false},
+      {"bold", kPolish, textStyle(14, 700), 160, 0, false},
+      {"italic", kPolish, textStyle(14, 400, true), 160, 0, false},
+      {"line height", kPolish, textStyle(14, 400, false, 1.5), 160, 0, false},
+      {"spaced", kPolish, textStyle(14, 400, false, {}, 0.5), 160, 0, false},
+      {"in 200", kPolish, textStyle(14), 200, 0, false},
+      {"two lines", kPolish, textStyle(14), 160, 2, false},
+      {"two lines with an ellipsis", kPolish, textStyle(14), 160, 2, true},
+  };
+  for (const Case& c : cases) (void)measurer_.layout(c.text, c.style, c.width, c.maxLines, c.ellipsis);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QtTextMeasurer fresh;
+    const ui::TextLayout kept = measurer_.layout(c.text, c.style, c.width, c.maxLines, c.ellipsis);
+    const ui::TextLayout alone = fresh.layout(c.text, c.style, c.width, c.maxLines, c.ellipsis);
+    ASSERT_EQ(kept.lines.size(), alone.lines.size());
+    for (std::size_t i = 0; i < kept.lines.size(); ++i) {
+      EXPECT_EQ(kept.lines[i].text, alone.lines[i].text) << "line " << i;
+      EXPECT_EQ(kept.lines[i].width, alone.lines[i].width) << "line " << i;
+    }
+    EXPECT_EQ(kept.lineHeight, alone.lineHeight);
+    EXPECT_EQ(kept.size, alone.size);
+    EXPECT_EQ(kept.didExceedMaxLines, alone.didExceedMaxLines);
+  }
+}
+
 }  // namespace
 }  // namespace kit::qt
