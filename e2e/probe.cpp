@@ -14,13 +14,17 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "kit/os/testing/fake_file_picker.h"
 #include "kit/qt/qt_host_application.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/build_owner.h"
@@ -44,6 +48,49 @@ using nlohmann::json;
 namespace ui = kit::ui;
 
 CountingHttpClient::CountingHttpClient(std::shared_ptr<kit::http::Client> inner) : inner_(std::move(inner)) {}
+
+namespace {
+
+class ScriptedFilePicker final : public kit::FilePicker {
+ public:
+  ScriptedFilePicker(std::shared_ptr<kit::FilePicker> native, const char* openFile, const char* saveDir)
+      : native_(std::move(native)),
+        openFile_(openFile != nullptr ? openFile : ""),
+        saveDir_(saveDir != nullptr ? saveDir : "") {}
+
+  kit::Future<std::optional<kit::PickedFile>> pickFileToOpen(kit::OpenFileOptions options) override {
+    if (openFile_.empty()) return native_->pickFileToOpen(std::move(options));
+    std::ifstream in(openFile_, std::ios::binary);
+    answered_.answerOpen(kit::testing::FakeFile{std::filesystem::path(openFile_).filename().string(),
+                                                std::string(std::istreambuf_iterator<char>(in), {})});
+    return answered_.pickFileToOpen(std::move(options));
+  }
+  kit::Future<std::vector<kit::PickedFile>> pickFilesToOpen(kit::OpenFileOptions options) override {
+    return native_->pickFilesToOpen(std::move(options));
+  }
+  kit::Future<std::optional<std::string>> saveFile(kit::SaveFileOptions options,
+                                                   std::string contents) override {
+    if (saveDir_.empty()) return native_->saveFile(std::move(options), std::move(contents));
+    const std::string path = (std::filesystem::path(saveDir_) / options.suggestedName).string();
+    std::ofstream(path, std::ios::binary) << contents;
+    return kit::Future<std::optional<std::string>>::ready(path);
+  }
+
+ private:
+  std::shared_ptr<kit::FilePicker> native_;
+  std::string openFile_;
+  std::string saveDir_;
+  kit::testing::FakeFilePicker answered_;
+};
+
+}  // namespace
+
+std::shared_ptr<kit::FilePicker> scriptedFilePicker(std::shared_ptr<kit::FilePicker> native) {
+  const char* openFile = std::getenv("TALVARIS_E2E_OPEN_FILE");
+  const char* saveDir = std::getenv("TALVARIS_E2E_SAVE_DIR");
+  if (openFile == nullptr && saveDir == nullptr) return native;
+  return std::make_shared<ScriptedFilePicker>(std::move(native), openFile, saveDir);
+}
 
 namespace {
 // Holds one count while a request waits for its head; a frame outliving the client keeps the counter.

@@ -15,11 +15,14 @@
 //                          and no frame is due for q ms on end; {"ok":false,"why":...} after t ms.
 //   {"cmd":"grab","path":p} -> {"ok":true} once the window's picture is written to p as PNG.
 //   {"cmd":"quit"}      -> the application exits.
+//
+// The native file dialogs are answered from the environment when it says so (scriptedFilePicker).
 #pragma once
 
 #include <memory>
 
 #include "kit/http/client.h"
+#include "kit/os/file_picker.h"
 
 namespace kit::qt {
 class QtHostApplication;
@@ -39,6 +42,10 @@ class CountingHttpClient final : public kit::http::Client {
   std::shared_ptr<kit::http::Client> inner_;
   std::shared_ptr<int> inFlight_ = std::make_shared<int>(0);
 };
+
+// The open dialog answers with the file $TALVARIS_E2E_OPEN_FILE names, and saves are written into the
+// folder $TALVARIS_E2E_SAVE_DIR under their suggested names, when those are set; otherwise `native` asks.
+std::shared_ptr<kit::FilePicker> scriptedFilePicker(std::shared_ptr<kit::FilePicker> native);
 
 class Probe {
  public:

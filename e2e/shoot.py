@@ -14,7 +14,8 @@ what it shows to a PNG. The window and the input are the same as the end-to-end 
 A control is written `<how>:<value>` with how one of key, id, idprefix, prefix, text, pattern; a bare value
 is a text (`first-device` opens the first row of a device list); `type:<key>=<text>` types into a field;
 `show:<how>:<value>` presses nothing but scrolls the page until that control stands near the window's top
-(a part of a long page below the fold). Named pages (--page) are the controls of PAGES below.
+(a part of a long page below the fold); `wait:<how>:<value>` presses nothing but waits (60 s at most) until
+that control is built (a run's result). Named pages (--page) are the controls of PAGES below.
 """
 import argparse
 import os
@@ -106,6 +107,8 @@ PAGES = {
     # The question editors' demo (a conflict, an intent angle, the rounded end, a choice, readings, placements).
     "drawing-to-dxf-questions": (None, [T, "key:tool-card-drawing_to_dxf", "key:drafts-list",
                                         "key:draft:d7a00000-0000-4000-8000-000000000006"]),
+    # The DXF document tool; with --open-file the drawing chosen (scripts/run's demo: localbackend's demo.dxf).
+    "dxf-to-document": (None, [T, "key:tool-card-dxf_to_document"]),
     "contracts": (None, [T, "key:tool-card-contracts_b2b"]),
     "contracts-draft": (None, [T, "key:tool-card-contracts_b2b", "key:creator-start"]),
     "sheet-metal": (None, [T, "key:tool-card-sheet_metal"]),
@@ -224,8 +227,8 @@ def parse_control(text):
     if sep and how == "type":
         field, _, typed = value.partition("=")
         return {"type": field, "text": typed}
-    if sep and how == "show":
-        return {"show": parse_control(value)}
+    if sep and how in ("show", "wait"):
+        return {how: parse_control(value)}
     if sep and how in HOWS:
         return {how: value}
     return {"text": text}
@@ -236,6 +239,14 @@ def press(app, where, step):
     anything else brought into view over the page; "first-device" opens the device list's first row."""
     if "show" in where:
         show(app, where["show"], step)
+        return
+    if "wait" in where:
+        deadline = time.monotonic() + 60
+        while not app.screen(step).find(hittable=False, **where["wait"]):
+            if time.monotonic() > deadline:
+                raise walk.WalkFailure(f"{step}: {where['wait']} did not come within 60 s")
+            time.sleep(0.5)
+        app.idle(step)
         return
     if "type" in where:
         screen, _ = walk.bring_into_view(app, {"key": where["type"]}, step)
@@ -304,6 +315,8 @@ def main():
                         "pressed (default: the application's own, 1280x720)")
     parser.add_argument("--list", action="store_true",
                         help="print the pressable controls (by key or id) of the screen reached instead")
+    parser.add_argument("--open-file", help="the file every open dialog answers with (the dialog is not shown)")
+    parser.add_argument("--save-dir", help="the folder every save dialog writes into, under the suggested name")
     parser.add_argument("controls", nargs="*", help="the controls pressed after entering, in order")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
@@ -316,6 +329,9 @@ def main():
     out = os.path.abspath(args.out)
     os.makedirs(os.path.dirname(out), exist_ok=True)
 
+    for variable, value in (("TALVARIS_E2E_OPEN_FILE", args.open_file), ("TALVARIS_E2E_SAVE_DIR", args.save_dir)):
+        if value:
+            os.environ[variable] = os.path.abspath(value)
     xserver = walk.start_x_server()
     folder = tempfile.mkdtemp(prefix="talvaris-shot-")
     backend = app = None

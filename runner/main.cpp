@@ -38,6 +38,7 @@
 #include "kit/qt/qt_preferences.h"
 #include "kit/qt/qt_process_launcher.h"
 #include "kit/qt/qt_surface_memory.h"
+#include "kit/qt/qt_svg_library.h"
 #include "kit/qt/qt_temporary_storage.h"
 #include "kit/qt/qt_url_launcher.h"
 #include "kit/time/clock.h"
@@ -135,8 +136,13 @@ int main(int argc, char** argv) {
   options.ports.clipboard = std::make_shared<kit::qt::QtClipboard>();
   auto filePicker = std::make_shared<kit::qt::QtFilePicker>();
   options.ports.filePicker = filePicker;
+#ifdef TALVARIS_E2E_PROBE
+  options.ports.filePicker = talvaris::e2e::scriptedFilePicker(filePicker);
+#endif
   options.ports.lifecycle = std::make_shared<kit::qt::QtPlatformState>();
   options.ports.pdfWriter = std::make_shared<kit::qt::QtPdfWriter>();
+  // QtSvg loads with the first document preview, not with the executable.
+  options.ports.svgRenderer = kit::qt::loadedSvgRenderer();
 
   talvaris::TalvarisLaunch launch;
   try {

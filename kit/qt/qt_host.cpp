@@ -260,6 +260,12 @@ class QtHost::Impl::LightView final : public QWidget {
     fraction_ = f;
     return true;
   }
+  // The size the box takes on the surface: its own, scaled by the transforms above it.
+  bool setPlacedSize(ui::Size size) {
+    if (size == placed_) return false;
+    placed_ = size;
+    return true;
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -268,6 +274,13 @@ class QtHost::Impl::LightView final : public QWidget {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     ui::Offset at{fraction_.x(), fraction_.y()};
+    // A box under a scaling transform is drawn at its placed size, not its own.
+    const ui::Size own = box_->size();
+    if (own.width > 0 && own.height > 0 && placed_.width > 0 && placed_.height > 0 && placed_ != own) {
+      painter.translate(at.dx, at.dy);
+      painter.scale(placed_.width / own.width, placed_.height / own.height);
+      at = {};
+    }
     if (kind_ == ViewKind::image) {
       if (const auto* image = std::get_if<ui::ImageHostView>(&hostSpec())) paintImage(painter, *image, at);
       return;
@@ -312,6 +325,7 @@ class QtHost::Impl::LightView final : public QWidget {
   const ui::RenderBox* box_;
   ui::HostViewSpec spec_;  // the box's description at the last paint
   QPointF fraction_;
+  ui::Size placed_;
   const char* imageBytes_ = nullptr;
   QImage image_;
 };
@@ -457,7 +471,9 @@ bool QtHost::Impl::place(Record& rec, const ui::HostViewPlacement& placement) {
   PixelRect px =
       toPixels({r.left - grow.left, r.top - grow.top, r.right + grow.right, r.bottom + grow.bottom});
   if (rec.widget->geometry() != px.rect) rec.widget->setGeometry(px.rect);
-  return rec.light && rec.light->setFraction(px.fraction + QPointF(grow.left, grow.top));
+  if (!rec.light) return false;
+  const bool resized = rec.light->setPlacedSize({r.width(), r.height()});
+  return rec.light->setFraction(px.fraction + QPointF(grow.left, grow.top)) || resized;
 }
 
 void QtHost::Impl::clipChildren(Record& rec) {

@@ -174,6 +174,31 @@ TEST_F(QtHostTest, AnImageFillsItsBoxAsItsFitSays) {
   EXPECT_NE(image.pixelColor(40, 70), QColor(200, 30, 30));
 }
 
+// A picture under a transform that scales (a zoomed preview) is drawn at its scaled size and place.
+TEST_F(QtHostTest, AnImageUnderAScalingTransformIsDrawnScaled) {
+  QImage picture(40, 40, QImage::Format_RGB32);
+  picture.fill(QColor(0, 0, 255));
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) picture.setPixelColor(x, y, QColor(255, 0, 0));  // the top-left quarter red
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(picture.save(&buffer, "PNG"));
+  auto bytes = std::make_shared<const std::string>(png.constData(), static_cast<std::size_t>(png.size()));
+  QtImageCodec codec;
+  mount(make<ImageCodecScope>(
+      &codec,
+      make<Align>(make<Transform>(
+                      Affine{3, 0, 0, 3, 10, 20},
+                      make<SizedBox>(40, 40, make<ImageFromBytes>(bytes, ImageOptions{.fit = BoxFit::fill}))),
+                  Alignment::topLeft())));
+  QImage image = shot();
+  EXPECT_EQ(image.pixelColor(10 + 50, 20 + 50), QColor(255, 0, 0));    // the red quarter, 60 px a side
+  EXPECT_EQ(image.pixelColor(10 + 90, 20 + 90), QColor(0, 0, 255));    // beyond the box's own 40 px
+  EXPECT_EQ(image.pixelColor(10 + 115, 20 + 115), QColor(0, 0, 255));  // up to 120 px
+  EXPECT_NE(image.pixelColor(10 + 125, 20 + 60), QColor(0, 0, 255));   // and no further
+}
+
 TEST_F(QtHostTest, ViewsStackInKitsPaintOrderWhenChildrenMove) {
   const QColor red(220, 0, 0), blue(0, 0, 220);
   auto square = [](const char* key, double left, Color c) {

@@ -1,15 +1,12 @@
 // The network library opened on first use.
 #include "kit/qt/qt_network_library.h"
 
-#include <dlfcn.h>
-
-#include <QCoreApplication>
-#include <QDir>
 #include <map>
 #include <variant>
 
 #include "kit/core/errors.h"
 #include "kit/http/client.h"
+#include "kit/qt/qt_loadable_library.h"
 
 namespace kit::qt {
 namespace {
@@ -17,17 +14,10 @@ namespace {
 using Opened = std::variant<const QtNetworkLibrary*, std::string>;  // the entry, or why not
 
 Opened open(const std::string& path) {
-  // Never closed: the objects it made may live until the process ends.
-  // Functions bind on their first call, as when the loader opens libraries at start.
-  void* library = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char* reason = dlerror();
-    return "the network library cannot be opened: " + std::string(reason != nullptr ? reason : path);
-  }
+  const auto entry = loadableLibraryEntry(path, kQtNetworkLibraryEntry, "network library");
+  if (const auto* why = std::get_if<std::string>(&entry)) return *why;
   using Entry = const QtNetworkLibrary* (*)();
-  auto entry = reinterpret_cast<Entry>(dlsym(library, kQtNetworkLibraryEntry));
-  if (entry == nullptr) return path + " is no network library (it has no " + kQtNetworkLibraryEntry + ")";
-  const QtNetworkLibrary* found = entry();
+  const QtNetworkLibrary* found = reinterpret_cast<Entry>(std::get<void*>(entry))();
   if (found == nullptr || found->version != kQtNetworkLibraryVersion || found->network == nullptr ||
       found->keychain == nullptr)
     return path + " was built for another version of this program";
@@ -90,9 +80,7 @@ class LoadedKeychainAccess final : public QtKeychainAccess {
 }  // namespace
 
 std::string networkLibraryBesideExecutable() {
-  return QDir(QCoreApplication::applicationDirPath())
-      .filePath(QStringLiteral(KIT_QT_NETWORK_LIBRARY))
-      .toStdString();
+  return libraryBesideExecutable(KIT_QT_NETWORK_LIBRARY);
 }
 
 const QtNetworkLibrary& openNetworkLibrary(const std::string& path) {

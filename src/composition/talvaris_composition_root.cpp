@@ -21,6 +21,7 @@
 #include "src/core/app_lifecycle_provider.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/platform_port_providers.h"
+#include "src/core/svg_renderer_provider.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/public_locale_controller.h"
 #include "src/organizations/talvaris_module_access.h"
@@ -130,6 +131,7 @@ std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompos
   if (ports.clipboard) overrides.push_back(appClipboardProvider.overrideWithValue(ports.clipboard));
   if (ports.filePicker) overrides.push_back(appFilePickerProvider.overrideWithValue(ports.filePicker));
   if (ports.lifecycle) overrides.push_back(appLifecycleProvider.overrideWithValue(ports.lifecycle));
+  if (ports.svgRenderer) overrides.push_back(appSvgRendererProvider.overrideWithValue(ports.svgRenderer));
   return overrides;
 }
 

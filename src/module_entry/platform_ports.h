@@ -22,7 +22,8 @@ class Client;
 }
 namespace kit::media {
 class PdfWriter;
-}
+class SvgRenderer;
+}  // namespace kit::media
 
 namespace talvaris {
 
@@ -36,7 +37,8 @@ struct TalvarisPlatformPorts {
   std::shared_ptr<kit::FilePicker> filePicker{};   // the open and save dialogs
   std::shared_ptr<kit::AppLifecycle> lifecycle{};  // the host's foreground and background
   std::shared_ptr<kit::backend::Client> backend{};
-  std::shared_ptr<kit::media::PdfWriter> pdfWriter{};  // the tools' PDF files
+  std::shared_ptr<kit::media::PdfWriter> pdfWriter{};      // the tools' PDF files
+  std::shared_ptr<kit::media::SvgRenderer> svgRenderer{};  // previews of the tools' SVG documents
   AppSettings settings{};
 };
 
