@@ -154,14 +154,20 @@ TEST_F(QtHostTest, ADecorationPaintsItsRadiusBorderAndShadow) {
   EXPECT_EQ(image.pixelColor(150, 170), QColor(255, 255, 255));  // and no further than it reaches
 }
 
-TEST_F(QtHostTest, AnImageFillsItsBoxAsItsFitSays) {
-  QImage picture(8, 4, QImage::Format_RGB32);
-  picture.fill(QColor(200, 30, 30));
+// `picture` as PNG bytes (empty when it cannot be written).
+std::shared_ptr<const std::string> pngOf(const QImage& picture) {
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
-  ASSERT_TRUE(picture.save(&buffer, "PNG"));
-  auto bytes = std::make_shared<const std::string>(png.constData(), static_cast<std::size_t>(png.size()));
+  if (!picture.save(&buffer, "PNG")) return std::make_shared<const std::string>();
+  return std::make_shared<const std::string>(png.constData(), static_cast<std::size_t>(png.size()));
+}
+
+TEST_F(QtHostTest, AnImageFillsItsBoxAsItsFitSays) {
+  QImage picture(8, 4, QImage::Format_RGB32);
+  picture.fill(QColor(200, 30, 30));
+  const auto bytes = pngOf(picture);
+  ASSERT_FALSE(bytes->empty());
   QtImageCodec codec;
   mount(make<ImageCodecScope>(
       &codec,
@@ -180,11 +186,8 @@ TEST_F(QtHostTest, AnImageUnderAScalingTransformIsDrawnScaled) {
   picture.fill(QColor(0, 0, 255));
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 20; ++x) picture.setPixelColor(x, y, QColor(255, 0, 0));  // the top-left quarter red
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  ASSERT_TRUE(picture.save(&buffer, "PNG"));
-  auto bytes = std::make_shared<const std::string>(png.constData(), static_cast<std::size_t>(png.size()));
+  const auto bytes = pngOf(picture);
+  ASSERT_FALSE(bytes->empty());
   QtImageCodec codec;
   mount(make<ImageCodecScope>(
       &codec,
