@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,14 +55,21 @@ namespace {
 class ScriptedFilePicker final : public kit::FilePicker {
  public:
   ScriptedFilePicker(std::shared_ptr<kit::FilePicker> native, const char* openFile, const char* saveDir)
-      : native_(std::move(native)),
-        openFile_(openFile != nullptr ? openFile : ""),
-        saveDir_(saveDir != nullptr ? saveDir : "") {}
+      : native_(std::move(native)), saveDir_(saveDir != nullptr ? saveDir : "") {
+    std::string list = openFile != nullptr ? openFile : "";
+    for (std::size_t start = 0; !list.empty() && start <= list.size();) {
+      const std::size_t end = std::min(list.find(':', start), list.size());
+      if (end > start) openFiles_.push_back(list.substr(start, end - start));
+      start = end + 1;
+    }
+  }
 
   kit::Future<std::optional<kit::PickedFile>> pickFileToOpen(kit::OpenFileOptions options) override {
-    if (openFile_.empty()) return native_->pickFileToOpen(std::move(options));
-    std::ifstream in(openFile_, std::ios::binary);
-    answered_.answerOpen(kit::testing::FakeFile{std::filesystem::path(openFile_).filename().string(),
+    if (openFiles_.empty()) return native_->pickFileToOpen(std::move(options));
+    // The files in turn, the last one again once they are all given.
+    const std::string& path = openFiles_[std::min(nextOpen_++, openFiles_.size() - 1)];
+    std::ifstream in(path, std::ios::binary);
+    answered_.answerOpen(kit::testing::FakeFile{std::filesystem::path(path).filename().string(),
                                                 std::string(std::istreambuf_iterator<char>(in), {})});
     return answered_.pickFileToOpen(std::move(options));
   }
@@ -78,7 +86,8 @@ class ScriptedFilePicker final : public kit::FilePicker {
 
  private:
   std::shared_ptr<kit::FilePicker> native_;
-  std::string openFile_;
+  std::vector<std::string> openFiles_;
+  std::size_t nextOpen_ = 0;
   std::string saveDir_;
   kit::testing::FakeFilePicker answered_;
 };

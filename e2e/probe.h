@@ -43,7 +43,8 @@ class CountingHttpClient final : public kit::http::Client {
   std::shared_ptr<int> inFlight_ = std::make_shared<int>(0);
 };
 
-// The open dialog answers with the file $TALVARIS_E2E_OPEN_FILE names, and saves are written into the
+// The open dialog answers with the files $TALVARIS_E2E_OPEN_FILE names (":" between them) in turn, the last
+// again once all are given, and saves are written into the
 // folder $TALVARIS_E2E_SAVE_DIR under their suggested names, when those are set; otherwise `native` asks.
 std::shared_ptr<kit::FilePicker> scriptedFilePicker(std::shared_ptr<kit::FilePicker> native);
 

@@ -109,6 +109,8 @@ PAGES = {
                                         "key:draft:d7a00000-0000-4000-8000-000000000006"]),
     # The DXF document tool; with --open-file the drawing chosen (scripts/run's demo: localbackend's demo.dxf).
     "dxf-to-document": (None, [T, "key:tool-card-dxf_to_document"]),
+    # The DXF/STEP preflight; with --open-file twice (the DXF, then the STEP) the demo pair compared.
+    "dxf-step-preflight": (None, [T, "key:tool-card-dxf_step_preflight"]),
     "contracts": (None, [T, "key:tool-card-contracts_b2b"]),
     "contracts-draft": (None, [T, "key:tool-card-contracts_b2b", "key:creator-start"]),
     "sheet-metal": (None, [T, "key:tool-card-sheet_metal"]),
@@ -315,7 +317,8 @@ def main():
                         "pressed (default: the application's own, 1280x720)")
     parser.add_argument("--list", action="store_true",
                         help="print the pressable controls (by key or id) of the screen reached instead")
-    parser.add_argument("--open-file", help="the file every open dialog answers with (the dialog is not shown)")
+    parser.add_argument("--open-file", action="append", default=[],
+                        help="a file the open dialogs answer with, in the order given (the dialog is not shown)")
     parser.add_argument("--save-dir", help="the folder every save dialog writes into, under the suggested name")
     parser.add_argument("controls", nargs="*", help="the controls pressed after entering, in order")
     args = parser.parse_args()
@@ -329,9 +332,10 @@ def main():
     out = os.path.abspath(args.out)
     os.makedirs(os.path.dirname(out), exist_ok=True)
 
-    for variable, value in (("TALVARIS_E2E_OPEN_FILE", args.open_file), ("TALVARIS_E2E_SAVE_DIR", args.save_dir)):
-        if value:
-            os.environ[variable] = os.path.abspath(value)
+    if args.open_file:
+        os.environ["TALVARIS_E2E_OPEN_FILE"] = ":".join(os.path.abspath(f) for f in args.open_file)
+    if args.save_dir:
+        os.environ["TALVARIS_E2E_SAVE_DIR"] = os.path.abspath(args.save_dir)
     xserver = walk.start_x_server()
     folder = tempfile.mkdtemp(prefix="talvaris-shot-")
     backend = app = None
