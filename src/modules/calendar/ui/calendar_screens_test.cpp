@@ -425,6 +425,79 @@ TEST(OutlookEntryAction, OnlyTheOwnerWithAConnectedMailboxMayExport) {
   }
 }
 
+// Each of the calendar's writes that asks first (an export to Google or to Outlook, a provider's
+// disconnect): pressed and confirmed while idle it sends one call; until that call answers its button is
+// off and another press sends nothing.
+TEST(CalendarWrites, EachSendsOneCallWhileItIsUnanswered) {
+  struct Case {
+    const char* name;
+    const char* button;
+    const char* confirm;  // the dialog's button; the last one with the text when the action carries it too
+    std::function<void(CalendarApp&)> hold;
+    std::function<std::size_t(CalendarApp&)> calls;
+    std::function<void(CalendarApp&)> answer;
+    bool onPage;
+  };
+  const std::vector<Case> cases = {
+      {"an export to Google", "google-calendar-export-d-1", "Dodaj termin",
+       [](CalendarApp& app) { app.google->heldAction.emplace(); },
+       [](CalendarApp& app) { return app.google->countOf("export"); },
+       [](CalendarApp& app) {
+         kit::Completer<void> held = *app.google->heldAction;
+         app.google->heldAction.reset();
+         held.complete();
+       },
+       true},
+      {"an export to Outlook", "outlook-export-d-1", "Dodaj do Outlooka",
+       [](CalendarApp& app) { app.manual->held["exportDate"]; },
+       [](CalendarApp& app) { return app.manual->countOf("exportDate"); },
+       [](CalendarApp& app) {
+         kit::Completer<Json> held = app.manual->held["exportDate"];
+         app.manual->held.clear();
+         held.complete(Json::object());
+       },
+       true},
+      {"a provider's disconnect", "manual-disconnect-autenti", "Rozłącz",
+       [](CalendarApp& app) { app.manual->held["disconnect"]; },
+       [](CalendarApp& app) { return app.manual->countOf("disconnect"); },
+       [](CalendarApp& app) {
+         kit::Completer<Json> held = app.manual->held["disconnect"];
+         app.manual->held.clear();
+         held.complete(Json::object());
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CalendarApp app;
+    app.addSource("projects", {calendarEntry("projects", "d-1", DateTime::local(2024, 3, 10))});
+    if (c.onPage) {
+      app.start(calendarPage, {1800, 900});
+    } else {
+      app.start([] { return make<ManualProviderCard>(ManualProviderKind::autenti); });
+    }
+    c.hold(app);
+    const kit::ui::Finder button = find::byKey(Key(c.button));
+    ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
+        *app.tester, {.button = button,
+                      .calls = [&] { return c.calls(app); },
+                      .press =
+                          [&] {
+                            ASSERT_TRUE(app.tester->tap(button));
+                            app.tester->pumpAndSettle();
+                            const auto confirms = app.tester->findAll(find::text(c.confirm));
+                            ASSERT_FALSE(confirms.empty());
+                            ASSERT_TRUE(app.tester->tap(find::byPredicate(
+                                "the dialog's confirm",
+                                [&confirms](const auto& element) { return &element == confirms.back(); })));
+                          }}));
+    c.answer(app);
+    app.tester->pumpAndSettle();
+    EXPECT_EQ(c.calls(app), 1u);
+    EXPECT_TRUE(app.tester->isEnabled(button)) << "answered: the button is on again";
+  }
+}
+
 TEST(ManualProviderCard, AMemberSeesOnlyTheTitleHelpAndLinks) {
   CalendarApp app;
   app.start([] { return make<ManualProviderCard>(ManualProviderKind::autenti); }, {900, 900}, "member");
