@@ -1,6 +1,8 @@
 // The organization commerce page: the app bar, the catalogue, the offer and order cards and the buy flow.
 #include "src/modules/commerce/ui/organization_commerce_page.h"
 
+#include <set>
+
 #include "kit/async/helpers.h"
 #include "kit/async/request_clock.h"
 #include "kit/async/stream.h"
@@ -432,9 +434,9 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
     }
     buttons.push_back(kit::ui::keyed<material::TextButton>(
         Key("order-receipt-" + id), std::string(b4.text("retryReceipt")),
-        material::ButtonOptions{.onPressed = !orderId ? std::function<void()>() : [this, orderId] {
-          kit::spawn(sendReceipt(*orderId));
-        }}));
+        material::ButtonOptions{.onPressed = !orderId || receiptsSending_.contains(id)
+                                                 ? std::function<void()>()
+                                                 : [this, orderId] { kit::spawn(sendReceipt(*orderId)); }}));
     lines.push_back(
         make<kit::ui::Wrap>(std::move(buttons), kit::ui::WrapOptions{.spacing = 8, .runSpacing = 4}));
     if (order["provider_adjustments"].isArray() && !order["provider_adjustments"].empty())
@@ -464,16 +466,20 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
     kit::spawn(material::ScaffoldMessenger::of(context()).showSnackBar(std::move(bar)));
   }
 
+  // One resend per order at a time: its button is off until the answer.
   kit::Future<void> sendReceipt(SubscriptionOrderId orderId) {
+    if (!mounted() || receiptsSending_.contains(orderId.value())) co_return;
     auto self = retain();
     const Current current = currentCheck();
     std::shared_ptr<OrganizationCommerceSource> source = ref().read(organizationCommerceSourceProvider);
+    setState([&] { receiptsSending_.insert(orderId.value()); });
     std::exception_ptr failure;
     try {
       co_await source->sendReceipt(orderId);
     } catch (...) {
       failure = std::current_exception();
     }
+    if (mounted()) setState([&] { receiptsSending_.erase(orderId.value()); });
     if (!current()) co_return;
     if (failure) {
       showFailure(failure);
@@ -607,6 +613,7 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
   bool busy_ = false;
   bool catalogLoading_ = false;
   bool checkoutOpened_ = false;
+  std::set<std::string> receiptsSending_;
   CommerceRequestIds requestIds_;
   kit::RequestClock<> clock_;
   kit::StreamController<int> contextChanges_{kit::StreamMode::broadcast};

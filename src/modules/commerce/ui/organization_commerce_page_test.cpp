@@ -10,6 +10,7 @@
 #include "kit/core/errors.h"
 #include "src/modules/commerce/logic/public_offer_providers.h"
 #include "src/modules/commerce/testing/commerce_screen_world.h"
+#include "src/testing/screen_action.h"
 
 namespace talvaris::commerce {
 namespace {
@@ -235,6 +236,47 @@ TEST(OrganizationCommercePage, CheckoutBlocksPendingOrdersAndLimits) {
   EXPECT_TRUE(world.commerce->callsTo("createOrder").empty());
   ASSERT_TRUE(world.tap("commerce-invoice-skip"));
   EXPECT_EQ(world.commerce->callsTo("checkout").front().params["orderId"], Json("pay"));
+}
+
+// Each write of the page (an order, a zero-charge acceptance, an order's checkout, a receipt resent): one
+// press while idle sends one call; until it answers the button is off and another press sends nothing.
+TEST(OrganizationCommercePage, EachWriteSendsOneCallWhileItIsUnanswered) {
+  struct Case {
+    const char* button;
+    const char* operation;
+    bool asksForTheInvoice;
+    Json sent;
+  };
+  const std::vector<Case> cases = {
+      {"buy-offer-paid", "createOrder", false, Json("paid")},
+      {"buy-offer-free", "acceptZeroOffer", false, Json("free")},
+      {"pay-order-o-1", "checkout", true, Json("o-1")},
+      {"order-receipt-o-1", "sendReceipt", false, Json("o-1")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    PageWorld world;
+    world.commerce->snapshot =
+        Json{{"offers",
+              Json::array({fakes::offerEntry("paid"), fakes::offerEntry("free", Json{{"amountMinor", 0}})})},
+             {"orders", Json::array({fakes::orderRow("o-1", "pending_payment")})}};
+    kit::Completer<void> held = world.commerce->holdNext(c.operation);
+    world.open();
+    const kit::ui::Finder button = kit::ui::find::byKey(kit::ui::Key(c.button));
+    ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
+        *world.tester, {.button = button,
+                        .calls = [&] { return world.commerce->callsTo(c.operation).size(); },
+                        .press =
+                            [&] {
+                              ASSERT_TRUE(world.tap(c.button));
+                              if (c.asksForTheInvoice) ASSERT_TRUE(world.tap("commerce-invoice-skip"));
+                            }}));
+    const Json params = world.commerce->callsTo(c.operation).front().params;
+    EXPECT_EQ(params.find("offerId") != nullptr ? params["offerId"] : params["orderId"], c.sent);
+    held.complete();
+    world.tester->pumpAndSettle();
+    EXPECT_EQ(world.commerce->callsTo(c.operation).size(), 1u);
+  }
 }
 
 TEST(OrganizationCommercePage, ABlankIdFromTheBackendOrdersOrPaysNothing) {
