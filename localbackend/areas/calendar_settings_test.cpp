@@ -78,6 +78,13 @@ TEST(CalendarSettingsArea, TheOwnerSetsTheZoneAgainstTheRevisionRead) {
   };
   for (const Case& c : cases) EXPECT_EQ(world.set(c.zone, c.revision), c.code) << c.zone << " " << c.revision;
   EXPECT_EQ(world.read(), (Json{{"timeZone", "Europe/Berlin"}, {"revision", 2}}));
+  // Stored for the organization alone: the other one keeps its zone and revision.
+  expectColumns(
+      storedRow(*world.backend, "organization_calendar_settings", std::string("c1-") + demo::kOrganizationId),
+      {{"service_company_id", demo::kOrganizationId}, {"time_zone", "Europe/Berlin"}, {"revision", 2}});
+  expectColumns(
+      storedRow(*world.backend, "organization_calendar_settings", "c1000000-0000-4000-8000-000000000002"),
+      {{"service_company_id", demo::kSecondOrganizationId}, {"time_zone", "Europe/Warsaw"}, {"revision", 1}});
 }
 
 TEST(CalendarSettingsArea, AMemberReadsButDoesNotSetAndAPortalUserDoesNeither) {

@@ -317,6 +317,48 @@ std::string outcome(kit::ManualEventLoop& loop, kit::Future<T> future) {
   }
 }
 
+// What each of the owner's commands leaves stored, read back: the provider's row of the organization with its
+// revision raised (the typed credentials dropped), the export once per entry and day, the Google account
+// disconnected; a command against the revision it replaced is refused.
+TEST(CalendarArea, EachCommandStoresWhatItOwes) {
+  kit::ManualEventLoop loop;
+  auto backend = seededAreas();
+  auto client = kit::backend::Client::create(backend->config(), backend);
+  signInAs(*backend, *client, loop, "owner");
+  const std::string organization = demo::kOrganizationId;
+  const auto send = [&](const char* function, Json body) {
+    return answerOf(loop, client->invoke(function, {.body = std::move(body)}));
+  };
+
+  const Json connect = manual("autenti", "connect", Json{{"revision", 0}, {"input", autentiInput()}});
+  ASSERT_EQ(send("manual-providers", connect), "none");
+  const Json autenti = storedRow(*backend, "manual_provider_connections", organization + ":autenti");
+  expectColumns(
+      autenti,
+      {{"organization_id", organization}, {"kind", "autenti"}, {"connected", true}, {"revision", 1}});
+  EXPECT_EQ(kit::json::compact(autenti).find("s3cr3t"), std::string::npos) << "a typed secret was stored";
+  EXPECT_EQ(send("manual-providers", connect), "http 409");
+
+  ASSERT_EQ(send("manual-providers", manual("outlook", "disconnect", Json{{"revision", 1}})), "none");
+  expectColumns(storedRow(*backend, "manual_provider_connections", organization + ":outlook"),
+                {{"organization_id", organization}, {"connected", false}, {"revision", 2}});
+
+  for (int time = 0; time < 2; ++time)
+    ASSERT_EQ(send("google-calendar", googleExport("projects", kProjectEntry)), "none");
+  const auto exports = selectRows(*backend, "calendar_exports", [](const Json&) { return true; });
+  ASSERT_EQ(exports.size(), 1u) << "an entry's day is exported once";
+  expectColumns(exports[0], {{"organization_id", organization},
+                             {"target", std::string("google:") + demo::kOwnerId},
+                             {"source_key", "projects"},
+                             {"source_id", kProjectEntry},
+                             {"date", "2024-03-10"}});
+
+  ASSERT_EQ(send("google-calendar", google("disconnect")), "none");
+  expectColumns(storedRow(*backend, "google_calendar_connections",
+                          std::string("g-") + organization + "-" + demo::kOwnerId),
+                {{"organization_id", organization}, {"profile_id", demo::kOwnerId}, {"connected", false}});
+}
+
 TEST(CalendarArea, TheAdaptersReadTheStandInsAnswers) {
   kit::ManualEventLoop loop;
   auto backend = seededAreas();
