@@ -433,39 +433,13 @@ TEST(CalendarWrites, EachSendsOneCallWhileItIsUnanswered) {
     const char* name;
     const char* button;
     const char* confirm;  // the dialog's button; the last one with the text when the action carries it too
-    std::function<void(CalendarApp&)> hold;
-    std::function<std::size_t(CalendarApp&)> calls;
-    std::function<void(CalendarApp&)> answer;
+    std::string manualAction;  // the provider's action held; none: Google's export
     bool onPage;
   };
   const std::vector<Case> cases = {
-      {"an export to Google", "google-calendar-export-d-1", "Dodaj termin",
-       [](CalendarApp& app) { app.google->heldAction.emplace(); },
-       [](CalendarApp& app) { return app.google->countOf("export"); },
-       [](CalendarApp& app) {
-         kit::Completer<void> held = *app.google->heldAction;
-         app.google->heldAction.reset();
-         held.complete();
-       },
-       true},
-      {"an export to Outlook", "outlook-export-d-1", "Dodaj do Outlooka",
-       [](CalendarApp& app) { app.manual->held["exportDate"]; },
-       [](CalendarApp& app) { return app.manual->countOf("exportDate"); },
-       [](CalendarApp& app) {
-         kit::Completer<Json> held = app.manual->held["exportDate"];
-         app.manual->held.clear();
-         held.complete(Json::object());
-       },
-       true},
-      {"a provider's disconnect", "manual-disconnect-autenti", "Rozłącz",
-       [](CalendarApp& app) { app.manual->held["disconnect"]; },
-       [](CalendarApp& app) { return app.manual->countOf("disconnect"); },
-       [](CalendarApp& app) {
-         kit::Completer<Json> held = app.manual->held["disconnect"];
-         app.manual->held.clear();
-         held.complete(Json::object());
-       },
-       false},
+      {"an export to Google", "google-calendar-export-d-1", "Dodaj termin", "", true},
+      {"an export to Outlook", "outlook-export-d-1", "Dodaj do Outlooka", "exportDate", true},
+      {"a provider's disconnect", "manual-disconnect-autenti", "Rozłącz", "disconnect", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -476,24 +450,37 @@ TEST(CalendarWrites, EachSendsOneCallWhileItIsUnanswered) {
     } else {
       app.start([] { return make<ManualProviderCard>(ManualProviderKind::autenti); });
     }
-    c.hold(app);
+    const bool google = c.manualAction.empty();
+    const auto calls = [&] {
+      return google ? app.google->countOf("export") : app.manual->countOf(c.manualAction);
+    };
+    std::optional<kit::Completer<Json>> manualHeld;
+    if (google) {
+      app.google->heldAction.emplace();
+    } else {
+      manualHeld = app.manual->held[c.manualAction];
+    }
     const kit::ui::Finder button = find::byKey(Key(c.button));
     ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
-        *app.tester, {.button = button,
-                      .calls = [&] { return c.calls(app); },
-                      .press =
-                          [&] {
-                            ASSERT_TRUE(app.tester->tap(button));
-                            app.tester->pumpAndSettle();
-                            const auto confirms = app.tester->findAll(find::text(c.confirm));
-                            ASSERT_FALSE(confirms.empty());
-                            ASSERT_TRUE(app.tester->tap(find::byPredicate(
-                                "the dialog's confirm",
-                                [&confirms](const auto& element) { return &element == confirms.back(); })));
-                          }}));
-    c.answer(app);
+        *app.tester, {.button = button, .calls = calls, .press = [&] {
+                        ASSERT_TRUE(app.tester->tap(button));
+                        app.tester->pumpAndSettle();
+                        const auto confirms = app.tester->findAll(find::text(c.confirm));
+                        ASSERT_FALSE(confirms.empty());
+                        ASSERT_TRUE(app.tester->tap(find::byPredicate(
+                            "the dialog's confirm",
+                            [&confirms](const auto& element) { return &element == confirms.back(); })));
+                      }}));
+    if (google) {
+      kit::Completer<void> held = *app.google->heldAction;
+      app.google->heldAction.reset();
+      held.complete();
+    } else {
+      app.manual->held.clear();
+      manualHeld->complete(Json::object());
+    }
     app.tester->pumpAndSettle();
-    EXPECT_EQ(c.calls(app), 1u);
+    EXPECT_EQ(calls(), 1u);
     EXPECT_TRUE(app.tester->isEnabled(button)) << "answered: the button is on again";
   }
 }
