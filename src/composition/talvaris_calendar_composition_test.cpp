@@ -7,12 +7,12 @@
 
 #include "kit/async/manual_event_loop.h"
 #include "src/composition/talvaris_composition_root.h"
-#include "src/composition/talvaris_organization_extensions.h"
 #include "src/composition/talvaris_product_modules.h"
 #include "src/modules/calendar/logic/calendar_contributions.h"
 #include "src/modules/calendar/ui/calendar_route.h"
 #include "src/modules/calendar/ui/google_calendar_entry_action.h"
 #include "src/modules/calendar/ui/outlook_entry_action.h"
+#include "src/modules/organization_extensions/ui/talvaris_organization_extensions.h"
 #include "src/platform/talvaris_extension.h"
 #include "src/workspace/workspace_routes.h"
 
@@ -51,13 +51,14 @@ TEST(CalendarComposition, BindsTheEntryActionsInOrderAndTheCards) {
   ASSERT_NE(actions[1].target<ActionFunction>(), nullptr);
   EXPECT_EQ(*actions[0].target<ActionFunction>(), &calendar::googleCalendarEntryAction);
   EXPECT_EQ(*actions[1].target<ActionFunction>(), &calendar::outlookEntryAction);
-  EXPECT_TRUE(static_cast<bool>(container.read(manualProviderCardProvider)));
+  EXPECT_TRUE(static_cast<bool>(container.read(organization_extensions::manualProviderCardProvider)));
   // The header's shortcut to the extensions page.
   const auto* header =
       container.read(calendar::calendarHeaderActionProvider).target<kit::ui::WidgetPtr (*)()>();
   ASSERT_NE(header, nullptr);
-  EXPECT_EQ(*header, &talvarisCalendarHeaderAction);
-  EXPECT_TRUE(static_cast<bool>(container.read(googleCalendarExtensionCardProvider)));
+  EXPECT_EQ(*header, &organization_extensions::talvarisCalendarHeaderAction);
+  EXPECT_TRUE(
+      static_cast<bool>(container.read(organization_extensions::googleCalendarExtensionCardProvider)));
 }
 
 TEST(CalendarComposition, TheCalendarListsTheProductsSourcesInOrder) {

@@ -1,16 +1,7 @@
 // Where a module joins the product: one entry below, in the product's extension order.
 #include "src/composition/talvaris_product_modules.h"
 
-#include "kit/ui/basic_layout.h"
-#include "kit/ui/consumer.h"
-#include "kit/ui/widget.h"
-#include "src/composition/customer_card_bindings.h"
-#include "src/composition/talvaris_composition_root.h"
-#include "src/composition/talvaris_organization_extensions.h"
 #include "src/modules/calendar/calendar_module.h"
-#include "src/modules/calendar/ui/calendar_route.h"
-#include "src/modules/calendar/ui/google_calendar_card.h"
-#include "src/modules/calendar/ui/manual_provider_card.h"
 #include "src/modules/calendar_sources/calendar_sources_module.h"
 #include "src/modules/commerce/commerce_module.h"
 #include "src/modules/costs/costs_module.h"
@@ -21,15 +12,13 @@
 #include "src/modules/design_intakes/design_intakes_module.h"
 #include "src/modules/device_analytics/device_analytics_module.h"
 #include "src/modules/devices/devices_module.h"
-#include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/finance/finance_module.h"
-#include "src/modules/finance/ui/finance_connections.h"
 #include "src/modules/inventory/inventory_module.h"
 #include "src/modules/invitations/invitations_module.h"
 #include "src/modules/maintenance/maintenance_module.h"
 #include "src/modules/module_catalog/module_catalog_module.h"
-#include "src/modules/module_presets/data/module_presets.h"
 #include "src/modules/module_presets/module_presets_module.h"
+#include "src/modules/organization_extensions/organization_extensions_module.h"
 #include "src/modules/organization_people/organization_people_module.h"
 #include "src/modules/organization_settings/organization_settings_module.h"
 #include "src/modules/parties/parties_module.h"
@@ -52,19 +41,12 @@
 #include "src/modules/workforce/workforce_module.h"
 #include "src/modules/workforce_costs/workforce_costs_module.h"
 #include "src/modules/workforce_targets/workforce_targets_module.h"
-#include "src/platform/dashboard_contribution.h"
-#include "src/platform/platform_composition.h"
-#include "src/platform/platform_composition_providers.h"
-#include "src/platform/talvaris_extension.h"
-#include "src/shared/controls/shared_navigation.h"
-#include "src/workspace/authenticated_session_home.h"
 
 namespace talvaris {
 
 std::vector<ModuleEntry> talvarisProductModules() {
   std::vector<ModuleEntry> modules;
-  // A module adds one line: modules.push_back(<name>::moduleEntry()). The entries below that are written
-  // out here belong to code not yet moved into its module's folder.
+  // A module adds one line: modules.push_back(<name>::moduleEntry()).
   // The organization's start page with the tiles of the extensions below.
   modules.push_back(dashboard::moduleEntry());
   // The party registry: its directory over the backend and its texts (its screens serve other modules).
@@ -72,34 +54,12 @@ std::vector<ModuleEntry> talvarisProductModules() {
   modules.push_back(customers::moduleEntry());
   modules.push_back(devices::moduleEntry());
   modules.push_back(device_analytics::moduleEntry());
-  // The customer card's store and the contributions other modules make to it.
-  modules.push_back({.name = "customer_card",
-                     .rootOverrides = [](const ModuleContext&) { return customerCardProviderOverrides(); }});
   modules.push_back(service_history::moduleEntry());
   modules.push_back(maintenance::moduleEntry());
   modules.push_back(inventory::moduleEntry());
   // The organization extensions page: the cards of the outside integrations (the calendar's Google
   // Calendar, Autenti and Outlook cards), and the calendar header's shortcut to it.
-  modules.push_back(
-      {.name = "organization_extensions",
-       .routes = {moduleRouteAt("/extensions",
-                                [](const WorkspaceRouteArguments& a) {
-                                  return kit::ui::make<TalvarisOrganizationExtensionsRoute>(
-                                      a.optionalValue("googleCalendar"));
-                                })},
-       .rootOverrides = [](const ModuleContext&) {
-         return std::vector<kit::Override>{
-             financeExtensionConnectionsProvider.overrideWithValue(FinanceExtensionConnectionsBuilder(
-                 [] { return kit::ui::make<finance::FinanceExtensionConnections>(); })),
-             calendar::calendarHeaderActionProvider.overrideWithValue(
-                 calendar::CalendarHeaderActionBuilder(&talvarisCalendarHeaderAction)),
-             manualProviderCardProvider.overrideWithValue(ManualProviderCardBuilder(
-                 [](ManualProviderKind kind) { return kit::ui::make<calendar::ManualProviderCard>(kind); })),
-             googleCalendarExtensionCardProvider.overrideWithValue(GoogleCalendarExtensionCardBuilder(
-                 [](const ScopeRecord& scope, bool returning, std::function<void()>) -> kit::ui::WidgetPtr {
-                   return kit::ui::make<calendar::GoogleCalendarExtensionCard>(scope, returning);
-                 }))};
-       }});
+  modules.push_back(organization_extensions::moduleEntry());
   modules.push_back(service_requests::moduleEntry());
   modules.push_back(calendar::moduleEntry());
   modules.push_back(work_orders::moduleEntry());

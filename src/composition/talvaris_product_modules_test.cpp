@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+#include <string>
+
 #include "src/modules/module_presets/module_presets_module.h"
 #include "src/platform/talvaris_extension.h"
 
@@ -67,6 +71,23 @@ TEST(PresetExtensionsSupportedBy, TheProductRegistersThePresetsItCanCarry) {
     if (module.name != "module_presets") withoutPresets.push_back(module);
   }
   EXPECT_EQ(registered, keysOf(presetExtensionsSupportedBy(withoutPresets)));
+}
+
+// The product is its modules: each folder of src/modules/ with an entry header joins the list once, under
+// its folder's name, and the list holds nothing else (no entry written out in the root).
+TEST(TalvarisProductModules, AreTheModulesOwnEntriesEachOnce) {
+  std::multiset<std::string> listed;
+  for (const ModuleEntry& entry : talvarisProductModules()) listed.insert(entry.name);
+  std::multiset<std::string> modules;
+  for (const auto& folder :
+       std::filesystem::directory_iterator(std::filesystem::path(TALVARIS_SOURCE_DIR) / "src/modules")) {
+    const std::string name = folder.path().filename().string();
+    // The work orders' entry carries its module key.
+    if (std::filesystem::exists(folder.path() / (name + "_module.h")))
+      modules.insert(name == "work_orders" ? "machine_service_work_orders" : name);
+  }
+  EXPECT_FALSE(modules.empty());
+  EXPECT_EQ(listed, modules);
 }
 
 }  // namespace

@@ -19,13 +19,13 @@
 #include "src/app/acting_context_options.h"
 #include "src/app/app_theme.h"
 #include "src/app/authenticated_app_surface.h"
-#include "src/composition/talvaris_calendar_time_zone_card.h"
 #include "src/composition/talvaris_navigation_groups.h"
-#include "src/composition/talvaris_organization_extensions.h"
 #include "src/composition/talvaris_session_home.h"
 #include "src/core/backend_client_provider.h"
 #include "src/identity/session_providers.h"
 #include "src/modules/calendar/logic/calendar_scope.h"
+#include "src/modules/organization_extensions/ui/talvaris_calendar_time_zone_card.h"
+#include "src/modules/organization_extensions/ui/talvaris_organization_extensions.h"
 #include "src/modules/organization_settings/ui/service_company_settings_controller.h"
 #include "src/navigation/talvaris_navigation_providers.h"
 #include "src/organizations/active_organization_context_snapshot.h"
@@ -227,14 +227,17 @@ TEST_F(WorkspaceShellScreenshots, DrawsTheExtensionsPage) {
     std::vector<kit::Override> overrides = shellOverrides(client);
     auto pages = std::make_shared<WorkspacePageRegistry>();
     pages->bind("/extensions", [](const WorkspaceRouteArguments& a) {
-      return make<TalvarisOrganizationExtensionsRoute>(a.optionalValue("googleCalendar"));
+      return make<organization_extensions::TalvarisOrganizationExtensionsRoute>(
+          a.optionalValue("googleCalendar"));
     });
     overrides.push_back(currentModuleAccessProvider.overrideWith([](kit::Ref&, const ModuleKey&) {
       return kit::Future<ModuleAccessDecision>::ready(ModuleAccessDecision::allowed());
     }));
-    overrides.push_back(calendarTimeZoneProvider.overrideWith([](kit::Ref&, const ScopeRecord&) {
-      return kit::Future<CalendarTimeZoneRecord>::ready(CalendarTimeZoneRecord{});
-    }));
+    overrides.push_back(
+        organization_extensions::calendarTimeZoneProvider.overrideWith([](kit::Ref&, const ScopeRecord&) {
+          return kit::Future<organization_extensions::CalendarTimeZoneRecord>::ready(
+              organization_extensions::CalendarTimeZoneRecord{});
+        }));
     auto router = createAppRouter(pages);
     router->go("/extensions");
     overrides.push_back(appRouterProvider.overrideWithValue(router));
@@ -248,7 +251,8 @@ TEST_F(WorkspaceShellScreenshots, DrawsTheExtensionsPage) {
                   }}));
     EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         app, path(dark ? "workspace-extensions-dark.png" : "workspace-extensions-light.png"),
-        {find::byType<TalvarisCalendarTimeZoneCard>()}, {.size = {1280, 720}, .overrides = overrides}));
+        {find::byType<organization_extensions::TalvarisCalendarTimeZoneCard>()},
+        {.size = {1280, 720}, .overrides = overrides}));
   }
 }
 

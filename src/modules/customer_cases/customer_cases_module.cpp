@@ -1,5 +1,6 @@
 // The customer cases' entry.
 #include "src/modules/customer_cases/customer_cases_module.h"
+#include "src/modules/customers/ui/customer_card_contributions.h"
 
 #include "src/modules/customer_cases/customer_cases_bindings.h"
 #include "src/modules/customer_cases/logic/customer_cases_definitions.h"
@@ -23,6 +24,8 @@ ModuleEntry moduleEntry() {
   entry.slots.add(customer_portal::customerPortalSectionsSlot, customerCasesPortalSection());
   entry.texts = {{.file = "src/modules/customer_cases/texts/customer_cases_texts.inc",
                   .rows = customerCasesTextTable()}};
+  entry.slots.add(customers::customerCardActionsSlot,
+                  customers::customerCardContribution(customerCasesCustomerAction()));
   return entry;
 }
 

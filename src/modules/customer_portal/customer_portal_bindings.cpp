@@ -5,9 +5,11 @@
 #include "src/core/backend_client_provider.h"
 #include "src/module_entry/module_slots.h"
 #include "src/modules/customer_portal/data/portal_service_request_ports.h"
+#include "src/modules/customer_portal/logic/customer_portal_card_contact.h"
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
 #include "src/modules/customer_portal/ui/customer_portal_page.h"
 #include "src/modules/customer_portal/ui/customer_portal_section_slot.h"
+#include "src/modules/customers/data/customer_card_store.h"
 #include "src/modules/service_requests/service_requests_bindings.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
@@ -41,6 +43,11 @@ std::vector<kit::Override> customerPortalProviderOverrides() {
             ref.watch(backendClientProvider),
             ref.watch(service_requests::serviceRequestOptionalIntegrationAccessProvider)));
   }));
+  // The portal section's contact e-mail, kept on the customer card.
+  overrides.push_back(customerPortalContactStoreProvider.overrideWith(
+      [](kit::Ref& ref) -> std::shared_ptr<const CustomerPortalContactStore> {
+        return customerPortalContactStoreOver(ref.watch(customers::customerCardStoreProvider));
+      }));
   return overrides;
 }
 

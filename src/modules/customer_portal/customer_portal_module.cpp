@@ -1,5 +1,7 @@
 // The customer portal's entry.
 #include "src/modules/customer_portal/customer_portal_module.h"
+#include "src/modules/customer_portal/ui/customer_portal_access_section.h"
+#include "src/modules/customers/ui/customer_card_contributions.h"
 
 #include "src/modules/customer_portal/customer_portal_bindings.h"
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
@@ -20,6 +22,9 @@ ModuleEntry moduleEntry() {
                   .sentenceKeys = CustomerPortalTexts("en").table().sentenceKeys},
                  {.file = "src/modules/customer_portal/texts/customer_portal_texts.inc",
                   .rows = customerPortalTextTable()}};
+  // The portal access section on the customer card.
+  entry.slots.add(customers::customerCardActionsSlot,
+                  customers::customerCardContribution(customerPortalCustomerContribution()));
   return entry;
 }
 

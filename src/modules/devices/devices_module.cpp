@@ -1,5 +1,7 @@
 // The devices module's entry.
 #include "src/modules/devices/devices_module.h"
+#include "src/modules/customers/ui/customer_card_contributions.h"
+#include "src/modules/devices/ui/device_customer_records.h"
 
 #include "src/modules/customers/logic/location_usage_guard.h"
 #include "src/modules/customers/model/customers_definitions.h"
@@ -43,6 +45,9 @@ ModuleEntry moduleEntry() {
                  {.file = "src/modules/devices/texts/devices_keyed_texts.inc",
                   .rows = devicesKeyedTextTable(),
                   .sentenceKeys = DevicesTexts("en").table().sentenceKeys}};
+  // The customer's devices on the customer card.
+  entry.slots.add(customers::customerCardActionsSlot,
+                  customers::customerCardContribution(&devicesCustomerContribution));
   return entry;
 }
 

@@ -1,5 +1,7 @@
 // The service requests' entry.
 #include "src/modules/service_requests/service_requests_module.h"
+#include "src/modules/customers/ui/customer_card_contributions.h"
+#include "src/modules/service_requests/ui/service_requests_customer_contribution.h"
 
 #include "kit/ui/basic_layout.h"
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
@@ -37,6 +39,9 @@ ModuleEntry moduleEntry() {
                  {.file = "src/modules/service_requests/texts/service_requests_keyed_texts.inc",
                   .rows = serviceRequestsKeyedTextTable(),
                   .sentenceKeys = ServiceRequestsTexts("en").table().sentenceKeys}};
+  // The general request action and the requests' records on the customer card.
+  entry.slots.add(customers::customerCardActionsSlot,
+                  customers::customerCardContribution(&serviceRequestsCustomerAction));
   return entry;
 }
 

@@ -1,5 +1,7 @@
 // The machine-service work orders' entry.
 #include "src/modules/work_orders/work_orders_module.h"
+#include "src/modules/customers/ui/customer_card_contributions.h"
+#include "src/modules/work_orders/ui/work_orders_customer_contribution.h"
 
 #include "src/modules/work_orders/logic/work_orders_definitions.h"
 #include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
@@ -34,6 +36,9 @@ ModuleEntry moduleEntry() {
   entry.texts = {{.file = "src/modules/work_orders/texts/work_orders_keyed_texts.inc",
                   .rows = workOrdersKeyedTextTable(),
                   .sentenceKeys = WorkOrdersTexts("en").table().sentenceKeys}};
+  // The work orders' records on the customer card.
+  entry.slots.add(customers::customerCardActionsSlot,
+                  customers::customerCardContribution(&workOrdersCustomerAction));
   return entry;
 }
 

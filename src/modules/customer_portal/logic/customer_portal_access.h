@@ -1,5 +1,5 @@
 // Granting a customer the portal from the customer card, without UI: the contact e-mail port
-// (CustomerPortalContactStore, bound by the composition to the customer card's store) and
+// (CustomerPortalContactStore, bound by the portal to the customer card's store) and
 // CustomerPortalInvitationSender, which saves the contact first when asked (an unconfirmed save repeated
 // with the same e-mail reuses its request id and expected revision) and then runs the invitation send loop.
 // The one-time activation code stays inside the result it arrives in: it is neither logged nor kept here.

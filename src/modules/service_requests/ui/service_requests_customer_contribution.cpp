@@ -12,9 +12,12 @@
 #include "kit/ui/text.h"
 #include "kit/ui/visibility.h"
 #include "src/identity/session_state_providers.h"
+#include "src/l10n/app_localizations.h"
 #include "src/modules/customers/data/customer_module_records_rpc.h"
 #include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
+#include "src/modules/customers/ui/customer_card_contributions.h"
+#include "src/modules/customers/ui/customer_module_slot.h"
 #include "src/modules/service_requests/logic/service_request_mutation_coordinator.h"
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
 #include "src/modules/service_requests/model/service_request_capabilities.h"
@@ -245,6 +248,45 @@ const ServiceRequestsCustomerContribution& serviceRequestsCustomerContribution()
 
 std::unique_ptr<kit::ui::StateBase> ServiceRequestCustomerGeneralRequest::createState() const {
   return std::make_unique<CustomerGeneralRequestState>();
+}
+
+std::shared_ptr<const customers::CustomerModuleRecordsSpec> serviceRequestsCustomerRecordsSpec(
+    std::shared_ptr<kit::backend::Client> client) {
+  const ServiceRequestsCustomerRecordsSpec& records = serviceRequestsCustomerContribution().records;
+  customers::CustomerModuleRecordsSpecOptions specOptions =
+      customers::customerModuleRecordsSpecOptions(records, std::move(client));
+  specOptions.statusLabel = [label = records.statusLabel](kit::ui::BuildContext& context,
+                                                          const std::optional<std::string>& status) {
+    return label(status, AppLocalizations::of(context));
+  };
+  specOptions.hintKey = records.hintKey;
+  return std::make_shared<const customers::CustomerModuleRecordsSpec>(std::move(specOptions));
+}
+
+std::shared_ptr<const customers::CustomerModuleAction> serviceRequestsCustomerAction(
+    std::shared_ptr<kit::backend::Client> client) {
+  const ServiceRequestsCustomerContribution& contribution = serviceRequestsCustomerContribution();
+  std::shared_ptr<const customers::CustomerModuleRecordsSpec> spec =
+      serviceRequestsCustomerRecordsSpec(std::move(client));
+  customers::CustomerModuleActionOptions options{
+      .key = customers::CustomerModuleActionKey(contribution.key),
+      .requiredModuleKey = contribution.requiredModule,
+      .displayNameKey = contribution.displayNameKey,
+      .iconKey = contribution.iconKey,
+      .sortOrder = contribution.sortOrder,
+      .open =
+          [open = contribution.open](customers::CustomerModuleOpenArguments a) {
+            return open(*a.context,
+                        ServiceRequestsCustomerOpening{a.customer, a.openedFingerprint, a.openedSnapshot,
+                                                       static_cast<int>(a.authEpoch)});
+          },
+      .sectionBuilder = customers::customerModuleRecordsSectionBuilder(spec, "service-requests-records-"),
+      .requiredReadCapability = contribution.requiredReadCapability,
+      .requiredActionCapability = contribution.requiredActionCapability,
+      .requiresWrite = contribution.requiresWrite,
+      .allowedRoleKeys =
+          std::vector<std::string>(contribution.allowedRoles.begin(), contribution.allowedRoles.end())};
+  return std::make_shared<const customers::CustomerModuleAction>(std::move(options));
 }
 
 }  // namespace talvaris::service_requests

@@ -32,6 +32,11 @@ namespace talvaris {
 class AppLocalizations;
 }  // namespace talvaris
 
+namespace talvaris::customers {
+class CustomerModuleAction;
+class CustomerModuleRecordsSpec;
+}  // namespace talvaris::customers
+
 namespace talvaris::service_requests {
 
 struct ServiceRequestsCustomerRecordsSpec {
@@ -76,6 +81,14 @@ struct ServiceRequestsCustomerContribution {
 };
 
 const ServiceRequestsCustomerContribution& serviceRequestsCustomerContribution();
+
+// The requests' records on the card, read through `client`; a page is read with
+// CustomerModuleRecordsSpec::parse (another organization's or customer's page is refused).
+std::shared_ptr<const customers::CustomerModuleRecordsSpec> serviceRequestsCustomerRecordsSpec(
+    std::shared_ptr<kit::backend::Client> client);
+// The contribution above as the card's action: its button, and its records section fed through `client`.
+std::shared_ptr<const customers::CustomerModuleAction> serviceRequestsCustomerAction(
+    std::shared_ptr<kit::backend::Client> client);
 
 // The content of the general request dialog: the form for one customer while the card's context holds,
 // the unavailable dialog otherwise, a progress or failure dialog over the kept form while the module

@@ -5,8 +5,11 @@
 
 #include "kit/router/location.h"
 #include "src/modules/customers/data/customer_module_records_rpc.h"
+#include "src/modules/customers/ui/customer_card_contributions.h"
+#include "src/modules/customers/ui/customer_module_slot.h"
 #include "src/modules/work_orders/logic/work_order_controller.h"
 #include "src/modules/work_orders/logic/work_orders_definitions.h"
+#include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 #include "src/modules/work_orders/ui/work_order_details_page.h"
 
 namespace talvaris::work_orders {
@@ -58,6 +61,36 @@ const WorkOrdersCustomerContribution& workOrdersCustomerContribution() {
               },
           .statusLabelKey = &recordStatusLabelKey}};
   return contribution;
+}
+
+std::shared_ptr<const customers::CustomerModuleRecordsSpec> workOrdersCustomerRecordsSpec(
+    std::shared_ptr<kit::backend::Client> client) {
+  const WorkOrdersCustomerRecordsSpec& records = workOrdersCustomerContribution().records;
+  customers::CustomerModuleRecordsSpecOptions specOptions =
+      customers::customerModuleRecordsSpecOptions(records, std::move(client));
+  specOptions.statusLabel = [labelKey = records.statusLabelKey](
+                                kit::ui::BuildContext& context,
+                                const std::optional<std::string>& status) -> std::optional<std::string> {
+    const std::optional<std::string> key = labelKey(status);
+    if (!key) return std::nullopt;
+    return std::string(WorkOrdersTexts::of(context).text(*key));
+  };
+  return std::make_shared<const customers::CustomerModuleRecordsSpec>(std::move(specOptions));
+}
+
+std::shared_ptr<const customers::CustomerModuleAction> workOrdersCustomerAction(
+    std::shared_ptr<kit::backend::Client> client) {
+  const WorkOrdersCustomerContribution& contribution = workOrdersCustomerContribution();
+  std::shared_ptr<const customers::CustomerModuleRecordsSpec> spec =
+      workOrdersCustomerRecordsSpec(std::move(client));
+  return std::make_shared<const customers::CustomerModuleAction>(customers::CustomerModuleActionOptions{
+      .key = customers::CustomerModuleActionKey(contribution.key),
+      .requiredModuleKey = contribution.requiredModule,
+      .displayNameKey = contribution.displayNameKey,
+      .iconKey = contribution.iconKey,
+      .sortOrder = contribution.sortOrder,
+      .sectionBuilder = customers::customerModuleRecordsSectionBuilder(spec, "work-orders-records-"),
+      .requiredReadCapability = contribution.requiredReadCapability});
 }
 
 }  // namespace talvaris::work_orders

@@ -24,6 +24,11 @@ namespace kit::backend {
 class Client;
 }
 
+namespace talvaris::customers {
+class CustomerModuleAction;
+class CustomerModuleRecordsSpec;
+}  // namespace talvaris::customers
+
 namespace talvaris::work_orders {
 
 struct WorkOrdersCustomerRecordsSpec {
@@ -52,5 +57,13 @@ struct WorkOrdersCustomerContribution {
 };
 
 const WorkOrdersCustomerContribution& workOrdersCustomerContribution();
+
+// The work orders' records on the card, read through `client`, each status shown by its WorkOrdersTexts
+// label; a page is read with CustomerModuleRecordsSpec::parse.
+std::shared_ptr<const customers::CustomerModuleRecordsSpec> workOrdersCustomerRecordsSpec(
+    std::shared_ptr<kit::backend::Client> client);
+// The contribution above as the card's action: a records section fed through `client`.
+std::shared_ptr<const customers::CustomerModuleAction> workOrdersCustomerAction(
+    std::shared_ptr<kit::backend::Client> client);
 
 }  // namespace talvaris::work_orders

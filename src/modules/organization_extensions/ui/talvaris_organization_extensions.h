@@ -18,7 +18,7 @@
 #include "src/modules/calendar/data/manual_provider_client.h"
 #include "src/modules/calendar/logic/calendar_scope.h"
 
-namespace talvaris {
+namespace talvaris::organization_extensions {
 
 using calendar::ManualProviderKind;
 
@@ -61,4 +61,4 @@ kit::ui::WidgetPtr talvarisCalendarExtensionsAction(std::function<void()> onPres
 // above, which pushes "/extensions" (appPushLocationProvider).
 kit::ui::WidgetPtr talvarisCalendarHeaderAction();
 
-}  // namespace talvaris
+}  // namespace talvaris::organization_extensions

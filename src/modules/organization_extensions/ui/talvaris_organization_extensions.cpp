@@ -1,15 +1,15 @@
 // The organization extensions page's cards and the calendar's extensions button.
-#include "src/composition/talvaris_organization_extensions.h"
+#include "src/modules/organization_extensions/ui/talvaris_organization_extensions.h"
 
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/key.h"
 #include "kit/ui/material/buttons.h"
-#include "src/composition/talvaris_calendar_time_zone_card.h"
-#include "src/composition/texts/composition_keyed_texts.h"
+#include "src/modules/organization_extensions/texts/organization_extensions_keyed_texts.h"
+#include "src/modules/organization_extensions/ui/talvaris_calendar_time_zone_card.h"
 #include "src/shared/controls/shared_navigation.h"
 #include "src/workspace/organization_extensions_page.h"
 
-namespace talvaris {
+namespace talvaris::organization_extensions {
 
 using namespace kit::ui;
 
@@ -42,9 +42,9 @@ class CalendarExtensionsAction final : public ConsumerWidget {
     if (!ref.watch(googleCalendarAccessProvider)) return SizedBox::shrink();
     return keyed<material::IconButton>(
         Key("calendar-extensions-action"), "extension",
-        material::IconButtonOptions{
-            .onPressed = onPressed,
-            .tooltip = std::string(CompositionTexts::of(context).text("offerCategoryExtensions"))});
+        material::IconButtonOptions{.onPressed = onPressed,
+                                    .tooltip = std::string(OrganizationExtensionsTexts::of(context).text(
+                                        "offerCategoryExtensions"))});
   }
   const std::function<void()> onPressed;
 };
@@ -120,4 +120,4 @@ WidgetPtr talvarisCalendarHeaderAction() {
   return make<CalendarExtensionsShortcut>();
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::organization_extensions

@@ -1,9 +1,10 @@
-// TalvarisCalendarTimeZoneCard: the organization owner's card of the calendar time zone (an IANA name kept
-// by the backend with a revision) on the extensions page. It shows nothing to anyone but an owner whose
-// calendar module is allowed and writable; it reads the zone per scope and saves a new one against the
-// revision it read.
+// The organization's calendar time zone over the backend: an IANA name kept with a revision, read per
+// scope and saved against the revision read.
 //
-//   sections.push_back([](kit::ui::BuildContext&) { return kit::ui::make<TalvarisCalendarTimeZoneCard>(); });
+//   CalendarTimeZoneRecord zone = co_await readCalendarTimeZone(client, organizationId);
+//   std::optional<std::string> failure = co_await saveCalendarTimeZone(client, organizationId,
+//   "Europe/Warsaw",
+//                                                                      zone.revision);
 #pragma once
 
 #include <cstdint>
@@ -13,9 +14,8 @@
 
 #include "kit/async/future.h"
 #include "kit/state/async_provider.h"
-#include "kit/ui/consumer.h"
 #include "src/core/ids.h"
-#include "src/modules/calendar/logic/calendar_scope.h"
+#include "src/organizations/scope_record.h"
 
 namespace kit {
 class Json;
@@ -24,7 +24,7 @@ namespace kit::backend {
 class Client;
 }
 
-namespace talvaris {
+namespace talvaris::organization_extensions {
 
 struct CalendarTimeZoneRecord {
   std::int64_t revision = 0;
@@ -50,9 +50,4 @@ kit::Future<std::optional<std::string>> saveCalendarTimeZone(std::shared_ptr<kit
 extern const kit::FutureProvider<CalendarTimeZoneRecord>::Family<ScopeRecord, ScopeRecordHash>
     calendarTimeZoneProvider;
 
-class TalvarisCalendarTimeZoneCard final : public kit::ui::ConsumerWidget {
- public:
-  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
-};
-
-}  // namespace talvaris
+}  // namespace talvaris::organization_extensions

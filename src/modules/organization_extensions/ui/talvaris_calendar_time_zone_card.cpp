@@ -1,9 +1,7 @@
 // The calendar time-zone card of the extensions page.
-#include "src/composition/talvaris_calendar_time_zone_card.h"
+#include "src/modules/organization_extensions/ui/talvaris_calendar_time_zone_card.h"
 
 #include "kit/async/helpers.h"
-#include "kit/backend/client.h"
-#include "kit/backend/errors.h"
 #include "kit/core/errors.h"
 #include "kit/core/weak_ref.h"
 #include "kit/json/json.h"
@@ -18,14 +16,16 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
-#include "src/composition/texts/composition_keyed_texts.h"
 #include "src/core/backend_client_provider.h"
+#include "src/modules/calendar/logic/calendar_scope.h"
 #include "src/modules/calendar/texts/calendar_strings.h"
+#include "src/modules/organization_extensions/data/calendar_time_zone_calls.h"
+#include "src/modules/organization_extensions/texts/organization_extensions_keyed_texts.h"
 #include "src/modules/work_orders/logic/work_order_service_schedule.h"
 #include "src/organizations/scoped_module_load.h"
 #include "src/platform/module_access_decision.h"
 
-namespace talvaris {
+namespace talvaris::organization_extensions {
 
 using namespace kit::ui;
 using namespace kit::ui::material;
@@ -73,7 +73,7 @@ class ZoneFieldState final : public ConsumerState<ZoneField> {
     children.push_back(make<SizedBox>(-1, 12));
     children.push_back(make<Align>(
         keyed<FilledButton>(Key("calendar-time-zone-save"),
-                            std::string(CompositionTexts::ofScope(context).text("save")),
+                            std::string(OrganizationExtensionsTexts::ofScope(context).text("save")),
                             ButtonOptions{.onPressed = busy_ ? std::function<void()>() : [this] { save(); }}),
         Alignment::centerLeft()));
     return make<Column>(std::move(children), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
@@ -137,56 +137,6 @@ kit::Future<void> saveZone(kit::WeakRef<ZoneFieldState> state, std::shared_ptr<k
 
 }  // namespace
 
-CalendarTimeZoneRecord readCalendarTimeZoneReply(const kit::Json& reply) {
-  if (!reply.isObject()) throw kit::FormatError("get_my_calendar_time_zone_v1: expected an object");
-  const kit::Json* zone = reply.find("timeZone");
-  const kit::Json* revision = reply.find("revision");
-  if (zone == nullptr || !(zone->isNull() || zone->isString()))
-    throw kit::FormatError("get_my_calendar_time_zone_v1: timeZone must be a text or null");
-  if (revision == nullptr || !revision->isInteger())
-    throw kit::FormatError("get_my_calendar_time_zone_v1: revision must be a whole number");
-  CalendarTimeZoneRecord record{.revision = revision->asInt()};
-  if (zone->isString()) record.timeZone = std::string(zone->asString());
-  return record;
-}
-
-kit::Future<CalendarTimeZoneRecord> readCalendarTimeZone(std::shared_ptr<kit::backend::Client> client,
-                                                         OrganizationId organizationId) {
-  kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId.value());
-  kit::Json body = params.build();
-  const kit::Json reply = co_await client->rpc("get_my_calendar_time_zone_v1", std::move(body));
-  co_return readCalendarTimeZoneReply(reply);
-}
-
-kit::Future<std::optional<std::string>> saveCalendarTimeZone(std::shared_ptr<kit::backend::Client> client,
-                                                             OrganizationId organizationId, std::string zone,
-                                                             std::int64_t expectedRevision) {
-  kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId.value());
-  params.set("time_zone_input", std::move(zone));
-  params.set("expected_revision_input", expectedRevision);
-  kit::Json body = params.build();
-  std::optional<std::string> error;
-  try {
-    (void)co_await client->rpc("set_my_calendar_time_zone_v1", std::move(body));
-  } catch (const kit::backend::BackendError& failure) {
-    error = failure.code() == "22023" ? "zoneInvalid" : "zoneError";
-  } catch (...) {
-    error = "zoneError";
-  }
-  co_return error;
-}
-
-const kit::FutureProvider<CalendarTimeZoneRecord>::Family<ScopeRecord, ScopeRecordHash>
-    calendarTimeZoneProvider =
-        kit::FutureProvider<CalendarTimeZoneRecord>::family<ScopeRecord, ScopeRecordHash>(
-            [](kit::Ref& ref, const ScopeRecord& scope) {
-              return readCalendarTimeZone(ref.read(backendClientProvider), scopeOrganization(scope));
-            })
-            .named("calendarTimeZoneProvider")
-            .autoDispose();
-
 WidgetPtr TalvarisCalendarTimeZoneCard::build(BuildContext& context, WidgetRef& ref) const {
   const ScopeRecord scope = ref.watch(googleCalendarScopeProvider);
   const std::string role = scope.snapshot.fingerprint
@@ -223,4 +173,4 @@ WidgetPtr TalvarisCalendarTimeZoneCard::build(BuildContext& context, WidgetRef& 
       CardOptions{.padding = EdgeInsets::all(20)});
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::organization_extensions

@@ -1,7 +1,6 @@
-// The customer card's bindings: the product's actions, their icon check and module filter, the registry's
-// order, and the portal section's contact e-mail read from and saved through the card store.
-#include "src/composition/customer_card_bindings.h"
-
+// The customer card in the product: the modules' contributions to its slot, their icon check and module
+// filter, the registry's order, and the portal section's contact e-mail read from and saved through the
+// card store.
 #include <gtest/gtest.h>
 
 #include "kit/async/manual_event_loop.h"
@@ -15,12 +14,17 @@
 #include "src/composition/talvaris_product_modules.h"
 #include "src/composition/testing/product_root.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/module_entry/module_entry.h"
 #include "src/modules/customer_portal/logic/customer_portal_access.h"
+#include "src/modules/customer_portal/logic/customer_portal_card_contact.h"
 #include "src/modules/customers/testing/customer_card_screen_world.h"
 #include "src/modules/customers/testing/fake_customer_card_store.h"
+#include "src/modules/customers/ui/customer_card_contributions.h"
 #include "src/modules/customers/ui/customer_module_contracts.h"
 #include "src/modules/customers/ui/customers_contributions.h"
 #include "src/modules/devices/ui/device_customer_records.h"
+#include "src/modules/service_requests/ui/service_requests_customer_contribution.h"
+#include "src/modules/work_orders/ui/work_orders_customer_contribution.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/talvaris_module.h"
@@ -54,13 +58,20 @@ TEST(CustomerCardBindings, TheCardOffersEveryProductContributionInSortOrder) {
 
 using testing::ProductRoot;
 
+// The product's card actions: the contributions of the product's modules to the card's slot, in module
+// order, over `client`.
+std::vector<std::shared_ptr<const customers::CustomerModuleAction>> productActions(
+    std::shared_ptr<kit::backend::Client> client) {
+  return customers::customerCardActionsOf(*slotContributionsOf(talvarisProductModules()), std::move(client));
+}
+
 std::vector<std::string> keysOf(const customers::CustomerModuleActionRegistry& registry) {
   std::vector<std::string> keys;
   for (const auto& action : registry.actions()) keys.push_back(action->key().value());
   return keys;
 }
 
-TEST(CustomerCardBindings, TheProductActionsAreTheCardsSevenInListOrder) {
+TEST(CustomerCardBindings, TheProductActionsAreTheCardsSevenInModuleOrder) {
   ProductRoot product;
   struct Row {
     std::string key, module;
@@ -68,14 +79,14 @@ TEST(CustomerCardBindings, TheProductActionsAreTheCardsSevenInListOrder) {
     std::string icon;
   };
   const std::vector<Row> expected{
-      {"customer_cases", "customer_cases", 180, "service_requests"},
       {"manage_customer_locations", "locations", 100, "locations"},
       {"customer_devices", "devices", 150, "devices"},
-      {"customer_portal_access", "customer_portal", 200, "portal"},
       {"customer_device_analytics", "device_analytics", 300, "analytics"},
       {"customer_general_service_request", "service_requests", 400, "service_requests"},
-      {"customer_machine_work_orders", "machine_service_work_orders", 500, "work_orders"}};
-  const auto actions = talvarisProductCustomerModuleActions(product.client);
+      {"customer_machine_work_orders", "machine_service_work_orders", 500, "work_orders"},
+      {"customer_cases", "customer_cases", 180, "service_requests"},
+      {"customer_portal_access", "customer_portal", 200, "portal"}};
+  const auto actions = productActions(product.client);
   ASSERT_EQ(actions.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(actions[i]->key().value(), expected[i].key);
@@ -83,7 +94,7 @@ TEST(CustomerCardBindings, TheProductActionsAreTheCardsSevenInListOrder) {
     EXPECT_EQ(actions[i]->sortOrder(), expected[i].sortOrder) << expected[i].key;
     EXPECT_EQ(actions[i]->options().iconKey, expected[i].icon) << expected[i].key;
   }
-  const auto& cases = *actions[0];
+  const auto& cases = *actions[5];
   EXPECT_EQ(cases.options().displayNameKey, "moduleCustomerCasesName");
   EXPECT_EQ(cases.options().requiredReadCapability, std::optional<std::string>("customer_cases.view"));
   EXPECT_FALSE(cases.options().requiredActionCapability.has_value());
@@ -99,7 +110,9 @@ TEST(CustomerCardBindings, TheProductRegistryPutsCasesBetweenDevicesAndPortalAcc
       "manage_customer_locations",   "customer_devices",          "customer_cases",
       "customer_portal_access",      "customer_device_analytics", "customer_general_service_request",
       "customer_machine_work_orders"};
-  EXPECT_EQ(keysOf(*buildTalvarisCustomerModuleActionRegistry(*product.root)), expected);
+  EXPECT_EQ(keysOf(*customers::buildCustomerModuleActionRegistry(
+                productActions(product.client), *product.root->platform()->moduleRegistry())),
+            expected);
   // The bound registry is the same one.
   kit::ProviderContainer container(talvarisProductProviderOverrides(*product.root));
   EXPECT_EQ(keysOf(*container.read(customers::customerModuleActionRegistryProvider)), expected);
@@ -107,12 +120,12 @@ TEST(CustomerCardBindings, TheProductRegistryPutsCasesBetweenDevicesAndPortalAcc
 
 TEST(CustomerCardBindings, AMissingModuleDropsOnlyItsActionSilently) {
   ProductRoot product;
-  const auto actions = talvarisProductCustomerModuleActions(product.client);
+  const auto actions = productActions(product.client);
   for (const auto& removedAction : actions) {
     const std::string module = removedAction->requiredModuleKey().value();
     std::shared_ptr<const customers::CustomerModuleActionRegistry> registry;
     ASSERT_NO_THROW(registry =
-                        buildTalvarisCustomerModuleActionRegistry(actions, product.modulesWithout(module)))
+                        customers::buildCustomerModuleActionRegistry(actions, product.modulesWithout(module)))
         << module;
     const std::vector<std::string> keys = keysOf(*registry);
     EXPECT_EQ(keys.size(), actions.size() - 1) << module;
@@ -160,13 +173,13 @@ TEST(CustomerCardBindings, AnIconKeyWithoutAPresentationIconFailsTheRegistry) {
           std::make_shared<const customers::CustomerModuleAction>(actionWithIcon(key, module, icon)));
     const ModuleRegistry modules = product.modulesWithout("");
     if (c.failingIcon.empty()) {
-      EXPECT_EQ(buildTalvarisCustomerModuleActionRegistry(actions, modules)->actions().size(),
+      EXPECT_EQ(customers::buildCustomerModuleActionRegistry(actions, modules)->actions().size(),
                 c.actions.size())
           << c.name;
       continue;
     }
     try {
-      buildTalvarisCustomerModuleActionRegistry(actions, modules);
+      customers::buildCustomerModuleActionRegistry(actions, modules);
       ADD_FAILURE() << c.name << ": built";
     } catch (const KernelArgumentError& e) {
       EXPECT_EQ(e.argumentName(), "iconKey") << c.name;
@@ -183,7 +196,7 @@ TEST(CustomerCardBindings, ARepeatedActionKeyStillFailsAfterFiltering) {
       std::make_shared<const customers::CustomerModuleAction>(
           actionWithIcon("twice", "locations", "locations"))};
   try {
-    buildTalvarisCustomerModuleActionRegistry(actions, product.modulesWithout(""));
+    customers::buildCustomerModuleActionRegistry(actions, product.modulesWithout(""));
     ADD_FAILURE() << "built";
   } catch (const KernelArgumentError& e) {
     EXPECT_EQ(e.message(), "powtórzony CustomerModuleActionKey w rejestrze");
@@ -195,7 +208,7 @@ struct ContactFixture {
   std::shared_ptr<customers::testing::FakeCustomerCardStore> card =
       std::make_shared<customers::testing::FakeCustomerCardStore>();
   std::shared_ptr<const customer_portal::CustomerPortalContactStore> contacts =
-      customerPortalContactStoreOver(card);
+      customer_portal::customerPortalContactStoreOver(card);
 };
 
 TEST(CustomerCardBindings, ThePortalContactIsTheCardsRightsAndRevision) {
@@ -276,10 +289,10 @@ TEST(CustomerCardBindings, TheRecordsPagesRunTheFaultMatrix) {
   const Section sections[] = {
       {"devices", devices::devicesCustomerRecordsSpec(world.client), "get_devices_customer_records",
        "devices"},
-      {"service requests", serviceRequestsCustomerRecordsSpec(world.client),
+      {"service requests", service_requests::serviceRequestsCustomerRecordsSpec(world.client),
        "get_service_requests_customer_records", "service_requests"},
-      {"work orders", workOrdersCustomerRecordsSpec(world.client), "get_machine_work_orders_customer_records",
-       "machine_service_work_orders"},
+      {"work orders", work_orders::workOrdersCustomerRecordsSpec(world.client),
+       "get_machine_work_orders_customer_records", "machine_service_work_orders"},
   };
   std::vector<testing::StoreFaultRow> rows;
   for (const Section& section : sections) {
@@ -329,7 +342,8 @@ TEST(CustomerCardBindings, TheWorkOrderSectionShowsTheStatusLabelOfEachRecord) {
                        {"hasMore", false},
                        {"nextId", nullptr}};
     });
-    const auto action = workOrdersCustomerAction(kit::backend::Client::create(backend->config(), backend));
+    const auto action =
+        work_orders::workOrdersCustomerAction(kit::backend::Client::create(backend->config(), backend));
     customers::testing::CustomerCardScreenWorld world("pl", {1200, 1200});
     const customers::CustomerModuleSectionArguments arguments{.customer = world.store->card->customer,
                                                               .snapshot = world.scope().record.snapshot,

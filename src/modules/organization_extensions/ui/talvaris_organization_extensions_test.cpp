@@ -1,7 +1,7 @@
 // The organization extensions page: its five cards in order, the Google Calendar card's return flag and
 // callback, the calendar's extensions button, and the calendar time-zone card (who sees it, its read, its
 // save against the revision, its refusals and a save that outlives its organization).
-#include "src/composition/talvaris_organization_extensions.h"
+#include "src/modules/organization_extensions/ui/talvaris_organization_extensions.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,12 @@
 #include "kit/ui/text.h"
 #include "src/app/app_theme.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
-#include "src/composition/talvaris_calendar_time_zone_card.h"
+#include "src/modules/organization_extensions/ui/talvaris_calendar_time_zone_card.h"
 #include "src/modules/work_orders/logic/work_order_service_schedule.h"
 #include "src/platform/module_access_decision.h"
 #include "src/testing/organization_context_test_world.h"
 
-namespace talvaris {
+namespace talvaris::organization_extensions {
 namespace {
 
 namespace find = kit::ui::find;
@@ -393,4 +393,4 @@ TEST(CalendarTimeZoneReply, ReadsStrictly) {
 }
 
 }  // namespace
-}  // namespace talvaris
+}  // namespace talvaris::organization_extensions
