@@ -49,7 +49,7 @@ std::string registryText(const kit::Json& value, std::size_t limit) {
   return std::string(value.asString());
 }
 
-kit::DateTime registryDate(const kit::Json& value) {
+kit::DateTime readRegistryDate(const kit::Json& value) {
   std::optional<kit::DateTime> parsed = kit::tryParseIso8601(registryText(value, 64));
   if (!parsed) refuse("Invalid registry date");
   return *parsed;
@@ -198,7 +198,7 @@ PartyRegistryConflict PartyRegistryConflict::fromJson(const kit::Json& json) {
   PartyRegistryConflict conflict{
       .id = std::move(*id), .candidate = PartyRegistryCandidate::fromJson(registryMap(json["candidate"]))};
   conflict.provider = providerOf(json["provider"]);
-  conflict.observedAt = registryDate(json["observedAt"]);
+  conflict.observedAt = readRegistryDate(json["observedAt"]);
   registryText(json["sourceSchema"], 160);
   return conflict;
 }
@@ -221,8 +221,8 @@ PartyRegistryState PartyRegistryState::fromJson(const kit::Json& json, const Par
     refuse("Invalid registry identity");
   }
   state.provider = providerOf(json["primaryProvider"]);
-  state.lastVerifiedAt = registryDate(json["lastVerifiedAt"]);
-  state.freshUntil = registryDate(json["freshUntil"]);
+  state.lastVerifiedAt = readRegistryDate(json["lastVerifiedAt"]);
+  state.freshUntil = readRegistryDate(json["freshUntil"]);
   registryText(json["addressMeaning"], 64);
   for (const kit::Json& element : conflicts.elements()) {
     state.conflicts.push_back(PartyRegistryConflict::fromJson(registryMap(element)));
