@@ -9,8 +9,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "kit/core/errors.h"
+#include "kit/media/codec/image_orientation.h"
+#include "kit/media/codec/jpeg_reader.h"
+#include "kit/media/codec/png_reader.h"
+#include "kit/media/codec/png_writer.h"
 #include "kit/qt/qt_image_convert.h"
 
 namespace kit::qt {
@@ -79,16 +84,28 @@ media::Image QtImageCodec::decode(const std::string& bytes, const media::DecodeO
                         std::to_string(stored.height()) + " pixels, over the limit of " +
                         std::to_string(options.maxPixels));
   }
+  // JPEG and PNG are decoded by kit's own readers straight to the target; Qt reads the other formats.
+  const bool jpeg = reader.format() == "jpeg";
+  const bool png = reader.format() == "png";
+  const int orientation = jpeg && options.applyOrientation ? media::jpegOrientation(bytes) : 1;
   reader.setAutoTransform(options.applyOrientation);
-  bool swapsSides =
-      options.applyOrientation && (reader.transformation() & QImageIOHandler::TransformationRotate90);
+  const bool swapsSides =
+      jpeg ? media::orientationSwapsSides(orientation)
+           : options.applyOrientation && (reader.transformation() & QImageIOHandler::TransformationRotate90);
   QSize oriented = swapsSides ? stored.transposed() : stored;
   QSize target = targetSize(oriented, options);
   if (std::uint64_t(target.width()) * std::uint64_t(target.height()) > options.maxPixels) {
     throw ArgumentError("the target size is over the pixel limit");
   }
-  // The reader scales the stored image, then turns it.
-  if (target != oriented) reader.setScaledSize(swapsSides ? target.transposed() : target);
+  // The stored image is scaled, then turned.
+  const QSize storedTarget = swapsSides ? target.transposed() : target;
+  if (png) return media::decodePng(bytes, storedTarget.width(), storedTarget.height());
+  if (jpeg) {
+    if (std::optional<media::Image> image =
+            media::decodeJpeg(bytes, storedTarget.width(), storedTarget.height()))
+      return media::orientedImage(std::move(*image), orientation);
+  }
+  if (target != oriented) reader.setScaledSize(storedTarget);
   QImage image = reader.read();
   if (image.isNull()) throw FormatError("cannot decode the image: " + reader.errorString().toStdString());
   // A header's size need not be the decoded one (a GIF's frame inside a larger screen): the limit also
@@ -102,33 +119,22 @@ media::Image QtImageCodec::decode(const std::string& bytes, const media::DecodeO
 }
 
 std::string QtImageCodec::encode(const media::Image& image, const media::EncodeOptions& options) {
+  if (options.format == media::ImageFormat::png) return media::encodePng(image, options);
   QImage source = toQImage(image);
   QByteArray out;
   QBuffer buffer(&out);
   buffer.open(QIODevice::WriteOnly);
-  bool jpeg = options.format == media::ImageFormat::jpeg;
-  QImageWriter writer(&buffer, jpeg ? "jpeg" : "png");
-  if (jpeg) {
-    if (options.quality < 1 || options.quality > 100) throw ArgumentError("JPEG quality must be 1..100");
-    writer.setQuality(options.quality);
-    // JPEG has no alpha: composite on white rather than on whatever the dropped channel leaves.
-    QImage flat(source.size(), QImage::Format_RGB888);
-    flat.fill(Qt::white);
-    {
-      QPainter painter(&flat);
-      painter.drawImage(0, 0, source);
-    }
-    source = flat;
-  } else if (options.fast) {
-    // Qt's PNG writer takes the quality as the inverse of zlib's level: 90 and above is level 1. An opaque
-    // image is written without its alpha channel.
-    writer.setQuality(90);
-    bool opaque = true;
-    for (std::size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
-    if (opaque) source = source.convertToFormat(QImage::Format_RGB888);
+  QImageWriter writer(&buffer, "jpeg");
+  if (options.quality < 1 || options.quality > 100) throw ArgumentError("JPEG quality must be 1..100");
+  writer.setQuality(options.quality);
+  // JPEG has no alpha: composite on white rather than on whatever the dropped channel leaves.
+  QImage flat(source.size(), QImage::Format_RGB888);
+  flat.fill(Qt::white);
+  {
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, source);
   }
-  if (!writer.write(source))
-    throw StateError("cannot encode the image: " + writer.errorString().toStdString());
+  if (!writer.write(flat)) throw StateError("cannot encode the image: " + writer.errorString().toStdString());
   return std::string(out.constData(), static_cast<std::size_t>(out.size()));
 }
 

@@ -3,11 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <unistd.h>
+
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "kit/core/errors.h"
+#include "kit/os/testing/command_output.h"
 
 namespace kit::qt {
 namespace {
@@ -164,6 +173,94 @@ TEST(QtImageCodec, AppliesTheOrientationTagBeforeTheTargetSize) {
   EXPECT_EQ(stored.width, 40);
   EXPECT_EQ(stored.height, 20);
   EXPECT_TRUE(isReddish(stored.pixelAt(2, 10)));
+}
+
+// JPEG is decoded at the smallest of the decoder's M/8 sizes that covers the target, then averaged to it:
+// the result has exactly the target size and its halves where they were.
+TEST(QtImageCodec, DecodesJpegStraightToEveryTargetSize) {
+  QtImageCodec codec;
+  const std::string jpeg = codec.encode(halves(257, 130), {.format = ImageFormat::jpeg, .quality = 95});
+  struct Case {
+    int targetWidth, width, height;
+  };
+  // 32 from 1/8 (33 wide); 100 from 4/8 (129); 200 from 7/8 (225); own size; enlarged.
+  for (const Case& c : {Case{32, 32, 16}, Case{100, 100, 51}, Case{200, 200, 101}, Case{257, 257, 130},
+                        Case{300, 300, 152}}) {
+    SCOPED_TRACE(c.targetWidth);
+    const Image image = codec.decode(jpeg, {.targetWidth = c.targetWidth});
+    EXPECT_EQ(image.width, c.width);
+    EXPECT_EQ(image.height, c.height);
+    EXPECT_TRUE(isReddish(image.pixelAt(1, c.height / 2)));
+    EXPECT_TRUE(isBluish(image.pixelAt(c.width - 2, c.height / 2)));
+    EXPECT_TRUE(isReddish(image.pixelAt(c.width / 2 - 2, 0)));
+    EXPECT_TRUE(isBluish(image.pixelAt(c.width / 2 + 2, c.height - 1)));
+  }
+}
+
+// PNG kinds that ImageMagick writes (palette, grey, grey with alpha, 16 bits, transparency, interlaced) read
+// by kit's row reader as Qt's own reader reads them; the written PNG passes pngcheck.
+TEST(QtImageCodec, ReadsEveryPngKindAsQtDoes) {
+  QtImageCodec codec;
+  Image source{40, 24, {}};
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      source.rgba.insert(
+          source.rgba.end(),
+          {static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(y * 10),
+           static_cast<std::uint8_t>(x < 20 ? 200 : 30), static_cast<std::uint8_t>(x < 10 ? 128 : 255)});
+    }
+  }
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kit-png-kinds-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string base = (folder / "base.png").string();
+  std::ofstream(base, std::ios::binary) << codec.encode(source, {});
+  const auto [checked, checkStatus] = kit::testing::commandOutput("pngcheck " + base);
+  EXPECT_EQ(checkStatus, 0) << checked;
+  struct Case {
+    const char* name;
+    const char* options;
+  };
+  const Case cases[] = {
+      {"palette", "PNG8:"},
+      {"grey 16 bits", "-colorspace Gray -define png:bit-depth=16 -define png:color-type=0 PNG:"},
+      {"grey with alpha", "-colorspace Gray -define png:color-type=4 PNG:"},
+      {"RGB 16 bits", "-alpha off -define png:bit-depth=16 -define png:color-type=2 PNG:"},
+      {"RGBA interlaced", "-interlace PNG -define png:color-type=6 PNG:"},
+      {"RGB with a transparent colour", "-alpha off -transparent black -define png:color-type=2 PNG:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string converted = (folder / "kind.png").string();
+    std::string command = std::string("convert ") + base + " -define png:exclude-chunks=all ";
+    const std::string options = c.options;
+    const std::size_t split = options.rfind(' ');
+    command += (split == std::string::npos ? "" : options.substr(0, split)) + " " +
+               options.substr(split == std::string::npos ? 0 : split + 1) + converted;
+    const auto [out, status] = kit::testing::commandOutput(command);
+    ASSERT_EQ(status, 0) << out;
+    std::ifstream in(converted, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const Image mine = codec.decode(bytes.str(), {});
+    QImage theirs = QImage::fromData(QByteArray::fromStdString(bytes.str()), "png")
+                        .convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_EQ(mine.width, theirs.width());
+    ASSERT_EQ(mine.height, theirs.height());
+    int worst = 0;
+    for (int y = 0; y < mine.height; ++y) {
+      const uchar* line = theirs.constScanLine(y);
+      for (int i = 0; i < mine.width * 4; ++i) {
+        // A fully transparent pixel's colour is not compared.
+        if (line[(i / 4) * 4 + 3] == 0) continue;
+        worst = std::max(
+            worst, std::abs(int(mine.rgba[std::size_t(y) * std::size_t(mine.width) * 4 + std::size_t(i)]) -
+                            int(line[i])));
+      }
+    }
+    EXPECT_LE(worst, 1) << "16-bit samples may round one step apart";
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(QtImageCodec, PngRoundTripKeepsEveryPixelAndJpegStaysClose) {
