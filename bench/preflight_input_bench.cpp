@@ -1,5 +1,6 @@
 // The preflight's input against references in the same run: reading two 8 MiB files into the tool input
-// (each file streamed into its source, then SHA-256 and Base64 into the input object) against OpenSSL's
+// (each file's 64 KiB chunks read from a stream by kit's announced-file reader into its source, then SHA-256
+// and Base64 in one pass over the chunks into the input object) against OpenSSL's
 // bare EVP_EncodeBlock plus SHA256 of the same bytes into a buffer of their own (goal: at most 1.3×), and
 // against coreutils' `base64` plus `sha256sum` on the two files (goal: no slower). Each benchmark reports
 // both times and their ratio as counters.
@@ -18,6 +19,9 @@
 #include <openssl/sha.h>
 
 #include "bench/thread_cpu_clock.h"
+#include "kit/async/manual_event_loop.h"
+#include "kit/async/stream.h"
+#include "kit/os/announced_file_reader.h"
 #include "src/tools/dxf_step_preflight/preflight_model.h"
 
 namespace {
@@ -44,12 +48,25 @@ std::vector<std::string> chunksOf(const std::string& file) {
   return chunks;
 }
 
-// The chunks kept and joined once into the source, as the form's read does.
-preflight::PreflightSource streamed(const std::string& name, const std::vector<std::string>& chunks) {
-  std::string bytes;
-  bytes.reserve(kFileBytes);
-  for (const std::string& chunk : chunks) bytes += chunk;
-  return preflight::PreflightSource(name, std::move(bytes));
+// A picked file whose stream holds the chunks (made before the timing, as the picker's reads of the disk
+// would be).
+kit::PickedFile pickedFile(const std::string& name, const std::vector<std::string>& chunks) {
+  kit::StreamController<std::string> controller;
+  for (const std::string& chunk : chunks) controller.add(chunk);
+  controller.close();
+  return kit::PickedFile{
+      .name = name, .size = kFileBytes, .openRead = [stream = controller.stream()] { return stream; }};
+}
+
+// The file read as the form reads it: kit's announced-file reader over the stream, the source kept in the
+// chunks it delivered.
+preflight::PreflightSource streamed(kit::PickedFile file) {
+  kit::ManualEventLoop loop;
+  const std::string name = file.name;
+  kit::Future<kit::PickedFileChunks> read =
+      kit::readAnnouncedFileChunks(std::move(file), [] { return true; });
+  loop.runUntilIdle();
+  return preflight::PreflightSource(name, std::move(*read.value().chunks));
 }
 
 void BM_InputAgainstOpenSslBase64AndSha256(benchmark::State& state) {
@@ -57,10 +74,11 @@ void BM_InputAgainstOpenSslBase64AndSha256(benchmark::State& state) {
   const std::vector<std::string> dxfChunks = chunksOf(dxf), stepChunks = chunksOf(step);
   double input = 0, bare = 0;
   for (auto _ : state) {
+    kit::PickedFile dxfFile = pickedFile("plate.dxf", dxfChunks),
+                    stepFile = pickedFile("plate.step", stepChunks);
     const double inputStart = threadCpuMicros();
-    const kit::Json built =
-        preflight::makePreflightInput(streamed("plate.dxf", dxfChunks), preflight::defaultPreflightOptions(),
-                                      streamed("plate.step", stepChunks));
+    const kit::Json built = preflight::makePreflightInput(
+        streamed(std::move(dxfFile)), preflight::defaultPreflightOptions(), streamed(std::move(stepFile)));
     benchmark::DoNotOptimize(built["sources"]["step"]["sha256"].asString().size());
     input += threadCpuMicros() - inputStart;
 
@@ -96,10 +114,11 @@ void BM_InputAgainstCoreutils(benchmark::State& state) {
                               " && base64 plate.step > /dev/null && sha256sum plate.step > /dev/null";
   double input = 0, tools = 0;
   for (auto _ : state) {
+    kit::PickedFile dxfFile = pickedFile("plate.dxf", dxfChunks),
+                    stepFile = pickedFile("plate.step", stepChunks);
     const auto inputStart = std::chrono::steady_clock::now();
-    const kit::Json built =
-        preflight::makePreflightInput(streamed("plate.dxf", dxfChunks), preflight::defaultPreflightOptions(),
-                                      streamed("plate.step", stepChunks));
+    const kit::Json built = preflight::makePreflightInput(
+        streamed(std::move(dxfFile)), preflight::defaultPreflightOptions(), streamed(std::move(stepFile)));
     benchmark::DoNotOptimize(built["sources"]["dxf"]["sha256"].asString().size());
     input += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - inputStart).count();
 

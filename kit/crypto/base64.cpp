@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "kit/core/errors.h"
 
 namespace kit {
@@ -44,10 +48,65 @@ constexpr PairTable pairsOf(std::string_view alphabet) {
 constexpr PairTable kStandardPairs = pairsOf(kStandard);
 constexpr PairTable kUrlPairs = pairsOf(kUrl);
 
+#if defined(__x86_64__)
+// 24 bytes to 32 characters per step with AVX2 (the reshuffle and translation of Muła and Lemire's
+// "Faster Base64 Encoding and Decoding Using AVX2 Instructions"), while a 32-byte load at data + i - 4 stays
+// inside the data. Returns the bytes it took, a multiple of 3; the caller encodes the rest.
+__attribute__((target("avx2"))) std::size_t encodeAvx2(const unsigned char* data, std::size_t size, bool url,
+                                                       char* out) {
+  std::size_t i = 24;  // the first load needs 4 bytes before its group: the caller's loop writes the first 24
+  if (size < 28 + i) return 0;
+  // Per 6-bit value: the offset to its character, chosen by range (0..25, 26..51, 52..61, 62, 63).
+  const __m256i offsets =
+      url ? _mm256_setr_epi8(65, 71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, -17, 32, 0, 0, 65, 71, -4, -4,
+                             -4, -4, -4, -4, -4, -4, -4, -4, -17, 32, 0, 0)
+          : _mm256_setr_epi8(65, 71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, -19, -16, 0, 0, 65, 71, -4, -4,
+                             -4, -4, -4, -4, -4, -4, -4, -4, -19, -16, 0, 0);
+  const __m256i shuffle = _mm256_set_epi8(10, 11, 9, 10, 7, 8, 6, 7, 4, 5, 3, 4, 1, 2, 0, 1, 14, 15, 13, 14,
+                                          11, 12, 10, 11, 8, 9, 7, 8, 5, 6, 4, 5);
+  for (; i + 28 <= size; i += 24) {
+    // Lane 0 holds bytes i..i+11 at its positions 4..15, lane 1 bytes i+12..i+23 at its positions 0..11.
+    __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i - 4));
+    in = _mm256_shuffle_epi8(in, shuffle);
+    const __m256i t0 = _mm256_and_si256(in, _mm256_set1_epi32(0x0FC0FC00));
+    const __m256i t1 = _mm256_mulhi_epu16(t0, _mm256_set1_epi32(0x04000040));
+    const __m256i t2 = _mm256_and_si256(in, _mm256_set1_epi32(0x003F03F0));
+    const __m256i t3 = _mm256_mullo_epi16(t2, _mm256_set1_epi32(0x01000010));
+    const __m256i values = _mm256_or_si256(t1, t3);
+    __m256i range = _mm256_subs_epu8(values, _mm256_set1_epi8(51));
+    range = _mm256_sub_epi8(range, _mm256_cmpgt_epi8(values, _mm256_set1_epi8(25)));
+    const __m256i text = _mm256_add_epi8(values, _mm256_shuffle_epi8(offsets, range));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (i / 3) * 4), text);
+  }
+  return i;
+}
+
+bool hasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
 // Writes the encodedSize(size, pad) characters of the text to `out`.
 void encodeTo(const unsigned char* data, std::size_t size, std::string_view alphabet, bool pad, char* out) {
   const PairTable& pairs = alphabet == kStandard ? kStandardPairs : kUrlPairs;
   std::size_t i = 0;
+#if defined(__x86_64__)
+  if (hasAvx2()) {
+    const std::size_t vectored = encodeAvx2(data, size, alphabet != kStandard, out);
+    if (vectored > 0) {
+      // The first 24 bytes, which the vector loop leaves (its loads reach 4 bytes back).
+      for (; i < 24; i += 3) {
+        const std::uint32_t group =
+            (std::uint32_t{data[i]} << 16) | (std::uint32_t{data[i + 1]} << 8) | data[i + 2];
+        std::memcpy(out + i / 3 * 4, pairs[group >> 12].data(), 2);
+        std::memcpy(out + i / 3 * 4 + 2, pairs[group & 0xFFF].data(), 2);
+      }
+      i = vectored;
+      out += vectored / 3 * 4;
+    }
+  }
+#endif
   for (; i + 3 <= size; i += 3, out += 4) {
     const std::uint32_t group =
         (std::uint32_t{data[i]} << 16) | (std::uint32_t{data[i + 1]} << 8) | data[i + 2];

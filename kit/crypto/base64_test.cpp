@@ -22,6 +22,24 @@ const Vector kRfcVectors[] = {{"", ""},
                               {"fooba", "Zm9vYmE="},
                               {"foobar", "Zm9vYmFy"}};
 
+// Six bits at a time, the way the RFC describes it.
+std::string plainEncode(std::string_view bytes, bool url) {
+  const char* alphabet = url ? "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"
+                             : "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  const std::size_t bits = bytes.size() * 8;
+  for (std::size_t at = 0; at < bits; at += 6) {
+    unsigned value = 0;
+    for (std::size_t bit = at; bit < at + 6; ++bit) {
+      const bool set = bit < bits && (static_cast<unsigned char>(bytes[bit / 8]) >> (7 - bit % 8) & 1);
+      value = value << 1 | (set ? 1 : 0);
+    }
+    out += alphabet[value];
+  }
+  while (out.size() % 4 != 0) out += '=';
+  return out;
+}
+
 std::string unpadded(std::string text) {
   while (!text.empty() && text.back() == '=') text.pop_back();
   return text;
@@ -66,10 +84,11 @@ TEST(Base64, EveryByteValueRoundTrips) {
   EXPECT_EQ(kit::base64UrlDecode(kit::base64UrlEncode(bytes)), bytes);
 }
 
-// Encoding into a caller's buffer writes exactly the announced length, for every tail, and the same text.
+// Encoding into a caller's buffer writes exactly the announced length, for every length up to 300 (past the
+// vector steps of 24 bytes and every tail after them), the text the RFC gives, in both alphabets.
 TEST(Base64, EncodesIntoABufferOfExactlyTheAnnouncedLength) {
   std::string bytes;
-  for (int i = 0; i < 40; ++i) bytes.push_back(static_cast<char>(i * 37 + 251));
+  for (int i = 0; i < 300; ++i) bytes.push_back(static_cast<char>((i * 7919 + 251) >> (i % 5)));
   for (std::size_t length = 0; length <= bytes.size(); ++length) {
     SCOPED_TRACE(length);
     const std::string_view part(bytes.data(), length);
@@ -78,7 +97,8 @@ TEST(Base64, EncodesIntoABufferOfExactlyTheAnnouncedLength) {
     kit::base64EncodeTo(part, buffer.data());
     EXPECT_EQ(buffer.back(), '#') << "wrote past the announced length";
     buffer.pop_back();
-    EXPECT_EQ(buffer, kit::base64Encode(part));
+    EXPECT_EQ(buffer, plainEncode(part, false));
+    EXPECT_EQ(kit::base64UrlEncode(part, true), plainEncode(part, true));
     EXPECT_EQ(kit::base64Decode(buffer), part);
   }
 }

@@ -8,18 +8,19 @@
 
 namespace kit {
 
-Future<PickedFileRead> readAnnouncedFile(PickedFile file, std::function<bool()> stillWanted) {
-  if (!file.openRead || file.size < 1) co_return PickedFileRead{};
+Future<PickedFileChunks> readAnnouncedFileChunks(PickedFile file, std::function<bool()> stillWanted) {
+  if (!file.openRead || file.size < 1) co_return PickedFileChunks{};
   struct Reading {
-    std::string bytes;
+    std::vector<std::string> chunks;
+    std::uint64_t read = 0;
     std::uint64_t announced = 0;
     std::function<bool()> stillWanted;
-    Completer<PickedFileRead> done;
+    Completer<PickedFileChunks> done;
     Subscription subscription;
-    void finish(PickedFileRead result) {
+    void finish(PickedFileChunks result) {
       if (done.isCompleted()) return;
       subscription.cancel();
-      bytes.clear();
+      chunks.clear();
       done.complete(std::move(result));
     }
   };
@@ -31,31 +32,44 @@ Future<PickedFileRead> readAnnouncedFile(PickedFile file, std::function<bool()> 
       [weak](const std::string& chunk) {
         auto r = weak.lock();
         if (!r || r->done.isCompleted()) return;
-        r->bytes += chunk;
+        r->read += chunk.size();
+        if (r->read <= r->announced) r->chunks.push_back(chunk);
         if (r->stillWanted && !r->stillWanted()) {
-          r->finish(PickedFileRead{.bytes = std::nullopt, .abandoned = true});
-        } else if (r->bytes.size() > r->announced) {
-          r->finish(PickedFileRead{});
+          r->finish(PickedFileChunks{.chunks = std::nullopt, .abandoned = true});
+        } else if (r->read > r->announced) {
+          r->finish(PickedFileChunks{});
         }
       },
       [weak](std::exception_ptr) {
-        if (auto r = weak.lock()) r->finish(PickedFileRead{});
+        if (auto r = weak.lock()) r->finish(PickedFileChunks{});
       },
       [weak] {
         auto r = weak.lock();
         if (!r || r->done.isCompleted()) return;
-        if (r->bytes.size() != r->announced) {
-          r->finish(PickedFileRead{});
+        if (r->read != r->announced) {
+          r->finish(PickedFileChunks{});
           return;
         }
-        PickedFileRead read{.bytes = std::move(r->bytes), .abandoned = false};
+        PickedFileChunks read{.chunks = std::move(r->chunks), .abandoned = false};
         r->subscription.cancel();
         r->done.complete(std::move(read));
       });
-  Future<PickedFileRead> done = reading->done.future();
-  PickedFileRead read = co_await done;
+  Future<PickedFileChunks> done = reading->done.future();
+  PickedFileChunks read = co_await done;
   reading->subscription.cancel();
   co_return read;
+}
+
+Future<PickedFileRead> readAnnouncedFile(PickedFile file, std::function<bool()> stillWanted) {
+  const std::uint64_t announced = file.size;
+  Future<PickedFileChunks> reading = readAnnouncedFileChunks(std::move(file), std::move(stillWanted));
+  PickedFileChunks read = co_await reading;
+  if (!read.chunks) co_return PickedFileRead{.bytes = std::nullopt, .abandoned = read.abandoned};
+  // Joined once into a buffer of the announced size (which the chunks have been checked to match).
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(announced));
+  for (const std::string& chunk : *read.chunks) bytes += chunk;
+  co_return PickedFileRead{.bytes = std::move(bytes), .abandoned = false};
 }
 
 std::string lowerExtensionOf(const std::string& fileName) {

@@ -8,11 +8,15 @@
 //   PickedFileRead read = co_await readAnnouncedFile(*file, std::move(wanted));
 //   if (read.abandoned) co_return;
 //   if (!read.bytes) throw MyFailure("invalid_file");
+//
+// readAnnouncedFileChunks gives the chunks as the stream delivered them, for a caller that passes the
+// bytes on without joining them (a hash and an encoder run over the chunks).
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kit/async/future.h"
 #include "kit/os/file_picker.h"
@@ -25,6 +29,13 @@ struct PickedFileRead {
 };
 
 Future<PickedFileRead> readAnnouncedFile(PickedFile file, std::function<bool()> stillWanted);
+
+struct PickedFileChunks {
+  std::optional<std::vector<std::string>> chunks;  // none: refused
+  bool abandoned = false;
+};
+
+Future<PickedFileChunks> readAnnouncedFileChunks(PickedFile file, std::function<bool()> stillWanted);
 
 // The part of a file name after its last ".", in lower case ("" without a dot).
 std::string lowerExtensionOf(const std::string& fileName);

@@ -1,5 +1,5 @@
-// The exact reader of a picked file: it stops at the announced size, refuses a short or a long file and a
-// read error, and lets go when the caller no longer wants the file.
+// The exact reader of a picked file, joined or in its chunks: it stops at the announced size, refuses a short
+// or a long file and a read error, and lets go when the caller no longer wants the file.
 #include "kit/os/announced_file_reader.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +47,13 @@ TEST(ReadAnnouncedFile, ReadsExactlyTheAnnouncedBytes) {
     ASSERT_TRUE(read.hasValue());
     EXPECT_EQ(read.value().bytes, c.bytes);
     EXPECT_FALSE(read.value().abandoned);
+    // The chunks as delivered, under the same rules.
+    Future<PickedFileChunks> chunks =
+        readAnnouncedFileChunks(fileOf(c.announced, c.chunks, c.fails), [] { return true; });
+    loop.runUntilIdle();
+    ASSERT_TRUE(chunks.hasValue());
+    EXPECT_EQ(chunks.value().chunks.has_value(), c.bytes.has_value());
+    if (c.bytes) EXPECT_EQ(*chunks.value().chunks, c.chunks);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "kit/crypto/base64.h"
+#include "kit/crypto/hashed_base64.h"
 #include "kit/crypto/sha256.h"
 #include "kit/json/filled_text.h"
 #include "kit/text/case_mapping.h"
@@ -300,20 +301,37 @@ bool validPreflightFileName(std::string_view name, std::string_view kind) {
   return false;
 }
 
+PreflightSource::PreflightSource(std::string name, std::string bytes)
+    : PreflightSource(std::move(name), std::vector<std::string>{std::move(bytes)}) {}
+
+PreflightSource::PreflightSource(std::string name, std::vector<std::string> chunks) : name_(std::move(name)) {
+  for (const std::string& chunk : chunks) size_ += static_cast<std::int64_t>(chunk.size());
+  chunks_ = std::make_shared<const std::vector<std::string>>(std::move(chunks));
+}
+
+std::string PreflightSource::bytes() const {
+  std::string joined;
+  joined.reserve(static_cast<std::size_t>(size_));
+  for (const std::string& chunk : *chunks_) joined += chunk;
+  return joined;
+}
+
 Json PreflightSource::toJson() const {
+  std::string sha256;
+  Json text = kit::json::filledText(
+      kit::base64EncodedSize(static_cast<std::size_t>(size_)),
+      [this, &sha256](char* out) { sha256 = kit::base64EncodeToHashing(*chunks_, out); });
   return kit::JsonObjectBuilder()
       .set("safeFileName", name_)
-      .set("byteLength", static_cast<std::int64_t>(bytes_->size()))
-      .set("sha256", kit::sha256Hex(std::string_view(*bytes_)))
-      .set("bytesBase64",
-           kit::json::filledText(kit::base64EncodedSize(bytes_->size()),
-                                 [this](char* out) { kit::base64EncodeTo(std::string_view(*bytes_), out); }))
+      .set("byteLength", size_)
+      .set("sha256", std::move(sha256))
+      .set("bytesBase64", std::move(text))
       .build();
 }
 
 std::optional<std::string> PreflightSource::issue(std::string_view kind) const {
   if (!validPreflightFileName(name_, kind)) return "fileName";
-  if (bytes_->empty() || static_cast<std::int64_t>(bytes_->size()) > kPreflightFileLimit) return "fileLimit";
+  if (size_ == 0 || size_ > kPreflightFileLimit) return "fileLimit";
   return std::nullopt;
 }
 

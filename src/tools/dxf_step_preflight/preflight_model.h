@@ -45,13 +45,16 @@ struct PreflightKind {
 };
 std::span<const PreflightKind> preflightKinds();
 
-// One picked file: its name as the picker reports it and an unmodifiable copy of its bytes.
+// One picked file: its name as the picker reports it and an unmodifiable copy of its bytes, kept in the
+// chunks the picker's stream delivered (the input's Base64 and SHA-256 run over them, never a joined copy).
 class PreflightSource {
  public:
-  PreflightSource(std::string name, std::string bytes)
-      : name_(std::move(name)), bytes_(std::make_shared<const std::string>(std::move(bytes))) {}
+  PreflightSource(std::string name, std::string bytes);
+  PreflightSource(std::string name, std::vector<std::string> chunks);
   const std::string& name() const { return name_; }
-  const std::string& bytes() const { return *bytes_; }
+  std::int64_t size() const { return size_; }
+  // The bytes joined (a copy).
+  std::string bytes() const;
   // {safeFileName, byteLength, sha256, bytesBase64}.
   kit::Json toJson() const;
   // "fileName" when the name fails the check of `kind`, "fileLimit" for 0 or more than 8 MiB, else none.
@@ -59,7 +62,8 @@ class PreflightSource {
 
  private:
   std::string name_;
-  std::shared_ptr<const std::string> bytes_;
+  std::shared_ptr<const std::vector<std::string>> chunks_;
+  std::int64_t size_ = 0;
 };
 
 // The file-name check of a kind ("dxf" or "step").

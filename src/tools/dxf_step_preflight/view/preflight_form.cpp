@@ -150,10 +150,10 @@ class PreflightFormState final : public kit::ui::ConsumerState<PreflightForm> {
           throw PickRefused{"fileLimit"};
         if (!file->openRead) throw PickRefused{"read"};
         const std::string name = file->name;
-        kit::PickedFileRead read = co_await kit::readAnnouncedFile(std::move(*file), current);
+        kit::PickedFileChunks read = co_await kit::readAnnouncedFileChunks(std::move(*file), current);
         if (!read.abandoned && current()) {
-          if (!read.bytes) throw PickRefused{"read"};
-          PreflightSource picked(name, std::move(*read.bytes));
+          if (!read.chunks) throw PickRefused{"read"};
+          PreflightSource picked(name, std::move(*read.chunks));
           if (std::optional<std::string> issue = picked.issue(kind)) throw PickRefused{*issue};
           source.emplace(std::move(picked));
         }
