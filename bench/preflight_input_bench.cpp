@@ -66,7 +66,7 @@ preflight::PreflightSource streamed(kit::PickedFile file) {
   kit::Future<kit::PickedFileChunks> read =
       kit::readAnnouncedFileChunks(std::move(file), [] { return true; });
   loop.runUntilIdle();
-  return preflight::PreflightSource(name, std::move(*read.value().chunks));
+  return preflight::PreflightSource(name, read.value().chunks);
 }
 
 void BM_InputAgainstOpenSslBase64AndSha256(benchmark::State& state) {

@@ -7,6 +7,8 @@
 // A single-subscription stream takes one listener and keeps events added before it listens; a broadcast
 // stream takes any number and delivers to those listening when the event is added. Events go out in
 // microtasks (asynchronous mode) or at once (synchronous mode). A Subscription cancels itself when destroyed.
+// A single-subscription stream's listener may take its events (StreamListener::onTaken): each value is moved
+// out of the stream to it instead of copied (large chunks of a file).
 #pragma once
 
 #include <cstdint>
@@ -62,6 +64,8 @@ struct StreamListener {
   std::function<void(const T&)> onData;
   std::function<void(std::exception_ptr)> onError;  // when empty, errors go to the loop's error handler
   std::function<void()> onDone;
+  // On a single-subscription stream, instead of onData: the value moved to the listener.
+  std::function<void(T&&)> onTaken;
 };
 
 enum class StreamMode { singleSubscription, broadcast };
@@ -89,8 +93,8 @@ class StreamCore : public std::enable_shared_from_this<StreamCore<T>> {
   bool closed_ = false;
 
  private:
-  void deliver(const std::vector<std::uint64_t>& to, const Event& event);
-  void deliverOne(std::uint64_t id, const Event& event);
+  void deliver(const std::vector<std::uint64_t>& to, Event& event);
+  void deliverOne(std::uint64_t id, Event& event);
 
   StreamMode mode_;
   StreamDelivery delivery_;
@@ -130,7 +134,7 @@ class Stream {
   [[nodiscard]] Subscription listen(std::function<void(const T&)> onData,
                                     std::function<void(std::exception_ptr)> onError = {},
                                     std::function<void()> onDone = {}) const {
-    return listen(StreamListener<T>{std::move(onData), std::move(onError), std::move(onDone)});
+    return listen(StreamListener<T>{std::move(onData), std::move(onError), std::move(onDone), {}});
   }
   [[nodiscard]] Subscription listen(StreamListener<T> listener) const {
     if (!core_) return {};
@@ -248,23 +252,28 @@ void detail::StreamCore<T>::add(Event event) {
   }
   // Events already added reach their listeners even when the controller goes before the microtask runs.
   EventLoop::current().postMicrotask([core = this->shared_from_this(), to = std::move(to),
-                                      event = std::move(event)] { core->deliver(to, event); });
+                                      event = std::move(event)]() mutable { core->deliver(to, event); });
 }
 
 template <class T>
-void detail::StreamCore<T>::deliver(const std::vector<std::uint64_t>& to, const Event& event) {
+void detail::StreamCore<T>::deliver(const std::vector<std::uint64_t>& to, Event& event) {
   auto keepAlive = this->shared_from_this();
   for (std::uint64_t id : to) deliverOne(id, event);
 }
 
 template <class T>
-void detail::StreamCore<T>::deliverOne(std::uint64_t id, const Event& event) {
+void detail::StreamCore<T>::deliverOne(std::uint64_t id, Event& event) {
   auto it = listeners_.find(id);
   if (it == listeners_.end()) return;
   switch (event.index()) {
     case 0: {
-      auto onData = it->second.onData;  // the listener may cancel itself while it runs
-      if (onData) onData(std::get<0>(event));
+      // The listener may cancel itself while it runs. Only a single subscription's one listener takes.
+      if (it->second.onTaken && mode_ == StreamMode::singleSubscription) {
+        auto onTaken = it->second.onTaken;
+        onTaken(std::move(std::get<0>(event)));
+      } else if (auto onData = it->second.onData) {
+        onData(std::get<0>(event));
+      }
       break;
     }
     case 1: {

@@ -28,6 +28,36 @@ TEST(Stream, SingleSubscriptionKeepsEventsUntilItsListenerComes) {
   EXPECT_THROW((void)controller.stream().listen([](const int&) {}), kit::StateError);
 }
 
+// A single subscription's listener takes the values, buffered or added later, without a copy: the
+// stream's own values are left empty. A broadcast stream copies to each listener even when asked to hand
+// over.
+TEST(Stream, ASingleSubscriptionsListenerTakesItsValues) {
+  kit::ManualEventLoop loop;
+  kit::StreamController<std::vector<int>> single;
+  single.add({1, 2});
+  std::vector<std::vector<int>> taken;
+  auto sub = single.stream().listen(kit::StreamListener<std::vector<int>>{
+      .onData = [](const std::vector<int>&) { FAIL() << "copied"; },
+      .onTaken = [&](std::vector<int>&& v) { taken.push_back(std::move(v)); }});
+  single.add({3});
+  loop.runUntilIdle();
+  EXPECT_EQ(taken, (std::vector<std::vector<int>>{{1, 2}, {3}}));
+
+  kit::StreamController<std::vector<int>> broadcast(kit::StreamMode::broadcast);
+  std::vector<std::vector<int>> a, b;
+  const auto listener = [](std::vector<std::vector<int>>& into) {
+    return kit::StreamListener<std::vector<int>>{
+        .onData = [&into](const std::vector<int>& v) { into.push_back(v); },
+        .onTaken = [](std::vector<int>&&) { FAIL() << "a broadcast value taken"; }};
+  };
+  auto subA = broadcast.stream().listen(listener(a));
+  auto subB = broadcast.stream().listen(listener(b));
+  broadcast.add({4});
+  loop.runUntilIdle();
+  EXPECT_EQ(a, (std::vector<std::vector<int>>{{4}}));
+  EXPECT_EQ(b, a);
+}
+
 TEST(Stream, BroadcastDeliversToThoseListeningWhenTheEventWasAdded) {
   kit::ManualEventLoop loop;
   kit::StreamController<std::string> controller(kit::StreamMode::broadcast);

@@ -28,32 +28,42 @@ Future<PickedFileChunks> readAnnouncedFileChunks(PickedFile file, std::function<
   reading->announced = file.size;
   reading->stillWanted = std::move(stillWanted);
   const std::weak_ptr<Reading> weak = reading;
-  reading->subscription = file.openRead().listen(
-      [weak](const std::string& chunk) {
-        auto r = weak.lock();
-        if (!r || r->done.isCompleted()) return;
-        r->read += chunk.size();
-        if (r->read <= r->announced) r->chunks.push_back(chunk);
-        if (r->stillWanted && !r->stillWanted()) {
-          r->finish(PickedFileChunks{.chunks = std::nullopt, .abandoned = true});
-        } else if (r->read > r->announced) {
-          r->finish(PickedFileChunks{});
-        }
-      },
-      [weak](std::exception_ptr) {
-        if (auto r = weak.lock()) r->finish(PickedFileChunks{});
-      },
-      [weak] {
-        auto r = weak.lock();
-        if (!r || r->done.isCompleted()) return;
-        if (r->read != r->announced) {
-          r->finish(PickedFileChunks{});
-          return;
-        }
-        PickedFileChunks read{.chunks = std::move(r->chunks), .abandoned = false};
-        r->subscription.cancel();
-        r->done.complete(std::move(read));
-      });
+  const auto onChunk = [weak](std::string&& chunk) {
+    auto r = weak.lock();
+    if (!r || r->done.isCompleted()) return;
+    r->read += chunk.size();
+    if (r->read <= r->announced) r->chunks.push_back(std::move(chunk));
+    if (r->stillWanted && !r->stillWanted()) {
+      r->finish(PickedFileChunks{.chunks = nullptr, .abandoned = true});
+    } else if (r->read > r->announced) {
+      r->finish(PickedFileChunks{});
+    }
+  };
+  StreamListener<std::string> listener{
+      // A broadcast stream's listeners each get a copy.
+      .onData = [onChunk](const std::string& chunk) { onChunk(std::string(chunk)); },
+      .onError =
+          [weak](std::exception_ptr) {
+            if (auto r = weak.lock()) r->finish(PickedFileChunks{});
+          },
+      .onDone =
+          [weak] {
+            auto r = weak.lock();
+            if (!r || r->done.isCompleted()) return;
+            if (r->read != r->announced) {
+              r->finish(PickedFileChunks{});
+              return;
+            }
+            PickedFileChunks read{
+                .chunks = std::make_shared<const std::vector<std::string>>(std::move(r->chunks)),
+                .abandoned = false};
+            r->subscription.cancel();
+            r->done.complete(std::move(read));
+          },
+      // The picker's own stream has this one listener: it takes the chunks instead of copying them.
+      .onTaken = onChunk,
+  };
+  reading->subscription = file.openRead().listen(std::move(listener));
   Future<PickedFileChunks> done = reading->done.future();
   PickedFileChunks read = co_await done;
   reading->subscription.cancel();

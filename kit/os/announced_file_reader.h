@@ -14,6 +14,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,8 +31,9 @@ struct PickedFileRead {
 
 Future<PickedFileRead> readAnnouncedFile(PickedFile file, std::function<bool()> stillWanted);
 
+// Shared, so that awaiting the read (which copies its value) copies no bytes.
 struct PickedFileChunks {
-  std::optional<std::vector<std::string>> chunks;  // none: refused
+  std::shared_ptr<const std::vector<std::string>> chunks;  // null: refused
   bool abandoned = false;
 };
 

@@ -52,7 +52,7 @@ TEST(ReadAnnouncedFile, ReadsExactlyTheAnnouncedBytes) {
         readAnnouncedFileChunks(fileOf(c.announced, c.chunks, c.fails), [] { return true; });
     loop.runUntilIdle();
     ASSERT_TRUE(chunks.hasValue());
-    EXPECT_EQ(chunks.value().chunks.has_value(), c.bytes.has_value());
+    EXPECT_EQ(chunks.value().chunks != nullptr, c.bytes.has_value());
     if (c.bytes) EXPECT_EQ(*chunks.value().chunks, c.chunks);
   }
 }

@@ -2,6 +2,7 @@
 #include "kit/media/codec/image_scaler.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 #include "kit/core/errors.h"
@@ -9,6 +10,10 @@
 namespace kit::media {
 
 namespace {
+
+// Four channels at once (GCC and Clang vector extensions).
+using Float4 = float __attribute__((vector_size(16)));
+using Bytes4 = std::uint8_t __attribute__((vector_size(4)));
 
 // Overlap of [a0, a1) and [b0, b1).
 std::int64_t overlap(std::int64_t a0, std::int64_t a1, std::int64_t b0, std::int64_t b1) {
@@ -58,28 +63,20 @@ void ImageScaler::addRow(const std::uint8_t* rgba) {
     const Tap& tap = taps_[x];
     const std::uint8_t* p = rgba + static_cast<std::size_t>(tap.first) * 4;
     const float* weight = weights_.data() + tap.weights;
-    float r = 0, g = 0, b = 0, a = 0;
-    if (opaque_) {
-      for (int k = 0; k < tap.count; ++k, p += 4) {
-        r += weight[k] * static_cast<float>(p[0]);
-        g += weight[k] * static_cast<float>(p[1]);
-        b += weight[k] * static_cast<float>(p[2]);
-      }
-      a = 255;
-    } else {
-      for (int k = 0; k < tap.count; ++k, p += 4) {
-        const float wa = weight[k] * static_cast<float>(p[3]);
-        r += wa * static_cast<float>(p[0]);
-        g += wa * static_cast<float>(p[1]);
-        b += wa * static_cast<float>(p[2]);
-        a += wa;
+    Float4 sum = {0, 0, 0, 0};
+    for (int k = 0; k < tap.count; ++k, p += 4) {
+      Bytes4 bytes;
+      std::memcpy(&bytes, p, 4);
+      Float4 pixel = __builtin_convertvector(bytes, Float4);
+      if (opaque_) {
+        sum += weight[k] * pixel;
+      } else {
+        const float covered = weight[k] * pixel[3];
+        pixel[3] = 1;
+        sum += covered * pixel;
       }
     }
-    float* out = row_.data() + x * 4;
-    out[0] = r;
-    out[1] = g;
-    out[2] = b;
-    out[3] = a;
+    std::memcpy(row_.data() + x * 4, &sum, sizeof sum);
   }
   // Source row r spans [r * height, (r + 1) * height), output row j spans [j * sourceHeight, ...).
   const std::int64_t h = out_.height, sh = sourceHeight_;

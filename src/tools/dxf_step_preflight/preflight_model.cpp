@@ -302,11 +302,12 @@ bool validPreflightFileName(std::string_view name, std::string_view kind) {
 }
 
 PreflightSource::PreflightSource(std::string name, std::string bytes)
-    : PreflightSource(std::move(name), std::vector<std::string>{std::move(bytes)}) {}
+    : PreflightSource(std::move(name), std::make_shared<const std::vector<std::string>>(
+                                           std::vector<std::string>{std::move(bytes)})) {}
 
-PreflightSource::PreflightSource(std::string name, std::vector<std::string> chunks) : name_(std::move(name)) {
-  for (const std::string& chunk : chunks) size_ += static_cast<std::int64_t>(chunk.size());
-  chunks_ = std::make_shared<const std::vector<std::string>>(std::move(chunks));
+PreflightSource::PreflightSource(std::string name, std::shared_ptr<const std::vector<std::string>> chunks)
+    : name_(std::move(name)), chunks_(std::move(chunks)) {
+  for (const std::string& chunk : *chunks_) size_ += static_cast<std::int64_t>(chunk.size());
 }
 
 std::string PreflightSource::bytes() const {

@@ -50,7 +50,7 @@ std::span<const PreflightKind> preflightKinds();
 class PreflightSource {
  public:
   PreflightSource(std::string name, std::string bytes);
-  PreflightSource(std::string name, std::vector<std::string> chunks);
+  PreflightSource(std::string name, std::shared_ptr<const std::vector<std::string>> chunks);
   const std::string& name() const { return name_; }
   std::int64_t size() const { return size_; }
   // The bytes joined (a copy).

@@ -153,7 +153,7 @@ class PreflightFormState final : public kit::ui::ConsumerState<PreflightForm> {
         kit::PickedFileChunks read = co_await kit::readAnnouncedFileChunks(std::move(*file), current);
         if (!read.abandoned && current()) {
           if (!read.chunks) throw PickRefused{"read"};
-          PreflightSource picked(name, std::move(*read.chunks));
+          PreflightSource picked(name, std::move(read.chunks));
           if (std::optional<std::string> issue = picked.issue(kind)) throw PickRefused{*issue};
           source.emplace(std::move(picked));
         }
