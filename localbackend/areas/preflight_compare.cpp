@@ -13,6 +13,7 @@
 #include <Bnd_Box.hxx>
 #include <GCPnts_QuasiUniformDeflection.hxx>
 #include <GProp_GProps.hxx>
+#include <Interface_CheckIterator.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_PrinterOStream.hxx>
@@ -24,6 +25,7 @@
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
+#include <XSControl_WorkSession.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -267,7 +269,10 @@ StepModel readStep(const std::string& bytes, const std::string& plane) {
   try {
     STEPControl_Reader reader;
     std::istringstream in(bytes);
-    if (reader.ReadStream("model.step", in) != IFSelect_RetDone) {
+    // A file whose entities do not load cleanly (a reference that is no entity, a missing parameter) is
+    // refused before the transfer: OpenCascade's translators follow such references without checking them.
+    if (reader.ReadStream("model.step", in) != IFSelect_RetDone ||
+        !reader.WS()->ModelCheckList().IsEmpty(Standard_True)) {
       model.failure = "STEP_READ";
       return model;
     }

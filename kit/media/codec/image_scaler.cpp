@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cmath>
 
 #include "kit/core/errors.h"
 

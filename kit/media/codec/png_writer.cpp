@@ -49,7 +49,8 @@ std::string filteredRows(const Image& image, int channels) {
     } else {
       for (std::size_t x = 0; x < width; ++x) std::memcpy(row + x * 3, in + x * 4, 3);
     }
-    for (std::size_t i = width * step - 1; i >= step; --i) row[i] = static_cast<std::uint8_t>(row[i] - row[i - step]);
+    for (std::size_t i = width * step - 1; i >= step; --i)
+      row[i] = static_cast<std::uint8_t>(row[i] - row[i - step]);
   }
   return rows;
 }
