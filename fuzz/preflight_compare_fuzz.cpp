@@ -11,9 +11,10 @@
 namespace preflight = talvaris::dxf_step_preflight;
 using talvaris::fuzz::require;
 
-// OpenCascade keeps its STEP session's tables for the life of the process.
+// OpenCascade keeps its STEP session's tables for the life of the process, and its STEP entity readers drop
+// the coordinates they had read of an entity that fails to load (a few hundred bytes in the library).
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libTKernel.so\nleak:libTKXSBase.so\n";
+  return "leak:libTKernel.so\nleak:libTKXSBase.so\nleak:libTKSTEPBase.so\n";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -24,7 +24,7 @@ TEST(HashedBase64, EqualsBase64AndSha256ApartForAnySplit) {
       {"one byte", 1, {}},
       {"pieces of one", 7, {1, 1, 1, 1, 1, 1}},
       {"groups split after one and two", 20, {1, 5, 0, 2, 4}},
-      {"across blocks", bytes.size(), {65536 % 3 == 0 ? 65535 : 65536, 1}},
+      {"across blocks", bytes.size(), {3 * 8192 + 2, 1}},
       {"block boundary plus tails", bytes.size(), {3 * 8192 + 1, 3 * 8192 - 1}},
   };
   for (const Case& c : cases) {

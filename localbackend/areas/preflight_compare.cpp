@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -263,15 +264,92 @@ Ring wireRing(const TopoDS_Wire& wire, const TopoDS_Face& face, const std::strin
   return ring;
 }
 
+// True when every entity reference of the STEP text (#n outside strings and comments) names an entity the
+// file defines and no entity reaches itself through its references: OpenCascade's reader and translators
+// follow references without such checks (an unresolved or circular one recursed until the stack ran out,
+// found by fuzzing).
+bool stepReferencesResolve(const std::string& text) {
+  std::map<std::uint64_t, std::vector<std::uint64_t>> references;
+  std::vector<std::uint64_t>* current = nullptr;
+  bool statementStart = true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\'') {  // a string; '' is a quote inside it
+      for (++i; i < text.size(); ++i) {
+        if (text[i] != '\'') continue;
+        if (i + 1 < text.size() && text[i + 1] == '\'') {
+          ++i;
+        } else {
+          break;
+        }
+      }
+      statementStart = false;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      const std::size_t close = text.find("*/", i + 2);
+      if (close == std::string::npos) return false;
+      i = close + 1;
+    } else if (c == ';') {
+      statementStart = true;
+      current = nullptr;
+    } else if (c == '#') {
+      std::size_t j = i + 1;
+      std::uint64_t id = 0;
+      while (j < text.size() && text[j] >= '0' && text[j] <= '9' && id < (1ULL << 56))
+        id = id * 10 + (text[j++] - '0');
+      if (j == i + 1) return false;
+      std::size_t k = j;
+      while (k < text.size() && (text[k] == ' ' || text[k] == '\n' || text[k] == '\r' || text[k] == '\t'))
+        ++k;
+      if (statementStart && k < text.size() && text[k] == '=') {
+        if (references.count(id) != 0) return false;  // defined twice
+        current = &references[id];
+        i = k;
+      } else {
+        if (current != nullptr) current->push_back(id);
+        i = j - 1;
+      }
+      statementStart = false;
+    } else if (c != ' ' && c != '\n' && c != '\r' && c != '\t') {
+      statementStart = false;
+    }
+  }
+  // Every reference defined, and no cycle (depth-first, without recursion).
+  std::map<std::uint64_t, int> state;  // 1 on the path, 2 done
+  for (const auto& [root, unused] : references) {
+    if (state[root] == 2) continue;
+    std::vector<std::pair<std::uint64_t, std::size_t>> path{{root, 0}};
+    state[root] = 1;
+    while (!path.empty()) {
+      auto& [id, next] = path.back();
+      const std::vector<std::uint64_t>& out = references[id];
+      if (next == out.size()) {
+        state[id] = 2;
+        path.pop_back();
+        continue;
+      }
+      const std::uint64_t to = out[next++];
+      if (references.count(to) == 0) return false;
+      int& seen = state[to];
+      if (seen == 1) return false;
+      if (seen == 0) {
+        seen = 1;
+        path.emplace_back(to, 0);
+      }
+    }
+  }
+  return true;
+}
+
 StepModel readStep(const std::string& bytes, const std::string& plane) {
   silenceOpenCascade();
   StepModel model;
   try {
     STEPControl_Reader reader;
     std::istringstream in(bytes);
-    // A file whose entities do not load cleanly (a reference that is no entity, a missing parameter) is
-    // refused before the transfer: OpenCascade's translators follow such references without checking them.
-    if (reader.ReadStream("model.step", in) != IFSelect_RetDone ||
+    // A file with an unresolved or circular reference is refused before OpenCascade reads it, one whose
+    // entities do not load cleanly (a reference that is no entity, a missing parameter) before the transfer:
+    // OpenCascade follows such references without checking them.
+    if (!stepReferencesResolve(bytes) || reader.ReadStream("model.step", in) != IFSelect_RetDone ||
         !reader.WS()->ModelCheckList().IsEmpty(Standard_True)) {
       model.failure = "STEP_READ";
       return model;

@@ -106,9 +106,12 @@ TEST(PreflightStandIn, TheDemoPairMatchesAndTheMovedHoleDiffers) {
 TEST(PreflightStandIn, DrawingFaultsBlockOrQualifyTheReport) {
   const std::string step = demoFile("plate.step");
   const std::string plate = rectangle(200, 100) + circle(50, 50, 10) + circle(150, 50, 10);
-  // A curve whose point reference is no entity (found by fuzzing: OpenCascade's translator followed it).
+  // Found by fuzzing, where OpenCascade followed the reference: a curve's point that is no entity, and an
+  // edge naming an entity the file does not define.
   std::string brokenStep = step;
   brokenStep.replace(brokenStep.find("LINE('',#"), 9, "LINE(''7#,");
+  std::string unresolvedStep = step;
+  unresolvedStep.replace(unresolvedStep.find("ORIENTED_EDGE('',*,*,#"), 22, "ORIENTED_EDGE('',*,*,#99999");
   const Json defaults = preflight::defaultPreflightOptions();
   const auto withOption = [&](const char* key, Json value) {
     return kit::JsonObjectBuilder(defaults).set(key, std::move(value)).build();
@@ -158,6 +161,7 @@ TEST(PreflightStandIn, DrawingFaultsBlockOrQualifyTheReport) {
        {"dxf_invalid"}},
       {"not a STEP", inputOf(dxfWith(plate), "ISO-10303-21;\nnothing\n"), "blocked", {"STEP_READ"}},
       {"a reference that is no entity", inputOf(dxfWith(plate), brokenStep), "blocked", {"STEP_READ"}},
+      {"an unresolved reference", inputOf(dxfWith(plate), unresolvedStep), "blocked", {"STEP_READ"}},
       {"rotated a quarter turn",
        inputOf(dxfWith(plate), step, withOption("rotation_deg", 90)),
        "different",
