@@ -1,16 +1,19 @@
 // Currency formatting over ICU's LocalizedNumberFormatter and currency data.
 #include "kit/intl/money_format.h"
 
+#include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 #include <unicode/ucurr.h>
 
 #include <cmath>
+#include <map>
 
 #include "kit/core/errors.h"
 #include "kit/intl/formatter_cache.h"
 #include "kit/intl/language.h"
 #include "kit/intl/number_format.h"
+#include "kit/money/big_integer.h"
 #include "kit/money/money.h"
 
 namespace kit::intl {
@@ -56,6 +59,57 @@ std::string moneyToUtf8(const icu::number::FormattedNumber& formatted) {
   formatted.toString(status).toUTF8String(out);
   if (U_FAILURE(status)) throw StateError("money formatting failed: " + std::string(u_errorName(status)));
   return out;
+}
+
+struct Separators {
+  std::string decimal;
+  std::string group;
+};
+
+// The language's decimal and group separators (ICU's number symbols), cached per language.
+const Separators& separatorsOf(std::string_view language) {
+  static std::map<std::string, Separators, std::less<>> cache;
+  if (const auto found = cache.find(language); found != cache.end()) return found->second;
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Locale locale = icu::Locale::forLanguageTag(checkedLanguageTag(language), status);
+  const icu::DecimalFormatSymbols symbols(locale, status);
+  if (U_FAILURE(status)) throw StateError("number symbols unavailable: " + std::string(u_errorName(status)));
+  Separators separators;
+  symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol).toUTF8String(separators.decimal);
+  symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol).toUTF8String(separators.group);
+  return cache.emplace(std::string(language), std::move(separators)).first->second;
+}
+
+// `units` the magnitude's digits with '.' before the currency's fraction digits (as amountText writes it).
+std::string plainAmount(bool negative, const std::string& units, const Currency& currency,
+                        std::string_view language, const AmountFormat& format) {
+  const int digits = currency.digits();
+  const std::size_t point = digits > 0 ? units.size() - static_cast<std::size_t>(digits) - 1 : units.size();
+  const bool local = format.languageDecimal || format.grouping;
+  const Separators* separators = local ? &separatorsOf(language) : nullptr;
+  std::string text;
+  if (negative) text = format.minusSign ? "\u2212" : "-";
+  for (std::size_t i = 0; i < point; ++i) {
+    if (format.grouping && i > 0 && (point - i) % 3 == 0) text += separators->group;
+    text += units[i];
+  }
+  if (digits > 0) text.append(local ? separators->decimal : ".").append(units, point + 1);
+  if (format.currency == AmountCurrency::codeAfter) text.append(" ").append(currency.code());
+  return text;
+}
+
+std::string patternAmount(const std::string& decimalText, const Currency& currency, std::string_view language,
+                          AmountCurrency placement) {
+  const MoneyStyle style = placement == AmountCurrency::code ? MoneyStyle::code : MoneyStyle::symbol;
+  UErrorCode status = U_ZERO_ERROR;
+  return moneyToUtf8(
+      moneyFormatter(currency.code(), language, style, currency.digits())
+          .formatDecimal(icu::StringPiece(decimalText.data(), static_cast<int32_t>(decimalText.size())),
+                         status));
+}
+
+bool byPattern(const AmountFormat& format) {
+  return format.currency == AmountCurrency::symbol || format.currency == AmountCurrency::code;
 }
 
 }  // namespace
@@ -132,6 +186,33 @@ std::string formatMoney(double amount, std::string_view currencyCode, std::strin
   if (!std::isfinite(amount)) throw ArgumentError("amount must be finite: " + std::to_string(amount));
   UErrorCode status = U_ZERO_ERROR;
   return moneyToUtf8(moneyFormatter(currencyCode, language, style).formatDouble(amount, status));
+}
+
+}  // namespace kit::intl
+
+namespace kit::intl {
+
+std::string formatAmount(const Money& amount, std::string_view language, const AmountFormat& format) {
+  const std::string text = amount.amountText();
+  if (byPattern(format)) return patternAmount(text, amount.currency(), language, format.currency);
+  return plainAmount(amount.isNegative(), amount.isNegative() ? text.substr(1) : text, amount.currency(),
+                     language, format);
+}
+
+std::string formatAmount(const Decimal& amount, const Currency& currency, std::string_view language,
+                         const AmountFormat& format) {
+  return formatAmount(Money::rounded(amount, currency, RoundingMode::halfUp), language, format);
+}
+
+std::string formatAmount(const BigInteger& minor, const Currency& currency, std::string_view language,
+                         const AmountFormat& format) {
+  const std::size_t digits = static_cast<std::size_t>(currency.digits());
+  std::string units = minor.abs().toString();
+  if (units.size() <= digits) units.insert(0, digits + 1 - units.size(), '0');
+  if (digits > 0) units.insert(units.size() - digits, 1, '.');
+  if (byPattern(format))
+    return patternAmount((minor.isNegative() ? "-" : "") + units, currency, language, format.currency);
+  return plainAmount(minor.isNegative(), units, currency, language, format);
 }
 
 }  // namespace kit::intl

@@ -6,6 +6,11 @@
 //
 //   kit::intl::formatMoney(kit::Money::ofMinor(1250, kit::Currency::of("EUR")), "de");  // "12,50 €"
 //
+//   kit::intl::formatAmount(kit::Money::ofMinor(-123450, pln), "pl",
+//                           {.currency = kit::intl::AmountCurrency::codeAfter, .grouping = true,
+//                            .minusSign = true});                   // "−1 234,50 PLN" (U+00A0 group)
+//   kit::intl::formatAmount(kit::Money::ofMinor(-5, pln), "");     // "-0.05", as a person edits it
+//
 // Pass kit::Money or kit::Decimal amounts, which are exact; they show the fraction digits of
 // kit::Currency's table, and any code of three capitals shows (one ICU does not know as its code). The
 // older overloads take minor units or decimal text with ICU's digits (invalid codes and texts throw
@@ -19,6 +24,7 @@
 #include <string_view>
 
 namespace kit {
+class BigInteger;
 class Currency;
 class Decimal;
 class Money;
@@ -29,6 +35,34 @@ namespace kit::intl {
 // symbol: the language's short symbol ("zł", "€"; some languages show a code, as English does for
 // PLN). code: the ISO code in its place, the compact form for tables ("1234,50 PLN").
 enum class MoneyStyle { symbol, code };
+
+// Where formatAmount puts the currency. none and codeAfter write the number themselves under the
+// AmountFormat's separators and sign; symbol and code are the language's currency pattern (formatMoney:
+// its own separators, grouping and sign).
+enum class AmountCurrency { none, codeAfter, symbol, code };
+
+// How formatAmount writes an amount; the defaults write it as a person edits it ("-1234.50", "1000" JPY):
+// always the currency's fraction digits.
+struct AmountFormat {
+  AmountCurrency currency = AmountCurrency::none;
+  // The language's decimal separator (',' for pl and de) instead of '.'.
+  bool languageDecimal = false;
+  // Every three whole digits the language's group separator (U+00A0 in pl, '.' in de, ',' in en), from
+  // four digits on; implies the language's decimal separator.
+  bool grouping = false;
+  // U+2212 instead of '-' before a negative amount.
+  bool minusSign = false;
+};
+
+// The amount under `format` in `language` (a language tag; only read for the language's separators and
+// patterns, "" is fine for the edit form). The one way modules show and prefill amounts.
+std::string formatAmount(const Money& amount, std::string_view language, const AmountFormat& format = {});
+// An amount in the currency's units, rounded half up to its digits first.
+std::string formatAmount(const Decimal& amount, const Currency& currency, std::string_view language,
+                         const AmountFormat& format = {});
+// Minor units of any size (a sum of many amounts).
+std::string formatAmount(const BigInteger& minor, const Currency& currency, std::string_view language,
+                         const AmountFormat& format = {});
 
 // True for three upper-case ASCII letters that ICU knows as a currency ("PLN"; not "pln", "ZZZ").
 bool isCurrencyCode(std::string_view code);

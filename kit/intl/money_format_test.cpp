@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "kit/core/errors.h"
+#include "kit/money/big_integer.h"
+#include "kit/money/decimal.h"
 #include "kit/money/money.h"
 
 namespace {
@@ -116,6 +118,58 @@ TEST(MoneyFormat, FormatsExactAmountsPerLanguageWithTheTablesDigits) {
             "PLN" + kMoneyNbsp + "1.01");
   EXPECT_EQ(formatMoney(kit::Decimal::parse("-0.125"), pln, "de", MoneyStyle::code),
             minus + "0,13" + kMoneyNbsp + "PLN");
+}
+
+TEST(MoneyFormat, WritesAmountsUnderTheirFormat) {
+  const std::string nbsp = kMoneyNbsp;
+  const std::string minus = "\u2212";
+  const AmountFormat edit;
+  const AmountFormat codeAfter{.currency = AmountCurrency::codeAfter, .languageDecimal = true};
+  const AmountFormat grouped{.currency = AmountCurrency::codeAfter, .grouping = true, .minusSign = true};
+  const AmountFormat symbol{.currency = AmountCurrency::symbol};
+  const AmountFormat code{.currency = AmountCurrency::code};
+  struct Case {
+    std::int64_t minor;
+    const char* currency;
+    const char* language;
+    AmountFormat format;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {-123456, "PLN", "", edit, "-1234.56"},
+      {-1, "PLN", "pl", edit, "-0.01"},
+      {1000, "JPY", "en", edit, "1000"},
+      {12345, "KWD", "de", edit, "12.345"},
+      {-123456, "PLN", "pl", codeAfter, "-1234,56 PLN"},
+      {123456, "EUR", "de", codeAfter, "1234,56 EUR"},
+      {123456, "USD", "en", codeAfter, "1234.56 USD"},
+      {5, "KWD", "pl", codeAfter, "0,005 KWD"},
+      {-99999999999, "PLN", "pl", grouped, minus + "999" + nbsp + "999" + nbsp + "999,99 PLN"},
+      {123456, "PLN", "pl", grouped, "1" + nbsp + "234,56 PLN"},
+      {123456, "EUR", "de", grouped, "1.234,56 EUR"},
+      {-123456, "USD", "en", grouped, minus + "1,234.56 USD"},
+      {999, "PLN", "en", grouped, "9.99 PLN"},
+      {1234567, "JPY", "de", grouped, "1.234.567 JPY"},
+      {123456, "PLN", "pl", symbol, "1234,56" + nbsp + "zł"},
+      {-1250, "EUR", "en", symbol, "-€12.50"},
+      {123456, "PLN", "en", code, "PLN" + nbsp + "1,234.56"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    const kit::Money money = kit::Money::ofMinor(c.minor, kit::Currency::of(c.currency));
+    EXPECT_EQ(formatAmount(money, c.language, c.format), c.expected);
+  }
+  // A decimal amount is rounded half away from zero to the currency's digits first.
+  EXPECT_EQ(formatAmount(kit::Decimal::parse("-12.345"), kit::Currency::of("PLN"), "pl", codeAfter),
+            "-12,35 PLN");
+  EXPECT_EQ(formatAmount(kit::Decimal::parse("12.5"), kit::Currency::of("JPY"), "", edit), "13");
+  // Minor units past 38 digits (a sum) show exactly, in every placement.
+  const kit::BigInteger huge = kit::BigInteger::parse("-1234567890123456789012345678901234567890");
+  EXPECT_EQ(formatAmount(huge, kit::Currency::of("PLN"), "pl", codeAfter),
+            "-12345678901234567890123456789012345678,90 PLN");
+  EXPECT_EQ(formatAmount(kit::BigInteger::parse("5"), kit::Currency::of("KWD"), "", edit), "0.005");
+  EXPECT_EQ(formatAmount(kit::BigInteger::parse("123456"), kit::Currency::of("PLN"), "pl", symbol),
+            "1234,56" + nbsp + "zł");
 }
 
 TEST(MoneyFormat, RejectsInvalidCurrenciesAmountsAndLanguages) {

@@ -96,16 +96,24 @@ Money Money::rounded(const Decimal& amount, Currency currency, RoundingMode mode
 }
 
 Money Money::parseTyped(std::string_view text, Currency currency) {
+  return parseTyped(text, currency, AmountTextRules{});
+}
+
+Money Money::parseTyped(std::string_view text, Currency currency, const AmountTextRules& rules) {
   const std::string_view trimmed = kit::text::trim(text);
-  const std::size_t separator = trimmed.find_first_of(".,");
-  const std::string_view whole = trimmed.substr(0, separator);
+  const bool negative = rules.sign && !trimmed.empty() && trimmed.front() == '-';
+  const std::string_view digits = negative ? trimmed.substr(1) : trimmed;
+  const std::size_t separator = digits.find_first_of(".,");
+  const std::string_view whole = digits.substr(0, separator);
   const std::string_view fraction =
-      separator == std::string_view::npos ? std::string_view() : trimmed.substr(separator + 1);
+      separator == std::string_view::npos ? std::string_view() : digits.substr(separator + 1);
   const auto digitsOnly = [](std::string_view part) {
     return !part.empty() &&
            std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
-  if (!digitsOnly(whole) || (separator != std::string_view::npos && !digitsOnly(fraction))) {
+  const bool tooLong =
+      rules.maxWholeDigits > 0 && whole.size() > static_cast<std::size_t>(rules.maxWholeDigits);
+  if (tooLong || !digitsOnly(whole) || (separator != std::string_view::npos && !digitsOnly(fraction))) {
     throw AmountTextError(AmountTextFault::malformed,
                           "not an amount: \"" + std::string(trimmed.substr(0, 40)) + "\"");
   }
@@ -118,7 +126,7 @@ Money Money::parseTyped(std::string_view text, Currency currency) {
   const std::optional<Decimal> amount = Decimal::tryParse(plain);
   const std::optional<Int128> minor = amount ? amount->unitsAt(currency.digits()) : std::nullopt;
   if (!minor) throw AmountTextError(AmountTextFault::outOfRange, "amount beyond 38 digits");
-  return Money(*minor, currency);
+  return Money(negative ? -*minor : *minor, currency);
 }
 
 std::optional<std::int64_t> Money::minorInt64() const {

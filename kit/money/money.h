@@ -60,6 +60,14 @@ class AmountTextError : public FormatError {
   AmountTextFault fault_;
 };
 
+// What a typed amount may carry beyond parseTyped's plain digits.
+struct AmountTextRules {
+  // A '-' directly before the digits negates ("-0,01"; "-0" is zero, "- 1" is malformed).
+  bool sign = false;
+  // Above 0: at most this many whole digits, leading zeros counted; more is malformed.
+  int maxWholeDigits = 0;
+};
+
 class Money {
  public:
   // Zero in the currency.
@@ -76,6 +84,8 @@ class Money {
   // followed by digits ("12,5", "0.05", "7"); no sign, grouping or exponent. "12,5" in PLN is 1250 minor
   // units, "0" is zero (ranges are the caller's). AmountTextError with its fault otherwise.
   static Money parseTyped(std::string_view text, Currency currency);
+  // The same under `rules` (a sign, a bound on the whole digits).
+  static Money parseTyped(std::string_view text, Currency currency, const AmountTextRules& rules);
 
   Int128 minor() const { return minor_; }
   // The minor units in the int64 range, else nothing.

@@ -102,6 +102,50 @@ TEST(Money, RefusesTypedAmountsWithTheirFault) {
   }
 }
 
+TEST(Money, ReadsTypedAmountsUnderRules) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* currency;
+    kit::AmountTextRules rules;
+    std::optional<std::int64_t> minor;  // none: malformed
+  };
+  const Case cases[] = {
+      {"a sign negates", "-0,01", "PLN", {.sign = true}, -1},
+      {"a negative zero is zero", " -0 ", "PLN", {.sign = true}, 0},
+      {"the sign stays refused by default", "-5", "PLN", {}, std::nullopt},
+      {"a blank after the sign", "- 5", "PLN", {.sign = true}, std::nullopt},
+      {"a sign alone", "-", "PLN", {.sign = true}, std::nullopt},
+      {"two signs", "--5", "PLN", {.sign = true}, std::nullopt},
+      {"a sign after the digits", "5-", "PLN", {.sign = true}, std::nullopt},
+      {"whole digits up to the bound", "12345678,99", "PLN", {.maxWholeDigits = 8}, 1234567899},
+      {"leading zeros count against the bound", "000000001", "PLN", {.maxWholeDigits = 8}, std::nullopt},
+      {"past the bound", "123456789", "JPY", {.maxWholeDigits = 8}, std::nullopt},
+      {"the bound with a sign", "-12345678", "JPY", {.sign = true, .maxWholeDigits = 8}, -12345678},
+      {"grouping blanks stay refused", "999 999 999,99", "PLN", {.sign = true}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.minor) {
+      EXPECT_EQ(Money::parseTyped(c.text, Currency::of(c.currency), c.rules).minorInt64(), *c.minor);
+      continue;
+    }
+    try {
+      Money::parseTyped(c.text, Currency::of(c.currency), c.rules);
+      ADD_FAILURE() << "accepted";
+    } catch (const AmountTextError& error) {
+      EXPECT_EQ(error.fault(), AmountTextFault::malformed);
+    }
+  }
+  // Precision is still judged after the form, with a sign too.
+  try {
+    Money::parseTyped("-1,234", kPln, {.sign = true});
+    ADD_FAILURE() << "accepted";
+  } catch (const AmountTextError& error) {
+    EXPECT_EQ(error.fault(), AmountTextFault::tooPrecise);
+  }
+}
+
 TEST(Money, WritesTheAmountAsItIsTyped) {
   struct Case {
     std::int64_t minor;
