@@ -275,13 +275,14 @@ def show(app, where, step, top=250):
     found = screen.find(hittable=False, **where)
     if not found:
         raise walk.WalkFailure(f"{step}: nothing on the screen matches {where}")
-    went_down = False
+    went_down = went_up = False
     for _ in range(150):
         left, y, width, _ = found[0]["rect"]
-        if top - 10 <= y <= top + 60 or (went_down and y > top + 60):
+        if top - 10 <= y <= top + 60 or (went_down and went_up and y > top + 60):
             return  # in place, or one wheel step back up after passing it
         down = y > top + 60
         went_down = went_down or down
+        went_up = went_up or (went_down and not down)
         app.wheel(screen, min(max(left + width / 2, 300), 1270), 360, "5" if down else "4", step)
         screen = app.screen(step)
         moved = screen.find(hittable=False, **where)

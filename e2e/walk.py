@@ -3,9 +3,10 @@
 
 Under a virtual X server (Xvfb) of its own, against the local backend with a fresh demo world, a scripted person signs in as
 each demo account the backend prints, visits every page of the sidebar, opens the create and edit dialogs
-of the built modules, saves a valid record, cancels another and closes detail dialogs. The pointer and the
-keyboard are the X server's (xdotool); what the window shows and when it has settled come from the probe
-built into talvaris-e2e (e2e/probe.h). A crash, a hang (a step that does not settle in time), an
+of the built modules, saves a valid record, cancels another and closes detail dialogs, and takes the
+DXF-to-document tool's demo drawing to a PDF (the open dialog answers with it, saves land in the walk's
+folder). The pointer and the keyboard are the X server's (xdotool); what the window shows and when it has
+settled come from the probe built into talvaris-e2e (e2e/probe.h). A crash, a hang (a step that does not settle in time), an
 application error, an error box or a page saying "not available" fails the walk. It prints every page and
 dialog it went through.
 
@@ -13,6 +14,7 @@ dialog it went through.
 """
 import argparse
 import json
+import math
 import os
 import re
 import select
@@ -232,17 +234,19 @@ class App:
         subprocess.run(["xdotool", *args], check=True)
 
     def click(self, screen, node, step):
+        # The pixel holding the node's centre: the probe judges a node pressable by its centre, and a centre
+        # at 719.8 of a 720-pixel window rounded to 720 would miss the window.
         left, top, width, height = node["rect"]
-        x = screen.origin[0] + (left + width / 2) * screen.dpr
-        y = screen.origin[1] + (top + height / 2) * screen.dpr
-        self.xdotool("mousemove", str(round(x)), str(round(y)), "click", "1")
+        x = math.floor(screen.origin[0] + (left + width / 2) * screen.dpr)
+        y = math.floor(screen.origin[1] + (top + height / 2) * screen.dpr)
+        self.xdotool("mousemove", str(x), str(y), "click", "1")
         self.inputs += 1
         self.idle(step)
 
     def wheel(self, screen, x, y, button, step):
         """One step of the wheel (button 5 down, 4 up) at the surface position (x, y)."""
-        self.xdotool("mousemove", str(round(screen.origin[0] + x * screen.dpr)),
-                     str(round(screen.origin[1] + y * screen.dpr)), "click", button)
+        self.xdotool("mousemove", str(math.floor(screen.origin[0] + x * screen.dpr)),
+                     str(math.floor(screen.origin[1] + y * screen.dpr)), "click", button)
         self.inputs += 1
         self.idle(step)
 
@@ -900,6 +904,62 @@ def walk_page_saves(app, report, key, where, back):
             back()
 
 
+# The demo drawing the open dialog answers with, and the folder every save dialog writes into.
+DEMO_DXF = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "src", "tools", "dxf_to_document",
+                        "testdata", "demo.dxf")
+
+
+def dxf_document_run(app, where):
+    """The DXF-to-document tool takes the demo drawing to a PDF: chosen, its unit set to mm, previewed,
+    exported (credits charged) and downloaded through the save dialog; the file is a PDF."""
+    step = f"{where}: the demo drawing to a PDF"
+    screen, entry = reveal(app, "personal-menu-tools", step)
+    if entry is None:
+        raise WalkFailure(f"{step}: no tools entry")
+    app.click(screen, entry, step)
+    for what in ({"key": "tool-card-dxf_to_document"}, {"key": "dxf-choose"}, {"key": "dxf-unit-auto"},
+                 {"text": "mm"}, {"key": "dxf-preview"}, {"key": "dxf-export"}):
+        screen = waited_for(app, step, **what)
+        screen, node = control(app, what, step)
+        app.click(screen, node, step)
+        check_screen(app.screen(step), step)
+    deadline = time.monotonic() + 60
+    while not app.screen(step).find(hittable=False, key="dxf-download-rysunek.pdf"):
+        if time.monotonic() > deadline:
+            raise WalkFailure(f"{step}: no download within 60 s: {' / '.join(app.screen(step).texts())[:300]}")
+        time.sleep(0.5)
+    screen, node = control(app, {"key": "dxf-download-rysunek.pdf"}, step)
+    app.click(screen, node, step)
+    saved = os.path.join(os.environ["TALVARIS_E2E_SAVE_DIR"], "rysunek.pdf")
+    deadline = time.monotonic() + 30
+    while not (os.path.exists(saved) and os.path.getsize(saved) > 0):
+        if time.monotonic() > deadline:
+            raise WalkFailure(f"{step}: the download wrote no {saved}")
+        time.sleep(0.25)
+    with open(saved, "rb") as f:
+        if not f.read(5) == b"%PDF-":
+            raise WalkFailure(f"{step}: {saved} is not a PDF")
+    return f"{where}: the demo drawing became a PDF ({os.path.getsize(saved)} bytes)"
+
+
+# The tool runs, by the account (its email) that walks them on its own account's pages.
+TOOL_RUNS = [("owner", dxf_document_run)]
+
+
+def walk_tool_runs(app, report, email, where):
+    for account, run in TOOL_RUNS:
+        if account not in email or run.__name__ in report.saves_walked:
+            continue
+        report.saves_walked.add(run.__name__)
+        try:
+            report.step(run(app, where))
+        except WalkFailure as e:
+            if app.process.poll() is not None:
+                raise
+            report.fail(f"{where}: {run.__name__}", e)
+            close_dialogs(app, where)
+
+
 # --- one person ---------------------------------------------------------------------------------------
 
 
@@ -934,6 +994,7 @@ def walk_person(build, folder, email, password, who, report):
             walk_sidebar(app, report, name)
         else:
             walk_tabs(app, report, name)
+        walk_tool_runs(app, report, email, name)
         for i in range(organizations):
             back_to_organizations(app, name, person)
             screen = app.screen(name)
@@ -1011,6 +1072,9 @@ def main():
     folder = tempfile.mkdtemp(prefix="talvaris-e2e-")
     report = Report()
     backend = None
+    os.environ["TALVARIS_E2E_OPEN_FILE"] = os.path.abspath(DEMO_DXF)
+    os.environ["TALVARIS_E2E_SAVE_DIR"] = os.path.join(folder, "saved")
+    os.makedirs(os.environ["TALVARIS_E2E_SAVE_DIR"])
     try:
         log(f"e2e: walking {build}/e2e/talvaris-e2e against the local backend")
         backend = Backend(build, folder, os.path.join(build, "e2e", "assets", ".env"))
@@ -1034,6 +1098,9 @@ def main():
     for prefix, _ in PAGE_SAVES:
         if prefix not in report.saves_walked and not args.only:
             report.fail(prefix, "no account reached this page: its saves went unwalked")
+    for account, run in TOOL_RUNS:
+        if run.__name__ not in report.saves_walked and not args.only:
+            report.fail(run.__name__, f"no {account} account walked this tool run")
     for p in report.pending_pages:
         log(f"pending: {p}")
     for f in report.failed:

@@ -6,7 +6,6 @@
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
-#include "kit/ui/consumer.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/focus.h"
 #include "kit/ui/icon.h"
@@ -23,12 +22,12 @@
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
 #include "kit/ui/wrap.h"
-#include "src/core/app_settings_providers.h"
 #include "src/core/request_ids.h"
 #include "src/tools/contracts_b2b/creator_model.h"
 #include "src/tools/contracts_b2b/texts/contract_texts.h"
 #include "src/tools/contracts_b2b/view/contract_layout.h"
 #include "src/tools/contracts_b2b/view/creator_type_picker.h"
+#include "src/tools/platform/sdk/view/tool_public_site.h"
 
 namespace talvaris::contracts_b2b {
 
@@ -240,12 +239,9 @@ void ContractCreatorSceneState::openTypePicker() {
 
 void ContractCreatorSceneState::openGuide() {
   auto flow = flow_;
-  // The maker's site from the run's settings (none outside the application's provider scope); the address
-  // is shown, not opened.
-  std::string site;
-  if (const auto* scope = context().getInheritedWidgetOfExactType<kit::ui::UncontrolledProviderScope>())
-    site = scope->container->read(publicSiteUrlProvider);
-  const std::string address = creatorGuideUri(site, flow->locale()).value_or(flow->t("guideUnavailable"));
+  // The address is shown, not opened.
+  const std::string address =
+      creatorGuideUri(toolPublicSiteUrl(context()), flow->locale()).value_or(flow->t("guideUnavailable"));
   material::Route::Builder builder = [flow, address](kit::ui::BuildContext& c) -> WidgetPtr {
     kit::ui::BuildContext* at = &c;
     return make<material::AlertDialog>(material::AlertDialogOptions{

@@ -31,6 +31,7 @@
 #include "src/tools/dxf_to_document/view/dxf_preview_canvas.h"
 #include "src/tools/platform/sdk/tool_input_hash.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/platform/sdk/view/tool_public_site.h"
 
 namespace talvaris::dxf_to_document {
 
@@ -50,17 +51,12 @@ struct ChoiceRefused {};
 
 class DxfDocumentEditor final : public kit::ui::ConsumerStatefulWidget {
  public:
-  DxfDocumentEditor(ToolInputBinding binding, std::string locale, std::optional<std::string> guide,
-                    std::optional<std::string> tools)
-      : binding(std::move(binding)),
-        locale(std::move(locale)),
-        guide(std::move(guide)),
-        tools(std::move(tools)) {}
+  DxfDocumentEditor(ToolInputBinding binding, std::string locale, std::string publicSiteUrl)
+      : binding(std::move(binding)), locale(std::move(locale)), publicSiteUrl(std::move(publicSiteUrl)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const ToolInputBinding binding;
   const std::string locale;
-  const std::optional<std::string> guide;
-  const std::optional<std::string> tools;
+  const std::string publicSiteUrl;
 };
 
 class EditorState final : public kit::ui::ConsumerState<DxfDocumentEditor> {
@@ -517,11 +513,14 @@ WidgetPtr EditorState::previewColumn(kit::ui::BuildContext& context) {
 WidgetPtr EditorState::build(kit::ui::BuildContext& context) {
   const material::ThemeData& theme = material::Theme::of(context);
   WidgetList page;
-  material::ButtonOptions help{.onPressed = [this] { open(widget().guide); },
-                               .icon = make<kit::ui::Icon>("help", kit::ui::IconOptions{.size = 18}),
-                               .semanticsIdentifier = "dxf-help"};
-  material::ButtonOptions related{.onPressed = [this] { open(widget().tools); },
-                                  .semanticsIdentifier = "dxf-related"};
+  const std::string site = toolPublicSiteUrl(context, widget().publicSiteUrl);
+  material::ButtonOptions help{
+      .onPressed = [this, guide = dxfGuideUri(site, widget().locale)] { open(guide); },
+      .icon = make<kit::ui::Icon>("help", kit::ui::IconOptions{.size = 18}),
+      .semanticsIdentifier = "dxf-help"};
+  material::ButtonOptions related{
+      .onPressed = [this, tools = dxfToolsUri(site, widget().locale)] { open(tools); },
+      .semanticsIdentifier = "dxf-related"};
   page.push_back(make<kit::ui::Wrap>(
       WidgetList{keyed<material::TextButton>(Key("dxf-help"), t("help"), std::move(help)),
                  keyed<material::TextButton>(Key("dxf-related"), t("related"), std::move(related))},
@@ -582,9 +581,8 @@ double dxfNumber(const std::string& text) {
 
 std::shared_ptr<const kit::ui::Widget> makeDxfDocumentEditor(const ToolInputBinding& binding,
                                                              const std::string& locale,
-                                                             std::optional<std::string> guideUri,
-                                                             std::optional<std::string> toolsUri) {
-  return make<DxfDocumentEditor>(binding, locale, std::move(guideUri), std::move(toolsUri));
+                                                             std::string publicSiteUrl) {
+  return make<DxfDocumentEditor>(binding, locale, std::move(publicSiteUrl));
 }
 
 }  // namespace talvaris::dxf_to_document

@@ -3,7 +3,7 @@
 // through the host's run callback; a result is taken over once per run id, and only when it answers the
 // pending request for the chosen source.
 //
-//   makeDxfDocumentEditor(binding, "pl", guideUri, toolsUri);
+//   makeDxfDocumentEditor(binding, "pl");   // the guide links on the run's public site
 #pragma once
 
 #include <memory>
@@ -16,10 +16,11 @@
 
 namespace talvaris::dxf_to_document {
 
+// The "Guide" and "Related tools" links lead to `publicSiteUrl`, or to the run's site setting when it is
+// empty; without a site they open nothing.
 std::shared_ptr<const kit::ui::Widget> makeDxfDocumentEditor(const ToolInputBinding& binding,
                                                              const std::string& locale,
-                                                             std::optional<std::string> guideUri,
-                                                             std::optional<std::string> toolsUri);
+                                                             std::string publicSiteUrl = {});
 
 // A number field's text: every "," read as "."; text that is not a number counts as 0.
 double dxfNumber(const std::string& text);

@@ -5,12 +5,14 @@
 
 #include "kit/crypto/base64.h"
 #include "kit/os/testing/fake_file_picker.h"
+#include "kit/os/testing/fake_url_launcher.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/dropdown.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "src/core/app_settings_providers.h"
 #include "src/core/platform_port_providers.h"
 #include "src/tools/dxf_to_document/dxf_document_model.h"
 #include "src/tools/dxf_to_document/dxf_text.h"
@@ -62,8 +64,7 @@ class EditorTest : public ::testing::Test {
         material::MaterialAppOptions{.home = [binding, width](BuildContext&) -> WidgetPtr {
           return make<material::Scaffold>(material::ScaffoldOptions{
               .body = make<kit::ui::SingleChildScrollView>(make<kit::ui::Align>(
-                  make<kit::ui::SizedBox>(width, -1,
-                                          makeDxfDocumentEditor(binding, "en", std::nullopt, std::nullopt)),
+                  make<kit::ui::SizedBox>(width, -1, makeDxfDocumentEditor(binding, "en")),
                   kit::ui::Alignment::topLeft()))});
         }}));
     tester.pumpAndSettle();
@@ -326,6 +327,47 @@ TEST(DxfDocumentResult, EachFilesButtonExportsItThroughTheHost) {
     ASSERT_TRUE(tester.tap(find::byKey(Key("dxf-download-arkusz-2.pdf"))));
     tester.pumpAndSettle();
     EXPECT_EQ(asked, std::vector<std::string>{"arkusz-2.pdf"});
+  }
+}
+
+// The guide links reach the maker's site: the run's setting, or the tool's own site when it was made with
+// one; with neither, a press opens nothing.
+TEST(EditorGuideLinks, LeadToTheRunsSiteOrTheToolsOwn) {
+  struct Case {
+    std::string setting, own, locale, button;
+    std::vector<std::string> launched;
+  };
+  const Case cases[] = {
+      {"https://site.test", "", "en", "dxf-help", {"https://site.test/en/narzedzia/dxf-do-pdf"}},
+      {"https://site.test/", "", "de", "dxf-related", {"https://site.test/de/narzedzia"}},
+      {"https://site.test", "", "pl", "dxf-help", {"https://site.test/narzedzia/dxf-do-pdf"}},
+      {"https://site.test",
+       "https://own.test",
+       "en",
+       "dxf-help",
+       {"https://own.test/en/narzedzia/dxf-do-pdf"}},
+      {"", "", "en", "dxf-help", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting + " " + c.own + " " + c.locale + " " + c.button);
+    auto launcher = std::make_shared<kit::testing::FakeUrlLauncher>();
+    kit::ui::WidgetTester tester(
+        {.surfaceSize = {1280, 2000},
+         .overrides = {appSettingsProvider.overrideWithValue(AppSettings{.publicSiteUrl = c.setting}),
+                       appUrlLauncherProvider.overrideWithValue(
+                           std::static_pointer_cast<kit::UrlLauncher>(launcher))}});
+    const ToolInputBinding binding{.sessionFingerprint = "user-1:1"};
+    tester.pumpWidget(
+        make<material::MaterialApp>(material::MaterialAppOptions{.home = [&](BuildContext&) -> WidgetPtr {
+          return make<material::Scaffold>(material::ScaffoldOptions{
+              .body = make<kit::ui::SingleChildScrollView>(makeDxfDocumentEditor(binding, c.locale, c.own))});
+        }}));
+    tester.pumpAndSettle();
+    ASSERT_TRUE(tester.tap(find::byKey(Key(c.button))));
+    tester.pumpAndSettle();
+    std::vector<std::string> launched;
+    for (const auto& launch : launcher->launched()) launched.push_back(launch.url);
+    EXPECT_EQ(launched, c.launched);
   }
 }
 

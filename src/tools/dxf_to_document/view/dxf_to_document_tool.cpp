@@ -200,8 +200,7 @@ kit::Future<Json> DxfDocumentExecutor::execute(const Json& input, const ToolRunC
 
 std::shared_ptr<const kit::ui::Widget> DxfDocumentPresentation::buildInput(
     const ToolInputBinding& binding, const std::string& languageCode) const {
-  return makeDxfDocumentEditor(binding, languageCode, dxfGuideUri(publicSiteUrl_, languageCode),
-                               dxfToolsUri(publicSiteUrl_, languageCode));
+  return makeDxfDocumentEditor(binding, languageCode, publicSiteUrl_);
 }
 
 std::shared_ptr<const kit::ui::Widget> DxfDocumentPresentation::buildResult(

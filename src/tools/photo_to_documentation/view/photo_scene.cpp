@@ -36,6 +36,7 @@
 #include "src/tools/photo_to_documentation/view/photo_painters.h"
 #include "src/tools/photo_to_documentation/view/photo_scene_model.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/platform/sdk/view/tool_public_site.h"
 
 namespace talvaris::photo_to_documentation {
 
@@ -206,7 +207,8 @@ kit::Future<void> PhotoSceneState::pick(kit::WeakRef<PhotoSceneState> weak) {
 
 void PhotoSceneState::showGuide() {
   const std::string language = widget().locale.substr(0, widget().locale.find_first_of("-_"));
-  const std::string address = photoGuideUri(widget().publicSiteUrl, language).value_or("");
+  const std::string address =
+      photoGuideUri(toolPublicSiteUrl(context(), widget().publicSiteUrl), language).value_or("");
   const std::string close = t("closeGuide");
   material::Route::Builder builder = [title = t("guide"), address,
                                       close](kit::ui::BuildContext& c) -> WidgetPtr {

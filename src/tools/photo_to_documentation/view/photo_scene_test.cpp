@@ -16,6 +16,7 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "src/core/app_settings_providers.h"
 #include "src/core/platform_port_providers.h"
 #include "src/tools/photo_to_documentation/photo_test_support.h"
 #include "src/tools/photo_to_documentation/photo_text.h"
@@ -40,9 +41,11 @@ std::string demoPhoto() {
 class PhotoSceneTest : public ::testing::Test {
  protected:
   PhotoSceneTest()
-      : tester({.surfaceSize = {1000, 4000},
-                .overrides = {
-                    appFilePickerProvider.overrideWithValue(std::shared_ptr<kit::FilePicker>(picker))}}) {}
+      : tester(
+            {.surfaceSize = {1000, 4000},
+             .overrides = {appFilePickerProvider.overrideWithValue(std::shared_ptr<kit::FilePicker>(picker)),
+                           appSettingsProvider.overrideWithValue(
+                               AppSettings{.publicSiteUrl = "https://setting.test"})}}) {}
 
   void pump(const std::string& fingerprint = "user-1:1", bool withPicker = true) {
     ToolInputBinding binding;
@@ -53,13 +56,13 @@ class PhotoSceneTest : public ::testing::Test {
     binding.enabled = enabled;
     kit::media::ImageCodec* codecPort = withPicker ? &codec : nullptr;
     tester.pumpWidget(make<kit::ui::ImageCodecScope>(
-        codecPort, make<material::MaterialApp>(material::MaterialAppOptions{.home = [binding](BuildContext&)
-                                                                                -> WidgetPtr {
-          return make<material::Scaffold>(material::ScaffoldOptions{
-              .body = make<kit::ui::SingleChildScrollView>(make<kit::ui::Align>(
-                  make<kit::ui::SizedBox>(900, -1, makePhotoScene(binding, "en", "https://talvaris.test")),
-                  kit::ui::Alignment::topLeft()))});
-        }})));
+        codecPort, make<material::MaterialApp>(material::MaterialAppOptions{
+                       .home = [binding, site = site](BuildContext&) -> WidgetPtr {
+                         return make<material::Scaffold>(material::ScaffoldOptions{
+                             .body = make<kit::ui::SingleChildScrollView>(make<kit::ui::Align>(
+                                 make<kit::ui::SizedBox>(900, -1, makePhotoScene(binding, "en", site)),
+                                 kit::ui::Alignment::topLeft()))});
+                       }})));
     tester.pumpAndSettle();
   }
   void tap(const std::string& key) {
@@ -105,6 +108,7 @@ class PhotoSceneTest : public ::testing::Test {
   int invalidations = 0;
   int runIds = 0;
   bool enabled = true;
+  std::string site = "https://talvaris.test";
   std::shared_ptr<const ToolRunResult> result;
 };
 
@@ -208,12 +212,20 @@ TEST_F(PhotoSceneTest, WithoutAPickerThePickSaysSoAndASessionChangeEmptiesTheSce
   EXPECT_FALSE(shows(photoText("importUnavailable", "en")));
 }
 
+// The tool's own site when it was made with one, else the run's setting.
 TEST_F(PhotoSceneTest, TheGuideShowsItsLink) {
-  pump();
-  tap("photo-guide");
-  EXPECT_TRUE(shows("https://talvaris.test/en/narzedzia/zdjecie-kontur-pdf#poradnik"));
-  tap("photo-guide-close");
-  EXPECT_FALSE(shows("https://talvaris.test/en/narzedzia/zdjecie-kontur-pdf#poradnik"));
+  for (const auto& [own, link] :
+       {std::pair<std::string, std::string>{"https://talvaris.test",
+                                            "https://talvaris.test/en/narzedzia/zdjecie-kontur-pdf#poradnik"},
+        {"", "https://setting.test/en/narzedzia/zdjecie-kontur-pdf#poradnik"}}) {
+    SCOPED_TRACE(own);
+    site = own;
+    pump();
+    tap("photo-guide");
+    EXPECT_TRUE(shows(link));
+    tap("photo-guide-close");
+    EXPECT_FALSE(shows(link));
+  }
 }
 
 }  // namespace
