@@ -272,6 +272,80 @@ TEST(CommerceArea, DiscountsAddOnsAndRenewalsAnswerWithTheApplicationsTexts) {
   EXPECT_EQ(contracts[0]["cancelAtPeriodEnd"], Json(true));
 }
 
+TEST(CommerceArea, EachCommandStoresWhatItOwes) {
+  CommerceAreaWorld world;
+  // The other organization's renewal row, which the first one's selection must leave alone.
+  appendRow(*world.backend, "commerce_renewal_selections",
+            Json{{"id", demo::kSecondOrganizationId},
+                 {"organization_id", demo::kSecondOrganizationId},
+                 {"renewal_revision", 3},
+                 {"excluded_module_keys", Json::array()},
+                 {"licensed_module_keys", Json::array({"devices"})}});
+  {
+    SCOPED_TRACE("an order: the offer's organization, pending payment, its request id");
+    const Json prepared =
+        world.settle(world.repository->prepareCatalogOffer(world.request(kStartMonthly, "EUR", kRequestId)));
+    const OfferCommand command{.offerId = CommerceOfferId::require(prepared["offerId"].asString()),
+                               .revision = prepared["offerRevision"].asInt(),
+                               .calculation = prepared["calculation"],
+                               .requestId = newOperationRequestId()};
+    const Json order = world.settle(world.repository->createOrder(command));
+    expectColumns(storedRow(*world.backend, "subscription_orders", std::string(order["id"].asString())),
+                  {{"service_company_id", demo::kOrganizationId},
+                   {"commercial_offer_id", prepared["offerId"]},
+                   {"status", "pending_payment"},
+                   {"payment_method", "card"},
+                   {"commerce_revision", 1},
+                   {"request_id", command.requestId}});
+  }
+  {
+    SCOPED_TRACE("a zero-charge acceptance: approved at once, without a card");
+    const Json snapshot = world.settle(world.repository->load(world.organization));
+    Json calculation;
+    std::int64_t revision = 0;
+    for (const Json& offer : commerce::catalogRows(snapshot["offers"])) {
+      if (offer["offer"]["id"] != Json(kZeroOffer)) continue;
+      calculation = offer["calculation"];
+      revision = offer["offer"]["commerce_revision"].asInt();
+    }
+    const Json order =
+        world.settle(world.repository->acceptZeroOffer({.offerId = CommerceOfferId::require(kZeroOffer),
+                                                        .revision = revision,
+                                                        .calculation = calculation,
+                                                        .requestId = newOperationRequestId()}));
+    expectColumns(storedRow(*world.backend, "subscription_orders", std::string(order["id"].asString())),
+                  {{"service_company_id", demo::kOrganizationId},
+                   {"commercial_offer_id", kZeroOffer},
+                   {"status", "approved"},
+                   {"payment_method", "zero_charge"}});
+  }
+  {
+    SCOPED_TRACE("the renewal selection: the organization's own row, its revision raised");
+    world.settle(
+        world.repository->updateRenewal({"devices"}, world.organization, newOperationRequestId(), 1));
+    expectColumns(storedRow(*world.backend, "commerce_renewal_selections", demo::kOrganizationId),
+                  {{"renewal_revision", 2}, {"excluded_module_keys", Json::array({"devices"})}});
+    expectColumns(storedRow(*world.backend, "commerce_renewal_selections", demo::kSecondOrganizationId),
+                  {{"renewal_revision", 3}, {"excluded_module_keys", Json::array()}});
+    EXPECT_EQ(world.refusalText(
+                  world.repository->updateRenewal({}, world.organization, newOperationRequestId(), 1)),
+              "quoteExpired");
+    expectColumns(storedRow(*world.backend, "commerce_renewal_selections", demo::kOrganizationId),
+                  {{"renewal_revision", 2}, {"excluded_module_keys", Json::array({"devices"})}});
+  }
+  {
+    SCOPED_TRACE("a contract's cancellation: at period end, its revision raised; the stale one refused");
+    const CommerceContractId contract = CommerceContractId::require(kContract);
+    world.settle(world.repository->cancelRenewal(contract, newOperationRequestId(), 1));
+    expectColumns(storedRow(*world.backend, "commerce_recurring_contracts", kContract),
+                  {{"cancelAtPeriodEnd", true}, {"revision", 2}, {"organization_id", demo::kOrganizationId}});
+    auto stale = world.repository->cancelRenewal(contract, newOperationRequestId(), 1);
+    world.loop.runUntilIdle();
+    EXPECT_TRUE(stale.hasError()) << "a cancellation at the stale revision went through";
+    expectColumns(storedRow(*world.backend, "commerce_recurring_contracts", kContract), {{"revision", 2}});
+  }
+}
+
 TEST(CommerceArea, ThePublicCatalogueListsThePublicPresetVariantsToAnyone) {
   talvaris::testing::TestWorld world;
   installLocalAreas(*world.backend, {"accounts", "commerce"});

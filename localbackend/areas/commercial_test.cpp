@@ -248,6 +248,50 @@ TEST(CommercialArea, TheLedgerIsTheOperatorsAndEveryOrderWriteFollowsItsRevision
   world.settle(world.orders.saveSettings("PL00", "Bank", 1, 21, "Talvaris"));
 }
 
+TEST(CommercialArea, EachLedgerAndPlanCommandStoresWhatItOwes) {
+  CommercialAreaWorld world;
+  world.signInAs("operator@demo.talvaris.test", "demo-operator-1");
+  const kit::Json ledger = world.settle(world.orders.getFinancialAdministration());
+  std::vector<SubscriptionOrder> orders;
+  for (const kit::Json& row : ledger["orders"].elements()) orders.push_back(SubscriptionOrder::fromJson(row));
+  ASSERT_GE(orders.size(), 2u);
+  const SubscriptionOrder proofReceived = orders[0];
+  const std::string id = proofReceived.id.value();
+  const std::string other = orders[1].id.value();
+  const kit::Json otherBefore = storedRow(*world.backend, "subscription_orders", other);
+
+  EXPECT_TRUE(world.settle(world.orders.review(proofReceived.id, true, proofReceived.commerceRevision)));
+  expectColumns(storedRow(*world.backend, "subscription_orders", id),
+                {{"status", "approved"}, {"commerce_revision", proofReceived.commerceRevision + 1}});
+  EXPECT_EQ(storedRow(*world.backend, "subscription_orders", other), otherBefore) << "another order changed";
+
+  SubscriptionOrder approved = proofReceived;
+  approved.commerceRevision += 1;
+  world.settle(world.orders.refund(approved, SubscriptionPaymentId::require("pay-1")));
+  expectColumns(storedRow(*world.backend, "subscription_orders", id),
+                {{"status", "approved"},
+                 {"payment_state", "refunded"},
+                 {"commerce_revision", proofReceived.commerceRevision + 2}});
+  EXPECT_EQ(world.refusal(world.orders.refund(approved, SubscriptionPaymentId::require("pay-1"))), "HTTP 409")
+      << "a refund at the stale revision";
+  expectColumns(storedRow(*world.backend, "subscription_orders", id),
+                {{"commerce_revision", proofReceived.commerceRevision + 2}});
+
+  world.settle(world.orders.saveSettings("PL61 1090 1014", "Bank Polski", 1, 21, "Talvaris sp. z o.o."));
+  ASSERT_EQ(world.backend->rows("commerce_payment_settings").size(), 1u);
+  expectColumns(world.backend->rows("commerce_payment_settings")[0],
+                {{"bank_account_number", "PL61 1090 1014"},
+                 {"bank_name", "Bank Polski"},
+                 {"recipient_name", "Talvaris sp. z o.o."},
+                 {"payment_due_days", 21},
+                 {"commerce_revision", 2}});
+
+  const CommercialBasePlan plan = world.settle(world.commerce.getBasePlansForPlatformOwner())[1];
+  world.settle(world.commerce.archiveBasePlan(plan));
+  expectColumns(storedRow(*world.backend, "subscription_base_plans", plan.id.value()),
+                {{"publication_status", "archived"}, {"revision", plan.revision + 1}});
+}
+
 TEST(CommercialArea, AGrantServesOnlyTheCommandItWasIssuedFor) {
   CommercialAreaWorld world;
   world.signInAs("operator@demo.talvaris.test", "demo-operator-1");

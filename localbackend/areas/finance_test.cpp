@@ -111,9 +111,21 @@ TEST(FinanceArea, DraftsFollowRevisionsAndReplayUnderTheirRequestId) {
   const FinanceDocument edited = world.await(world.store.saveDraft(
       world.org, connection, created, world.draftFields("90.00"), party, "req-draft-2"));
   EXPECT_EQ(edited.revision(), 2);
+  const Json stored = storedRow(*world.backend, "finance_documents", edited.id().value());
+  expectColumns(stored, {{"organization_id", demo::kOrganizationId}});
+  expectColumns(stored["record"], {{"organizationId", demo::kOrganizationId},
+                                   {"state", "draft"},
+                                   {"revision", 2},
+                                   {"partyRef", Json{{"partyId", kDemoBuyerParty}, {"revision", 2}}}});
+  EXPECT_EQ(stored["record"]["fields"], world.draftFields("90.00")) << "the edit's fields are not stored";
+  const Json demoDraftBefore = storedRow(*world.backend, "finance_documents", kDemoDraft);
   EXPECT_EQ(world.failure(world.store.saveDraft(world.org, connection, created, world.draftFields(), party,
                                                 "req-draft-3")),
             "conflict");
+  EXPECT_EQ(storedRow(*world.backend, "finance_documents", edited.id().value()), stored)
+      << "a stale edit changed the draft";
+  EXPECT_EQ(storedRow(*world.backend, "finance_documents", kDemoDraft), demoDraftBefore)
+      << "another draft changed";
   // Linking it to a project makes it one of the project's documents.
   const FinanceTarget target{ProjectId::require("b2d4f6a8-0c1e-4000-8000-000000000001")};
   EXPECT_EQ(world.failure(world.store.link(world.org, edited, target, "req-link-1")), "");

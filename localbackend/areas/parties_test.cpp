@@ -1,7 +1,9 @@
 // The parties area read through the party directory, as the application reads it.
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <memory>
+#include <optional>
 
 #include "kit/async/manual_event_loop.h"
 #include "kit/backend/client.h"
@@ -46,6 +48,21 @@ class PartiesAreaTest : public ::testing::Test {
     loop_.runUntilIdle();
     EXPECT_TRUE(future.hasError());
     return future.hasError() ? future.error() : nullptr;
+  }
+  // The kind a refused profile link call names; none, after failing the test, when it went through or
+  // failed otherwise.
+  template <class T>
+  std::optional<parties::PartyProfileLinkFailureKind> linkFailureOf(kit::Future<T> future) {
+    const std::exception_ptr error = failureOf(std::move(future));
+    if (!error) return std::nullopt;
+    try {
+      std::rethrow_exception(error);
+    } catch (const parties::PartyProfileLinkFailure& failure) {
+      return failure.kind();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "another failure: " << e.what();
+    }
+    return std::nullopt;
   }
   // Whether any stored row of the party tables holds `secret`.
   bool storedAnywhere(const std::string& secret) {
@@ -209,14 +226,10 @@ TEST_F(PartiesAreaTest, AProfileLinkIsIssuedConsentedAndApprovedWithItsChecks) {
   access = settle(directory_->profileLinkAccess(organization_, person.ref.id()));
   ASSERT_TRUE(access.canApprove);
   // The revision the code was issued at is stale now: refused as a change, and nothing is decided.
-  const std::exception_ptr stale = failureOf(directory_->decideProfileLink(
-      pending.claimId, "approve", issued.claim.revision, "7a1b2c3d-0000-4a6b-8c7d-9e0f1a2b3c4d"));
-  ASSERT_TRUE(stale) << "a decision at the stale revision went through";
-  try {
-    std::rethrow_exception(stale);
-  } catch (const parties::PartyProfileLinkFailure& failure) {
-    EXPECT_EQ(failure.kind(), parties::PartyProfileLinkFailureKind::changed);
-  }
+  EXPECT_EQ(linkFailureOf(directory_->decideProfileLink(pending.claimId, "approve", issued.claim.revision,
+                                                        "7a1b2c3d-0000-4a6b-8c7d-9e0f1a2b3c4d")),
+            parties::PartyProfileLinkFailureKind::changed)
+      << "a decision at the stale revision";
   expectColumns(storedRow(*backend_, "party_profile_link_claims", pending.claimId.value()),
                 {{"revision", pending.revision}, {"state", "pending"}});
   const parties::PartyProfileLink approved = settle(directory_->decideProfileLink(
@@ -233,12 +246,9 @@ TEST_F(PartiesAreaTest, ThePersonCancelsTheirPendingRequestButNobodyElseDecidesI
   const parties::PartyProfileLink pending =
       settle(directory_->profileLinkRequests(std::nullopt)).claims.front();
   signInAs("portal@demo.talvaris.test", "demo-portal-1");
-  try {
-    std::rethrow_exception(failureOf(directory_->decideProfileLink(
-        pending.claimId, "cancel", pending.revision, "9a1b2c3d-0000-4a6b-8c7d-9e0f1a2b3c4d")));
-  } catch (const parties::PartyProfileLinkFailure& failure) {
-    EXPECT_EQ(failure.kind(), parties::PartyProfileLinkFailureKind::unavailable);
-  }
+  EXPECT_EQ(linkFailureOf(directory_->decideProfileLink(pending.claimId, "cancel", pending.revision,
+                                                        "9a1b2c3d-0000-4a6b-8c7d-9e0f1a2b3c4d")),
+            parties::PartyProfileLinkFailureKind::unavailable);
   signInAs("owner@demo.talvaris.test", "demo-owner-1");
   const parties::PartyProfileLink cancelled = settle(directory_->decideProfileLink(
       pending.claimId, "cancel", pending.revision, "9b1b2c3d-0000-4a6b-8c7d-9e0f1a2b3c4d"));

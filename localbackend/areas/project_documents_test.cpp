@@ -178,8 +178,16 @@ TEST(ProjectDocumentsArea, CommandsChangeMetadataArchiveAndRestore) {
   EXPECT_EQ(changed.kind, ProjectDocumentKind::protocol);
   EXPECT_FALSE(changed.stage);
   EXPECT_EQ(changed.purposes.size(), 2u);
+  const kit::Json stored = storedRow(*world.backend, "project_documents", kDemoPdf);
+  expectColumns(stored, {{"title", "Projekt kotłowni"},
+                         {"kind", "protocol"},
+                         {"shared_with_assignees", false},
+                         {"stage_id", nullptr},
+                         {"purposes", kit::Json::array({"offer", "project"})},
+                         {"revision", detail.document.revision + 1}});
   metadata.requestId = documentRequestIdOf(11);
   EXPECT_EQ(world.failure(world.store.command(metadata)), "project_documents.revision_conflict");
+  EXPECT_EQ(storedRow(*world.backend, "project_documents", kDemoPdf), stored) << "a stale change was stored";
   metadata.expectedRevision = changed.revision;
   metadata.requestId = documentRequestIdOf(13);
   metadata.payload = kit::Json{{"title", "Umowa"}, {"kind", "agreement"}, {"sharedWithAssignees", true}};

@@ -308,11 +308,21 @@ TEST(ProjectPartsArea, CommandsCheckTheRevisionAndReplayTheirRequest) {
   EXPECT_FALSE(changed.material());
   EXPECT_EQ(changed.notes(), part.notes());  // notes left out stay
   EXPECT_EQ(world.await(world.parts.command(update)).revision(), changed.revision());
+  const kit::Json stored = storedRow(*world.backend, "project_parts", kHandPart);
+  expectColumns(stored, {{"organization_id", demo::kOrganizationId},
+                         {"name", "Kołnierz DN125"},
+                         {"quantity", 10},
+                         {"material", nullptr},
+                         {"revision", part.revision() + 1},
+                         {"archived_at", nullptr}});
   update.requestId = partRequestIdOf(4);
   EXPECT_EQ(world.failure(world.parts.command(update)), "projects.revision_conflict");
+  EXPECT_EQ(storedRow(*world.backend, "project_parts", kHandPart), stored) << "a stale update changed it";
   ProjectPartCommand archive = world.command("archive", changed, kit::Json::object(), 5);
   const ProjectPart archived = world.await(world.parts.command(archive));
   EXPECT_TRUE(archived.isArchived());
+  EXPECT_TRUE(storedRow(*world.backend, "project_parts", kHandPart)["archived_at"].isString())
+      << "stored as active";
   ProjectPartCommand edit = world.command("update", archived, update.payload, 6);
   EXPECT_EQ(world.failure(world.parts.command(edit)), "projects.invalid_input");
   update.payload = kit::Json{{"name", "  "}, {"quantity", 1}};

@@ -104,6 +104,15 @@ TEST(ProjectWorkArea, CommandsFollowTheRevisionReplayTheirRequestAndKeepStagesWi
   ASSERT_TRUE(made.stageRef);
   EXPECT_EQ(made.stageRef->itemId, kFirstStage);
   EXPECT_EQ(world.await(world.work.command(create)).itemId, made.itemId);
+  expectColumns(storedRow(*world.backend, "project_work_items", made.itemId.value()),
+                {{"organization_id", demo::kOrganizationId},
+                 {"project_id", kBoilerProject},
+                 {"kind", "task"},
+                 {"title", "Odbiór UDT"},
+                 {"stage_id", kFirstStage},
+                 {"status", "todo"},
+                 {"revision", 1}});
+  const kit::Json doneBefore = storedRow(*world.backend, "project_work_items", kDoneTask);
 
   ProjectWorkCommand tick{.command = "update",
                           .expectedRevision = 1,
@@ -115,8 +124,14 @@ TEST(ProjectWorkArea, CommandsFollowTheRevisionReplayTheirRequestAndKeepStagesWi
   const ProjectWorkItem ticked = world.await(world.work.command(tick));
   EXPECT_EQ(ticked.status, ProjectTaskStatus::done);
   EXPECT_EQ(ticked.title, "Odbiór UDT");
+  expectColumns(storedRow(*world.backend, "project_work_items", made.itemId.value()),
+                {{"status", "done"}, {"title", "Odbiór UDT"}, {"revision", 2}});
+  EXPECT_EQ(storedRow(*world.backend, "project_work_items", kDoneTask), doneBefore) << "another task changed";
   tick.requestId = workRequestIdOf(3);
+  tick.payload = kit::Json{{"status", "todo"}};
   EXPECT_EQ(world.failure(world.work.command(tick)), "projects.revision_conflict");
+  expectColumns(storedRow(*world.backend, "project_work_items", made.itemId.value()),
+                {{"status", "done"}, {"revision", 2}});
 
   const auto stage = world.await(world.work.list(world.query(ProjectWorkKind::stage))).items.front();
   ProjectWorkCommand archiveStage{.command = "archive",

@@ -203,6 +203,9 @@ TEST(ToolsArea, APaidOperationReservesConsumesAndReleasesItsPrice) {
       EXPECT_EQ(world.backend->rows("tool_operations").size(), 0u);  // nothing runs
       continue;
     }
+    expectColumns(
+        storedRow(*world.backend, "tool_operations", kRequest1),
+        {{"owner_id", c.id}, {"tool_key", "demo_text_report"}, {"status", "running"}, {"revision", 0}});
     if (std::string_view(c.ending) == "fail") {
       // The stored input no longer computes: the run fails when it is next read.
       updateRows(
@@ -218,6 +221,13 @@ TEST(ToolsArea, APaidOperationReservesConsumesAndReleasesItsPrice) {
     // Read again, the operation moves nothing more.
     (void)world.failureOf(world.adapter->getOperation(toolOperationId(kRequest1)));
     (void)world.failureOf(world.adapter->cancel(toolOperationId(kRequest1)));
+    const std::string_view ending = c.ending;
+    expectColumns(storedRow(*world.backend, "tool_operations", kRequest1),
+                  {{"owner_id", c.id},
+                   {"status", ending == "deliver"  ? "delivered"
+                              : ending == "cancel" ? "released"
+                                                   : "failed"},
+                   {"revision", 1}});
     const Json wallet = world.settled(world.adapter->wallet());
     EXPECT_EQ(assetOf(wallet, c.asset), c.after);
     EXPECT_EQ(movesOf(wallet, kRequest1, c.asset), c.moves);

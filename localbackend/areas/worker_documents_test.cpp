@@ -221,8 +221,15 @@ TEST(WorkerDocumentsArea, CommandsChangeTitleAndKindArchiveAndRestore) {
   EXPECT_EQ(changed.title, "Umowa na czas nieokreślony");
   EXPECT_EQ(changed.kind, WorkerDocumentKind::documentation);
   EXPECT_EQ(changed.revision, 2);
+  const kit::Json stored = storedRow(*world.backend, "worker_documents", kContract);
+  expectColumns(stored,
+                {{"title", "Umowa na czas nieokreślony"}, {"kind", "documentation"}, {"revision", 2}});
+  const kit::Json annexBefore = storedRow(*world.backend, "worker_documents", kAnnex);
   metadata.requestId = requestIdOf(11);
+  metadata.payload = kit::Json{{"title", "Inna"}, {"kind", "agreement"}};
   EXPECT_EQ(world.failure(world.store.command(metadata)), "worker_documents.revision_conflict");
+  EXPECT_EQ(storedRow(*world.backend, "worker_documents", kContract), stored) << "a stale change was stored";
+  EXPECT_EQ(storedRow(*world.backend, "worker_documents", kAnnex), annexBefore) << "another document changed";
   metadata.expectedRevision = 2;
   metadata.requestId = requestIdOf(12);
   metadata.payload = kit::Json{{"title", "   "}, {"kind", "agreement"}};

@@ -120,6 +120,14 @@ TEST(WorkforceOperationsArea, ASelfServiceWorkerReportsAndAManagerApprovesOnce) 
   const auto replayed =
       member.await(member.store.timeCommand("create", 0, member.org, report, opsRequestId(1), std::nullopt));
   EXPECT_EQ(replayed.timeEntryId, created.timeEntryId) << "the same request id is the same report";
+  expectColumns(storedRow(*member.backend, "workforce_time_entries", created.timeEntryId.value()),
+                {{"organization_id", demo::kOrganizationId},
+                 {"worker_id", kOpsEmployee},
+                 {"submitted_by", demo::kMemberId},
+                 {"status", "pending"},
+                 {"reported_minutes", 90},
+                 {"reported_description", "Dojazd i odbiór"},
+                 {"revision", 1}});
   EXPECT_EQ(member.failure(member.store.timeCommand("approve", created.revision, member.org,
                                                     kit::Json{{"minutes", 90}, {"description", "x"}},
                                                     opsRequestId(2), created.timeEntryId)),
@@ -147,6 +155,18 @@ TEST(WorkforceOperationsArea, ASelfServiceWorkerReportsAndAManagerApprovesOnce) 
       opsRequestId(6), workforce::WorkforceTimeEntryId::require(kPendingEntry)));
   EXPECT_EQ(approved.status, "approved");
   EXPECT_EQ(approved.approvedMinutes, 420);
+  const kit::Json stored = storedRow(*owner.backend, "workforce_time_entries", kPendingEntry);
+  expectColumns(stored, {{"status", "approved"},
+                         {"approved_minutes", 420},
+                         {"approved_by", demo::kOwnerId},
+                         {"revision", 2},
+                         {"approved_revision", 2}});
+  EXPECT_EQ(owner.failure(owner.store.timeCommand(
+                "approve", 1, owner.org, kit::Json{{"minutes", 300}, {"description", "Wymiana palnika"}},
+                opsRequestId(7), workforce::WorkforceTimeEntryId::require(kPendingEntry))),
+            "workforce.revision_conflict");
+  EXPECT_EQ(storedRow(*owner.backend, "workforce_time_entries", kPendingEntry), stored)
+      << "a stale approval changed the entry";
   const auto history = owner.await(
       owner.store.timeHistory(owner.org, workforce::WorkforceTimeEntryId::require(kPendingEntry)));
   ASSERT_EQ(history.size(), 2u);

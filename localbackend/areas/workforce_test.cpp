@@ -94,6 +94,13 @@ TEST(WorkforceArea, CommandsAreAppliedOnceUnderTheirRequestIdAndFollowTheRevisio
   const auto again = world.await(world.repository.command(
       "create", 0, world.orgId, workerPayload("Adam Nowy"), workerRequestIdOf(1), std::nullopt));
   EXPECT_EQ(again.worker.workerId, created.worker.workerId) << "the same request id is the same create";
+  const std::string id = created.worker.workerId.value();
+  expectColumns(storedRow(*world.backend, "organization_workers", id),
+                {{"organization_id", world.org},
+                 {"party_id", created.worker.party.ref.id().value()},
+                 {"revision", 1},
+                 {"archived_at", nullptr}});
+  const kit::Json collaboratorBefore = storedRow(*world.backend, "organization_workers", kCollaborator);
   EXPECT_EQ(world.await(world.repository.list(std::nullopt, false, world.orgId)).workers.size(), 3u);
   // The same person twice is refused; another revision is a conflict.
   kit::Json samePerson = kit::JsonObjectBuilder(workerPayload(""))
@@ -117,10 +124,23 @@ TEST(WorkforceArea, CommandsAreAppliedOnceUnderTheirRequestIdAndFollowTheRevisio
                                            workerRequestIdOf(4), created.worker.workerId));
   EXPECT_EQ(updated.worker.displayName, "Adam Nowak");
   EXPECT_EQ(updated.worker.revision, created.worker.revision + 1);
+  expectColumns(storedRow(*world.backend, "organization_workers", id),
+                {{"organization_id", world.org}, {"revision", created.worker.revision + 1}});
+  EXPECT_EQ(storedRow(*world.backend, "organization_workers", kCollaborator), collaboratorBefore)
+      << "another worker changed";
   const auto archived = world.await(world.repository.command("archive", updated.worker.revision, world.orgId,
                                                              kit::Json::object(), workerRequestIdOf(5),
                                                              created.worker.workerId));
   EXPECT_FALSE(archived.worker.active);
+  const kit::Json archivedRow = storedRow(*world.backend, "organization_workers", id);
+  EXPECT_TRUE(archivedRow["archived_at"].isString()) << "stored as active";
+  expectColumns(archivedRow, {{"revision", updated.worker.revision + 1}});
+  EXPECT_EQ(world.failure(world.repository.command("restore", updated.worker.revision, world.orgId,
+                                                   kit::Json::object(), workerRequestIdOf(7),
+                                                   created.worker.workerId)),
+            "workforce.revision_conflict");
+  expectColumns(storedRow(*world.backend, "organization_workers", id),
+                {{"revision", updated.worker.revision + 1}});
   // The bind links the invitation and raises the revision.
   const OrganizationWorker employee =
       world.await(world.repository.get(world.orgId, workforce::WorkerId::require(kEmployee)));
@@ -129,6 +149,8 @@ TEST(WorkforceArea, CommandsAreAppliedOnceUnderTheirRequestIdAndFollowTheRevisio
       workforce::WorkerId::require(kEmployee)));
   EXPECT_EQ(bound.worker.invitationId, InvitationId::require(kCollaboratorInvitation));
   EXPECT_EQ(bound.worker.revision, employee.revision + 1);
+  expectColumns(storedRow(*world.backend, "organization_workers", kEmployee),
+                {{"invitation_id", kCollaboratorInvitation}, {"revision", employee.revision + 1}});
 }
 
 TEST(WorkforceArea, PagesFollowTheCursorToTheEnd) {

@@ -14,6 +14,7 @@
 #include "kit/backend/session_storage.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
+#include "kit/media/svg_renderer.h"
 #include "kit/os/testing/fake_clipboard.h"
 #include "kit/os/testing/fake_file_picker.h"
 #include "kit/os/testing/fake_platform_state.h"
@@ -26,12 +27,14 @@
 #include "src/app/acting_context_session_binders.h"
 #include "src/app/cmms_app.h"
 #include "src/composition/talvaris_product_modules.h"
+#include "src/composition/talvaris_tools_extension.h"
 #include "src/composition/testing/product_root.h"
 #include "src/core/app_lifecycle_provider.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/app_user.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/platform_port_providers.h"
+#include "src/core/svg_renderer_provider.h"
 #include "src/identity/account_settings_repository.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/public_locale_controller.h"
@@ -48,6 +51,10 @@
 #include "src/testing/organization_context_test_world.h"
 #include "src/testing/test_world.h"
 #include "src/tools/platform/catalogue/talvaris_tools_page.h"
+#include "src/tools/platform/sdk/tool_files.h"
+#include "src/tools/platform/sdk/tool_host_services.h"
+#include "src/tools/platform/sdk/tool_launch_services.h"
+#include "src/tools/platform/sdk/tool_registry.h"
 #include "src/workspace/app_router.h"
 
 namespace talvaris {
@@ -96,6 +103,13 @@ class StoppedClock final : public kit::Clock {
   kit::DateTime now() const override { return kit::DateTime::local(2026, 3, 1); }
 };
 
+// A renderer that draws nothing: a port of its own to tell apart.
+class BlankSvgRenderer final : public kit::media::SvgRenderer {
+ public:
+  kit::media::SvgSize intrinsicSize(const std::string&) override { return {}; }
+  kit::media::Image render(const std::string&, int, int) override { return {}; }
+};
+
 // Every port the executable hands the root reaches the screens and stores through its provider, as the
 // very object given: a port left unbound fails only where a screen first reads it, far from start-up.
 TEST(TalvarisCompositionRoot, BindsEveryPlatformPortItIsGiven) {
@@ -111,6 +125,7 @@ TEST(TalvarisCompositionRoot, BindsEveryPlatformPortItIsGiven) {
       .filePicker = std::make_shared<kit::testing::FakeFilePicker>(),
       .lifecycle = std::make_shared<kit::testing::FakePlatformState>(),
       .backend = kit::backend::Client::create(fake->config(), fake),
+      .svgRenderer = std::make_shared<BlankSvgRenderer>(),
       .settings = AppSettings{.webAppHost = "app.talvaris.test", .appWebUrl = "https://app.talvaris.test"}};
   auto root = TalvarisCompositionRoot::create(ports);
   kit::ProviderContainer container(talvarisProductProviderOverrides(*root));
@@ -129,6 +144,7 @@ TEST(TalvarisCompositionRoot, BindsEveryPlatformPortItIsGiven) {
       {"file picker", [&] { return container.read(appFilePickerProvider).get(); }, ports.filePicker.get()},
       {"lifecycle", [&] { return container.read(appLifecycleProvider).get(); }, ports.lifecycle.get()},
       {"backend", [&] { return container.read(backendClientProvider).get(); }, ports.backend.get()},
+      {"svg renderer", [&] { return container.read(appSvgRendererProvider).get(); }, ports.svgRenderer.get()},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.port);
@@ -321,6 +337,53 @@ TEST(TalvarisCompositionRoot, ProjectsTheToolsCatalogueFromTheRegistry) {
   ASSERT_EQ(catalog.items->size(), registry->tools().size());
   for (std::size_t i = 0; i < registry->tools().size(); ++i) {
     EXPECT_EQ((*catalog.items)[i].key, registry->tools()[i]->manifest().key());
+  }
+}
+
+// Every tool of the product reaches, through the product's bindings, the backend's execution and its engine
+// where it has one, the save dialog the executable gives for its files, and (the sheet designer) the open
+// dialog for its STEP import: a binding lost shows as a tool whose run or export does nothing.
+TEST(TalvarisCompositionRoot, EachToolReachesItsEngineAndTheGivenDialogs) {
+  kit::ManualEventLoop loop;
+  auto fake = std::make_shared<kit::backend::testing::FakeBackend>();
+  auto picker = std::make_shared<kit::testing::FakeFilePicker>();
+  auto root = TalvarisCompositionRoot::create(
+      TalvarisPlatformPorts{.preferences = std::make_shared<kit::testing::InMemoryPreferences>(),
+                            .filePicker = picker,
+                            .backend = kit::backend::Client::create(fake->config(), fake)});
+  kit::ProviderContainer container(talvarisProductProviderOverrides(*root));
+  const std::vector<std::pair<std::string, std::vector<std::string>>> engines = {
+      {"dxf_to_document", {"dxf_document_engine"}},
+      {"drawing_to_dxf", {"drawing_engine"}},
+      {"photo_to_documentation", {"photo_engine"}},
+      {"contracts_b2b", {"contract_engine", "identity_directory"}},
+      {"sheet_metal", {"sheet_engine", "sheet_history", "sheet_step_picker"}},
+  };
+  const auto tools = container.read(talvarisToolRegistryProvider)->tools();
+  ASSERT_EQ(tools.size(), talvarisToolPackages().size());
+  for (const auto& tool : tools) {
+    const std::string key = tool->manifest().key().value();
+    SCOPED_TRACE(key);
+    const ToolHostServices services = container.read(talvarisToolServicesProvider(tool->manifest().key()));
+    EXPECT_NE(services.capabilities, nullptr) << "no execution over the backend";
+    EXPECT_NE(services.personalLibrary, nullptr) << "no personal library";
+    for (const auto& [engineTool, keys] : engines) {
+      if (engineTool != key) continue;
+      for (const std::string& service : keys) EXPECT_TRUE(services.externalServices->has(service)) << service;
+    }
+    if (auto open = std::dynamic_pointer_cast<ToolFilePickerService>(
+            services.externalServices->find("sheet_step_picker")))
+      EXPECT_EQ(open->picker(), picker);
+    ASSERT_NE(services.exportPort, nullptr);
+    const std::size_t before = picker->saveRequests().size();
+    kit::Future<void> saved =
+        services.exportPort->save(ToolExportFile({'o', 'k'}, "text/plain", "result.txt"));
+    loop.runUntilIdle();
+    ASSERT_EQ(picker->saveRequests().size(), before + 1) << "the file did not reach the given save dialog";
+    EXPECT_EQ(picker->saveRequests().back().suggestedName, "result.txt");
+    picker->answerSave(std::nullopt);
+    loop.runUntilIdle();
+    EXPECT_TRUE(saved.isReady());
   }
 }
 

@@ -60,7 +60,7 @@ void expectFieldsRequired(const Json& valid, const std::vector<RequiredField>& f
     const Json without = jsonWithout(valid, field.path);
     ASSERT_NE(without, valid) << name << ": the value has no such member";
     const std::string kind = field.kindMessage.value_or(field.message);
-    const std::string blank = field.blankMessage.value_or(kind);
+    const std::string blank = field.blankAccepted ? std::string() : field.blankMessage.value_or(kind);
     struct Row {
       const char* how;
       Json value;

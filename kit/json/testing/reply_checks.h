@@ -50,12 +50,15 @@ enum class RequiredKind { text, integer, boolean, object, array };
 
 // A required member of one kind: absent, null, of another kind and (a text) blank are each refused, with
 // `message`, or where the reader words them apart, with `kindMessage` (another kind) and `blankMessage`.
+// A text whose blank is a value the reader keeps (a name shown as it came) sets `blankAccepted`: its blank
+// rows must then be read.
 struct RequiredField {
   std::vector<JsonStep> path;
   RequiredKind kind;
   std::string message;
   std::optional<std::string> kindMessage{};
   std::optional<std::string> blankMessage{};
+  bool blankAccepted = false;
 };
 
 // `valid` is accepted; each member removed in turn is refused with its message (one SCOPED_TRACE per row).

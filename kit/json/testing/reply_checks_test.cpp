@@ -78,6 +78,19 @@ TEST(ReplyCheckTables, RequiredFieldsRefuseAbsentNullAnotherKindAndBlank) {
       "no such member");
 }
 
+// Requires a claim id of text, blank or not.
+std::string readAnyClaimText(const Json& value) {
+  return failureOf([&] { json::requiredText(value, "claimId", json::refuseWith("No claim")); });
+}
+
+TEST(ReplyCheckTables, ATextWhoseBlankIsAValueMustBeReadBlank) {
+  const RequiredField blankKept{{"claimId"},  RequiredKind::text, "No claim",
+                                std::nullopt, std::nullopt,       true};
+  expectFieldsRequired(kRevisedClaim, {blankKept}, readAnyClaimText);
+  EXPECT_NONFATAL_FAILURE(expectFieldsRequired(kRevisedClaim, {blankKept}, readLenientClaim),
+                          "claimId empty");
+}
+
 TEST(ReplyCheckTables, NameThePathOfEachRow) {
   EXPECT_EQ(jsonPathName({"items", 2, "id"}), "items[2].id");
   EXPECT_EQ(failureOf([] {}), "");

@@ -12,6 +12,7 @@
 #include "kit/ui/scroll_view.h"
 #include "src/modules/commerce/testing/commerce_screen_world.h"
 #include "src/modules/commerce/ui/organization_commerce_page.h"
+#include "src/testing/screen_action.h"
 
 namespace talvaris::commerce {
 namespace {
@@ -396,6 +397,46 @@ TEST(OrganizationCommerceRenewals, ACancellationResendsAPendingRequest) {
   ASSERT_TRUE(world.tap("catalog-cancel-renewal-fresh"));
   ASSERT_TRUE(world.tap("cancel-renewal-keep"));
   EXPECT_EQ(world.commerce->callsTo("cancelRenewal").size(), sent);
+}
+
+TEST(OrganizationCommerceRenewals, EachWriteSendsOneCallWhileItIsUnanswered) {
+  struct Case {
+    const char* button;
+    const char* operation;
+    const char* answer;
+    const char* member;
+    Json sent;
+  };
+  const std::vector<Case> cases = {
+      {"catalog-renewal-selection", "updateRenewal", "renewal-save", "excluded", Json::array({"customers"})},
+      {"catalog-cancel-renewal-active", "cancelRenewal", "cancel-renewal-confirm", "contractId",
+       Json("active")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.operation);
+    CatalogWorld world;
+    world.contracts = Json::array({contract("active")});
+    kit::Completer<void> held = world.commerce->holdNext(c.operation);
+    world.open();
+    ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
+        *world.tester, {.button = find::byKey(kit::ui::Key(c.button)),
+                        .calls = [&] { return world.commerce->callsTo(c.operation).size(); },
+                        .press =
+                            [&] {
+                              ASSERT_TRUE(world.tap(c.button));
+                              if (std::string(c.operation) == "updateRenewal")
+                                ASSERT_TRUE(world.tap("renewal-module-customers"));
+                              ASSERT_TRUE(world.tap(c.answer));
+                            }}));
+    EXPECT_EQ(world.commerce->callsTo(c.operation).front().params[c.member], c.sent);
+    // The other renewal write waits too: one catalogue action at a time.
+    EXPECT_FALSE(world.enabled(std::string(c.operation) == "updateRenewal" ? "catalog-cancel-renewal-active"
+                                                                           : "catalog-renewal-selection"));
+    held.complete();
+    world.tester->pumpAndSettle();
+    EXPECT_TRUE(world.enabled(c.button));
+    EXPECT_EQ(world.commerce->callsTo(c.operation).size(), 1u);
+  }
 }
 
 TEST(OrganizationCommerceRenewals, AContractWithoutAnIdIsNotCancelled) {

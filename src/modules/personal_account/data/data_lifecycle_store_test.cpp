@@ -78,14 +78,45 @@ TEST(DataLifecycleCaseRow, EveryMemberOfACaseIsRequired) {
        {"status", "data lifecycle case: status is required"},
        {"dueAt", "data lifecycle case: dueAt is required"}},
       [](const Json& row) { return kit::testing::failureOf([&] { readDataLifecycleCase(row); }); });
+  using kit::testing::RequiredKind;
+  const std::string at = "data lifecycle case: ";
+  kit::testing::expectFieldsRequired(
+      lifecycleCaseRow("c1", "erase"),
+      {{{"caseId"},
+        RequiredKind::text,
+        at + "caseId is required",
+        at + "caseId must be text",
+        at + "caseId must not be blank"},
+       {{"revision"}, RequiredKind::integer, at + "revision is required", at + "revision must be an integer"},
+       {{"status"},
+        RequiredKind::text,
+        at + "status is required",
+        at + "status must be text",
+        std::nullopt,
+        true}},
+      [](const Json& row) { return kit::testing::failureOf([&] { readDataLifecycleCase(row); }); });
 }
 
 TEST_F(DataLifecycleStoreFixture, EveryMemberOfAnOrganizationChoiceIsRequired) {
-  kit::testing::expectMembersRequired(
+  using kit::testing::RequiredKind;
+  const std::string at = "data lifecycle organization: ";
+  kit::testing::expectFieldsRequired(
       Json::array({Json{{"id", "o1"}, {"name", "Serwis"}, {"archived", false}}}),
-      {{{0, "id"}, "data lifecycle organization: id is required"},
-       {{0, "name"}, "data lifecycle organization: name is required"},
-       {{0, "archived"}, "data lifecycle organization: archived is required"}},
+      {{{0, "id"},
+        RequiredKind::text,
+        at + "id is required",
+        at + "id must be text",
+        at + "id must not be blank"},
+       {{0, "name"},
+        RequiredKind::text,
+        at + "name is required",
+        at + "name must be text",
+        std::nullopt,
+        true},
+       {{0, "archived"},
+        RequiredKind::boolean,
+        at + "archived is required",
+        at + "archived must be true or false"}},
       [this](const Json& reply) {
         answer("list_my_data_lifecycle_organizations", reply);
         return testing::settledFailure(world, store.organizations());

@@ -76,11 +76,20 @@ TEST(IndustrialNetworkDirectoryCalls, SendTheCursorAndMapRefusals) {
 TEST(IndustrialNetworkDirectoryCalls, EveryMemberOfAListingIsRequired) {
   testing::StoreTestWorld world;
   SupabaseIndustrialNetworkDirectory directory(world.client);
-  kit::testing::expectMembersRequired(
+  using kit::testing::RequiredKind;
+  const auto field = [](const char* key, bool blankAccepted) {
+    const std::string name = std::string("industrial network: ") + key;
+    return kit::testing::RequiredField{{0, key},
+                                       RequiredKind::text,
+                                       name + " is required",
+                                       name + " must be text",
+                                       name + " must not be blank",
+                                       blankAccepted};
+  };
+  // The names are shown as they come; the organization's id must name one.
+  kit::testing::expectFieldsRequired(
       Json::array({networkRow(1)}),
-      {{{0, "organization_id"}, "industrial network: organization_id is required"},
-       {{0, "organization_name"}, "industrial network: organization_name is required"},
-       {{0, "activity_category"}, "industrial network: activity_category is required"}},
+      {field("organization_id", false), field("organization_name", true), field("activity_category", true)},
       [&](const Json& reply) {
         world.fake->onRpc("list_industrial_network_organizations",
                           [reply](const Json&, const auto&) { return reply; });

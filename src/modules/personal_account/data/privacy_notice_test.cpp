@@ -57,11 +57,17 @@ TEST(PrivacyNoticeReply, NullIsNoNoticeAndAnyAcknowledgementCounts) {
 }
 
 TEST(PrivacyNoticeReply, EveryTextOfTheNoticeIsRequired) {
-  kit::testing::expectMembersRequired(
-      kNotice,
-      {{"versionId", "privacy notice: versionId is required"},
-       {"versionLabel", "privacy notice: versionLabel is required"},
-       {"contentMarkdown", "privacy notice: contentMarkdown is required"}},
+  const auto field = [](const char* key, bool blankAccepted) {
+    const std::string name = std::string("privacy notice: ") + key;
+    return kit::testing::RequiredField{{key},
+                                       kit::testing::RequiredKind::text,
+                                       name + " is required",
+                                       name + " must be text",
+                                       name + " must not be blank",
+                                       blankAccepted};
+  };
+  kit::testing::expectFieldsRequired(
+      kNotice, {field("versionId", false), field("versionLabel", true), field("contentMarkdown", true)},
       [](const Json& reply) { return kit::testing::failureOf([&] { readPrivacyNotice(reply); }); });
 }
 
