@@ -523,6 +523,39 @@ Json cardDuplicates(const FakeBackend& backend, const Json& params, const CallCo
   return std::move(out).build();
 }
 
+// The customer party picker's alias slice: the parties the organization's customer relations bind, found
+// by the relation's local alias or the party's name, of the asked kind, after the cursor, at most 30 in
+// ascending order of the lower-cased party id.
+Json customerPartyCandidates(const FakeBackend& backend, const Json& params, const CallContext& call) {
+  const std::string org = requiredTextParam(params, "organization_id_input");
+  requireMember(backend, call, org);
+  const Json& query = params["query_input"];
+  const Json& kind = params["kind_input"];
+  const Json& after = params["after_id_input"];
+  if (!query.isString() || !kind.isString() || (!after.isNull() && !after.isString()))
+    refuse("22023", "invalid customer candidate search");
+  const std::string wanted = kit::text::foldCase(query.asString());
+  const std::string cursor = after.isString() ? kit::text::foldCase(after.asString()) : "";
+  std::vector<Json> found;
+  for (const Json& relation : selectRows(
+           backend, kCardRelations, [&](const Json& r) { return textOf(r, "organization_id") == org; })) {
+    const Json& party = relation["party"];
+    if (party["kind"] != kind) continue;
+    const std::string alias = relation["local_alias"].isString() ? textOf(relation, "local_alias") : "";
+    const bool byAlias = !alias.empty() && kit::text::foldCase(alias).find(wanted) != std::string::npos;
+    const bool byName =
+        kit::text::foldCase(textOf(party["fields"], "displayName")).find(wanted) != std::string::npos;
+    if (!byAlias && !byName) continue;
+    if (after.isString() && kit::text::foldCase(textOf(party, "partyId")) <= cursor) continue;
+    found.push_back(party);
+  }
+  std::sort(found.begin(), found.end(), [](const Json& l, const Json& r) {
+    return kit::text::foldCase(textOf(l, "partyId")) < kit::text::foldCase(textOf(r, "partyId"));
+  });
+  if (found.size() > 30) found.resize(30);
+  return Json::array(std::move(found));
+}
+
 Json createCardRelation(FakeBackend& backend, const Json& params, const CallContext& call) {
   const std::string org = requiredTextParam(params, "organization_id_input");
   requireCapability(backend, call, org, "customers.manage");
@@ -612,6 +645,9 @@ void installCustomerCardRpcs(FakeBackend& backend) {
   });
   backend.onRpc("create_my_customer_relation", [b](const Json& params, const CallContext& call) {
     return createCardRelation(*b, params, call);
+  });
+  backend.onRpc("find_my_customer_party_candidates", [b](const Json& params, const CallContext& call) {
+    return customerPartyCandidates(*b, params, call);
   });
 }
 

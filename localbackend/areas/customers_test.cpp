@@ -3,6 +3,8 @@
 // answered with its first receipt, duplicates, creation, and the caller checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
@@ -13,6 +15,7 @@
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 #include "src/modules/customers/data/customer_card_store.h"
+#include "src/modules/parties/data/supabase_customer_party_candidate_source.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::localbackend {
@@ -145,6 +148,43 @@ TEST(CustomerCardArea, FindsDuplicatesAndCreatesARelationOnce) {
   EXPECT_EQ(world.await(world.store.read(created.customerId, OrganizationId::require(demo::kOrganizationId)))
                 .customer.name,
             "Browar Nowy Świat");
+}
+
+// The party picker's alias slice: the organization's own customer parties, by the relation's local alias or
+// the party's name, of the asked kind, after the cursor, in ascending id order; none of another
+// organization's.
+TEST(CustomerCardArea, ProposesTheOrganizationsCustomerPartiesByAliasOrName) {
+  CustomerCardAreaWorld world;
+  const std::string renamed =
+      textOf(selectRows(*world.backend, "customer_card_relations",
+                        [](const kit::Json& row) {
+                          return textOf(row, "organization_id") == demo::kOrganizationId &&
+                                 row["local_alias"].isNull();
+                        })
+                 .front(),
+             "party_id");
+  updateRows(
+      *world.backend, "customer_card_relations",
+      [&](const kit::Json& row) { return textOf(row, "party_id") == renamed; },
+      [](kit::Json row) { return withColumn(std::move(row), "local_alias", kit::Json("Kotłownia Północ")); });
+  parties::SupabaseCustomerPartyCandidateSource source(world.client);
+  auto find = [&](std::optional<PartyId> after, PartyKind kind, const char* org, const char* query) {
+    std::vector<std::string> ids;
+    for (const PartyProjection& party :
+         world.await(source.findCandidates(std::move(after), kind, OrganizationId::require(org), query)))
+      ids.push_back(party.ref.id().value());
+    return ids;
+  };
+  EXPECT_EQ(find(std::nullopt, PartyKind::organization, demo::kOrganizationId, "KOTŁOWNIA"),
+            std::vector<std::string>{renamed});
+  const std::vector<std::string> all = find(std::nullopt, PartyKind::organization, demo::kOrganizationId, "");
+  ASSERT_GE(all.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
+  EXPECT_EQ(find(PartyId::require(all.front()), PartyKind::organization, demo::kOrganizationId, ""),
+            std::vector<std::string>(all.begin() + 1, all.end()));
+  EXPECT_EQ(find(std::nullopt, PartyKind::person, demo::kOrganizationId, ""), std::vector<std::string>{});
+  for (const std::string& id : find(std::nullopt, PartyKind::organization, demo::kSecondOrganizationId, ""))
+    EXPECT_EQ(std::find(all.begin(), all.end(), id), all.end()) << id;
 }
 
 TEST(CustomerCardArea, BindsAVisiblePartyUnderItsNameAndRefusesOthers) {
@@ -423,6 +463,26 @@ TEST(CustomerCardArea, TheCallsRefuseWhomTheyMust) {
        "42501"},
       {"duplicates: a query that is no object", "member", "find_my_customer_duplicate_candidates",
        kit::Json{{"organization_id_input", demo::kOrganizationId}, {"query_input", "a"}}, "22023"},
+      {"candidates: anonymous", "anonymous", "find_my_customer_party_candidates",
+       kit::Json{
+           {"organization_id_input", demo::kOrganizationId}, {"query_input", ""}, {"kind_input", "person"}},
+       "PGRST301"},
+      {"candidates: a stranger", "stranger", "find_my_customer_party_candidates",
+       kit::Json{
+           {"organization_id_input", demo::kOrganizationId}, {"query_input", ""}, {"kind_input", "person"}},
+       "42501"},
+      {"candidates: a portal member", "portal", "find_my_customer_party_candidates",
+       kit::Json{
+           {"organization_id_input", demo::kOrganizationId}, {"query_input", ""}, {"kind_input", "person"}},
+       "42501"},
+      {"candidates: a query that is no text", "member", "find_my_customer_party_candidates",
+       kit::Json{
+           {"organization_id_input", demo::kOrganizationId}, {"query_input", 1}, {"kind_input", "person"}},
+       "22023"},
+      {"candidates: the member", "member", "find_my_customer_party_candidates",
+       kit::Json{
+           {"organization_id_input", demo::kOrganizationId}, {"query_input", ""}, {"kind_input", "person"}},
+       "none"},
       {"creating: no party and no name", "owner", kCreate, manual(kit::Json::object()), "22023"},
       {"creating: no kind", "owner", kCreate,
        withColumn(manual(fields("countryCode", kit::Json("PL"))), "kind_input", kit::Json()), "22023"},
