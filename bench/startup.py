@@ -3,8 +3,10 @@
 the launch to the first painted frame of the application's first screen (the bare window: of its label)
 and the peak memory of each, offscreen and under Xvfb, with their ratios. The application runs against
 the local stand-in backend twice: from a fresh home, where no session is stored and the sign-in page is
-the first screen, and from a home with a fixed stored session, where the restored workspace is. Each
-program also prints its own time from main to that frame (in-process).
+the first screen (the product signed out), and from a home with a fixed stored session, where the
+restored workspace is. Each program also prints its own time from main to that frame (in-process), and the
+application the time it took to create the composition root and its provider overrides: its share of the
+first frame, per launch, is reported against the goal of under 10 %.
 
     bench/startup.py [--runs 21] [--build build/release] [--platforms offscreen,xvfb] [--before FILE]
 
@@ -164,6 +166,13 @@ def in_process_ms(run):
     return float(run.output.split("first-frame", 1)[1].split()[0])
 
 
+def compose_ms(run):
+    return float(run.output.split(" compose ", 1)[1].split()[0])
+
+
+COMPOSE_GOAL = 0.10
+
+
 def report(platform, results):
     bare = results["bare window"]
     print(f"\n{platform}")
@@ -178,6 +187,15 @@ def report(platform, results):
         print(f"| {name} | {whole_process.spread(seconds)} | {whole_process.spread([in_process_ms(r) for r in rs])} "
               f"| {whole_process.spread(peaks)} | {whole_process.spread(time_ratio, 2)} "
               f"| {whole_process.spread(memory_ratio, 2)} |")
+    print("\n| program | root + overrides ms | share of the in-process first frame, median (min-max) | goal |")
+    print("| --- | --- | --- | --- |")
+    for name, rs in results.items():
+        if " compose " not in rs[0].output:
+            continue
+        shares = [compose_ms(r) / in_process_ms(r) for r in rs]
+        met = "met" if sorted(shares)[len(shares) // 2] < COMPOSE_GOAL else "missed"
+        print(f"| {name} | {whole_process.spread([compose_ms(r) for r in rs], 2)} "
+              f"| {whole_process.spread([100 * x for x in shares])} % | under {100 * COMPOSE_GOAL:.0f} %: {met} |")
 
 
 def main():
@@ -210,7 +228,7 @@ def main():
                     display_env = {"QT_QPA_PLATFORM": platform}
                 programs = {
                     "bare window": (bare, {**sign_in, **display_env}, None),
-                    "talvaris, sign-in page": (application, {**sign_in, **display_env, **FIRST_FRAME}, reset),
+                    "talvaris signed out, sign-in page": (application, {**sign_in, **display_env, **FIRST_FRAME}, reset),
                     "talvaris, restored workspace": (application, {**workspace, **display_env, **FIRST_FRAME},
                                                      restore),
                 }

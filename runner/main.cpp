@@ -3,9 +3,10 @@
 // "assets/.env" beside the executable. The first screen is the one past the splash page (the sign-in page,
 // the signed-in home or a start-up error screen). TALVARIS_SCREENSHOT=<file.png> writes the window to that
 // file once start-up has settled (TALVARIS_SCREENSHOT_DELAY_MS after the first screen was painted, 1500 by
-// default) and exits. TALVARIS_FIRST_FRAME=1 prints "first-frame <ms since main>" once the first screen has
-// been painted and exits (the start-up benchmark's mark). Built as `talvaris-e2e` (TALVARIS_E2E_PROBE), it
-// also carries the end-to-end walk's probe (e2e/probe.h).
+// default) and exits. TALVARIS_FIRST_FRAME=1 prints "first-frame <ms since main> compose <ms>" (the
+// second: creating the composition root and its provider overrides) once the first screen has been painted
+// and exits (the start-up benchmark's mark). Built as `talvaris-e2e` (TALVARIS_E2E_PROBE), it also carries
+// the end-to-end walk's probe (e2e/probe.h).
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -182,6 +183,7 @@ int main(int argc, char** argv) {
     for (auto& callback : onFirstScreen) callback();
   };
   std::function<void()> afterFirstScreen = std::move(launch.afterFirstScreen);
+  const double composeMs = launch.composeMs;
   kit::Future<kit::ui::WidgetPtr> first = talvaris::finishTalvarisLaunch(std::move(launch), std::cerr);
   first.onComplete([&](const kit::Future<kit::ui::WidgetPtr>& screen) {
     if (screen.hasError()) {
@@ -207,10 +209,10 @@ int main(int argc, char** argv) {
   });
 
   if (environmentFlag("TALVARIS_FIRST_FRAME")) {
-    onFirstScreen.push_back([&app, started] {
+    onFirstScreen.push_back([&app, started, composeMs] {
       const double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-      std::printf("first-frame %.1f\n", ms);
+      std::printf("first-frame %.1f compose %.2f\n", ms, composeMs);
       std::fflush(stdout);
       app.quit(0);
     });

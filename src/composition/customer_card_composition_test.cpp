@@ -184,7 +184,7 @@ TEST(CustomerCardBindings, AnIconKeyWithoutAPresentationIconFailsTheRegistry) {
     } catch (const KernelArgumentError& e) {
       EXPECT_EQ(e.argumentName(), "iconKey") << c.name;
       EXPECT_EQ(e.invalidValue(), c.failingIcon) << c.name;
-      EXPECT_EQ(e.message(), "brak mapowania prezentacyjnego iconKey → Material Icon") << c.name;
+      EXPECT_EQ(e.message(), "brak mapowania prezentacyjnego iconKey → presentation icon") << c.name;
     }
   }
 }

@@ -24,6 +24,10 @@
 #include "src/core/svg_renderer_provider.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/public_locale_controller.h"
+#include "src/modules/customer_portal/logic/customer_portal_sections.h"
+#include "src/modules/customer_portal/ui/customer_portal_section_slot.h"
+#include "src/modules/customers/ui/customer_card_contributions.h"
+#include "src/modules/devices/ui/device_details_sections.h"
 #include "src/organizations/talvaris_module_access.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
@@ -40,11 +44,16 @@
 namespace talvaris {
 
 std::shared_ptr<const TalvarisCompositionRoot> TalvarisCompositionRoot::create(TalvarisPlatformPorts ports) {
-  std::vector<std::shared_ptr<const TalvarisExtension>> extensions = talvarisProductExtensions();
+  return create(std::move(ports), talvarisProductModules());
+}
+
+std::shared_ptr<const TalvarisCompositionRoot> TalvarisCompositionRoot::create(
+    TalvarisPlatformPorts ports, std::vector<ModuleEntry> modules) {
+  std::vector<std::shared_ptr<const TalvarisExtension>> extensions = moduleDefinitionsOf(modules);
   extensions.push_back(talvarisToolsExtension(ports));
   auto platform = PlatformComposition::fromExtensions(extensions);
-  return std::shared_ptr<const TalvarisCompositionRoot>(
-      new TalvarisCompositionRoot(std::move(ports), std::move(platform)));
+  return std::shared_ptr<const TalvarisCompositionRoot>(new TalvarisCompositionRoot(
+      std::move(ports), std::move(modules), std::move(extensions), std::move(platform)));
 }
 
 std::shared_ptr<kit::backend::SessionStorage> TalvarisCompositionRoot::sessionStorage(
@@ -56,6 +65,16 @@ std::shared_ptr<kit::backend::SessionStorage> TalvarisCompositionRoot::sessionSt
 
 std::vector<std::shared_ptr<const TalvarisExtension>> talvarisProductExtensions() {
   return moduleDefinitionsOf(talvarisProductModules());
+}
+
+void checkSlotRegistries(const std::vector<ModuleEntry>& modules, const ModuleRegistry& registry,
+                         std::shared_ptr<kit::backend::Client> backend) {
+  const std::shared_ptr<const ModuleSlotContributions> slots = slotContributionsOf(modules);
+  (void)customers::buildCustomerModuleActionRegistry(
+      customers::customerCardActionsOf(*slots, std::move(backend)), registry);
+  (void)devices::DeviceDetailsSectionRegistry(slots->of(devices::deviceDetailsSectionsSlot), registry);
+  (void)customer_portal::CustomerPortalSectionRegistry(slots->of(customer_portal::customerPortalSectionsSlot),
+                                                       registry);
 }
 
 std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompositionRoot& root) {
@@ -98,7 +117,8 @@ std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompos
         });
       }),
   };
-  const std::vector<ModuleEntry> modules = talvarisProductModules();
+  const std::vector<ModuleEntry>& modules = root.modules();
+  checkSlotRegistries(modules, *root.platform()->moduleRegistry(), ports.backend);
   overrides.push_back(workspacePageRegistryProvider.overrideWithValue(workspaceRoutesOf(modules)));
   overrides.push_back(organizationExtensionSectionsProvider.overrideWithValue(extensionSectionsOf(modules)));
   overrides.push_back(platformOwnerHomeTabsProvider.overrideWithValue(platformOwnerTabsOf(modules)));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/async/completer.h"
 #include "kit/async/helpers.h"
 #include "kit/async/manual_event_loop.h"
 #include "kit/backend/client.h"
@@ -36,6 +37,7 @@
 #include "src/core/platform_port_providers.h"
 #include "src/core/svg_renderer_provider.h"
 #include "src/identity/account_settings_repository.h"
+#include "src/identity/current_platform_identity_provider.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/public_locale_controller.h"
 #include "src/modules/devices/ui/devices_page.h"
@@ -387,27 +389,42 @@ TEST(TalvarisCompositionRoot, EachToolReachesItsEngineAndTheGivenDialogs) {
   }
 }
 
+// The file-limit action is offered while the signed-in identity is loaded, without an error, and holds
+// "platform_owner"; the organization's own roles count for nothing.
 TEST(OrganizationSettingsBindings, OfferTheFileBudgetActionToAPlatformOwnerOnly) {
+  using Identity = kit::Future<std::optional<PlatformIdentity>>;
+  auto identity = [](std::set<std::string> roles) {
+    return Identity::ready(PlatformIdentity{.id = ProfileId::require("p-1"),
+                                            .firstName = "Ola",
+                                            .lastName = "Nowak",
+                                            .email = "ola@example.com",
+                                            .systemRoleKeys = std::move(roles)});
+  };
   struct Case {
     const char* name;
-    std::optional<PlatformContext> context;
+    std::function<Identity()> read;
     bool offered;
   };
+  kit::Completer<std::optional<PlatformIdentity>> pending;
   const std::vector<Case> cases = {
-      {"platform owner",
-       testing::OrganizationContextTestWorld::context(testing::testOrganization("org-1"), "member", true,
-                                                      true),
-       true},
-      {"organization owner",
-       testing::OrganizationContextTestWorld::context(testing::testOrganization("org-1"), "owner"), false},
-      {"no context", std::nullopt, false},
+      {"platform owner", [&] { return identity({"platform_owner"}); }, true},
+      {"no system role (an organization owner)", [&] { return identity({}); }, false},
+      {"signed out", [] { return Identity::ready(std::nullopt); }, false},
+      {"still loading", [&] { return pending.future(); }, false},
+      {"the read failed",
+       [] { return Identity::failed(std::make_exception_ptr(kit::StateError("roles unavailable"))); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     kit::ManualEventLoop loop;
     kit::ProviderContainer container(
         {organization_settings::organizationFileBudgetConfigureBinding(),
-         activeOrganizationPlatformContextProvider.overrideWithValue(c.context)});
+         currentPlatformIdentityProvider.overrideWith([&c](kit::Ref&) { return c.read(); }),
+         activeOrganizationPlatformContextProvider.overrideWithValue(
+             testing::OrganizationContextTestWorld::context(testing::testOrganization("org-1"), "owner", true,
+                                                            true))});
+    (void)container.read(organization_settings::organizationFileBudgetConfigureProvider);
+    loop.runUntilIdle();
     EXPECT_EQ(
         static_cast<bool>(container.read(organization_settings::organizationFileBudgetConfigureProvider)),
         c.offered);

@@ -1,14 +1,23 @@
-// The compiled presets join the product only once it has every module they name.
+// The product's list: the compiled presets join only once it has every module they name; the list is the
+// modules' own entries; the extensions the root builds from it, and the slot registries checked at start-up.
 #include "src/composition/talvaris_product_modules.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
+#include "kit/async/manual_event_loop.h"
+#include "src/composition/talvaris_composition_root.h"
+#include "src/composition/talvaris_tools_extension.h"
+#include "src/composition/testing/product_root.h"
+#include "src/core/kernel_argument_error.h"
+#include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/module_presets/module_presets_module.h"
 #include "src/platform/talvaris_extension.h"
+#include "src/tools/platform/sdk/talvaris_tool.h"
 
 namespace talvaris {
 namespace {
@@ -88,6 +97,107 @@ TEST(TalvarisProductModules, AreTheModulesOwnEntriesEachOnce) {
   }
   EXPECT_FALSE(modules.empty());
   EXPECT_EQ(listed, modules);
+}
+
+// The product's extensions, as the root builds its composition from them: the business modules, the two
+// presets and the tools extension, each once (their place in the list decides nothing: the composition
+// orders them by their dependencies, ties by key); the presets in their order and the tools extension
+// last. The customers, devices and device analytics extensions carry their dashboard tile on top of their
+// module's own contributions.
+TEST(TalvarisProductExtensions, HoldTheProductsExtensionsOnceEachInOrderWithTheirDashboardTiles) {
+  struct Expected {
+    const char* key;
+    std::size_t addedTiles;
+  };
+  const std::vector<Expected> rows = {
+      {"customer_cases", 0},
+      {"customers", 1},
+      {"locations", 0},
+      {"devices", 1},
+      {"service_history", 0},
+      {"maintenance", 0},
+      {"technicians", 0},
+      {"projects", 0},
+      {"resources", 0},
+      {"rentals", 0},
+      {"service_requests", 0},
+      {"machine_service_work_orders", 0},
+      {"inventory", 0},
+      {"reports", 0},
+      {"costs", 0},
+      {"finance", 0},
+      {"calendar", 0},
+      {"customer_portal", 0},
+      {"device_analytics", 1},
+      {"service_cmms_preset", 0},
+      {"equipment_rental_preset", 0},
+      {"talvaris_tools", 0},
+  };
+  const auto root = TalvarisCompositionRoot::create(TalvarisPlatformPorts{});
+  const std::vector<std::shared_ptr<const TalvarisExtension>>& extensions = root->extensions();
+  // Each module's own extension, as its entry defines it.
+  std::map<std::string, std::shared_ptr<const TalvarisExtension>> own;
+  for (const ModuleEntry& entry : talvarisProductModules())
+    if (entry.module) own[entry.module->key().value()] = entry.module;
+  std::map<std::string, std::size_t> place;
+  for (const Expected& row : rows) {
+    SCOPED_TRACE(row.key);
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < extensions.size(); ++i)
+      if (extensions[i]->key().value() == row.key) at.push_back(i);
+    ASSERT_EQ(at.size(), 1u) << "once in the list";
+    place[row.key] = at[0];
+    const auto module = own.find(row.key);
+    const std::size_t ownTiles = module == own.end() ? 0 : module->second->dashboardContributions().size();
+    EXPECT_EQ(extensions[at[0]]->dashboardContributions().size(), ownTiles + row.addedTiles);
+  }
+  EXPECT_LT(place["service_cmms_preset"], place["equipment_rental_preset"]);
+  EXPECT_EQ(extensions.back()->key().value(), "talvaris_tools");
+  // The tools extension holds the compiled tools in the product's order.
+  std::vector<std::string> tools;
+  for (const auto& tool : extensions.back()->tools()) tools.push_back(tool->manifest().key().value());
+  std::vector<std::string> compiled;
+  for (const auto& tool : talvarisProductTools(TalvarisPlatformPorts{}))
+    compiled.push_back(tool->manifest().key().value());
+  EXPECT_EQ(tools, compiled);
+}
+
+// A broken slot registry stops start-up (the overrides are never made, so main shows its error screen):
+// a module left out drops its customer card actions silently but fails the device page or the portal that
+// still carries its section.
+TEST(CheckSlotRegistries, AModuleLeftOutDropsItsCardActionsButFailsTheDeviceOrPortalRegistry) {
+  struct Case {
+    const char* removed;
+    bool fails;
+  };
+  const std::vector<Case> cases = {
+      {"", false},           {"customer_portal", false}, {"customer_cases", true},
+      {"maintenance", true}, {"service_requests", true},
+  };
+  testing::ProductRoot product;
+  const std::vector<ModuleEntry> modules = talvarisProductModules();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.removed);
+    const ModuleRegistry registry = product.modulesWithout(c.removed);
+    if (c.fails) {
+      EXPECT_THROW(checkSlotRegistries(modules, registry, product.client), KernelArgumentError);
+    } else {
+      EXPECT_NO_THROW(checkSlotRegistries(modules, registry, product.client));
+    }
+  }
+}
+
+TEST(CheckSlotRegistries, TheProductsOverridesAreNotMadeOverABrokenRegistry) {
+  kit::ManualEventLoop loop;
+  std::vector<ModuleEntry> modules = talvarisProductModules();
+  ModuleEntry broken{.name = "broken"};
+  broken.slots.add(devices::deviceDetailsSectionsSlot,
+                   std::make_shared<const devices::DeviceDetailsSection>(
+                       devices::DeviceDetailsSectionKey("astrology_section"), ModuleKey("astrology"), 10,
+                       [](const devices::DeviceDetailsSectionArguments&) { return nullptr; }));
+  modules.push_back(std::move(broken));
+  const auto root = TalvarisCompositionRoot::create(TalvarisPlatformPorts{}, std::move(modules));
+  EXPECT_THROW(talvarisProductProviderOverrides(*root), KernelArgumentError);
 }
 
 }  // namespace

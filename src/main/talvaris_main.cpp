@@ -1,6 +1,8 @@
 // The application's entry steps.
 #include "src/main/talvaris_main.h"
 
+#include <chrono>
+
 #include <ostream>
 
 #include "kit/backend/client.h"
@@ -83,9 +85,12 @@ TalvarisLaunch prepareTalvarisLaunch(TalvarisEntryOptions options, std::ostream&
                   .environmentFileLoaded = loaded.environment != nullptr};
   try {
     // A compiled tool that left its release, or a registry that fails its checks: nothing is started.
+    const auto composing = std::chrono::steady_clock::now();
     launch.root = options.composeRoot ? options.composeRoot(std::move(ports))
                                       : TalvarisCompositionRoot::create(std::move(ports));
     launch.overrides = talvarisProductProviderOverrides(*launch.root);
+    launch.composeMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - composing).count();
   } catch (...) {
     reportApplicationError(console, std::current_exception());
     launch.root.reset();

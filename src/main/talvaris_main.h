@@ -53,6 +53,9 @@ struct TalvarisLaunch {
   kit::ui::WidgetPtr errorScreen{};
   std::shared_ptr<const TalvarisCompositionRoot> root{};
   std::string entryPath{};
+  // How long creating the composition root and its provider overrides took (the start-up benchmark's
+  // share of the first frame).
+  double composeMs = 0;
   // Work that waits until the first screen is painted: the earlier runs' update folders removed (a listing
   // of the system's temporary folder, hundreds of entries). Empty when there is none.
   std::function<void()> afterFirstScreen{};

@@ -33,8 +33,9 @@ std::vector<kit::Override> customerCaseBindings() {
             (void)ref.watch(sessionAuthEpochProvider);
             const bool mayConvert = ref.watch(currentPersonCanPerformProvider("projects.manage"));
             const auto& projects = ref.watch(currentModuleAccessProvider(module_keys::projects()));
+            // A read-only projects module takes no new project either.
             if (projects.isLoading() || projects.hasError() || !projects.hasValue() ||
-                !projects.requireValue().isAllowed())
+                !projects.requireValue().isAllowed() || projects.requireValue().readOnly())
               return false;
             return mayConvert;
           }),

@@ -6,6 +6,7 @@
 #include "src/core/app_settings_providers.h"
 #include "src/core/backend_client_provider.h"
 #include "src/identity/account_settings_repository.h"
+#include "src/identity/current_platform_identity_provider.h"
 #include "src/identity/identity_user_updater.h"
 #include "src/modules/organization_settings/ui/organization_file_budget_editor.h"
 #include "src/modules/organization_settings/ui/service_company_settings_controller.h"
@@ -47,9 +48,13 @@ kit::Override accountSettingsRepositoryBinding(std::shared_ptr<kit::http::Client
 
 kit::Override organizationFileBudgetConfigureBinding() {
   return organizationFileBudgetConfigureProvider.overrideWith([](kit::Ref& ref) {
-    const std::optional<PlatformContext> context = ref.watch(activeOrganizationPlatformContextProvider);
-    if (!context || !context->isPlatformOwner()) return OrganizationFileBudgetConfigure();
-    return OrganizationFileBudgetConfigure(showOrganizationFileBudgetEditor);
+    const std::optional<ProfileId> operatorId =
+        loadedPlatformOwner(ref.watch(currentPlatformIdentityProvider));
+    if (!operatorId) return OrganizationFileBudgetConfigure();
+    return OrganizationFileBudgetConfigure(
+        [operatorId = *operatorId](kit::ui::BuildContext& context, OrganizationId organizationId) {
+          return configureFileBudgetAsOperator(context, operatorId, std::move(organizationId));
+        });
   });
 }
 

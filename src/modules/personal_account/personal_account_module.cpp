@@ -2,6 +2,7 @@
 #include "src/modules/personal_account/personal_account_module.h"
 
 #include "src/core/app_user.h"
+#include "src/modules/organization_settings/ui/organization_file_budget_editor.h"
 #include "src/modules/organization_settings/ui/organization_settings_page.h"
 #include "src/modules/parties/ui/party_link_steps.h"
 #include "src/modules/parties/ui/party_registry_lookup_panel.h"
@@ -47,7 +48,11 @@ ModuleEntry moduleEntry() {
                     parties::PartyProfileLinkStepUp(
                         [](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); })),
                 parties::partyRegistryVerificationProvider.overrideWithValue(parties::PartyRegistryStepUp(
-                    [](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
+                    [](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); })),
+                // The operator's file-limit action asks it before the editor opens.
+                organization_settings::organizationFileBudgetStepUpProvider.overrideWithValue(
+                    organization_settings::OrganizationFileBudgetStepUp(
+                        [](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
           },
       .texts = {{.file = "src/modules/personal_account/texts/account_screens_keyed_texts.inc",
                  .rows = accountScreensKeyedTextTable(),

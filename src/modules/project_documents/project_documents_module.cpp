@@ -4,7 +4,6 @@
 #include "kit/state/provider_container.h"
 #include "kit/state/ref.h"
 #include "src/core/backend_client_provider.h"
-#include "src/modules/personal_account/ui/mfa_verification_dialog.h"
 #include "src/modules/project_documents/data/supabase_assigned_project_store.h"
 #include "src/modules/project_documents/data/supabase_project_document_store.h"
 #include "src/modules/project_documents/logic/assigned_project_providers.h"
@@ -44,10 +43,7 @@ ModuleEntry moduleEntry() {
                             [](kit::ui::BuildContext& context) {
                               return std::string(ProjectDocumentsStrings::of(context).text("stageDocuments"));
                             },
-                        .open = &showStageDocuments})),
-                // The storage budget button asks the identity dialog for a fresh second factor first.
-                projectDocumentsStorageStepUpProvider.overrideWithValue(ProjectDocumentsStorageStepUp(
-                    [](kit::ui::BuildContext& c) { return personal_account::verifyIdentityMfa(c); }))};
+                        .open = &showStageDocuments}))};
           }};
   entry.slots.add(projects::projectDetailsSectionsSlot,
                   std::make_shared<const projects::ProjectDetailsSection>(projectDocumentsDetailsSection()));

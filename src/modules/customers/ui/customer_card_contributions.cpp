@@ -52,8 +52,7 @@ std::shared_ptr<const CustomerModuleActionRegistry> buildCustomerModuleActionReg
     const std::vector<std::shared_ptr<const CustomerModuleAction>>& actions, const ModuleRegistry& modules) {
   for (const auto& action : actions) {
     if (!hasPresentationIcon(action->options().iconKey))
-      throw KernelArgumentError("iconKey", action->options().iconKey,
-                                "brak mapowania prezentacyjnego iconKey → Material Icon");
+      throw KernelArgumentError("iconKey", action->options().iconKey, kMissingPresentationIcon);
   }
   std::vector<std::shared_ptr<const CustomerModuleAction>> present;
   for (const auto& action : actions) {

@@ -41,6 +41,10 @@ std::shared_ptr<const CustomerCardContribution> customerCardContribution(
 std::vector<std::shared_ptr<const CustomerModuleAction>> customerCardActionsOf(
     const ModuleSlotContributions& contributions, std::shared_ptr<kit::backend::Client> client);
 
+// The refusal of an icon key the card cannot present.
+inline constexpr const char* kMissingPresentationIcon =
+    "brak mapowania prezentacyjnego iconKey → presentation icon";
+
 // Every action's icon key must have a presentation icon (a KernelArgumentError "iconKey" otherwise, also
 // for actions of absent modules); actions of modules missing from `modules` are left out, the rest
 // validated and sorted by the registry.

@@ -18,6 +18,7 @@
 #include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/customers/texts/customers_keyed_texts.h"
+#include "src/modules/customers/ui/customer_card_contributions.h"
 #include "src/modules/customers/ui/customer_dialog_support.h"
 #include "src/navigation/talvaris_navigation.h"
 #include "src/organizations/current_organization_module_resolution.h"
@@ -188,8 +189,8 @@ class ActionSlotState final : public kit::ui::ConsumerState<CustomerModuleAction
       if (o.open && personCanAct(*action) && !(o.requiresWrite && widget().readOnly)) {
         auto icon = actionIcons().find(o.iconKey);
         if (icon == actionIcons().end())
-          throw kit::ArgumentError("iconKey: brak mapowania prezentacyjnego iconKey → Material Icon (" +
-                                   o.iconKey + ")");
+          throw kit::ArgumentError(std::string("iconKey: ") + kMissingPresentationIcon + " (" + o.iconKey +
+                                   ")");
         buttons.push_back(kit::ui::keyed<shared::controls::AppButton>(
             kit::ui::Key("customer_module_action_" + action->key().value()),
             textOrModuleName(context, o.displayNameKey),

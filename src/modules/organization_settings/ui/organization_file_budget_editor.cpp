@@ -17,6 +17,7 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
+#include "src/identity/current_platform_identity_provider.h"
 #include "src/identity/session_state_providers.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/file_budget/organization_file_budget_editing.h"
@@ -226,8 +227,40 @@ kit::Future<bool> showOrganizationFileBudgetEditor(kit::ui::BuildContext& contex
   co_return answer == true && tracker->isCurrent(opened);
 }
 
+std::optional<ProfileId> loadedPlatformOwner(
+    const kit::AsyncValue<std::optional<PlatformIdentity>>& identity) {
+  if (identity.isLoading() || identity.hasError()) return std::nullopt;
+  const std::optional<PlatformIdentity>* value = identity.valueOrNull();
+  if (value == nullptr || !value->has_value() || !(*value)->systemRoleKeys.contains("platform_owner"))
+    return std::nullopt;
+  return (*value)->id;
+}
+
+kit::Future<bool> configureFileBudgetAsOperator(kit::ui::BuildContext& context, ProfileId operatorId,
+                                                OrganizationId organizationId) {
+  kit::ProviderContainer& container = kit::ui::providerContainerOf(context);
+  auto tracker = container.read(activeOrganizationContextSnapshotProvider.notifier());
+  const ActiveOrganizationContextSnapshot opened = tracker->capture();
+  const int epoch = container.read(sessionAuthEpochProvider);
+  auto current = [&] {
+    return loadedPlatformOwner(container.read(currentPlatformIdentityProvider)) == operatorId &&
+           context.mounted() && tracker->isCurrent(opened) &&
+           container.read(sessionAuthEpochProvider) == epoch;
+  };
+  const OrganizationFileBudgetStepUp stepUp = container.read(organizationFileBudgetStepUpProvider);
+  const bool verified = stepUp ? co_await stepUp(context) : false;
+  if (!verified || !context.mounted() || !current()) co_return false;
+  const bool saved = co_await showOrganizationFileBudgetEditor(context, std::move(organizationId));
+  co_return saved&& current();
+}
+
 const kit::Provider<OrganizationFileBudgetConfigure> organizationFileBudgetConfigureProvider([](kit::Ref&) {
   return OrganizationFileBudgetConfigure();
 });
+
+const kit::Provider<OrganizationFileBudgetStepUp> organizationFileBudgetStepUpProvider =
+    kit::Provider<OrganizationFileBudgetStepUp>([](kit::Ref&) -> OrganizationFileBudgetStepUp {
+      return [](kit::ui::BuildContext&) { return kit::Future<bool>::ready(false); };
+    }).named("organizationFileBudgetStepUpProvider");
 
 }  // namespace talvaris::organization_settings

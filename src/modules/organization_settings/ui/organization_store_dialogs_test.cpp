@@ -9,6 +9,7 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "src/identity/current_platform_identity_provider.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/organization_settings/testing/settings_fake_overrides.h"
 #include "src/modules/organization_settings/ui/entity_numbering_dialog.h"
@@ -96,6 +97,7 @@ class StoreDialogs : public ::testing::Test {
     return {tester_->container().read(sessionAuthEpochProvider),
             tester_->container().read(activeOrganizationContextSnapshotProvider)};
   }
+  kit::Future<void> configureAsOperator(kit::ui::BuildContext& at);
   void switchOrganization() {
     tester_->container()
         .read(context_.notifier())
@@ -253,6 +255,80 @@ TEST_F(StoreDialogs, TheBudgetReadRefusalAndAContextChange) {
   EXPECT_FALSE(tester_->exists(find::byKey("organization-file-budget-dialog")));
   EXPECT_TRUE(answered_);
   EXPECT_EQ(answer_, false);
+}
+
+kit::Future<void> StoreDialogs::configureAsOperator(kit::ui::BuildContext& at) {
+  answer_ = co_await configureFileBudgetAsOperator(at, ProfileId::require("p-operator"),
+                                                   OrganizationId::require("org-1"));
+  answered_ = true;
+}
+
+// The operator's file-limit action: the editor opens only after the second factor, and only while the
+// operator, the organization and the session are those of the start.
+TEST_F(StoreDialogs, TheOperatorsActionOpensTheEditorOnlyWhileNothingMovedDuringTheSecondFactor) {
+  const PlatformIdentity operatorIdentity{.id = ProfileId::require("p-operator"),
+                                          .firstName = "Ola",
+                                          .lastName = "Nowak",
+                                          .email = "ola@example.com",
+                                          .systemRoleKeys = {"platform_owner"}};
+  kit::StateProvider<std::optional<PlatformIdentity>> identity(
+      [operatorIdentity](kit::Ref&) { return std::optional<PlatformIdentity>(operatorIdentity); });
+  auto signIn = [&](PlatformIdentity next) {
+    tester_->container().read(identity.notifier())->setState(std::move(next));
+  };
+  PlatformIdentity plain = operatorIdentity;
+  plain.systemRoleKeys.clear();
+  PlatformIdentity other = operatorIdentity;
+  other.id = ProfileId::require("p-other");
+  struct Case {
+    const char* name;
+    std::function<void()> during;
+    bool verified;
+    bool editor;
+  };
+  const std::vector<Case> cases = {
+      {"nothing moves", [] {}, true, true},
+      {"the second factor is refused", [] {}, false, false},
+      {"the operator loses the role", [&] { signIn(plain); }, true, false},
+      {"another operator signs in", [&] { signIn(other); }, true, false},
+      {"the session auth epoch rises",
+       [&] {
+         auto epoch = tester_->container().read(sessionAuthEpochProvider.notifier());
+         epoch->setState(epoch->state() + 1);
+       },
+       true, false},
+      {"the organization changes", [&] { switchOrganization(); }, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    answered_ = false;
+    answer_.reset();
+    kit::Completer<bool> secondFactor;
+    int asked = 0;
+    show({currentPlatformIdentityProvider.overrideWith([&identity](kit::Ref& ref) {
+            return kit::Future<std::optional<PlatformIdentity>>::ready(ref.watch(identity));
+          }),
+          organizationFileBudgetStepUpProvider.overrideWithValue(
+              OrganizationFileBudgetStepUp([&](kit::ui::BuildContext&) {
+                ++asked;
+                return secondFactor.future();
+              })),
+          organizationFileBudgetStoreProvider.overrideWithValue(
+              std::shared_ptr<OrganizationFileBudgetStore>(std::make_shared<AnsweredBudgetStore>()))},
+         [this](kit::ui::BuildContext& at, StoreDialogs&) { return configureAsOperator(at); });
+    ASSERT_EQ(asked, 1);
+    EXPECT_FALSE(tester_->exists(find::byKey("organization-file-budget-dialog"))) << "before the factor";
+    c.during();
+    secondFactor.complete(c.verified);
+    settle();
+    EXPECT_EQ(tester_->exists(find::byKey("organization-file-budget-dialog")), c.editor);
+    if (c.editor) {
+      EXPECT_FALSE(answered_);
+    } else {
+      EXPECT_TRUE(answered_);
+      EXPECT_EQ(answer_, std::optional<bool>(false));
+    }
+  }
 }
 
 }  // namespace

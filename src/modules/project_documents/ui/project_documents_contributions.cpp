@@ -22,16 +22,14 @@ namespace material = kit::ui::material;
 using kit::ui::make;
 using kit::ui::WidgetPtr;
 
+// The file-limit action asks the second factor itself before its editor opens.
 kit::Future<bool> configureStorage(kit::ui::BuildContext& context, kit::ProviderContainer* container,
-                                   projects::ProjectScope scope, ProjectDocumentsStorageStepUp stepUp,
+                                   projects::ProjectScope scope,
                                    organization_settings::OrganizationFileBudgetConfigure configure) {
   // Without an organization there is nothing to configure.
   const OrganizationId* organization = scope.organization();
-  if (!stepUp || !configure || organization == nullptr) co_return false;
-  const OrganizationId organizationId = *organization;
-  const bool verified = co_await stepUp(context);
-  if (!verified || !projects::projectScopeIsCurrent(*container, scope)) co_return false;
-  const bool saved = co_await configure(context, organizationId);
+  if (!configure || organization == nullptr) co_return false;
+  const bool saved = co_await configure(context, *organization);
   if (saved && projects::projectScopeIsCurrent(*container, scope))
     container->invalidate(projectDocumentsProvider);
   co_return saved;
@@ -50,10 +48,9 @@ class ProjectDocumentsDetailsSection final : public kit::ui::ConsumerWidget {
                                            .showSpecialties = true};
     if (configure) {
       kit::ProviderContainer* container = &ref.container();
-      ProjectDocumentsStorageStepUp stepUp = ref.read(projectDocumentsStorageStepUpProvider);
       const projects::ProjectScope captured = scope;
-      options.onConfigureStorage = [container, captured, stepUp, configure](kit::ui::BuildContext& context) {
-        return configureStorage(context, container, captured, stepUp, configure);
+      options.onConfigureStorage = [container, captured, configure](kit::ui::BuildContext& context) {
+        return configureStorage(context, container, captured, configure);
       };
     }
     return make<ProjectDocumentsSection>(std::move(options));
@@ -63,11 +60,6 @@ class ProjectDocumentsDetailsSection final : public kit::ui::ConsumerWidget {
 };
 
 }  // namespace
-
-const kit::Provider<ProjectDocumentsStorageStepUp> projectDocumentsStorageStepUpProvider =
-    kit::Provider<ProjectDocumentsStorageStepUp>([](kit::Ref&) -> ProjectDocumentsStorageStepUp {
-      return [](kit::ui::BuildContext&) { return kit::Future<bool>::ready(false); };
-    }).named("projectDocumentsStorageStepUpProvider");
 
 projects::ProjectDetailsSection projectDocumentsDetailsSection() {
   return projects::ProjectDetailsSection{

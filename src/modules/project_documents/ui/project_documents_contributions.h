@@ -17,10 +17,6 @@
 
 namespace talvaris::project_documents {
 
-// The second factor asked before the storage budget editor opens; false: not verified. Unbound it refuses.
-using ProjectDocumentsStorageStepUp = std::function<kit::Future<bool>(kit::ui::BuildContext&)>;
-extern const kit::Provider<ProjectDocumentsStorageStepUp> projectDocumentsStorageStepUpProvider;
-
 projects::ProjectDetailsSection projectDocumentsDetailsSection();
 
 // The documents of one stage (fixed, no specialties) in a dialog titled "stageDocuments".

@@ -9,11 +9,16 @@
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/scroll_view.h"
+#include "src/core/app_settings_providers.h"
+#include "src/core/app_user.h"
+#include "src/identity/session_providers.h"
+#include "src/modules/commerce/logic/public_offer_providers.h"
 #include "src/modules/commerce/testing/commerce_screen_world.h"
 #include "src/modules/commerce/ui/catalog_offer_preview.h"
 #include "src/modules/commerce/ui/catalog_renewal_section.h"
 #include "src/modules/commerce/ui/commerce_return_page.h"
 #include "src/modules/commerce/ui/organization_commerce_page.h"
+#include "src/modules/commerce/ui/public_offer_entry.h"
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/testing/screenshot_support.h"
 
@@ -132,8 +137,10 @@ class CommerceScreenshots : public talvaris::testing::ScreenshotTest {
                                           std::function<kit::ui::WidgetPtr()> body,
                                           const std::vector<kit::ui::Finder>& shows,
                                           const std::function<void(BuildContext&)>& openDialog = {},
-                                          bool withCatalog = false, kit::ui::Size size = {1280, 900}) {
+                                          bool withCatalog = false, kit::ui::Size size = {1280, 900},
+                                          std::vector<kit::Override> extra = {}) {
     fakes::CommerceScreenWorld world;
+    for (kit::Override& o : extra) world.extra.push_back(std::move(o));
     world.commerce->snapshot = shotSnapshot(withCatalog);
     world.commerce->receiptReply = Json{{"status", "approved"},
                                         {"organizationId", fakes::kOrg},
@@ -202,6 +209,31 @@ TEST_F(CommerceScreenshots, OffersOrdersCatalogueDialogsAndTheReturnPageInPolish
                                                       },
                                                       {find::byKey(kit::ui::Key("return-state"))}),
                                                path("commerce-return-" + language + ".png")));
+  }
+}
+
+// The public offer entry of a signed-in person: the organizations they own to take the offer for.
+TEST_F(CommerceScreenshots, ThePublicOfferEntryInPolishAndEnglish) {
+  for (const std::string language : {"pl", "en"}) {
+    SCOPED_TRACE(language);
+    std::vector<kit::Override> extra{
+        currentUserProvider.overrideWithValue(std::optional<AppUser>(
+            AppUser{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", true})),
+        publicOfferAvailabilityProvider.overrideWith(
+            [](kit::Ref&, const PublicOfferPair&) { return kit::Future<bool>::ready(true); }),
+        publicSiteUrlProvider.overrideWithValue(std::string("https://talvaris.example"))};
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        render(
+            language,
+            [] {
+              return make<PublicOfferEntry>(
+                  PublicOfferEntryOptions{.publicOfferSelection = PublicOfferSelection{
+                                              .priceVersionId = PriceVersionId::require("pv-1"),
+                                              .presetVersionId = PresetVersionId::require("ps-1")}});
+            },
+            {find::byKey(kit::ui::Key(std::string("public-offer-organization-") + fakes::kOrg))}, {}, false,
+            {1280, 900}, std::move(extra)),
+        path("commerce-public-offer-entry-" + language + ".png")));
   }
 }
 
