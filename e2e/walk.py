@@ -888,19 +888,25 @@ PAGE_SAVES = [
 ]
 
 
+def walk_one(app, report, walk, where):
+    """One scripted walk: its line reported, or its failure, after which its dialogs are closed; a crash
+    ends the person's walk."""
+    try:
+        report.step(walk(app, where))
+    except WalkFailure as e:
+        if app.process.poll() is not None:
+            raise
+        report.fail(f"{where}: {walk.__name__}", e)
+        close_dialogs(app, where)
+
+
 def walk_page_saves(app, report, key, where, back):
     for prefix, walks in PAGE_SAVES:
         if not key.startswith(prefix) or prefix in report.saves_walked or SAVES_ORGANIZATION not in where:
             continue
         report.saves_walked.add(prefix)
         for walk in walks:
-            try:
-                report.step(walk(app, where))
-            except WalkFailure as e:
-                if app.process.poll() is not None:
-                    raise
-                report.fail(f"{where}: {walk.__name__}", e)
-                close_dialogs(app, where)
+            walk_one(app, report, walk, where)
             back()
 
 
@@ -951,13 +957,7 @@ def walk_tool_runs(app, report, email, where):
         if account not in email or run.__name__ in report.saves_walked:
             continue
         report.saves_walked.add(run.__name__)
-        try:
-            report.step(run(app, where))
-        except WalkFailure as e:
-            if app.process.poll() is not None:
-                raise
-            report.fail(f"{where}: {run.__name__}", e)
-            close_dialogs(app, where)
+        walk_one(app, report, run, where)
 
 
 # --- one person ---------------------------------------------------------------------------------------
