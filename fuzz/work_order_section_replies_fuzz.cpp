@@ -126,19 +126,23 @@ void readSections(const std::vector<std::string_view>& parts) {
 
 // Every amount and time the cost summary shows formats, in each language.
 void showBillingSummary(const talvaris::work_orders::WorkOrderBillingSummaryData& data) {
+  const kit::Currency pln = kit::Currency::of("PLN");
   for (const std::string language : {"pl", "en", "de"}) {
     if (data.report) {
       (void)talvaris::work_orders::workOrderBillingMinutes(language, data.report->laborMinutes);
       for (const kit::Decimal& amount : {data.report->laborCost, data.report->manualMaterialCost,
                                          data.report->additionalCost, *data.totalRepairCost()}) {
-        (void)talvaris::work_orders::workOrderBillingMoney(language, amount);
+        (void)kit::intl::formatAmount(amount, pln, language, talvaris::work_orders::kBillingAmountShown);
       }
     }
     for (const talvaris::work_orders::WorkOrderPartUsage& usage : data.usages) {
-      (void)talvaris::work_orders::workOrderBillingMoney(language, usage.unitCost);
-      (void)talvaris::work_orders::workOrderBillingMoney(language, usage.lineCost());
+      (void)kit::intl::formatAmount(usage.unitCost, pln, language,
+                                    talvaris::work_orders::kBillingAmountShown);
+      (void)kit::intl::formatAmount(usage.lineCost(), pln, language,
+                                    talvaris::work_orders::kBillingAmountShown);
     }
-    (void)talvaris::work_orders::workOrderBillingMoney(language, data.partsTotal());
+    (void)kit::intl::formatAmount(data.partsTotal(), pln, language,
+                                  talvaris::work_orders::kBillingAmountShown);
   }
 }
 

@@ -6,9 +6,12 @@
 #include <stdexcept>
 
 #include "kit/core/errors.h"
+#include "kit/intl/money_format.h"
 #include "kit/json/json.h"
 #include "kit/money/big_integer.h"
 #include "kit/money/decimal.h"
+#include "kit/money/money.h"
+#include "src/core/text_language.h"
 #include "src/modules/commerce/logic/catalog_display.h"
 #include "src/modules/commerce/logic/commerce_formats.h"
 #include "src/modules/commerce/model/price_input.h"
@@ -19,6 +22,7 @@
 #include "src/modules/module_catalog/logic/catalog_offer_terms.h"
 #include "src/modules/personal_commerce/logic/personal_commerce_rules.h"
 #include "src/modules/platform_pricing/logic/currency_policy.h"
+#include "src/modules/platform_pricing/logic/editor_fields.h"
 #include "src/modules/project_finance/model/project_finance_records.h"
 #include "src/modules/rentals/logic/rental_terms.h"
 #include "src/modules/work_orders/logic/work_order_billing_summary.h"
@@ -36,38 +40,73 @@ std::string attempt(const std::function<std::string()>& f) {
   }
 }
 
+// The pricing administration's settings with one stored correction of `minor` in `currency`, whose market
+// exponent is 0 for JPY and 2 for the others.
+kit::Json pricingSettings(const char* currency, std::int64_t minor) {
+  using kit::Json;
+  return Json::object(
+      {{"definition",
+        Json::object({{"adjustments", Json::object({{currency, Json::object({{"fixedMinor", minor}})}})}})},
+       {"market",
+        Json::object({{"currencies", Json::array({Json::object(
+                                         {{"code", currency},
+                                          {"exponent", std::string_view(currency) == "JPY" ? 0 : 2}})})}})}});
+}
+
+// The correction form's fields as they open.
+platform_pricing::EditorFields pricingCorrection(const char* currency, std::int64_t minor) {
+  platform_pricing::EditorFields fields;
+  platform_pricing::CurrencyPolicyForm::open(pricingSettings(currency, minor)).registerInputs(fields);
+  return fields;
+}
+
 // What each screen shows, or reads, for the input: an amount in minor units or as a decimal, or a typed
 // text; a refusal as "! " and its message.
 std::string shown(const std::string& what, const std::string& in, const char* cur, const char* lang) {
   const auto minor = [&] { return std::stoll(in); };
   const auto decimal = [&] { return kit::Decimal::parse(in); };
-  const auto digitsOfExponent = [&] { return std::string_view(cur) == "JPY" ? 0 : 2; };
+  const kit::Currency pln = kit::Currency::of("PLN");
   return attempt([&]() -> std::string {
-    if (what == "costAmountInput") return costs::costAmountInput(minor(), cur);
-    if (what == "projectAmountInput")
-      return project_finance::projectAmountInput(kit::BigInteger(minor()), cur);
-    if (what == "rentalDecimalText")
-      return rentals::rentalDecimalText(minor(), rentals::rentalFractionDigits(cur));
-    if (what == "signedMajorText") return platform_pricing::signedMajorText(minor(), digitsOfExponent());
-    if (what == "bigMoney") return costs::CostsStrings(lang).bigMoney(kit::BigInteger(minor()), cur);
-    if (what == "projectMoney") return project_finance::projectMoney(kit::BigInteger(minor()), cur, lang);
-    if (what == "rentalAmountText") return rentals::rentalAmountText(minor(), cur, lang);
-    if (what == "catalogMoney")
+    if (what == "cost field")
+      return kit::intl::formatAmount(kit::Money::ofMinor(minor(), costs::costCurrency(cur)), "");
+    if (what == "finance field")
+      return kit::intl::formatAmount(kit::BigInteger(minor()), kit::Currency::of(cur), "");
+    if (what == "rental field")
+      return kit::intl::formatAmount(kit::Money::ofMinor(minor(), rentals::rentalCurrency(cur)), "");
+    if (what == "pricing correction field")
+      return pricingCorrection(cur, minor()).text("fixed_" + std::string(cur));
+    if (what == "cost list")
+      return kit::intl::formatAmount(kit::BigInteger(minor()), costs::costCurrency(cur), textLanguage(lang),
+                                     costs::kCostAmountShown);
+    if (what == "finance section")
+      return kit::intl::formatAmount(kit::BigInteger(minor()), kit::Currency::of(cur), textLanguage(lang),
+                                     project_finance::kProjectAmountShown);
+    if (what == "rental card")
+      return kit::intl::formatAmount(kit::Money::ofMinor(minor(), rentals::rentalCurrency(cur)), lang,
+                                     rentals::kRentalAmountShown);
+    if (what == "commerce catalogue")
       return commerce::catalogMoney(lang, kit::Json(minor()), kit::Json(cur), kit::Json());
-    if (what == "personalMoney")
+    if (what == "personal commerce")
       return personal_commerce::personalMoney(kit::Json(minor()), cur, kit::Json(), lang);
-    if (what == "commerceMoney") return commerce::commerceMoney(lang, decimal(), kit::Json(cur));
-    if (what == "formatCatalogAmount") return module_catalog::formatCatalogAmount(decimal());
-    if (what == "partPriceText") return inventory::partPriceText(decimal());
-    if (what == "inventoryPrice") return inventory::inventoryPrice(decimal(), lang);
-    if (what == "workOrderBillingMoney") return work_orders::workOrderBillingMoney(lang, decimal());
-    if (what == "parseCostMinor") return std::to_string(costs::parseCostMinor(in, cur));
-    if (what == "priceMinor") return std::to_string(commerce::priceMinor(in, cur));
-    if (what == "rentalMinorUnits")
-      return std::to_string(*rentals::rentalMinorUnits(in, rentals::rentalFractionDigits(cur)));
-    if (what == "parseProjectAmount") return std::to_string(*project_finance::parseProjectAmount(in, cur));
-    if (what == "signedMinor")
-      return std::to_string(platform_pricing::signedMinor(in, digitsOfExponent(), "f"));
+    if (what == "commerce orders") return commerce::commerceMoney(lang, decimal(), kit::Json(cur));
+    if (what == "module catalogue") return module_catalog::formatCatalogAmount(decimal());
+    if (what == "part field") return inventory::partPriceText(decimal());
+    if (what == "inventory tables")
+      return kit::intl::formatAmount(decimal(), pln, lang, inventory::kInventoryPriceShown);
+    if (what == "work-order billing")
+      return kit::intl::formatAmount(decimal(), pln, lang, work_orders::kBillingAmountShown);
+    if (what == "cost typed") return std::to_string(*costs::costAmount(in, cur).minorInt64());
+    if (what == "price typed") return std::to_string(commerce::priceMinor(in, cur));
+    if (what == "rental typed")
+      return std::to_string(*rentals::rentalMinorUnits(in, rentals::rentalCurrency(cur)));
+    if (what == "finance typed") return std::to_string(*project_finance::parseProjectAmount(in, cur));
+    if (what == "pricing correction typed") {
+      platform_pricing::EditorFields fields = pricingCorrection(cur, 0);
+      fields.set("fixed_" + std::string(cur), in);
+      const platform_pricing::CurrencyPolicyForm form =
+          platform_pricing::CurrencyPolicyForm::open(pricingSettings(cur, 0));
+      return std::to_string(form.definition(fields)["adjustments"][cur]["fixedMinor"].asInt());
+    }
     throw std::logic_error("no such display: " + what);
   });
 }
@@ -84,128 +123,128 @@ struct Shown {
 // -0.01 and 999 999 999.99 in minor units (of two digits), for those decimals, and what its field reads
 // from "12,5", "12.50", "-0,01", "999 999 999,99" and "999999999,99".
 const Shown kShown[] = {
-    {"costAmountInput", "1250", "PLN", "", "12.50"},
-    {"projectAmountInput", "1250", "PLN", "", "12.50"},
-    {"rentalDecimalText", "1250", "PLN", "", "12.50"},
-    {"signedMajorText", "1250", "PLN", "", "12.50"},
-    {"bigMoney", "1250", "PLN", "pl", "12,50 PLN"},
-    {"projectMoney", "1250", "PLN", "pl", "12,50 PLN"},
-    {"rentalAmountText", "1250", "PLN", "pl",
+    {"cost field", "1250", "PLN", "", "12.50"},
+    {"finance field", "1250", "PLN", "", "12.50"},
+    {"rental field", "1250", "PLN", "", "12.50"},
+    {"pricing correction field", "1250", "PLN", "", "12.50"},
+    {"cost list", "1250", "PLN", "pl", "12,50 PLN"},
+    {"finance section", "1250", "PLN", "pl", "12,50 PLN"},
+    {"rental card", "1250", "PLN", "pl",
      "12,50\xC2"
      "\xA0"
      "z\xC5"
      "\x82"},
-    {"catalogMoney", "1250", "PLN", "pl",
+    {"commerce catalogue", "1250", "PLN", "pl",
      "12,50\xC2"
      "\xA0"
      "z\xC5"
      "\x82"},
-    {"personalMoney", "1250", "PLN", "pl",
+    {"personal commerce", "1250", "PLN", "pl",
      "12,50\xC2"
      "\xA0"
      "z\xC5"
      "\x82"},
-    {"bigMoney", "1250", "PLN", "en", "12.50 PLN"},
-    {"projectMoney", "1250", "PLN", "en", "12.50 PLN"},
-    {"rentalAmountText", "1250", "PLN", "en",
+    {"cost list", "1250", "PLN", "en", "12.50 PLN"},
+    {"finance section", "1250", "PLN", "en", "12.50 PLN"},
+    {"rental card", "1250", "PLN", "en",
      "PLN\xC2"
      "\xA0"
      "12.50"},
-    {"catalogMoney", "1250", "PLN", "en",
+    {"commerce catalogue", "1250", "PLN", "en",
      "PLN\xC2"
      "\xA0"
      "12.50"},
-    {"personalMoney", "1250", "PLN", "en",
+    {"personal commerce", "1250", "PLN", "en",
      "PLN\xC2"
      "\xA0"
      "12.50"},
-    {"bigMoney", "1250", "PLN", "de", "12,50 PLN"},
-    {"projectMoney", "1250", "PLN", "de", "12,50 PLN"},
-    {"rentalAmountText", "1250", "PLN", "de",
+    {"cost list", "1250", "PLN", "de", "12,50 PLN"},
+    {"finance section", "1250", "PLN", "de", "12,50 PLN"},
+    {"rental card", "1250", "PLN", "de",
      "12,50\xC2"
      "\xA0"
      "PLN"},
-    {"catalogMoney", "1250", "PLN", "de",
+    {"commerce catalogue", "1250", "PLN", "de",
      "12,50\xC2"
      "\xA0"
      "PLN"},
-    {"personalMoney", "1250", "PLN", "de",
+    {"personal commerce", "1250", "PLN", "de",
      "12,50\xC2"
      "\xA0"
      "PLN"},
-    {"costAmountInput", "-1", "PLN", "", "-0.01"},
-    {"projectAmountInput", "-1", "PLN", "", "-0.01"},
-    {"rentalDecimalText", "-1", "PLN", "", "-0.01"},
-    {"signedMajorText", "-1", "PLN", "", "-0.01"},
-    {"bigMoney", "-1", "PLN", "pl", "-0,01 PLN"},
-    {"projectMoney", "-1", "PLN", "pl",
+    {"cost field", "-1", "PLN", "", "-0.01"},
+    {"finance field", "-1", "PLN", "", "-0.01"},
+    {"rental field", "-1", "PLN", "", "-0.01"},
+    {"pricing correction field", "-1", "PLN", "", "-0.01"},
+    {"cost list", "-1", "PLN", "pl", "-0,01 PLN"},
+    {"finance section", "-1", "PLN", "pl",
      "\xE2"
      "\x88"
      "\x92"
      "0,01 PLN"},
-    {"rentalAmountText", "-1", "PLN", "pl",
+    {"rental card", "-1", "PLN", "pl",
      "-0,01\xC2"
      "\xA0"
      "z\xC5"
      "\x82"},
-    {"catalogMoney", "-1", "PLN", "pl",
+    {"commerce catalogue", "-1", "PLN", "pl",
      "-0,01\xC2"
      "\xA0"
      "z\xC5"
      "\x82"},
-    {"personalMoney", "-1", "PLN", "pl",
+    {"personal commerce", "-1", "PLN", "pl",
      "-0,01\xC2"
      "\xA0"
      "z\xC5"
      "\x82"},
-    {"bigMoney", "-1", "PLN", "en", "-0.01 PLN"},
-    {"projectMoney", "-1", "PLN", "en",
+    {"cost list", "-1", "PLN", "en", "-0.01 PLN"},
+    {"finance section", "-1", "PLN", "en",
      "\xE2"
      "\x88"
      "\x92"
      "0.01 PLN"},
-    {"rentalAmountText", "-1", "PLN", "en",
+    {"rental card", "-1", "PLN", "en",
      "-PLN\xC2"
      "\xA0"
      "0.01"},
-    {"catalogMoney", "-1", "PLN", "en",
+    {"commerce catalogue", "-1", "PLN", "en",
      "-PLN\xC2"
      "\xA0"
      "0.01"},
-    {"personalMoney", "-1", "PLN", "en",
+    {"personal commerce", "-1", "PLN", "en",
      "-PLN\xC2"
      "\xA0"
      "0.01"},
-    {"bigMoney", "-1", "PLN", "de", "-0,01 PLN"},
-    {"projectMoney", "-1", "PLN", "de",
+    {"cost list", "-1", "PLN", "de", "-0,01 PLN"},
+    {"finance section", "-1", "PLN", "de",
      "\xE2"
      "\x88"
      "\x92"
      "0,01 PLN"},
-    {"rentalAmountText", "-1", "PLN", "de",
+    {"rental card", "-1", "PLN", "de",
      "-0,01\xC2"
      "\xA0"
      "PLN"},
-    {"catalogMoney", "-1", "PLN", "de",
+    {"commerce catalogue", "-1", "PLN", "de",
      "-0,01\xC2"
      "\xA0"
      "PLN"},
-    {"personalMoney", "-1", "PLN", "de",
+    {"personal commerce", "-1", "PLN", "de",
      "-0,01\xC2"
      "\xA0"
      "PLN"},
-    {"costAmountInput", "99999999999", "PLN", "", "999999999.99"},
-    {"projectAmountInput", "99999999999", "PLN", "", "999999999.99"},
-    {"rentalDecimalText", "99999999999", "PLN", "", "999999999.99"},
-    {"signedMajorText", "99999999999", "PLN", "", "999999999.99"},
-    {"bigMoney", "99999999999", "PLN", "pl", "999999999,99 PLN"},
-    {"projectMoney", "99999999999", "PLN", "pl",
+    {"cost field", "99999999999", "PLN", "", "999999999.99"},
+    {"finance field", "99999999999", "PLN", "", "999999999.99"},
+    {"rental field", "99999999999", "PLN", "", "999999999.99"},
+    {"pricing correction field", "99999999999", "PLN", "", "999999999.99"},
+    {"cost list", "99999999999", "PLN", "pl", "999999999,99 PLN"},
+    {"finance section", "99999999999", "PLN", "pl",
      "999\xC2"
      "\xA0"
      "999\xC2"
      "\xA0"
      "999,99 PLN"},
-    {"rentalAmountText", "99999999999", "PLN", "pl",
+    {"rental card", "99999999999", "PLN", "pl",
      "999\xC2"
      "\xA0"
      "999\xC2"
@@ -214,7 +253,7 @@ const Shown kShown[] = {
      "\xA0"
      "z\xC5"
      "\x82"},
-    {"catalogMoney", "99999999999", "PLN", "pl",
+    {"commerce catalogue", "99999999999", "PLN", "pl",
      "999\xC2"
      "\xA0"
      "999\xC2"
@@ -223,7 +262,7 @@ const Shown kShown[] = {
      "\xA0"
      "z\xC5"
      "\x82"},
-    {"personalMoney", "99999999999", "PLN", "pl",
+    {"personal commerce", "99999999999", "PLN", "pl",
      "999\xC2"
      "\xA0"
      "999\xC2"
@@ -232,74 +271,74 @@ const Shown kShown[] = {
      "\xA0"
      "z\xC5"
      "\x82"},
-    {"bigMoney", "99999999999", "PLN", "en", "999999999.99 PLN"},
-    {"projectMoney", "99999999999", "PLN", "en", "999,999,999.99 PLN"},
-    {"rentalAmountText", "99999999999", "PLN", "en",
+    {"cost list", "99999999999", "PLN", "en", "999999999.99 PLN"},
+    {"finance section", "99999999999", "PLN", "en", "999,999,999.99 PLN"},
+    {"rental card", "99999999999", "PLN", "en",
      "PLN\xC2"
      "\xA0"
      "999,999,999.99"},
-    {"catalogMoney", "99999999999", "PLN", "en",
+    {"commerce catalogue", "99999999999", "PLN", "en",
      "PLN\xC2"
      "\xA0"
      "999,999,999.99"},
-    {"personalMoney", "99999999999", "PLN", "en",
+    {"personal commerce", "99999999999", "PLN", "en",
      "PLN\xC2"
      "\xA0"
      "999,999,999.99"},
-    {"bigMoney", "99999999999", "PLN", "de", "999999999,99 PLN"},
-    {"projectMoney", "99999999999", "PLN", "de", "999.999.999,99 PLN"},
-    {"rentalAmountText", "99999999999", "PLN", "de",
+    {"cost list", "99999999999", "PLN", "de", "999999999,99 PLN"},
+    {"finance section", "99999999999", "PLN", "de", "999.999.999,99 PLN"},
+    {"rental card", "99999999999", "PLN", "de",
      "999.999.999,99\xC2"
      "\xA0"
      "PLN"},
-    {"catalogMoney", "99999999999", "PLN", "de",
+    {"commerce catalogue", "99999999999", "PLN", "de",
      "999.999.999,99\xC2"
      "\xA0"
      "PLN"},
-    {"personalMoney", "99999999999", "PLN", "de",
+    {"personal commerce", "99999999999", "PLN", "de",
      "999.999.999,99\xC2"
      "\xA0"
      "PLN"},
-    {"commerceMoney", "12.5", "PLN", "pl",
+    {"commerce orders", "12.5", "PLN", "pl",
      "12,50\xC2"
      "\xA0"
      "z\xC5"
      "\x82"},
-    {"commerceMoney", "12.5", "PLN", "en",
+    {"commerce orders", "12.5", "PLN", "en",
      "PLN\xC2"
      "\xA0"
      "12.50"},
-    {"commerceMoney", "12.5", "PLN", "de",
+    {"commerce orders", "12.5", "PLN", "de",
      "12,50\xC2"
      "\xA0"
      "PLN"},
-    {"commerceMoney", "12.50", "PLN", "pl",
+    {"commerce orders", "12.50", "PLN", "pl",
      "12,50\xC2"
      "\xA0"
      "z\xC5"
      "\x82"},
-    {"commerceMoney", "12.50", "PLN", "en",
+    {"commerce orders", "12.50", "PLN", "en",
      "PLN\xC2"
      "\xA0"
      "12.50"},
-    {"commerceMoney", "12.50", "PLN", "de",
+    {"commerce orders", "12.50", "PLN", "de",
      "12,50\xC2"
      "\xA0"
      "PLN"},
-    {"commerceMoney", "-0.01", "PLN", "pl",
+    {"commerce orders", "-0.01", "PLN", "pl",
      "-0,01\xC2"
      "\xA0"
      "z\xC5"
      "\x82"},
-    {"commerceMoney", "-0.01", "PLN", "en",
+    {"commerce orders", "-0.01", "PLN", "en",
      "-PLN\xC2"
      "\xA0"
      "0.01"},
-    {"commerceMoney", "-0.01", "PLN", "de",
+    {"commerce orders", "-0.01", "PLN", "de",
      "-0,01\xC2"
      "\xA0"
      "PLN"},
-    {"commerceMoney", "999999999.99", "PLN", "pl",
+    {"commerce orders", "999999999.99", "PLN", "pl",
      "999\xC2"
      "\xA0"
      "999\xC2"
@@ -308,185 +347,185 @@ const Shown kShown[] = {
      "\xA0"
      "z\xC5"
      "\x82"},
-    {"commerceMoney", "999999999.99", "PLN", "en",
+    {"commerce orders", "999999999.99", "PLN", "en",
      "PLN\xC2"
      "\xA0"
      "999,999,999.99"},
-    {"commerceMoney", "999999999.99", "PLN", "de",
+    {"commerce orders", "999999999.99", "PLN", "de",
      "999.999.999,99\xC2"
      "\xA0"
      "PLN"},
-    {"parseCostMinor", "12,5", "PLN", "", "1250"},
-    {"priceMinor", "12,5", "PLN", "", "1250"},
-    {"rentalMinorUnits", "12,5", "PLN", "", "1250"},
-    {"parseProjectAmount", "12,5", "PLN", "", "1250"},
-    {"signedMinor", "12,5", "PLN", "", "1250"},
-    {"parseCostMinor", "12.50", "PLN", "", "1250"},
-    {"priceMinor", "12.50", "PLN", "", "1250"},
-    {"rentalMinorUnits", "12.50", "PLN", "", "1250"},
-    {"parseProjectAmount", "12.50", "PLN", "", "1250"},
-    {"signedMinor", "12.50", "PLN", "", "1250"},
-    {"parseCostMinor", "-0,01", "PLN", "", "! Invalid cost amount"},
-    {"priceMinor", "-0,01", "PLN", "", "! priceAmountInvalid"},
-    {"rentalMinorUnits", "-0,01", "PLN", "", "! Invalid amount"},
-    {"parseProjectAmount", "-0,01", "PLN", "", "! Invalid amount"},
-    {"signedMinor", "-0,01", "PLN", "", "-1"},
-    {"parseCostMinor", "999 999 999,99", "PLN", "", "! Invalid cost amount"},
-    {"priceMinor", "999 999 999,99", "PLN", "", "! priceAmountInvalid"},
-    {"rentalMinorUnits", "999 999 999,99", "PLN", "", "! Invalid amount"},
-    {"parseProjectAmount", "999 999 999,99", "PLN", "", "! Invalid amount"},
-    {"signedMinor", "999 999 999,99", "PLN", "", "! priceAmountInvalid"},
-    {"parseCostMinor", "999999999,99", "PLN", "", "99999999999"},
-    {"priceMinor", "999999999,99", "PLN", "", "! priceAmountInvalid"},
-    {"rentalMinorUnits", "999999999,99", "PLN", "", "99999999999"},
-    {"parseProjectAmount", "999999999,99", "PLN", "", "99999999999"},
-    {"signedMinor", "999999999,99", "PLN", "", "! priceAmountInvalid"},
-    {"costAmountInput", "1250", "EUR", "", "12.50"},
-    {"projectAmountInput", "1250", "EUR", "", "12.50"},
-    {"rentalDecimalText", "1250", "EUR", "", "12.50"},
-    {"signedMajorText", "1250", "EUR", "", "12.50"},
-    {"bigMoney", "1250", "EUR", "pl", "12,50 EUR"},
-    {"projectMoney", "1250", "EUR", "pl", "12,50 EUR"},
-    {"rentalAmountText", "1250", "EUR", "pl",
+    {"cost typed", "12,5", "PLN", "", "1250"},
+    {"price typed", "12,5", "PLN", "", "1250"},
+    {"rental typed", "12,5", "PLN", "", "1250"},
+    {"finance typed", "12,5", "PLN", "", "1250"},
+    {"pricing correction typed", "12,5", "PLN", "", "1250"},
+    {"cost typed", "12.50", "PLN", "", "1250"},
+    {"price typed", "12.50", "PLN", "", "1250"},
+    {"rental typed", "12.50", "PLN", "", "1250"},
+    {"finance typed", "12.50", "PLN", "", "1250"},
+    {"pricing correction typed", "12.50", "PLN", "", "1250"},
+    {"cost typed", "-0,01", "PLN", "", "! Invalid cost amount"},
+    {"price typed", "-0,01", "PLN", "", "! priceAmountInvalid"},
+    {"rental typed", "-0,01", "PLN", "", "! Invalid amount"},
+    {"finance typed", "-0,01", "PLN", "", "! Invalid amount"},
+    {"pricing correction typed", "-0,01", "PLN", "", "-1"},
+    {"cost typed", "999 999 999,99", "PLN", "", "! Invalid cost amount"},
+    {"price typed", "999 999 999,99", "PLN", "", "! priceAmountInvalid"},
+    {"rental typed", "999 999 999,99", "PLN", "", "! Invalid amount"},
+    {"finance typed", "999 999 999,99", "PLN", "", "! Invalid amount"},
+    {"pricing correction typed", "999 999 999,99", "PLN", "", "! priceAmountInvalid"},
+    {"cost typed", "999999999,99", "PLN", "", "99999999999"},
+    {"price typed", "999999999,99", "PLN", "", "! priceAmountInvalid"},
+    {"rental typed", "999999999,99", "PLN", "", "99999999999"},
+    {"finance typed", "999999999,99", "PLN", "", "99999999999"},
+    {"pricing correction typed", "999999999,99", "PLN", "", "! priceAmountInvalid"},
+    {"cost field", "1250", "EUR", "", "12.50"},
+    {"finance field", "1250", "EUR", "", "12.50"},
+    {"rental field", "1250", "EUR", "", "12.50"},
+    {"pricing correction field", "1250", "EUR", "", "12.50"},
+    {"cost list", "1250", "EUR", "pl", "12,50 EUR"},
+    {"finance section", "1250", "EUR", "pl", "12,50 EUR"},
+    {"rental card", "1250", "EUR", "pl",
      "12,50\xC2"
      "\xA0"
      "\xE2"
      "\x82"
      "\xAC"},
-    {"catalogMoney", "1250", "EUR", "pl",
+    {"commerce catalogue", "1250", "EUR", "pl",
      "12,50\xC2"
      "\xA0"
      "\xE2"
      "\x82"
      "\xAC"},
-    {"personalMoney", "1250", "EUR", "pl",
+    {"personal commerce", "1250", "EUR", "pl",
      "12,50\xC2"
      "\xA0"
      "\xE2"
      "\x82"
      "\xAC"},
-    {"bigMoney", "1250", "EUR", "en", "12.50 EUR"},
-    {"projectMoney", "1250", "EUR", "en", "12.50 EUR"},
-    {"rentalAmountText", "1250", "EUR", "en",
+    {"cost list", "1250", "EUR", "en", "12.50 EUR"},
+    {"finance section", "1250", "EUR", "en", "12.50 EUR"},
+    {"rental card", "1250", "EUR", "en",
      "\xE2"
      "\x82"
      "\xAC"
      "12.50"},
-    {"catalogMoney", "1250", "EUR", "en",
+    {"commerce catalogue", "1250", "EUR", "en",
      "\xE2"
      "\x82"
      "\xAC"
      "12.50"},
-    {"personalMoney", "1250", "EUR", "en",
+    {"personal commerce", "1250", "EUR", "en",
      "\xE2"
      "\x82"
      "\xAC"
      "12.50"},
-    {"bigMoney", "1250", "EUR", "de", "12,50 EUR"},
-    {"projectMoney", "1250", "EUR", "de", "12,50 EUR"},
-    {"rentalAmountText", "1250", "EUR", "de",
+    {"cost list", "1250", "EUR", "de", "12,50 EUR"},
+    {"finance section", "1250", "EUR", "de", "12,50 EUR"},
+    {"rental card", "1250", "EUR", "de",
      "12,50\xC2"
      "\xA0"
      "\xE2"
      "\x82"
      "\xAC"},
-    {"catalogMoney", "1250", "EUR", "de",
+    {"commerce catalogue", "1250", "EUR", "de",
      "12,50\xC2"
      "\xA0"
      "\xE2"
      "\x82"
      "\xAC"},
-    {"personalMoney", "1250", "EUR", "de",
+    {"personal commerce", "1250", "EUR", "de",
      "12,50\xC2"
      "\xA0"
      "\xE2"
      "\x82"
      "\xAC"},
-    {"costAmountInput", "-1", "EUR", "", "-0.01"},
-    {"projectAmountInput", "-1", "EUR", "", "-0.01"},
-    {"rentalDecimalText", "-1", "EUR", "", "-0.01"},
-    {"signedMajorText", "-1", "EUR", "", "-0.01"},
-    {"bigMoney", "-1", "EUR", "pl", "-0,01 EUR"},
-    {"projectMoney", "-1", "EUR", "pl",
+    {"cost field", "-1", "EUR", "", "-0.01"},
+    {"finance field", "-1", "EUR", "", "-0.01"},
+    {"rental field", "-1", "EUR", "", "-0.01"},
+    {"pricing correction field", "-1", "EUR", "", "-0.01"},
+    {"cost list", "-1", "EUR", "pl", "-0,01 EUR"},
+    {"finance section", "-1", "EUR", "pl",
      "\xE2"
      "\x88"
      "\x92"
      "0,01 EUR"},
-    {"rentalAmountText", "-1", "EUR", "pl",
+    {"rental card", "-1", "EUR", "pl",
      "-0,01\xC2"
      "\xA0"
      "\xE2"
      "\x82"
      "\xAC"},
-    {"catalogMoney", "-1", "EUR", "pl",
+    {"commerce catalogue", "-1", "EUR", "pl",
      "-0,01\xC2"
      "\xA0"
      "\xE2"
      "\x82"
      "\xAC"},
-    {"personalMoney", "-1", "EUR", "pl",
+    {"personal commerce", "-1", "EUR", "pl",
      "-0,01\xC2"
      "\xA0"
      "\xE2"
      "\x82"
      "\xAC"},
-    {"bigMoney", "-1", "EUR", "en", "-0.01 EUR"},
-    {"projectMoney", "-1", "EUR", "en",
+    {"cost list", "-1", "EUR", "en", "-0.01 EUR"},
+    {"finance section", "-1", "EUR", "en",
      "\xE2"
      "\x88"
      "\x92"
      "0.01 EUR"},
-    {"rentalAmountText", "-1", "EUR", "en",
+    {"rental card", "-1", "EUR", "en",
      "-\xE2"
      "\x82"
      "\xAC"
      "0.01"},
-    {"catalogMoney", "-1", "EUR", "en",
+    {"commerce catalogue", "-1", "EUR", "en",
      "-\xE2"
      "\x82"
      "\xAC"
      "0.01"},
-    {"personalMoney", "-1", "EUR", "en",
+    {"personal commerce", "-1", "EUR", "en",
      "-\xE2"
      "\x82"
      "\xAC"
      "0.01"},
-    {"bigMoney", "-1", "EUR", "de", "-0,01 EUR"},
-    {"projectMoney", "-1", "EUR", "de",
+    {"cost list", "-1", "EUR", "de", "-0,01 EUR"},
+    {"finance section", "-1", "EUR", "de",
      "\xE2"
      "\x88"
      "\x92"
      "0,01 EUR"},
-    {"rentalAmountText", "-1", "EUR", "de",
+    {"rental card", "-1", "EUR", "de",
      "-0,01\xC2"
      "\xA0"
      "\xE2"
      "\x82"
      "\xAC"},
-    {"catalogMoney", "-1", "EUR", "de",
+    {"commerce catalogue", "-1", "EUR", "de",
      "-0,01\xC2"
      "\xA0"
      "\xE2"
      "\x82"
      "\xAC"},
-    {"personalMoney", "-1", "EUR", "de",
+    {"personal commerce", "-1", "EUR", "de",
      "-0,01\xC2"
      "\xA0"
      "\xE2"
      "\x82"
      "\xAC"},
-    {"costAmountInput", "99999999999", "EUR", "", "999999999.99"},
-    {"projectAmountInput", "99999999999", "EUR", "", "999999999.99"},
-    {"rentalDecimalText", "99999999999", "EUR", "", "999999999.99"},
-    {"signedMajorText", "99999999999", "EUR", "", "999999999.99"},
-    {"bigMoney", "99999999999", "EUR", "pl", "999999999,99 EUR"},
-    {"projectMoney", "99999999999", "EUR", "pl",
+    {"cost field", "99999999999", "EUR", "", "999999999.99"},
+    {"finance field", "99999999999", "EUR", "", "999999999.99"},
+    {"rental field", "99999999999", "EUR", "", "999999999.99"},
+    {"pricing correction field", "99999999999", "EUR", "", "999999999.99"},
+    {"cost list", "99999999999", "EUR", "pl", "999999999,99 EUR"},
+    {"finance section", "99999999999", "EUR", "pl",
      "999\xC2"
      "\xA0"
      "999\xC2"
      "\xA0"
      "999,99 EUR"},
-    {"rentalAmountText", "99999999999", "EUR", "pl",
+    {"rental card", "99999999999", "EUR", "pl",
      "999\xC2"
      "\xA0"
      "999\xC2"
@@ -496,7 +535,7 @@ const Shown kShown[] = {
      "\xE2"
      "\x82"
      "\xAC"},
-    {"catalogMoney", "99999999999", "EUR", "pl",
+    {"commerce catalogue", "99999999999", "EUR", "pl",
      "999\xC2"
      "\xA0"
      "999\xC2"
@@ -506,7 +545,7 @@ const Shown kShown[] = {
      "\xE2"
      "\x82"
      "\xAC"},
-    {"personalMoney", "99999999999", "EUR", "pl",
+    {"personal commerce", "99999999999", "EUR", "pl",
      "999\xC2"
      "\xA0"
      "999\xC2"
@@ -516,95 +555,95 @@ const Shown kShown[] = {
      "\xE2"
      "\x82"
      "\xAC"},
-    {"bigMoney", "99999999999", "EUR", "en", "999999999.99 EUR"},
-    {"projectMoney", "99999999999", "EUR", "en", "999,999,999.99 EUR"},
-    {"rentalAmountText", "99999999999", "EUR", "en",
+    {"cost list", "99999999999", "EUR", "en", "999999999.99 EUR"},
+    {"finance section", "99999999999", "EUR", "en", "999,999,999.99 EUR"},
+    {"rental card", "99999999999", "EUR", "en",
      "\xE2"
      "\x82"
      "\xAC"
      "999,999,999.99"},
-    {"catalogMoney", "99999999999", "EUR", "en",
+    {"commerce catalogue", "99999999999", "EUR", "en",
      "\xE2"
      "\x82"
      "\xAC"
      "999,999,999.99"},
-    {"personalMoney", "99999999999", "EUR", "en",
+    {"personal commerce", "99999999999", "EUR", "en",
      "\xE2"
      "\x82"
      "\xAC"
      "999,999,999.99"},
-    {"bigMoney", "99999999999", "EUR", "de", "999999999,99 EUR"},
-    {"projectMoney", "99999999999", "EUR", "de", "999.999.999,99 EUR"},
-    {"rentalAmountText", "99999999999", "EUR", "de",
+    {"cost list", "99999999999", "EUR", "de", "999999999,99 EUR"},
+    {"finance section", "99999999999", "EUR", "de", "999.999.999,99 EUR"},
+    {"rental card", "99999999999", "EUR", "de",
      "999.999.999,99\xC2"
      "\xA0"
      "\xE2"
      "\x82"
      "\xAC"},
-    {"catalogMoney", "99999999999", "EUR", "de",
+    {"commerce catalogue", "99999999999", "EUR", "de",
      "999.999.999,99\xC2"
      "\xA0"
      "\xE2"
      "\x82"
      "\xAC"},
-    {"personalMoney", "99999999999", "EUR", "de",
+    {"personal commerce", "99999999999", "EUR", "de",
      "999.999.999,99\xC2"
      "\xA0"
      "\xE2"
      "\x82"
      "\xAC"},
-    {"commerceMoney", "12.5", "EUR", "pl",
+    {"commerce orders", "12.5", "EUR", "pl",
      "12,50\xC2"
      "\xA0"
      "\xE2"
      "\x82"
      "\xAC"},
-    {"commerceMoney", "12.5", "EUR", "en",
+    {"commerce orders", "12.5", "EUR", "en",
      "\xE2"
      "\x82"
      "\xAC"
      "12.50"},
-    {"commerceMoney", "12.5", "EUR", "de",
+    {"commerce orders", "12.5", "EUR", "de",
      "12,50\xC2"
      "\xA0"
      "\xE2"
      "\x82"
      "\xAC"},
-    {"commerceMoney", "12.50", "EUR", "pl",
+    {"commerce orders", "12.50", "EUR", "pl",
      "12,50\xC2"
      "\xA0"
      "\xE2"
      "\x82"
      "\xAC"},
-    {"commerceMoney", "12.50", "EUR", "en",
+    {"commerce orders", "12.50", "EUR", "en",
      "\xE2"
      "\x82"
      "\xAC"
      "12.50"},
-    {"commerceMoney", "12.50", "EUR", "de",
+    {"commerce orders", "12.50", "EUR", "de",
      "12,50\xC2"
      "\xA0"
      "\xE2"
      "\x82"
      "\xAC"},
-    {"commerceMoney", "-0.01", "EUR", "pl",
+    {"commerce orders", "-0.01", "EUR", "pl",
      "-0,01\xC2"
      "\xA0"
      "\xE2"
      "\x82"
      "\xAC"},
-    {"commerceMoney", "-0.01", "EUR", "en",
+    {"commerce orders", "-0.01", "EUR", "en",
      "-\xE2"
      "\x82"
      "\xAC"
      "0.01"},
-    {"commerceMoney", "-0.01", "EUR", "de",
+    {"commerce orders", "-0.01", "EUR", "de",
      "-0,01\xC2"
      "\xA0"
      "\xE2"
      "\x82"
      "\xAC"},
-    {"commerceMoney", "999999999.99", "EUR", "pl",
+    {"commerce orders", "999999999.99", "EUR", "pl",
      "999\xC2"
      "\xA0"
      "999\xC2"
@@ -614,140 +653,140 @@ const Shown kShown[] = {
      "\xE2"
      "\x82"
      "\xAC"},
-    {"commerceMoney", "999999999.99", "EUR", "en",
+    {"commerce orders", "999999999.99", "EUR", "en",
      "\xE2"
      "\x82"
      "\xAC"
      "999,999,999.99"},
-    {"commerceMoney", "999999999.99", "EUR", "de",
+    {"commerce orders", "999999999.99", "EUR", "de",
      "999.999.999,99\xC2"
      "\xA0"
      "\xE2"
      "\x82"
      "\xAC"},
-    {"parseCostMinor", "12,5", "EUR", "", "1250"},
-    {"priceMinor", "12,5", "EUR", "", "1250"},
-    {"rentalMinorUnits", "12,5", "EUR", "", "1250"},
-    {"parseProjectAmount", "12,5", "EUR", "", "1250"},
-    {"signedMinor", "12,5", "EUR", "", "1250"},
-    {"parseCostMinor", "12.50", "EUR", "", "1250"},
-    {"priceMinor", "12.50", "EUR", "", "1250"},
-    {"rentalMinorUnits", "12.50", "EUR", "", "1250"},
-    {"parseProjectAmount", "12.50", "EUR", "", "1250"},
-    {"signedMinor", "12.50", "EUR", "", "1250"},
-    {"parseCostMinor", "-0,01", "EUR", "", "! Invalid cost amount"},
-    {"priceMinor", "-0,01", "EUR", "", "! priceAmountInvalid"},
-    {"rentalMinorUnits", "-0,01", "EUR", "", "! Invalid amount"},
-    {"parseProjectAmount", "-0,01", "EUR", "", "! Invalid amount"},
-    {"signedMinor", "-0,01", "EUR", "", "-1"},
-    {"parseCostMinor", "999 999 999,99", "EUR", "", "! Invalid cost amount"},
-    {"priceMinor", "999 999 999,99", "EUR", "", "! priceAmountInvalid"},
-    {"rentalMinorUnits", "999 999 999,99", "EUR", "", "! Invalid amount"},
-    {"parseProjectAmount", "999 999 999,99", "EUR", "", "! Invalid amount"},
-    {"signedMinor", "999 999 999,99", "EUR", "", "! priceAmountInvalid"},
-    {"parseCostMinor", "999999999,99", "EUR", "", "99999999999"},
-    {"priceMinor", "999999999,99", "EUR", "", "! priceAmountInvalid"},
-    {"rentalMinorUnits", "999999999,99", "EUR", "", "99999999999"},
-    {"parseProjectAmount", "999999999,99", "EUR", "", "99999999999"},
-    {"signedMinor", "999999999,99", "EUR", "", "! priceAmountInvalid"},
-    {"costAmountInput", "1250", "USD", "", "12.50"},
-    {"projectAmountInput", "1250", "USD", "", "12.50"},
-    {"rentalDecimalText", "1250", "USD", "", "12.50"},
-    {"signedMajorText", "1250", "USD", "", "12.50"},
-    {"bigMoney", "1250", "USD", "pl", "12,50 USD"},
-    {"projectMoney", "1250", "USD", "pl", "12,50 USD"},
-    {"rentalAmountText", "1250", "USD", "pl",
+    {"cost typed", "12,5", "EUR", "", "1250"},
+    {"price typed", "12,5", "EUR", "", "1250"},
+    {"rental typed", "12,5", "EUR", "", "1250"},
+    {"finance typed", "12,5", "EUR", "", "1250"},
+    {"pricing correction typed", "12,5", "EUR", "", "1250"},
+    {"cost typed", "12.50", "EUR", "", "1250"},
+    {"price typed", "12.50", "EUR", "", "1250"},
+    {"rental typed", "12.50", "EUR", "", "1250"},
+    {"finance typed", "12.50", "EUR", "", "1250"},
+    {"pricing correction typed", "12.50", "EUR", "", "1250"},
+    {"cost typed", "-0,01", "EUR", "", "! Invalid cost amount"},
+    {"price typed", "-0,01", "EUR", "", "! priceAmountInvalid"},
+    {"rental typed", "-0,01", "EUR", "", "! Invalid amount"},
+    {"finance typed", "-0,01", "EUR", "", "! Invalid amount"},
+    {"pricing correction typed", "-0,01", "EUR", "", "-1"},
+    {"cost typed", "999 999 999,99", "EUR", "", "! Invalid cost amount"},
+    {"price typed", "999 999 999,99", "EUR", "", "! priceAmountInvalid"},
+    {"rental typed", "999 999 999,99", "EUR", "", "! Invalid amount"},
+    {"finance typed", "999 999 999,99", "EUR", "", "! Invalid amount"},
+    {"pricing correction typed", "999 999 999,99", "EUR", "", "! priceAmountInvalid"},
+    {"cost typed", "999999999,99", "EUR", "", "99999999999"},
+    {"price typed", "999999999,99", "EUR", "", "! priceAmountInvalid"},
+    {"rental typed", "999999999,99", "EUR", "", "99999999999"},
+    {"finance typed", "999999999,99", "EUR", "", "99999999999"},
+    {"pricing correction typed", "999999999,99", "EUR", "", "! priceAmountInvalid"},
+    {"cost field", "1250", "USD", "", "12.50"},
+    {"finance field", "1250", "USD", "", "12.50"},
+    {"rental field", "1250", "USD", "", "12.50"},
+    {"pricing correction field", "1250", "USD", "", "12.50"},
+    {"cost list", "1250", "USD", "pl", "12,50 USD"},
+    {"finance section", "1250", "USD", "pl", "12,50 USD"},
+    {"rental card", "1250", "USD", "pl",
      "12,50\xC2"
      "\xA0"
      "USD"},
-    {"catalogMoney", "1250", "USD", "pl",
+    {"commerce catalogue", "1250", "USD", "pl",
      "12,50\xC2"
      "\xA0"
      "USD"},
-    {"personalMoney", "1250", "USD", "pl",
+    {"personal commerce", "1250", "USD", "pl",
      "12,50\xC2"
      "\xA0"
      "USD"},
-    {"bigMoney", "1250", "USD", "en", "12.50 USD"},
-    {"projectMoney", "1250", "USD", "en", "12.50 USD"},
-    {"rentalAmountText", "1250", "USD", "en", "$12.50"},
-    {"catalogMoney", "1250", "USD", "en", "$12.50"},
-    {"personalMoney", "1250", "USD", "en", "$12.50"},
-    {"bigMoney", "1250", "USD", "de", "12,50 USD"},
-    {"projectMoney", "1250", "USD", "de", "12,50 USD"},
-    {"rentalAmountText", "1250", "USD", "de",
+    {"cost list", "1250", "USD", "en", "12.50 USD"},
+    {"finance section", "1250", "USD", "en", "12.50 USD"},
+    {"rental card", "1250", "USD", "en", "$12.50"},
+    {"commerce catalogue", "1250", "USD", "en", "$12.50"},
+    {"personal commerce", "1250", "USD", "en", "$12.50"},
+    {"cost list", "1250", "USD", "de", "12,50 USD"},
+    {"finance section", "1250", "USD", "de", "12,50 USD"},
+    {"rental card", "1250", "USD", "de",
      "12,50\xC2"
      "\xA0"
      "$"},
-    {"catalogMoney", "1250", "USD", "de",
+    {"commerce catalogue", "1250", "USD", "de",
      "12,50\xC2"
      "\xA0"
      "$"},
-    {"personalMoney", "1250", "USD", "de",
+    {"personal commerce", "1250", "USD", "de",
      "12,50\xC2"
      "\xA0"
      "$"},
-    {"costAmountInput", "-1", "USD", "", "-0.01"},
-    {"projectAmountInput", "-1", "USD", "", "-0.01"},
-    {"rentalDecimalText", "-1", "USD", "", "-0.01"},
-    {"signedMajorText", "-1", "USD", "", "-0.01"},
-    {"bigMoney", "-1", "USD", "pl", "-0,01 USD"},
-    {"projectMoney", "-1", "USD", "pl",
+    {"cost field", "-1", "USD", "", "-0.01"},
+    {"finance field", "-1", "USD", "", "-0.01"},
+    {"rental field", "-1", "USD", "", "-0.01"},
+    {"pricing correction field", "-1", "USD", "", "-0.01"},
+    {"cost list", "-1", "USD", "pl", "-0,01 USD"},
+    {"finance section", "-1", "USD", "pl",
      "\xE2"
      "\x88"
      "\x92"
      "0,01 USD"},
-    {"rentalAmountText", "-1", "USD", "pl",
+    {"rental card", "-1", "USD", "pl",
      "-0,01\xC2"
      "\xA0"
      "USD"},
-    {"catalogMoney", "-1", "USD", "pl",
+    {"commerce catalogue", "-1", "USD", "pl",
      "-0,01\xC2"
      "\xA0"
      "USD"},
-    {"personalMoney", "-1", "USD", "pl",
+    {"personal commerce", "-1", "USD", "pl",
      "-0,01\xC2"
      "\xA0"
      "USD"},
-    {"bigMoney", "-1", "USD", "en", "-0.01 USD"},
-    {"projectMoney", "-1", "USD", "en",
+    {"cost list", "-1", "USD", "en", "-0.01 USD"},
+    {"finance section", "-1", "USD", "en",
      "\xE2"
      "\x88"
      "\x92"
      "0.01 USD"},
-    {"rentalAmountText", "-1", "USD", "en", "-$0.01"},
-    {"catalogMoney", "-1", "USD", "en", "-$0.01"},
-    {"personalMoney", "-1", "USD", "en", "-$0.01"},
-    {"bigMoney", "-1", "USD", "de", "-0,01 USD"},
-    {"projectMoney", "-1", "USD", "de",
+    {"rental card", "-1", "USD", "en", "-$0.01"},
+    {"commerce catalogue", "-1", "USD", "en", "-$0.01"},
+    {"personal commerce", "-1", "USD", "en", "-$0.01"},
+    {"cost list", "-1", "USD", "de", "-0,01 USD"},
+    {"finance section", "-1", "USD", "de",
      "\xE2"
      "\x88"
      "\x92"
      "0,01 USD"},
-    {"rentalAmountText", "-1", "USD", "de",
+    {"rental card", "-1", "USD", "de",
      "-0,01\xC2"
      "\xA0"
      "$"},
-    {"catalogMoney", "-1", "USD", "de",
+    {"commerce catalogue", "-1", "USD", "de",
      "-0,01\xC2"
      "\xA0"
      "$"},
-    {"personalMoney", "-1", "USD", "de",
+    {"personal commerce", "-1", "USD", "de",
      "-0,01\xC2"
      "\xA0"
      "$"},
-    {"costAmountInput", "99999999999", "USD", "", "999999999.99"},
-    {"projectAmountInput", "99999999999", "USD", "", "999999999.99"},
-    {"rentalDecimalText", "99999999999", "USD", "", "999999999.99"},
-    {"signedMajorText", "99999999999", "USD", "", "999999999.99"},
-    {"bigMoney", "99999999999", "USD", "pl", "999999999,99 USD"},
-    {"projectMoney", "99999999999", "USD", "pl",
+    {"cost field", "99999999999", "USD", "", "999999999.99"},
+    {"finance field", "99999999999", "USD", "", "999999999.99"},
+    {"rental field", "99999999999", "USD", "", "999999999.99"},
+    {"pricing correction field", "99999999999", "USD", "", "999999999.99"},
+    {"cost list", "99999999999", "USD", "pl", "999999999,99 USD"},
+    {"finance section", "99999999999", "USD", "pl",
      "999\xC2"
      "\xA0"
      "999\xC2"
      "\xA0"
      "999,99 USD"},
-    {"rentalAmountText", "99999999999", "USD", "pl",
+    {"rental card", "99999999999", "USD", "pl",
      "999\xC2"
      "\xA0"
      "999\xC2"
@@ -755,7 +794,7 @@ const Shown kShown[] = {
      "999,99\xC2"
      "\xA0"
      "USD"},
-    {"catalogMoney", "99999999999", "USD", "pl",
+    {"commerce catalogue", "99999999999", "USD", "pl",
      "999\xC2"
      "\xA0"
      "999\xC2"
@@ -763,7 +802,7 @@ const Shown kShown[] = {
      "999,99\xC2"
      "\xA0"
      "USD"},
-    {"personalMoney", "99999999999", "USD", "pl",
+    {"personal commerce", "99999999999", "USD", "pl",
      "999\xC2"
      "\xA0"
      "999\xC2"
@@ -771,53 +810,53 @@ const Shown kShown[] = {
      "999,99\xC2"
      "\xA0"
      "USD"},
-    {"bigMoney", "99999999999", "USD", "en", "999999999.99 USD"},
-    {"projectMoney", "99999999999", "USD", "en", "999,999,999.99 USD"},
-    {"rentalAmountText", "99999999999", "USD", "en", "$999,999,999.99"},
-    {"catalogMoney", "99999999999", "USD", "en", "$999,999,999.99"},
-    {"personalMoney", "99999999999", "USD", "en", "$999,999,999.99"},
-    {"bigMoney", "99999999999", "USD", "de", "999999999,99 USD"},
-    {"projectMoney", "99999999999", "USD", "de", "999.999.999,99 USD"},
-    {"rentalAmountText", "99999999999", "USD", "de",
+    {"cost list", "99999999999", "USD", "en", "999999999.99 USD"},
+    {"finance section", "99999999999", "USD", "en", "999,999,999.99 USD"},
+    {"rental card", "99999999999", "USD", "en", "$999,999,999.99"},
+    {"commerce catalogue", "99999999999", "USD", "en", "$999,999,999.99"},
+    {"personal commerce", "99999999999", "USD", "en", "$999,999,999.99"},
+    {"cost list", "99999999999", "USD", "de", "999999999,99 USD"},
+    {"finance section", "99999999999", "USD", "de", "999.999.999,99 USD"},
+    {"rental card", "99999999999", "USD", "de",
      "999.999.999,99\xC2"
      "\xA0"
      "$"},
-    {"catalogMoney", "99999999999", "USD", "de",
+    {"commerce catalogue", "99999999999", "USD", "de",
      "999.999.999,99\xC2"
      "\xA0"
      "$"},
-    {"personalMoney", "99999999999", "USD", "de",
+    {"personal commerce", "99999999999", "USD", "de",
      "999.999.999,99\xC2"
      "\xA0"
      "$"},
-    {"commerceMoney", "12.5", "USD", "pl",
+    {"commerce orders", "12.5", "USD", "pl",
      "12,50\xC2"
      "\xA0"
      "USD"},
-    {"commerceMoney", "12.5", "USD", "en", "$12.50"},
-    {"commerceMoney", "12.5", "USD", "de",
+    {"commerce orders", "12.5", "USD", "en", "$12.50"},
+    {"commerce orders", "12.5", "USD", "de",
      "12,50\xC2"
      "\xA0"
      "$"},
-    {"commerceMoney", "12.50", "USD", "pl",
+    {"commerce orders", "12.50", "USD", "pl",
      "12,50\xC2"
      "\xA0"
      "USD"},
-    {"commerceMoney", "12.50", "USD", "en", "$12.50"},
-    {"commerceMoney", "12.50", "USD", "de",
+    {"commerce orders", "12.50", "USD", "en", "$12.50"},
+    {"commerce orders", "12.50", "USD", "de",
      "12,50\xC2"
      "\xA0"
      "$"},
-    {"commerceMoney", "-0.01", "USD", "pl",
+    {"commerce orders", "-0.01", "USD", "pl",
      "-0,01\xC2"
      "\xA0"
      "USD"},
-    {"commerceMoney", "-0.01", "USD", "en", "-$0.01"},
-    {"commerceMoney", "-0.01", "USD", "de",
+    {"commerce orders", "-0.01", "USD", "en", "-$0.01"},
+    {"commerce orders", "-0.01", "USD", "de",
      "-0,01\xC2"
      "\xA0"
      "$"},
-    {"commerceMoney", "999999999.99", "USD", "pl",
+    {"commerce orders", "999999999.99", "USD", "pl",
      "999\xC2"
      "\xA0"
      "999\xC2"
@@ -825,155 +864,155 @@ const Shown kShown[] = {
      "999,99\xC2"
      "\xA0"
      "USD"},
-    {"commerceMoney", "999999999.99", "USD", "en", "$999,999,999.99"},
-    {"commerceMoney", "999999999.99", "USD", "de",
+    {"commerce orders", "999999999.99", "USD", "en", "$999,999,999.99"},
+    {"commerce orders", "999999999.99", "USD", "de",
      "999.999.999,99\xC2"
      "\xA0"
      "$"},
-    {"parseCostMinor", "12,5", "USD", "", "1250"},
-    {"priceMinor", "12,5", "USD", "", "1250"},
-    {"rentalMinorUnits", "12,5", "USD", "", "1250"},
-    {"parseProjectAmount", "12,5", "USD", "", "1250"},
-    {"signedMinor", "12,5", "USD", "", "1250"},
-    {"parseCostMinor", "12.50", "USD", "", "1250"},
-    {"priceMinor", "12.50", "USD", "", "1250"},
-    {"rentalMinorUnits", "12.50", "USD", "", "1250"},
-    {"parseProjectAmount", "12.50", "USD", "", "1250"},
-    {"signedMinor", "12.50", "USD", "", "1250"},
-    {"parseCostMinor", "-0,01", "USD", "", "! Invalid cost amount"},
-    {"priceMinor", "-0,01", "USD", "", "! priceAmountInvalid"},
-    {"rentalMinorUnits", "-0,01", "USD", "", "! Invalid amount"},
-    {"parseProjectAmount", "-0,01", "USD", "", "! Invalid amount"},
-    {"signedMinor", "-0,01", "USD", "", "-1"},
-    {"parseCostMinor", "999 999 999,99", "USD", "", "! Invalid cost amount"},
-    {"priceMinor", "999 999 999,99", "USD", "", "! priceAmountInvalid"},
-    {"rentalMinorUnits", "999 999 999,99", "USD", "", "! Invalid amount"},
-    {"parseProjectAmount", "999 999 999,99", "USD", "", "! Invalid amount"},
-    {"signedMinor", "999 999 999,99", "USD", "", "! priceAmountInvalid"},
-    {"parseCostMinor", "999999999,99", "USD", "", "99999999999"},
-    {"priceMinor", "999999999,99", "USD", "", "! priceAmountInvalid"},
-    {"rentalMinorUnits", "999999999,99", "USD", "", "99999999999"},
-    {"parseProjectAmount", "999999999,99", "USD", "", "99999999999"},
-    {"signedMinor", "999999999,99", "USD", "", "! priceAmountInvalid"},
-    {"costAmountInput", "1250", "JPY", "", "1250"},
-    {"projectAmountInput", "1250", "JPY", "", "1250"},
-    {"rentalDecimalText", "1250", "JPY", "", "1250"},
-    {"signedMajorText", "1250", "JPY", "", "1250"},
-    {"bigMoney", "1250", "JPY", "pl", "1250 JPY"},
-    {"projectMoney", "1250", "JPY", "pl",
+    {"cost typed", "12,5", "USD", "", "1250"},
+    {"price typed", "12,5", "USD", "", "1250"},
+    {"rental typed", "12,5", "USD", "", "1250"},
+    {"finance typed", "12,5", "USD", "", "1250"},
+    {"pricing correction typed", "12,5", "USD", "", "1250"},
+    {"cost typed", "12.50", "USD", "", "1250"},
+    {"price typed", "12.50", "USD", "", "1250"},
+    {"rental typed", "12.50", "USD", "", "1250"},
+    {"finance typed", "12.50", "USD", "", "1250"},
+    {"pricing correction typed", "12.50", "USD", "", "1250"},
+    {"cost typed", "-0,01", "USD", "", "! Invalid cost amount"},
+    {"price typed", "-0,01", "USD", "", "! priceAmountInvalid"},
+    {"rental typed", "-0,01", "USD", "", "! Invalid amount"},
+    {"finance typed", "-0,01", "USD", "", "! Invalid amount"},
+    {"pricing correction typed", "-0,01", "USD", "", "-1"},
+    {"cost typed", "999 999 999,99", "USD", "", "! Invalid cost amount"},
+    {"price typed", "999 999 999,99", "USD", "", "! priceAmountInvalid"},
+    {"rental typed", "999 999 999,99", "USD", "", "! Invalid amount"},
+    {"finance typed", "999 999 999,99", "USD", "", "! Invalid amount"},
+    {"pricing correction typed", "999 999 999,99", "USD", "", "! priceAmountInvalid"},
+    {"cost typed", "999999999,99", "USD", "", "99999999999"},
+    {"price typed", "999999999,99", "USD", "", "! priceAmountInvalid"},
+    {"rental typed", "999999999,99", "USD", "", "99999999999"},
+    {"finance typed", "999999999,99", "USD", "", "99999999999"},
+    {"pricing correction typed", "999999999,99", "USD", "", "! priceAmountInvalid"},
+    {"cost field", "1250", "JPY", "", "1250"},
+    {"finance field", "1250", "JPY", "", "1250"},
+    {"rental field", "1250", "JPY", "", "1250"},
+    {"pricing correction field", "1250", "JPY", "", "1250"},
+    {"cost list", "1250", "JPY", "pl", "1250 JPY"},
+    {"finance section", "1250", "JPY", "pl",
      "1\xC2"
      "\xA0"
      "250 JPY"},
-    {"rentalAmountText", "1250", "JPY", "pl",
+    {"rental card", "1250", "JPY", "pl",
      "1250\xC2"
      "\xA0"
      "JPY"},
-    {"catalogMoney", "1250", "JPY", "pl",
+    {"commerce catalogue", "1250", "JPY", "pl",
      "1250\xC2"
      "\xA0"
      "JPY"},
-    {"personalMoney", "1250", "JPY", "pl",
+    {"personal commerce", "1250", "JPY", "pl",
      "1250\xC2"
      "\xA0"
      "JPY"},
-    {"bigMoney", "1250", "JPY", "en", "1250 JPY"},
-    {"projectMoney", "1250", "JPY", "en", "1,250 JPY"},
-    {"rentalAmountText", "1250", "JPY", "en",
+    {"cost list", "1250", "JPY", "en", "1250 JPY"},
+    {"finance section", "1250", "JPY", "en", "1,250 JPY"},
+    {"rental card", "1250", "JPY", "en",
      "\xC2"
      "\xA5"
      "1,250"},
-    {"catalogMoney", "1250", "JPY", "en",
+    {"commerce catalogue", "1250", "JPY", "en",
      "\xC2"
      "\xA5"
      "1,250"},
-    {"personalMoney", "1250", "JPY", "en",
+    {"personal commerce", "1250", "JPY", "en",
      "\xC2"
      "\xA5"
      "1,250"},
-    {"bigMoney", "1250", "JPY", "de", "1250 JPY"},
-    {"projectMoney", "1250", "JPY", "de", "1.250 JPY"},
-    {"rentalAmountText", "1250", "JPY", "de",
+    {"cost list", "1250", "JPY", "de", "1250 JPY"},
+    {"finance section", "1250", "JPY", "de", "1.250 JPY"},
+    {"rental card", "1250", "JPY", "de",
      "1.250\xC2"
      "\xA0"
      "\xC2"
      "\xA5"},
-    {"catalogMoney", "1250", "JPY", "de",
+    {"commerce catalogue", "1250", "JPY", "de",
      "1.250\xC2"
      "\xA0"
      "\xC2"
      "\xA5"},
-    {"personalMoney", "1250", "JPY", "de",
+    {"personal commerce", "1250", "JPY", "de",
      "1.250\xC2"
      "\xA0"
      "\xC2"
      "\xA5"},
-    {"costAmountInput", "-1", "JPY", "", "-1"},
-    {"projectAmountInput", "-1", "JPY", "", "-1"},
-    {"rentalDecimalText", "-1", "JPY", "", "-1"},
-    {"signedMajorText", "-1", "JPY", "", "-1"},
-    {"bigMoney", "-1", "JPY", "pl", "-1 JPY"},
-    {"projectMoney", "-1", "JPY", "pl",
+    {"cost field", "-1", "JPY", "", "-1"},
+    {"finance field", "-1", "JPY", "", "-1"},
+    {"rental field", "-1", "JPY", "", "-1"},
+    {"pricing correction field", "-1", "JPY", "", "-1"},
+    {"cost list", "-1", "JPY", "pl", "-1 JPY"},
+    {"finance section", "-1", "JPY", "pl",
      "\xE2"
      "\x88"
      "\x92"
      "1 JPY"},
-    {"rentalAmountText", "-1", "JPY", "pl",
+    {"rental card", "-1", "JPY", "pl",
      "-1\xC2"
      "\xA0"
      "JPY"},
-    {"catalogMoney", "-1", "JPY", "pl",
+    {"commerce catalogue", "-1", "JPY", "pl",
      "-1\xC2"
      "\xA0"
      "JPY"},
-    {"personalMoney", "-1", "JPY", "pl",
+    {"personal commerce", "-1", "JPY", "pl",
      "-1\xC2"
      "\xA0"
      "JPY"},
-    {"bigMoney", "-1", "JPY", "en", "-1 JPY"},
-    {"projectMoney", "-1", "JPY", "en",
+    {"cost list", "-1", "JPY", "en", "-1 JPY"},
+    {"finance section", "-1", "JPY", "en",
      "\xE2"
      "\x88"
      "\x92"
      "1 JPY"},
-    {"rentalAmountText", "-1", "JPY", "en",
+    {"rental card", "-1", "JPY", "en",
      "-\xC2"
      "\xA5"
      "1"},
-    {"catalogMoney", "-1", "JPY", "en",
+    {"commerce catalogue", "-1", "JPY", "en",
      "-\xC2"
      "\xA5"
      "1"},
-    {"personalMoney", "-1", "JPY", "en",
+    {"personal commerce", "-1", "JPY", "en",
      "-\xC2"
      "\xA5"
      "1"},
-    {"bigMoney", "-1", "JPY", "de", "-1 JPY"},
-    {"projectMoney", "-1", "JPY", "de",
+    {"cost list", "-1", "JPY", "de", "-1 JPY"},
+    {"finance section", "-1", "JPY", "de",
      "\xE2"
      "\x88"
      "\x92"
      "1 JPY"},
-    {"rentalAmountText", "-1", "JPY", "de",
+    {"rental card", "-1", "JPY", "de",
      "-1\xC2"
      "\xA0"
      "\xC2"
      "\xA5"},
-    {"catalogMoney", "-1", "JPY", "de",
+    {"commerce catalogue", "-1", "JPY", "de",
      "-1\xC2"
      "\xA0"
      "\xC2"
      "\xA5"},
-    {"personalMoney", "-1", "JPY", "de",
+    {"personal commerce", "-1", "JPY", "de",
      "-1\xC2"
      "\xA0"
      "\xC2"
      "\xA5"},
-    {"costAmountInput", "99999999999", "JPY", "", "99999999999"},
-    {"projectAmountInput", "99999999999", "JPY", "", "99999999999"},
-    {"rentalDecimalText", "99999999999", "JPY", "", "99999999999"},
-    {"signedMajorText", "99999999999", "JPY", "", "99999999999"},
-    {"bigMoney", "99999999999", "JPY", "pl", "99999999999 JPY"},
-    {"projectMoney", "99999999999", "JPY", "pl",
+    {"cost field", "99999999999", "JPY", "", "99999999999"},
+    {"finance field", "99999999999", "JPY", "", "99999999999"},
+    {"rental field", "99999999999", "JPY", "", "99999999999"},
+    {"pricing correction field", "99999999999", "JPY", "", "99999999999"},
+    {"cost list", "99999999999", "JPY", "pl", "99999999999 JPY"},
+    {"finance section", "99999999999", "JPY", "pl",
      "99\xC2"
      "\xA0"
      "999\xC2"
@@ -981,7 +1020,7 @@ const Shown kShown[] = {
      "999\xC2"
      "\xA0"
      "999 JPY"},
-    {"rentalAmountText", "99999999999", "JPY", "pl",
+    {"rental card", "99999999999", "JPY", "pl",
      "99\xC2"
      "\xA0"
      "999\xC2"
@@ -991,7 +1030,7 @@ const Shown kShown[] = {
      "999\xC2"
      "\xA0"
      "JPY"},
-    {"catalogMoney", "99999999999", "JPY", "pl",
+    {"commerce catalogue", "99999999999", "JPY", "pl",
      "99\xC2"
      "\xA0"
      "999\xC2"
@@ -1001,7 +1040,7 @@ const Shown kShown[] = {
      "999\xC2"
      "\xA0"
      "JPY"},
-    {"personalMoney", "99999999999", "JPY", "pl",
+    {"personal commerce", "99999999999", "JPY", "pl",
      "99\xC2"
      "\xA0"
      "999\xC2"
@@ -1011,77 +1050,77 @@ const Shown kShown[] = {
      "999\xC2"
      "\xA0"
      "JPY"},
-    {"bigMoney", "99999999999", "JPY", "en", "99999999999 JPY"},
-    {"projectMoney", "99999999999", "JPY", "en", "99,999,999,999 JPY"},
-    {"rentalAmountText", "99999999999", "JPY", "en",
+    {"cost list", "99999999999", "JPY", "en", "99999999999 JPY"},
+    {"finance section", "99999999999", "JPY", "en", "99,999,999,999 JPY"},
+    {"rental card", "99999999999", "JPY", "en",
      "\xC2"
      "\xA5"
      "99,999,999,999"},
-    {"catalogMoney", "99999999999", "JPY", "en",
+    {"commerce catalogue", "99999999999", "JPY", "en",
      "\xC2"
      "\xA5"
      "99,999,999,999"},
-    {"personalMoney", "99999999999", "JPY", "en",
+    {"personal commerce", "99999999999", "JPY", "en",
      "\xC2"
      "\xA5"
      "99,999,999,999"},
-    {"bigMoney", "99999999999", "JPY", "de", "99999999999 JPY"},
-    {"projectMoney", "99999999999", "JPY", "de", "99.999.999.999 JPY"},
-    {"rentalAmountText", "99999999999", "JPY", "de",
+    {"cost list", "99999999999", "JPY", "de", "99999999999 JPY"},
+    {"finance section", "99999999999", "JPY", "de", "99.999.999.999 JPY"},
+    {"rental card", "99999999999", "JPY", "de",
      "99.999.999.999\xC2"
      "\xA0"
      "\xC2"
      "\xA5"},
-    {"catalogMoney", "99999999999", "JPY", "de",
+    {"commerce catalogue", "99999999999", "JPY", "de",
      "99.999.999.999\xC2"
      "\xA0"
      "\xC2"
      "\xA5"},
-    {"personalMoney", "99999999999", "JPY", "de",
+    {"personal commerce", "99999999999", "JPY", "de",
      "99.999.999.999\xC2"
      "\xA0"
      "\xC2"
      "\xA5"},
-    {"commerceMoney", "12.5", "JPY", "pl",
+    {"commerce orders", "12.5", "JPY", "pl",
      "13\xC2"
      "\xA0"
      "JPY"},
-    {"commerceMoney", "12.5", "JPY", "en",
+    {"commerce orders", "12.5", "JPY", "en",
      "\xC2"
      "\xA5"
      "13"},
-    {"commerceMoney", "12.5", "JPY", "de",
+    {"commerce orders", "12.5", "JPY", "de",
      "13\xC2"
      "\xA0"
      "\xC2"
      "\xA5"},
-    {"commerceMoney", "12.50", "JPY", "pl",
+    {"commerce orders", "12.50", "JPY", "pl",
      "13\xC2"
      "\xA0"
      "JPY"},
-    {"commerceMoney", "12.50", "JPY", "en",
+    {"commerce orders", "12.50", "JPY", "en",
      "\xC2"
      "\xA5"
      "13"},
-    {"commerceMoney", "12.50", "JPY", "de",
+    {"commerce orders", "12.50", "JPY", "de",
      "13\xC2"
      "\xA0"
      "\xC2"
      "\xA5"},
-    {"commerceMoney", "-0.01", "JPY", "pl",
+    {"commerce orders", "-0.01", "JPY", "pl",
      "-0\xC2"
      "\xA0"
      "JPY"},
-    {"commerceMoney", "-0.01", "JPY", "en",
+    {"commerce orders", "-0.01", "JPY", "en",
      "-\xC2"
      "\xA5"
      "0"},
-    {"commerceMoney", "-0.01", "JPY", "de",
+    {"commerce orders", "-0.01", "JPY", "de",
      "-0\xC2"
      "\xA0"
      "\xC2"
      "\xA5"},
-    {"commerceMoney", "999999999.99", "JPY", "pl",
+    {"commerce orders", "999999999.99", "JPY", "pl",
      "1\xC2"
      "\xA0"
      "000\xC2"
@@ -1091,153 +1130,153 @@ const Shown kShown[] = {
      "000\xC2"
      "\xA0"
      "JPY"},
-    {"commerceMoney", "999999999.99", "JPY", "en",
+    {"commerce orders", "999999999.99", "JPY", "en",
      "\xC2"
      "\xA5"
      "1,000,000,000"},
-    {"commerceMoney", "999999999.99", "JPY", "de",
+    {"commerce orders", "999999999.99", "JPY", "de",
      "1.000.000.000\xC2"
      "\xA0"
      "\xC2"
      "\xA5"},
-    {"parseCostMinor", "12,5", "JPY", "", "! Invalid cost precision"},
-    {"priceMinor", "12,5", "JPY", "", "! priceAmountInvalid"},
-    {"rentalMinorUnits", "12,5", "JPY", "", "! Sub-minor amount"},
-    {"parseProjectAmount", "12,5", "JPY", "", "! Invalid precision"},
-    {"signedMinor", "12,5", "JPY", "", "! priceAmountInvalid"},
-    {"parseCostMinor", "12.50", "JPY", "", "! Invalid cost precision"},
-    {"priceMinor", "12.50", "JPY", "", "! priceAmountInvalid"},
-    {"rentalMinorUnits", "12.50", "JPY", "", "! Sub-minor amount"},
-    {"parseProjectAmount", "12.50", "JPY", "", "! Invalid precision"},
-    {"signedMinor", "12.50", "JPY", "", "! priceAmountInvalid"},
-    {"parseCostMinor", "-0,01", "JPY", "", "! Invalid cost amount"},
-    {"priceMinor", "-0,01", "JPY", "", "! priceAmountInvalid"},
-    {"rentalMinorUnits", "-0,01", "JPY", "", "! Invalid amount"},
-    {"parseProjectAmount", "-0,01", "JPY", "", "! Invalid amount"},
-    {"signedMinor", "-0,01", "JPY", "", "! priceAmountInvalid"},
-    {"parseCostMinor", "999 999 999,99", "JPY", "", "! Invalid cost amount"},
-    {"priceMinor", "999 999 999,99", "JPY", "", "! priceAmountInvalid"},
-    {"rentalMinorUnits", "999 999 999,99", "JPY", "", "! Invalid amount"},
-    {"parseProjectAmount", "999 999 999,99", "JPY", "", "! Invalid amount"},
-    {"signedMinor", "999 999 999,99", "JPY", "", "! priceAmountInvalid"},
-    {"parseCostMinor", "999999999,99", "JPY", "", "! Invalid cost precision"},
-    {"priceMinor", "999999999,99", "JPY", "", "! priceAmountInvalid"},
-    {"rentalMinorUnits", "999999999,99", "JPY", "", "! Sub-minor amount"},
-    {"parseProjectAmount", "999999999,99", "JPY", "", "! Invalid precision"},
-    {"signedMinor", "999999999,99", "JPY", "", "! priceAmountInvalid"},
-    {"costAmountInput", "1250", "HUF", "", "1250"},
-    {"projectAmountInput", "1250", "HUF", "", "1250"},
-    {"rentalDecimalText", "1250", "HUF", "", "12.50"},
-    {"signedMajorText", "1250", "HUF", "", "12.50"},
-    {"bigMoney", "1250", "HUF", "pl", "1250 HUF"},
-    {"projectMoney", "1250", "HUF", "pl",
+    {"cost typed", "12,5", "JPY", "", "! Invalid cost precision"},
+    {"price typed", "12,5", "JPY", "", "! priceAmountInvalid"},
+    {"rental typed", "12,5", "JPY", "", "! Sub-minor amount"},
+    {"finance typed", "12,5", "JPY", "", "! Invalid precision"},
+    {"pricing correction typed", "12,5", "JPY", "", "! priceAmountInvalid"},
+    {"cost typed", "12.50", "JPY", "", "! Invalid cost precision"},
+    {"price typed", "12.50", "JPY", "", "! priceAmountInvalid"},
+    {"rental typed", "12.50", "JPY", "", "! Sub-minor amount"},
+    {"finance typed", "12.50", "JPY", "", "! Invalid precision"},
+    {"pricing correction typed", "12.50", "JPY", "", "! priceAmountInvalid"},
+    {"cost typed", "-0,01", "JPY", "", "! Invalid cost amount"},
+    {"price typed", "-0,01", "JPY", "", "! priceAmountInvalid"},
+    {"rental typed", "-0,01", "JPY", "", "! Invalid amount"},
+    {"finance typed", "-0,01", "JPY", "", "! Invalid amount"},
+    {"pricing correction typed", "-0,01", "JPY", "", "! priceAmountInvalid"},
+    {"cost typed", "999 999 999,99", "JPY", "", "! Invalid cost amount"},
+    {"price typed", "999 999 999,99", "JPY", "", "! priceAmountInvalid"},
+    {"rental typed", "999 999 999,99", "JPY", "", "! Invalid amount"},
+    {"finance typed", "999 999 999,99", "JPY", "", "! Invalid amount"},
+    {"pricing correction typed", "999 999 999,99", "JPY", "", "! priceAmountInvalid"},
+    {"cost typed", "999999999,99", "JPY", "", "! Invalid cost precision"},
+    {"price typed", "999999999,99", "JPY", "", "! priceAmountInvalid"},
+    {"rental typed", "999999999,99", "JPY", "", "! Sub-minor amount"},
+    {"finance typed", "999999999,99", "JPY", "", "! Invalid precision"},
+    {"pricing correction typed", "999999999,99", "JPY", "", "! priceAmountInvalid"},
+    {"cost field", "1250", "HUF", "", "1250"},
+    {"finance field", "1250", "HUF", "", "1250"},
+    {"rental field", "1250", "HUF", "", "12.50"},
+    {"pricing correction field", "1250", "HUF", "", "12.50"},
+    {"cost list", "1250", "HUF", "pl", "1250 HUF"},
+    {"finance section", "1250", "HUF", "pl",
      "1\xC2"
      "\xA0"
      "250 HUF"},
-    {"rentalAmountText", "1250", "HUF", "pl",
+    {"rental card", "1250", "HUF", "pl",
      "12,50\xC2"
      "\xA0"
      "HUF"},
-    {"catalogMoney", "1250", "HUF", "pl",
+    {"commerce catalogue", "1250", "HUF", "pl",
      "1250,00\xC2"
      "\xA0"
      "HUF"},
-    {"personalMoney", "1250", "HUF", "pl",
+    {"personal commerce", "1250", "HUF", "pl",
      "12,50\xC2"
      "\xA0"
      "HUF"},
-    {"bigMoney", "1250", "HUF", "en", "1250 HUF"},
-    {"projectMoney", "1250", "HUF", "en", "1,250 HUF"},
-    {"rentalAmountText", "1250", "HUF", "en",
+    {"cost list", "1250", "HUF", "en", "1250 HUF"},
+    {"finance section", "1250", "HUF", "en", "1,250 HUF"},
+    {"rental card", "1250", "HUF", "en",
      "HUF\xC2"
      "\xA0"
      "12.50"},
-    {"catalogMoney", "1250", "HUF", "en",
+    {"commerce catalogue", "1250", "HUF", "en",
      "HUF\xC2"
      "\xA0"
      "1,250.00"},
-    {"personalMoney", "1250", "HUF", "en",
+    {"personal commerce", "1250", "HUF", "en",
      "HUF\xC2"
      "\xA0"
      "12.50"},
-    {"bigMoney", "1250", "HUF", "de", "1250 HUF"},
-    {"projectMoney", "1250", "HUF", "de", "1.250 HUF"},
-    {"rentalAmountText", "1250", "HUF", "de",
+    {"cost list", "1250", "HUF", "de", "1250 HUF"},
+    {"finance section", "1250", "HUF", "de", "1.250 HUF"},
+    {"rental card", "1250", "HUF", "de",
      "12,50\xC2"
      "\xA0"
      "HUF"},
-    {"catalogMoney", "1250", "HUF", "de",
+    {"commerce catalogue", "1250", "HUF", "de",
      "1.250,00\xC2"
      "\xA0"
      "HUF"},
-    {"personalMoney", "1250", "HUF", "de",
+    {"personal commerce", "1250", "HUF", "de",
      "12,50\xC2"
      "\xA0"
      "HUF"},
-    {"costAmountInput", "-1", "HUF", "", "-1"},
-    {"projectAmountInput", "-1", "HUF", "", "-1"},
-    {"rentalDecimalText", "-1", "HUF", "", "-0.01"},
-    {"signedMajorText", "-1", "HUF", "", "-0.01"},
-    {"bigMoney", "-1", "HUF", "pl", "-1 HUF"},
-    {"projectMoney", "-1", "HUF", "pl",
+    {"cost field", "-1", "HUF", "", "-1"},
+    {"finance field", "-1", "HUF", "", "-1"},
+    {"rental field", "-1", "HUF", "", "-0.01"},
+    {"pricing correction field", "-1", "HUF", "", "-0.01"},
+    {"cost list", "-1", "HUF", "pl", "-1 HUF"},
+    {"finance section", "-1", "HUF", "pl",
      "\xE2"
      "\x88"
      "\x92"
      "1 HUF"},
-    {"rentalAmountText", "-1", "HUF", "pl",
+    {"rental card", "-1", "HUF", "pl",
      "-0,01\xC2"
      "\xA0"
      "HUF"},
-    {"catalogMoney", "-1", "HUF", "pl",
+    {"commerce catalogue", "-1", "HUF", "pl",
      "-1,00\xC2"
      "\xA0"
      "HUF"},
-    {"personalMoney", "-1", "HUF", "pl",
+    {"personal commerce", "-1", "HUF", "pl",
      "-0,01\xC2"
      "\xA0"
      "HUF"},
-    {"bigMoney", "-1", "HUF", "en", "-1 HUF"},
-    {"projectMoney", "-1", "HUF", "en",
+    {"cost list", "-1", "HUF", "en", "-1 HUF"},
+    {"finance section", "-1", "HUF", "en",
      "\xE2"
      "\x88"
      "\x92"
      "1 HUF"},
-    {"rentalAmountText", "-1", "HUF", "en",
+    {"rental card", "-1", "HUF", "en",
      "-HUF\xC2"
      "\xA0"
      "0.01"},
-    {"catalogMoney", "-1", "HUF", "en",
+    {"commerce catalogue", "-1", "HUF", "en",
      "-HUF\xC2"
      "\xA0"
      "1.00"},
-    {"personalMoney", "-1", "HUF", "en",
+    {"personal commerce", "-1", "HUF", "en",
      "-HUF\xC2"
      "\xA0"
      "0.01"},
-    {"bigMoney", "-1", "HUF", "de", "-1 HUF"},
-    {"projectMoney", "-1", "HUF", "de",
+    {"cost list", "-1", "HUF", "de", "-1 HUF"},
+    {"finance section", "-1", "HUF", "de",
      "\xE2"
      "\x88"
      "\x92"
      "1 HUF"},
-    {"rentalAmountText", "-1", "HUF", "de",
+    {"rental card", "-1", "HUF", "de",
      "-0,01\xC2"
      "\xA0"
      "HUF"},
-    {"catalogMoney", "-1", "HUF", "de",
+    {"commerce catalogue", "-1", "HUF", "de",
      "-1,00\xC2"
      "\xA0"
      "HUF"},
-    {"personalMoney", "-1", "HUF", "de",
+    {"personal commerce", "-1", "HUF", "de",
      "-0,01\xC2"
      "\xA0"
      "HUF"},
-    {"costAmountInput", "99999999999", "HUF", "", "99999999999"},
-    {"projectAmountInput", "99999999999", "HUF", "", "99999999999"},
-    {"rentalDecimalText", "99999999999", "HUF", "", "999999999.99"},
-    {"signedMajorText", "99999999999", "HUF", "", "999999999.99"},
-    {"bigMoney", "99999999999", "HUF", "pl", "99999999999 HUF"},
-    {"projectMoney", "99999999999", "HUF", "pl",
+    {"cost field", "99999999999", "HUF", "", "99999999999"},
+    {"finance field", "99999999999", "HUF", "", "99999999999"},
+    {"rental field", "99999999999", "HUF", "", "999999999.99"},
+    {"pricing correction field", "99999999999", "HUF", "", "999999999.99"},
+    {"cost list", "99999999999", "HUF", "pl", "99999999999 HUF"},
+    {"finance section", "99999999999", "HUF", "pl",
      "99\xC2"
      "\xA0"
      "999\xC2"
@@ -1245,7 +1284,7 @@ const Shown kShown[] = {
      "999\xC2"
      "\xA0"
      "999 HUF"},
-    {"rentalAmountText", "99999999999", "HUF", "pl",
+    {"rental card", "99999999999", "HUF", "pl",
      "999\xC2"
      "\xA0"
      "999\xC2"
@@ -1253,7 +1292,7 @@ const Shown kShown[] = {
      "999,99\xC2"
      "\xA0"
      "HUF"},
-    {"catalogMoney", "99999999999", "HUF", "pl",
+    {"commerce catalogue", "99999999999", "HUF", "pl",
      "99\xC2"
      "\xA0"
      "999\xC2"
@@ -1263,7 +1302,7 @@ const Shown kShown[] = {
      "999,00\xC2"
      "\xA0"
      "HUF"},
-    {"personalMoney", "99999999999", "HUF", "pl",
+    {"personal commerce", "99999999999", "HUF", "pl",
      "999\xC2"
      "\xA0"
      "999\xC2"
@@ -1271,71 +1310,71 @@ const Shown kShown[] = {
      "999,99\xC2"
      "\xA0"
      "HUF"},
-    {"bigMoney", "99999999999", "HUF", "en", "99999999999 HUF"},
-    {"projectMoney", "99999999999", "HUF", "en", "99,999,999,999 HUF"},
-    {"rentalAmountText", "99999999999", "HUF", "en",
+    {"cost list", "99999999999", "HUF", "en", "99999999999 HUF"},
+    {"finance section", "99999999999", "HUF", "en", "99,999,999,999 HUF"},
+    {"rental card", "99999999999", "HUF", "en",
      "HUF\xC2"
      "\xA0"
      "999,999,999.99"},
-    {"catalogMoney", "99999999999", "HUF", "en",
+    {"commerce catalogue", "99999999999", "HUF", "en",
      "HUF\xC2"
      "\xA0"
      "99,999,999,999.00"},
-    {"personalMoney", "99999999999", "HUF", "en",
+    {"personal commerce", "99999999999", "HUF", "en",
      "HUF\xC2"
      "\xA0"
      "999,999,999.99"},
-    {"bigMoney", "99999999999", "HUF", "de", "99999999999 HUF"},
-    {"projectMoney", "99999999999", "HUF", "de", "99.999.999.999 HUF"},
-    {"rentalAmountText", "99999999999", "HUF", "de",
+    {"cost list", "99999999999", "HUF", "de", "99999999999 HUF"},
+    {"finance section", "99999999999", "HUF", "de", "99.999.999.999 HUF"},
+    {"rental card", "99999999999", "HUF", "de",
      "999.999.999,99\xC2"
      "\xA0"
      "HUF"},
-    {"catalogMoney", "99999999999", "HUF", "de",
+    {"commerce catalogue", "99999999999", "HUF", "de",
      "99.999.999.999,00\xC2"
      "\xA0"
      "HUF"},
-    {"personalMoney", "99999999999", "HUF", "de",
+    {"personal commerce", "99999999999", "HUF", "de",
      "999.999.999,99\xC2"
      "\xA0"
      "HUF"},
-    {"commerceMoney", "12.5", "HUF", "pl",
+    {"commerce orders", "12.5", "HUF", "pl",
      "12,50\xC2"
      "\xA0"
      "HUF"},
-    {"commerceMoney", "12.5", "HUF", "en",
+    {"commerce orders", "12.5", "HUF", "en",
      "HUF\xC2"
      "\xA0"
      "12.50"},
-    {"commerceMoney", "12.5", "HUF", "de",
+    {"commerce orders", "12.5", "HUF", "de",
      "12,50\xC2"
      "\xA0"
      "HUF"},
-    {"commerceMoney", "12.50", "HUF", "pl",
+    {"commerce orders", "12.50", "HUF", "pl",
      "12,50\xC2"
      "\xA0"
      "HUF"},
-    {"commerceMoney", "12.50", "HUF", "en",
+    {"commerce orders", "12.50", "HUF", "en",
      "HUF\xC2"
      "\xA0"
      "12.50"},
-    {"commerceMoney", "12.50", "HUF", "de",
+    {"commerce orders", "12.50", "HUF", "de",
      "12,50\xC2"
      "\xA0"
      "HUF"},
-    {"commerceMoney", "-0.01", "HUF", "pl",
+    {"commerce orders", "-0.01", "HUF", "pl",
      "-0,01\xC2"
      "\xA0"
      "HUF"},
-    {"commerceMoney", "-0.01", "HUF", "en",
+    {"commerce orders", "-0.01", "HUF", "en",
      "-HUF\xC2"
      "\xA0"
      "0.01"},
-    {"commerceMoney", "-0.01", "HUF", "de",
+    {"commerce orders", "-0.01", "HUF", "de",
      "-0,01\xC2"
      "\xA0"
      "HUF"},
-    {"commerceMoney", "999999999.99", "HUF", "pl",
+    {"commerce orders", "999999999.99", "HUF", "pl",
      "999\xC2"
      "\xA0"
      "999\xC2"
@@ -1343,155 +1382,155 @@ const Shown kShown[] = {
      "999,99\xC2"
      "\xA0"
      "HUF"},
-    {"commerceMoney", "999999999.99", "HUF", "en",
+    {"commerce orders", "999999999.99", "HUF", "en",
      "HUF\xC2"
      "\xA0"
      "999,999,999.99"},
-    {"commerceMoney", "999999999.99", "HUF", "de",
+    {"commerce orders", "999999999.99", "HUF", "de",
      "999.999.999,99\xC2"
      "\xA0"
      "HUF"},
-    {"parseCostMinor", "12,5", "HUF", "", "! Invalid cost precision"},
-    {"priceMinor", "12,5", "HUF", "", "1250"},
-    {"rentalMinorUnits", "12,5", "HUF", "", "1250"},
-    {"parseProjectAmount", "12,5", "HUF", "", "! Invalid precision"},
-    {"signedMinor", "12,5", "HUF", "", "1250"},
-    {"parseCostMinor", "12.50", "HUF", "", "! Invalid cost precision"},
-    {"priceMinor", "12.50", "HUF", "", "1250"},
-    {"rentalMinorUnits", "12.50", "HUF", "", "1250"},
-    {"parseProjectAmount", "12.50", "HUF", "", "! Invalid precision"},
-    {"signedMinor", "12.50", "HUF", "", "1250"},
-    {"parseCostMinor", "-0,01", "HUF", "", "! Invalid cost amount"},
-    {"priceMinor", "-0,01", "HUF", "", "! priceAmountInvalid"},
-    {"rentalMinorUnits", "-0,01", "HUF", "", "! Invalid amount"},
-    {"parseProjectAmount", "-0,01", "HUF", "", "! Invalid amount"},
-    {"signedMinor", "-0,01", "HUF", "", "-1"},
-    {"parseCostMinor", "999 999 999,99", "HUF", "", "! Invalid cost amount"},
-    {"priceMinor", "999 999 999,99", "HUF", "", "! priceAmountInvalid"},
-    {"rentalMinorUnits", "999 999 999,99", "HUF", "", "! Invalid amount"},
-    {"parseProjectAmount", "999 999 999,99", "HUF", "", "! Invalid amount"},
-    {"signedMinor", "999 999 999,99", "HUF", "", "! priceAmountInvalid"},
-    {"parseCostMinor", "999999999,99", "HUF", "", "! Invalid cost precision"},
-    {"priceMinor", "999999999,99", "HUF", "", "! priceAmountInvalid"},
-    {"rentalMinorUnits", "999999999,99", "HUF", "", "99999999999"},
-    {"parseProjectAmount", "999999999,99", "HUF", "", "! Invalid precision"},
-    {"signedMinor", "999999999,99", "HUF", "", "! priceAmountInvalid"},
-    {"costAmountInput", "1250", "KWD", "", "1.250"},
-    {"projectAmountInput", "1250", "KWD", "", "1.250"},
-    {"rentalDecimalText", "1250", "KWD", "", "1.250"},
-    {"signedMajorText", "1250", "KWD", "", "12.50"},
-    {"bigMoney", "1250", "KWD", "pl", "1,250 KWD"},
-    {"projectMoney", "1250", "KWD", "pl", "1,250 KWD"},
-    {"rentalAmountText", "1250", "KWD", "pl",
+    {"cost typed", "12,5", "HUF", "", "! Invalid cost precision"},
+    {"price typed", "12,5", "HUF", "", "1250"},
+    {"rental typed", "12,5", "HUF", "", "1250"},
+    {"finance typed", "12,5", "HUF", "", "! Invalid precision"},
+    {"pricing correction typed", "12,5", "HUF", "", "1250"},
+    {"cost typed", "12.50", "HUF", "", "! Invalid cost precision"},
+    {"price typed", "12.50", "HUF", "", "1250"},
+    {"rental typed", "12.50", "HUF", "", "1250"},
+    {"finance typed", "12.50", "HUF", "", "! Invalid precision"},
+    {"pricing correction typed", "12.50", "HUF", "", "1250"},
+    {"cost typed", "-0,01", "HUF", "", "! Invalid cost amount"},
+    {"price typed", "-0,01", "HUF", "", "! priceAmountInvalid"},
+    {"rental typed", "-0,01", "HUF", "", "! Invalid amount"},
+    {"finance typed", "-0,01", "HUF", "", "! Invalid amount"},
+    {"pricing correction typed", "-0,01", "HUF", "", "-1"},
+    {"cost typed", "999 999 999,99", "HUF", "", "! Invalid cost amount"},
+    {"price typed", "999 999 999,99", "HUF", "", "! priceAmountInvalid"},
+    {"rental typed", "999 999 999,99", "HUF", "", "! Invalid amount"},
+    {"finance typed", "999 999 999,99", "HUF", "", "! Invalid amount"},
+    {"pricing correction typed", "999 999 999,99", "HUF", "", "! priceAmountInvalid"},
+    {"cost typed", "999999999,99", "HUF", "", "! Invalid cost precision"},
+    {"price typed", "999999999,99", "HUF", "", "! priceAmountInvalid"},
+    {"rental typed", "999999999,99", "HUF", "", "99999999999"},
+    {"finance typed", "999999999,99", "HUF", "", "! Invalid precision"},
+    {"pricing correction typed", "999999999,99", "HUF", "", "! priceAmountInvalid"},
+    {"cost field", "1250", "KWD", "", "1.250"},
+    {"finance field", "1250", "KWD", "", "1.250"},
+    {"rental field", "1250", "KWD", "", "1.250"},
+    {"pricing correction field", "1250", "KWD", "", "12.50"},
+    {"cost list", "1250", "KWD", "pl", "1,250 KWD"},
+    {"finance section", "1250", "KWD", "pl", "1,250 KWD"},
+    {"rental card", "1250", "KWD", "pl",
      "1,250\xC2"
      "\xA0"
      "KWD"},
-    {"catalogMoney", "1250", "KWD", "pl",
+    {"commerce catalogue", "1250", "KWD", "pl",
      "1,250\xC2"
      "\xA0"
      "KWD"},
-    {"personalMoney", "1250", "KWD", "pl",
+    {"personal commerce", "1250", "KWD", "pl",
      "12,500\xC2"
      "\xA0"
      "KWD"},
-    {"bigMoney", "1250", "KWD", "en", "1.250 KWD"},
-    {"projectMoney", "1250", "KWD", "en", "1.250 KWD"},
-    {"rentalAmountText", "1250", "KWD", "en",
+    {"cost list", "1250", "KWD", "en", "1.250 KWD"},
+    {"finance section", "1250", "KWD", "en", "1.250 KWD"},
+    {"rental card", "1250", "KWD", "en",
      "KWD\xC2"
      "\xA0"
      "1.250"},
-    {"catalogMoney", "1250", "KWD", "en",
+    {"commerce catalogue", "1250", "KWD", "en",
      "KWD\xC2"
      "\xA0"
      "1.250"},
-    {"personalMoney", "1250", "KWD", "en",
+    {"personal commerce", "1250", "KWD", "en",
      "KWD\xC2"
      "\xA0"
      "12.500"},
-    {"bigMoney", "1250", "KWD", "de", "1,250 KWD"},
-    {"projectMoney", "1250", "KWD", "de", "1,250 KWD"},
-    {"rentalAmountText", "1250", "KWD", "de",
+    {"cost list", "1250", "KWD", "de", "1,250 KWD"},
+    {"finance section", "1250", "KWD", "de", "1,250 KWD"},
+    {"rental card", "1250", "KWD", "de",
      "1,250\xC2"
      "\xA0"
      "KWD"},
-    {"catalogMoney", "1250", "KWD", "de",
+    {"commerce catalogue", "1250", "KWD", "de",
      "1,250\xC2"
      "\xA0"
      "KWD"},
-    {"personalMoney", "1250", "KWD", "de",
+    {"personal commerce", "1250", "KWD", "de",
      "12,500\xC2"
      "\xA0"
      "KWD"},
-    {"costAmountInput", "-1", "KWD", "", "-0.001"},
-    {"projectAmountInput", "-1", "KWD", "", "-0.001"},
-    {"rentalDecimalText", "-1", "KWD", "", "-0.001"},
-    {"signedMajorText", "-1", "KWD", "", "-0.01"},
-    {"bigMoney", "-1", "KWD", "pl", "-0,001 KWD"},
-    {"projectMoney", "-1", "KWD", "pl",
+    {"cost field", "-1", "KWD", "", "-0.001"},
+    {"finance field", "-1", "KWD", "", "-0.001"},
+    {"rental field", "-1", "KWD", "", "-0.001"},
+    {"pricing correction field", "-1", "KWD", "", "-0.01"},
+    {"cost list", "-1", "KWD", "pl", "-0,001 KWD"},
+    {"finance section", "-1", "KWD", "pl",
      "\xE2"
      "\x88"
      "\x92"
      "0,001 KWD"},
-    {"rentalAmountText", "-1", "KWD", "pl",
+    {"rental card", "-1", "KWD", "pl",
      "-0,001\xC2"
      "\xA0"
      "KWD"},
-    {"catalogMoney", "-1", "KWD", "pl",
+    {"commerce catalogue", "-1", "KWD", "pl",
      "-0,001\xC2"
      "\xA0"
      "KWD"},
-    {"personalMoney", "-1", "KWD", "pl",
+    {"personal commerce", "-1", "KWD", "pl",
      "-0,010\xC2"
      "\xA0"
      "KWD"},
-    {"bigMoney", "-1", "KWD", "en", "-0.001 KWD"},
-    {"projectMoney", "-1", "KWD", "en",
+    {"cost list", "-1", "KWD", "en", "-0.001 KWD"},
+    {"finance section", "-1", "KWD", "en",
      "\xE2"
      "\x88"
      "\x92"
      "0.001 KWD"},
-    {"rentalAmountText", "-1", "KWD", "en",
+    {"rental card", "-1", "KWD", "en",
      "-KWD\xC2"
      "\xA0"
      "0.001"},
-    {"catalogMoney", "-1", "KWD", "en",
+    {"commerce catalogue", "-1", "KWD", "en",
      "-KWD\xC2"
      "\xA0"
      "0.001"},
-    {"personalMoney", "-1", "KWD", "en",
+    {"personal commerce", "-1", "KWD", "en",
      "-KWD\xC2"
      "\xA0"
      "0.010"},
-    {"bigMoney", "-1", "KWD", "de", "-0,001 KWD"},
-    {"projectMoney", "-1", "KWD", "de",
+    {"cost list", "-1", "KWD", "de", "-0,001 KWD"},
+    {"finance section", "-1", "KWD", "de",
      "\xE2"
      "\x88"
      "\x92"
      "0,001 KWD"},
-    {"rentalAmountText", "-1", "KWD", "de",
+    {"rental card", "-1", "KWD", "de",
      "-0,001\xC2"
      "\xA0"
      "KWD"},
-    {"catalogMoney", "-1", "KWD", "de",
+    {"commerce catalogue", "-1", "KWD", "de",
      "-0,001\xC2"
      "\xA0"
      "KWD"},
-    {"personalMoney", "-1", "KWD", "de",
+    {"personal commerce", "-1", "KWD", "de",
      "-0,010\xC2"
      "\xA0"
      "KWD"},
-    {"costAmountInput", "99999999999", "KWD", "", "99999999.999"},
-    {"projectAmountInput", "99999999999", "KWD", "", "99999999.999"},
-    {"rentalDecimalText", "99999999999", "KWD", "", "99999999.999"},
-    {"signedMajorText", "99999999999", "KWD", "", "999999999.99"},
-    {"bigMoney", "99999999999", "KWD", "pl", "99999999,999 KWD"},
-    {"projectMoney", "99999999999", "KWD", "pl",
+    {"cost field", "99999999999", "KWD", "", "99999999.999"},
+    {"finance field", "99999999999", "KWD", "", "99999999.999"},
+    {"rental field", "99999999999", "KWD", "", "99999999.999"},
+    {"pricing correction field", "99999999999", "KWD", "", "999999999.99"},
+    {"cost list", "99999999999", "KWD", "pl", "99999999,999 KWD"},
+    {"finance section", "99999999999", "KWD", "pl",
      "99\xC2"
      "\xA0"
      "999\xC2"
      "\xA0"
      "999,999 KWD"},
-    {"rentalAmountText", "99999999999", "KWD", "pl",
+    {"rental card", "99999999999", "KWD", "pl",
      "99\xC2"
      "\xA0"
      "999\xC2"
@@ -1499,7 +1538,7 @@ const Shown kShown[] = {
      "999,999\xC2"
      "\xA0"
      "KWD"},
-    {"catalogMoney", "99999999999", "KWD", "pl",
+    {"commerce catalogue", "99999999999", "KWD", "pl",
      "99\xC2"
      "\xA0"
      "999\xC2"
@@ -1507,7 +1546,7 @@ const Shown kShown[] = {
      "999,999\xC2"
      "\xA0"
      "KWD"},
-    {"personalMoney", "99999999999", "KWD", "pl",
+    {"personal commerce", "99999999999", "KWD", "pl",
      "999\xC2"
      "\xA0"
      "999\xC2"
@@ -1515,71 +1554,71 @@ const Shown kShown[] = {
      "999,990\xC2"
      "\xA0"
      "KWD"},
-    {"bigMoney", "99999999999", "KWD", "en", "99999999.999 KWD"},
-    {"projectMoney", "99999999999", "KWD", "en", "99,999,999.999 KWD"},
-    {"rentalAmountText", "99999999999", "KWD", "en",
+    {"cost list", "99999999999", "KWD", "en", "99999999.999 KWD"},
+    {"finance section", "99999999999", "KWD", "en", "99,999,999.999 KWD"},
+    {"rental card", "99999999999", "KWD", "en",
      "KWD\xC2"
      "\xA0"
      "99,999,999.999"},
-    {"catalogMoney", "99999999999", "KWD", "en",
+    {"commerce catalogue", "99999999999", "KWD", "en",
      "KWD\xC2"
      "\xA0"
      "99,999,999.999"},
-    {"personalMoney", "99999999999", "KWD", "en",
+    {"personal commerce", "99999999999", "KWD", "en",
      "KWD\xC2"
      "\xA0"
      "999,999,999.990"},
-    {"bigMoney", "99999999999", "KWD", "de", "99999999,999 KWD"},
-    {"projectMoney", "99999999999", "KWD", "de", "99.999.999,999 KWD"},
-    {"rentalAmountText", "99999999999", "KWD", "de",
+    {"cost list", "99999999999", "KWD", "de", "99999999,999 KWD"},
+    {"finance section", "99999999999", "KWD", "de", "99.999.999,999 KWD"},
+    {"rental card", "99999999999", "KWD", "de",
      "99.999.999,999\xC2"
      "\xA0"
      "KWD"},
-    {"catalogMoney", "99999999999", "KWD", "de",
+    {"commerce catalogue", "99999999999", "KWD", "de",
      "99.999.999,999\xC2"
      "\xA0"
      "KWD"},
-    {"personalMoney", "99999999999", "KWD", "de",
+    {"personal commerce", "99999999999", "KWD", "de",
      "999.999.999,990\xC2"
      "\xA0"
      "KWD"},
-    {"commerceMoney", "12.5", "KWD", "pl",
+    {"commerce orders", "12.5", "KWD", "pl",
      "12,500\xC2"
      "\xA0"
      "KWD"},
-    {"commerceMoney", "12.5", "KWD", "en",
+    {"commerce orders", "12.5", "KWD", "en",
      "KWD\xC2"
      "\xA0"
      "12.500"},
-    {"commerceMoney", "12.5", "KWD", "de",
+    {"commerce orders", "12.5", "KWD", "de",
      "12,500\xC2"
      "\xA0"
      "KWD"},
-    {"commerceMoney", "12.50", "KWD", "pl",
+    {"commerce orders", "12.50", "KWD", "pl",
      "12,500\xC2"
      "\xA0"
      "KWD"},
-    {"commerceMoney", "12.50", "KWD", "en",
+    {"commerce orders", "12.50", "KWD", "en",
      "KWD\xC2"
      "\xA0"
      "12.500"},
-    {"commerceMoney", "12.50", "KWD", "de",
+    {"commerce orders", "12.50", "KWD", "de",
      "12,500\xC2"
      "\xA0"
      "KWD"},
-    {"commerceMoney", "-0.01", "KWD", "pl",
+    {"commerce orders", "-0.01", "KWD", "pl",
      "-0,010\xC2"
      "\xA0"
      "KWD"},
-    {"commerceMoney", "-0.01", "KWD", "en",
+    {"commerce orders", "-0.01", "KWD", "en",
      "-KWD\xC2"
      "\xA0"
      "0.010"},
-    {"commerceMoney", "-0.01", "KWD", "de",
+    {"commerce orders", "-0.01", "KWD", "de",
      "-0,010\xC2"
      "\xA0"
      "KWD"},
-    {"commerceMoney", "999999999.99", "KWD", "pl",
+    {"commerce orders", "999999999.99", "KWD", "pl",
      "999\xC2"
      "\xA0"
      "999\xC2"
@@ -1587,120 +1626,120 @@ const Shown kShown[] = {
      "999,990\xC2"
      "\xA0"
      "KWD"},
-    {"commerceMoney", "999999999.99", "KWD", "en",
+    {"commerce orders", "999999999.99", "KWD", "en",
      "KWD\xC2"
      "\xA0"
      "999,999,999.990"},
-    {"commerceMoney", "999999999.99", "KWD", "de",
+    {"commerce orders", "999999999.99", "KWD", "de",
      "999.999.999,990\xC2"
      "\xA0"
      "KWD"},
-    {"parseCostMinor", "12,5", "KWD", "", "12500"},
-    {"priceMinor", "12,5", "KWD", "", "1250"},
-    {"rentalMinorUnits", "12,5", "KWD", "", "12500"},
-    {"parseProjectAmount", "12,5", "KWD", "", "12500"},
-    {"signedMinor", "12,5", "KWD", "", "1250"},
-    {"parseCostMinor", "12.50", "KWD", "", "12500"},
-    {"priceMinor", "12.50", "KWD", "", "1250"},
-    {"rentalMinorUnits", "12.50", "KWD", "", "12500"},
-    {"parseProjectAmount", "12.50", "KWD", "", "12500"},
-    {"signedMinor", "12.50", "KWD", "", "1250"},
-    {"parseCostMinor", "-0,01", "KWD", "", "! Invalid cost amount"},
-    {"priceMinor", "-0,01", "KWD", "", "! priceAmountInvalid"},
-    {"rentalMinorUnits", "-0,01", "KWD", "", "! Invalid amount"},
-    {"parseProjectAmount", "-0,01", "KWD", "", "! Invalid amount"},
-    {"signedMinor", "-0,01", "KWD", "", "-1"},
-    {"parseCostMinor", "999 999 999,99", "KWD", "", "! Invalid cost amount"},
-    {"priceMinor", "999 999 999,99", "KWD", "", "! priceAmountInvalid"},
-    {"rentalMinorUnits", "999 999 999,99", "KWD", "", "! Invalid amount"},
-    {"parseProjectAmount", "999 999 999,99", "KWD", "", "! Invalid amount"},
-    {"signedMinor", "999 999 999,99", "KWD", "", "! priceAmountInvalid"},
-    {"parseCostMinor", "999999999,99", "KWD", "", "999999999990"},
-    {"priceMinor", "999999999,99", "KWD", "", "! priceAmountInvalid"},
-    {"rentalMinorUnits", "999999999,99", "KWD", "", "999999999990"},
-    {"parseProjectAmount", "999999999,99", "KWD", "", "999999999990"},
-    {"signedMinor", "999999999,99", "KWD", "", "! priceAmountInvalid"},
-    {"formatCatalogAmount", "12.5", "", "", "12.50"},
-    {"partPriceText", "12.5", "", "", "12.5"},
-    {"inventoryPrice", "12.5", "PLN", "pl",
+    {"cost typed", "12,5", "KWD", "", "12500"},
+    {"price typed", "12,5", "KWD", "", "1250"},
+    {"rental typed", "12,5", "KWD", "", "12500"},
+    {"finance typed", "12,5", "KWD", "", "12500"},
+    {"pricing correction typed", "12,5", "KWD", "", "1250"},
+    {"cost typed", "12.50", "KWD", "", "12500"},
+    {"price typed", "12.50", "KWD", "", "1250"},
+    {"rental typed", "12.50", "KWD", "", "12500"},
+    {"finance typed", "12.50", "KWD", "", "12500"},
+    {"pricing correction typed", "12.50", "KWD", "", "1250"},
+    {"cost typed", "-0,01", "KWD", "", "! Invalid cost amount"},
+    {"price typed", "-0,01", "KWD", "", "! priceAmountInvalid"},
+    {"rental typed", "-0,01", "KWD", "", "! Invalid amount"},
+    {"finance typed", "-0,01", "KWD", "", "! Invalid amount"},
+    {"pricing correction typed", "-0,01", "KWD", "", "-1"},
+    {"cost typed", "999 999 999,99", "KWD", "", "! Invalid cost amount"},
+    {"price typed", "999 999 999,99", "KWD", "", "! priceAmountInvalid"},
+    {"rental typed", "999 999 999,99", "KWD", "", "! Invalid amount"},
+    {"finance typed", "999 999 999,99", "KWD", "", "! Invalid amount"},
+    {"pricing correction typed", "999 999 999,99", "KWD", "", "! priceAmountInvalid"},
+    {"cost typed", "999999999,99", "KWD", "", "999999999990"},
+    {"price typed", "999999999,99", "KWD", "", "! priceAmountInvalid"},
+    {"rental typed", "999999999,99", "KWD", "", "999999999990"},
+    {"finance typed", "999999999,99", "KWD", "", "999999999990"},
+    {"pricing correction typed", "999999999,99", "KWD", "", "! priceAmountInvalid"},
+    {"module catalogue", "12.5", "", "", "12.50"},
+    {"part field", "12.5", "", "", "12.5"},
+    {"inventory tables", "12.5", "PLN", "pl",
      "12,50\xC2"
      "\xA0"
      "PLN"},
-    {"workOrderBillingMoney", "12.5", "PLN", "pl",
+    {"work-order billing", "12.5", "PLN", "pl",
      "12,50\xC2"
      "\xA0"
      "PLN"},
-    {"inventoryPrice", "12.5", "PLN", "en",
+    {"inventory tables", "12.5", "PLN", "en",
      "PLN\xC2"
      "\xA0"
      "12.50"},
-    {"workOrderBillingMoney", "12.5", "PLN", "en",
+    {"work-order billing", "12.5", "PLN", "en",
      "PLN\xC2"
      "\xA0"
      "12.50"},
-    {"inventoryPrice", "12.5", "PLN", "de",
+    {"inventory tables", "12.5", "PLN", "de",
      "12,50\xC2"
      "\xA0"
      "PLN"},
-    {"workOrderBillingMoney", "12.5", "PLN", "de",
+    {"work-order billing", "12.5", "PLN", "de",
      "12,50\xC2"
      "\xA0"
      "PLN"},
-    {"formatCatalogAmount", "12.50", "", "", "12.50"},
-    {"partPriceText", "12.50", "", "", "12.5"},
-    {"inventoryPrice", "12.50", "PLN", "pl",
+    {"module catalogue", "12.50", "", "", "12.50"},
+    {"part field", "12.50", "", "", "12.5"},
+    {"inventory tables", "12.50", "PLN", "pl",
      "12,50\xC2"
      "\xA0"
      "PLN"},
-    {"workOrderBillingMoney", "12.50", "PLN", "pl",
+    {"work-order billing", "12.50", "PLN", "pl",
      "12,50\xC2"
      "\xA0"
      "PLN"},
-    {"inventoryPrice", "12.50", "PLN", "en",
+    {"inventory tables", "12.50", "PLN", "en",
      "PLN\xC2"
      "\xA0"
      "12.50"},
-    {"workOrderBillingMoney", "12.50", "PLN", "en",
+    {"work-order billing", "12.50", "PLN", "en",
      "PLN\xC2"
      "\xA0"
      "12.50"},
-    {"inventoryPrice", "12.50", "PLN", "de",
+    {"inventory tables", "12.50", "PLN", "de",
      "12,50\xC2"
      "\xA0"
      "PLN"},
-    {"workOrderBillingMoney", "12.50", "PLN", "de",
+    {"work-order billing", "12.50", "PLN", "de",
      "12,50\xC2"
      "\xA0"
      "PLN"},
-    {"formatCatalogAmount", "-0.01", "", "", "-0.01"},
-    {"partPriceText", "-0.01", "", "", "-0.01"},
-    {"inventoryPrice", "-0.01", "PLN", "pl",
+    {"module catalogue", "-0.01", "", "", "-0.01"},
+    {"part field", "-0.01", "", "", "-0.01"},
+    {"inventory tables", "-0.01", "PLN", "pl",
      "-0,01\xC2"
      "\xA0"
      "PLN"},
-    {"workOrderBillingMoney", "-0.01", "PLN", "pl",
+    {"work-order billing", "-0.01", "PLN", "pl",
      "-0,01\xC2"
      "\xA0"
      "PLN"},
-    {"inventoryPrice", "-0.01", "PLN", "en",
+    {"inventory tables", "-0.01", "PLN", "en",
      "-PLN\xC2"
      "\xA0"
      "0.01"},
-    {"workOrderBillingMoney", "-0.01", "PLN", "en",
+    {"work-order billing", "-0.01", "PLN", "en",
      "-PLN\xC2"
      "\xA0"
      "0.01"},
-    {"inventoryPrice", "-0.01", "PLN", "de",
+    {"inventory tables", "-0.01", "PLN", "de",
      "-0,01\xC2"
      "\xA0"
      "PLN"},
-    {"workOrderBillingMoney", "-0.01", "PLN", "de",
+    {"work-order billing", "-0.01", "PLN", "de",
      "-0,01\xC2"
      "\xA0"
      "PLN"},
-    {"formatCatalogAmount", "999999999.99", "", "", "999999999.99"},
-    {"partPriceText", "999999999.99", "", "", "999999999.99"},
-    {"inventoryPrice", "999999999.99", "PLN", "pl",
+    {"module catalogue", "999999999.99", "", "", "999999999.99"},
+    {"part field", "999999999.99", "", "", "999999999.99"},
+    {"inventory tables", "999999999.99", "PLN", "pl",
      "999\xC2"
      "\xA0"
      "999\xC2"
@@ -1708,7 +1747,7 @@ const Shown kShown[] = {
      "999,99\xC2"
      "\xA0"
      "PLN"},
-    {"workOrderBillingMoney", "999999999.99", "PLN", "pl",
+    {"work-order billing", "999999999.99", "PLN", "pl",
      "999\xC2"
      "\xA0"
      "999\xC2"
@@ -1716,19 +1755,19 @@ const Shown kShown[] = {
      "999,99\xC2"
      "\xA0"
      "PLN"},
-    {"inventoryPrice", "999999999.99", "PLN", "en",
+    {"inventory tables", "999999999.99", "PLN", "en",
      "PLN\xC2"
      "\xA0"
      "999,999,999.99"},
-    {"workOrderBillingMoney", "999999999.99", "PLN", "en",
+    {"work-order billing", "999999999.99", "PLN", "en",
      "PLN\xC2"
      "\xA0"
      "999,999,999.99"},
-    {"inventoryPrice", "999999999.99", "PLN", "de",
+    {"inventory tables", "999999999.99", "PLN", "de",
      "999.999.999,99\xC2"
      "\xA0"
      "PLN"},
-    {"workOrderBillingMoney", "999999999.99", "PLN", "de",
+    {"work-order billing", "999999999.99", "PLN", "de",
      "999.999.999,99\xC2"
      "\xA0"
      "PLN"},

@@ -1,8 +1,9 @@
-// Price input: digit checks and half-up integer rounding, no floating point.
+// Price input: typed amounts through kit::Money, half-up integer rounding, no floating point.
 #include "src/modules/commerce/model/price_input.h"
 
 #include <string>
 
+#include "kit/money/money.h"
 #include "kit/text/trim.h"
 
 namespace talvaris::commerce {
@@ -31,12 +32,6 @@ bool matchesAmount(std::string_view text, std::size_t maxWhole, std::size_t frac
   return !fraction.empty() && fraction.size() <= fractions && allDigits(fraction);
 }
 
-std::int64_t digitsValue(std::string_view digits) {
-  std::int64_t value = 0;
-  for (char c : digits) value = value * 10 + (c - '0');
-  return value;
-}
-
 // n / d rounded half up, for non-negative operands.
 std::int64_t roundHalfUp(std::int64_t n, std::int64_t d) {
   const std::int64_t quotient = n / d;
@@ -54,23 +49,16 @@ bool isCurrencyCode(std::string_view currency) {
 }  // namespace
 
 std::int64_t priceMinor(std::string_view text, std::string_view currency, std::optional<int> exponent,
-                        std::string_view field) {
-  std::string normalized(kit::text::trim(text));
-  for (char& c : normalized) {
-    if (c == ',') c = '.';
-  }
+                        std::string_view field, bool signedAmount) {
   const int digits = exponent ? *exponent : (currency == "JPY" ? 0 : 2);
   if (digits != 0 && digits != 2) throw PriceFieldError("priceCurrencyRequired", "currencies");
-  if (!matchesAmount(normalized, 8, static_cast<std::size_t>(digits), ".")) {
+  // The code only names the amount; its digits are the price's own.
+  const kit::Currency unit = kit::Currency::of(isCurrencyCode(currency) ? currency : "XXX", digits);
+  try {
+    return *kit::Money::parseTyped(text, unit, {.sign = signedAmount, .maxWholeDigits = 8}).minorInt64();
+  } catch (const kit::AmountTextError&) {
     throw PriceFieldError("priceAmountInvalid", std::string(field));
   }
-  if (digits == 0) return digitsValue(normalized);
-  const std::size_t point = normalized.find('.');
-  const std::int64_t whole = digitsValue(std::string_view(normalized).substr(0, point));
-  if (point == std::string::npos) return whole * 100;
-  std::string fraction = normalized.substr(point + 1);
-  fraction.resize(2, '0');
-  return whole * 100 + digitsValue(fraction);
 }
 
 kit::Json confirmedPrice(bool allowZero, std::string_view amount, std::string_view basis,

@@ -32,11 +32,14 @@ class PriceFieldError : public kit::FormatError {
 // The largest amount in minor units a price may have (net plus tax included).
 inline constexpr std::int64_t kMaxPriceMinor = 99'999'999;
 
-// The text (blanks around it ignored, ',' read as '.') in minor units: up to eight whole digits and, for
-// exponent 2, up to two decimals. Without `exponent`, 0 for JPY and 2 for any other currency; another
-// exponent is `priceCurrencyRequired` / "currencies", a malformed text `priceAmountInvalid` / `field`.
+// The text (kit::Money::parseTyped: blanks around it ignored, ',' or '.' before the fraction) in minor
+// units: up to eight whole digits and, for exponent 2, up to two decimals; with `signedAmount` a '-'
+// directly before the digits negates ("-0" is 0). Without `exponent`, 0 for JPY and 2 for any other
+// currency (the digits prices are stored in); another exponent is `priceCurrencyRequired` / "currencies",
+// a malformed text `priceAmountInvalid` / `field`.
 std::int64_t priceMinor(std::string_view text, std::string_view currency,
-                        std::optional<int> exponent = std::nullopt, std::string_view field = "amount");
+                        std::optional<int> exponent = std::nullopt, std::string_view field = "amount",
+                        bool signedAmount = false);
 
 // The confirmed price map in PLN with the tax facts "Input preview": currency, amountMinor (net + tax),
 // netAmountMinor, taxAmountMinor, taxBehavior, taxFacts and taxCalculation {enteredMinor, basis,

@@ -30,7 +30,7 @@ kit::Json costCommandPayload(const std::string& command, const CostForm& form,
   payload.set("category", std::string(wireValue(form.category)));
   payload.set("description", std::string(kit::text::trim(form.description)));
   payload.set("occurredOn", costDateValue(costDate(kit::Json(std::string(kit::text::trim(form.date))))));
-  payload.set("amountMinor", parseCostMinor(form.amount, currency));
+  payload.set("amountMinor", *costAmount(form.amount, currency).minorInt64());
   payload.set("amountBasis", std::string(amountBasisWire(*form.basis)));
   payload.set("currency", currency);
   if (command == "create") payload.set("targetRef", target ? target->toJson() : kit::Json(nullptr));

@@ -5,7 +5,6 @@
 
 #include "kit/core/errors.h"
 #include "kit/money/money.h"
-#include "kit/text/trim.h"
 #include "src/modules/projects/model/project_values.h"
 
 namespace talvaris::costs {
@@ -13,12 +12,6 @@ namespace {
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-std::int64_t powerOfTen(int digits) {
-  std::int64_t value = 1;
-  for (int i = 0; i < digits; ++i) value *= 10;
-  return value;
 }
 
 }  // namespace
@@ -53,56 +46,26 @@ CostCategory parseCostCategory(const kit::Json& value) {
 }
 
 int costCurrencyDigits(std::string_view currency) {
+  return costCurrency(currency).digits();
+}
+
+kit::Currency costCurrency(std::string_view currency) {
   if (!isCostCurrency(currency)) throw kit::FormatError("Invalid cost currency");
-  return kit::currencyDigits(currency);
+  return kit::Currency::of(currency);
 }
 
-std::string costAmountInput(std::int64_t amountMinor, std::string_view currency) {
-  const int digits = costCurrencyDigits(currency);
-  if (digits == 0) return std::to_string(amountMinor);
-  const std::int64_t unit = powerOfTen(digits);
-  std::string fraction = std::to_string(amountMinor % unit);
-  if (fraction.front() == '-') fraction.erase(0, 1);
-  std::string whole = std::to_string(amountMinor / unit);
-  if (amountMinor < 0 && whole == "0") whole = "-0";
-  return whole + "." + std::string(static_cast<std::size_t>(digits) - fraction.size(), '0') + fraction;
-}
-
-std::int64_t parseCostMinor(std::string_view text, std::string_view currency) {
-  const int digits = costCurrencyDigits(currency);
-  const std::string_view trimmed = kit::text::trim(text);
-  std::size_t separator = std::string_view::npos;
-  for (std::size_t i = 0; i < trimmed.size(); ++i) {
-    const char c = trimmed[i];
-    if (isDigit(c)) continue;
-    if ((c == '.' || c == ',') && separator == std::string_view::npos) {
-      separator = i;
-      continue;
-    }
-    throw kit::FormatError("Invalid cost amount");
+kit::Money costAmount(std::string_view text, std::string_view currency) {
+  const kit::Currency unit = costCurrency(currency);
+  std::optional<std::int64_t> minor;
+  try {
+    minor = kit::Money::parseTyped(text, unit).minorInt64();
+  } catch (const kit::AmountTextError& error) {
+    if (error.fault() == kit::AmountTextFault::malformed) throw kit::FormatError("Invalid cost amount");
+    if (error.fault() == kit::AmountTextFault::tooPrecise) throw kit::FormatError("Invalid cost precision");
+    throw kit::FormatError("Invalid cost range");
   }
-  const std::string_view whole = trimmed.substr(0, separator);
-  const std::string_view fraction =
-      separator == std::string_view::npos ? std::string_view() : trimmed.substr(separator + 1);
-  if (whole.empty() || (separator != std::string_view::npos && fraction.empty()))
-    throw kit::FormatError("Invalid cost amount");
-  if (fraction.size() > static_cast<std::size_t>(digits)) throw kit::FormatError("Invalid cost precision");
-  // Leading zeros carry no value; past the range's 12 whole digits (less the fraction's) nothing fits.
-  const std::size_t firstDigit = whole.find_first_not_of('0');
-  const std::string_view significant = firstDigit == std::string_view::npos ? "" : whole.substr(firstDigit);
-  if (significant.size() > 12) throw kit::FormatError("Invalid cost range");
-  std::int64_t value = 0;
-  for (char c : significant) value = value * 10 + (c - '0');
-  const std::int64_t unit = powerOfTen(digits);
-  if (value > kCostMaxMinor / unit) throw kit::FormatError("Invalid cost range");
-  value *= unit;
-  std::int64_t minor = 0;
-  for (int i = 0; i < digits; ++i)
-    minor = minor * 10 +
-            (static_cast<std::size_t>(i) < fraction.size() ? fraction[static_cast<std::size_t>(i)] - '0' : 0);
-  value += minor;
-  if (value < 1 || value > kCostMaxMinor) throw kit::FormatError("Invalid cost range");
-  return value;
+  if (!minor || *minor < 1 || *minor > kCostMaxMinor) throw kit::FormatError("Invalid cost range");
+  return kit::Money::ofMinor(*minor, unit);
 }
 
 kit::Date costDate(const kit::Json& value) {

@@ -1,10 +1,10 @@
 // The small values of the costs module: the id and namespace tests, the cost categories, the currency
-// digits of an amount, and the exact conversions between typed text, minor units and wire dates. The
-// amount functions are shared by every cost editor (the workforce rate and time-cost screens too), so
-// their results are exactly these:
+// digits of an amount, the typed amount's range and the wire dates. The amount reader is shared by every
+// cost editor (the workforce rate and time-cost screens too):
 //
-//   talvaris::costs::parseCostMinor("12,5", "PLN");   // 1250
-//   talvaris::costs::costAmountInput(12345, "KWD");   // "12.345"
+//   talvaris::costs::costAmount("12,5", "PLN").minorInt64();   // 1250
+//   kit::intl::formatAmount(kit::Money::ofMinor(12345, talvaris::costs::costCurrency("KWD")), "");   //
+//   "12.345"
 #pragma once
 
 #include <array>
@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "kit/json/json.h"
+#include "kit/money/money.h"
 #include "kit/time/date.h"
 
 namespace talvaris::costs {
@@ -36,16 +37,15 @@ CostCategory parseCostCategory(const kit::Json& value);
 // BHD, JOD, KWD, LYD, OMR and TND, 4 for CLF and UYW, 2 for every other code. A code that is not three
 // upper-case letters: kit::FormatError "Invalid cost currency".
 int costCurrencyDigits(std::string_view currency);
+// The currency with those digits; the same kit::FormatError for a code that is not three upper-case letters.
+kit::Currency costCurrency(std::string_view currency);
 
-// The amount as a user types it: "12.50" for 1250 PLN, "1000" for 1000 JPY; always a point, no grouping.
-std::string costAmountInput(std::int64_t amountMinor, std::string_view currency);
-
-// A typed amount in minor units: trimmed digits with at most one '.' or ',' followed by digits. The
-// currency is checked first ("Invalid cost currency"); then "Invalid cost amount" for another form,
+// A typed amount (kit::Money::parseTyped: trimmed digits with at most one '.' or ',' followed by digits).
+// The currency is checked first ("Invalid cost currency"); then "Invalid cost amount" for another form,
 // "Invalid cost precision" for more fraction digits than the currency has, and "Invalid cost range"
-// outside 1..999,999,999,999 (all kit::FormatError).
+// outside 1..999,999,999,999 minor units (all kit::FormatError).
 inline constexpr std::int64_t kCostMaxMinor = 999'999'999'999;
-std::int64_t parseCostMinor(std::string_view text, std::string_view currency);
+kit::Money costAmount(std::string_view text, std::string_view currency);
 
 // A "YYYY-MM-DD" text naming a real day; anything else (a number, 2023-02-29, a one-digit month):
 // kit::FormatError "Invalid cost date".

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/core/errors.h"
+#include "kit/intl/money_format.h"
 
 namespace talvaris::costs {
 namespace {
@@ -36,7 +37,7 @@ TEST(CostCurrencyDigits, FollowTheCostsOwnTableNotTheFormatter) {
   }
 }
 
-TEST(ParseCostMinor, ReadsTypedAmountsInTheCurrencysMinorUnits) {
+TEST(CostAmount, ReadsTypedAmountsInTheCurrencysMinorUnits) {
   struct Row {
     const char* name;
     const char* text;
@@ -75,12 +76,12 @@ TEST(ParseCostMinor, ReadsTypedAmountsInTheCurrencysMinorUnits) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     std::int64_t minor = 0;
-    EXPECT_EQ(valueFailure([&] { minor = parseCostMinor(row.text, row.currency); }), row.refusal);
+    EXPECT_EQ(valueFailure([&] { minor = *costAmount(row.text, row.currency).minorInt64(); }), row.refusal);
     EXPECT_EQ(minor, row.minor);
   }
 }
 
-TEST(CostAmountInput, WritesMinorUnitsAsTheUserTypesThem) {
+TEST(CostAmountText, WritesMinorUnitsAsTheUserTypesThem) {
   struct Row {
     std::int64_t minor;
     const char* currency;
@@ -92,11 +93,15 @@ TEST(CostAmountInput, WritesMinorUnitsAsTheUserTypesThem) {
                       {7, "HUF", "7"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
-    EXPECT_EQ(costAmountInput(row.minor, row.currency), row.text);
+    EXPECT_EQ(kit::intl::formatAmount(kit::Money::ofMinor(row.minor, costCurrency(row.currency)), ""),
+              row.text);
     // What it writes reads back as the same amount.
-    EXPECT_EQ(parseCostMinor(costAmountInput(row.minor, row.currency), row.currency), row.minor);
+    EXPECT_EQ(
+        costAmount(kit::intl::formatAmount(kit::Money::ofMinor(row.minor, costCurrency(row.currency)), ""),
+                   row.currency),
+        kit::Money::ofMinor(row.minor, costCurrency(row.currency)));
   }
-  EXPECT_EQ(valueFailure([] { (void)costAmountInput(5, "eur"); }), "Invalid cost currency");
+  EXPECT_EQ(valueFailure([] { (void)costCurrency("eur"); }), "Invalid cost currency");
 }
 
 TEST(CostDate, ReadsRealDaysOnlyAndWritesThemPadded) {

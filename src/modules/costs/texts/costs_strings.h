@@ -1,11 +1,10 @@
 // CostsStrings: every visible text of the costs module in Polish, English and German (Polish for "pl",
-// German for "de", English for any other language), and the money display of cost amounts: the minor
-// units with the currency's digits, ',' as the separator in Polish and German, no grouping, and the code
-// after the number. A key missing from the table is a programming error: TextArgumentError "Costs
-// localization".
+// German for "de", English for any other language), and the format of cost amounts beside them. A key
+// missing from the table is a programming error: TextArgumentError "Costs localization".
 //
 //   talvaris::costs::CostsStrings::of(context).text("summaryEmpty");          // "No recorded active costs."
-//   talvaris::costs::CostsStrings("pl").bigMoney(kit::BigInteger(123456), "PLN");   // "1234,56 PLN"
+//   kit::intl::formatAmount(kit::BigInteger(123456), kit::Currency::of("PLN"), "pl", kCostAmountShown);
+//   // "1234,56 PLN"
 #pragma once
 
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/intl/money_format.h"
 #include "kit/money/big_integer.h"
 #include "src/core/text_table.h"
 
@@ -21,6 +21,11 @@ class BuildContext;
 }  // namespace kit::ui
 
 namespace talvaris::costs {
+
+// Cost amounts and totals as the lists show them, in the texts' language: "1234,56 PLN" in Polish and
+// German, "1234.56 PLN" in English, ungrouped, '-' before a negative total.
+inline constexpr kit::intl::AmountFormat kCostAmountShown{.currency = kit::intl::AmountCurrency::codeAfter,
+                                                          .languageDecimal = true};
 
 class CostsStrings {
  public:
@@ -31,10 +36,6 @@ class CostsStrings {
   const std::string& language() const { return language_; }
   std::string_view text(std::string_view key) const;
   // The amount in minor units of `currency` (kit::FormatError "Invalid cost currency" for a malformed one).
-  std::string bigMoney(const kit::BigInteger& amountMinor, std::string_view currency) const;
-  std::string bigMoney(std::int64_t amountMinor, std::string_view currency) const {
-    return bigMoney(kit::BigInteger(amountMinor), currency);
-  }
 
  private:
   std::string language_;

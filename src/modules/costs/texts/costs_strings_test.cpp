@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "kit/core/errors.h"
+#include "src/core/text_language.h"
 #include "src/l10n/testing/text_table_checks.h"
+#include "src/modules/costs/model/cost_values.h"
 
 namespace talvaris::costs {
 namespace {
@@ -69,10 +71,11 @@ TEST(CostsBigMoney, ShowsMinorUnitsWithTheLanguagesSeparatorAndTheCode) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(CostsStrings(row.language).bigMoney(kit::BigInteger::parse(row.amount), row.currency),
+    EXPECT_EQ(kit::intl::formatAmount(kit::BigInteger::parse(row.amount), costCurrency(row.currency),
+                                      textLanguage(row.language), kCostAmountShown),
               row.shown);
   }
-  EXPECT_THROW((void)CostsStrings("en").bigMoney(5, "eur"), kit::FormatError);
+  EXPECT_THROW((void)costCurrency("eur"), kit::FormatError);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "src/modules/costs/ui/cost_edit_dialog.h"
 
 #include "kit/async/helpers.h"
+#include "kit/intl/money_format.h"
+#include "kit/money/money.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
@@ -62,7 +64,8 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
       description_->setText(cost->description);
       date_->setText(costDateValue(cost->occurredOn));
       currency_->setText(cost->currency);
-      amount_->setText(costAmountInput(cost->amountMinor, cost->currency));
+      amount_->setText(
+          kit::intl::formatAmount(kit::Money::ofMinor(cost->amountMinor, costCurrency(cost->currency)), ""));
       basis_ = cost->amountBasis;
       category_ = cost->category;
     } else {
@@ -335,7 +338,7 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
         textField("cost-amount", amount_, t("amount"), editable,
                   [invalidAmount, currency](const std::string& value) -> std::optional<std::string> {
                     try {
-                      (void)parseCostMinor(value, upperTrimmed(currency->text()));
+                      (void)costAmount(value, upperTrimmed(currency->text()));
                     } catch (const kit::FormatError&) {
                       return invalidAmount;
                     }

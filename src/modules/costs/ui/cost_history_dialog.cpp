@@ -10,6 +10,8 @@
 #include "kit/ui/material/toggles.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
+#include "src/core/text_language.h"
+#include "src/modules/costs/model/cost_values.h"
 #include "src/modules/costs/model/costs_failure.h"
 #include "src/modules/costs/texts/costs_strings.h"
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
@@ -66,9 +68,11 @@ class CostHistoryDialogState final : public kit::ui::ConsumerState<CostHistoryDi
         rows.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("cost-history-empty"), t("historyEmpty")));
       for (const CostRevision& revision : history.items) {
         const CostEntry& snapshot = revision.snapshot;
-        const std::string title = std::to_string(revision.revision) + " · " + t(revision.command) + " · " +
-                                  s.bigMoney(snapshot.amountMinor, snapshot.currency) + " · " +
-                                  t("basis_" + std::string(amountBasisWire(snapshot.amountBasis)));
+        const std::string title =
+            std::to_string(revision.revision) + " · " + t(revision.command) + " · " +
+            kit::intl::formatAmount(kit::BigInteger(snapshot.amountMinor), costCurrency(snapshot.currency),
+                                    textLanguage(s.language()), kCostAmountShown) +
+            " · " + t("basis_" + std::string(amountBasisWire(snapshot.amountBasis)));
         std::string subtitle = snapshot.description + "\n" + costDateValue(snapshot.occurredOn) + " · " +
                                snapshot.targetLabel().value_or(t("standalone"));
         if (snapshot.isSourceOwned()) subtitle += "\n" + t("sourceOwned");

@@ -15,6 +15,8 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
+#include "src/core/text_language.h"
+#include "src/modules/costs/model/cost_values.h"
 #include "src/modules/costs/model/costs_failure.h"
 #include "src/modules/costs/texts/costs_strings.h"
 #include "src/modules/costs/ui/cost_details_sections.h"
@@ -82,11 +84,13 @@ class CostsSummaryBlock final : public kit::ui::ConsumerWidget {
         count.replace(count.find("{count}"), 7, total.entryCount.toString());
         rows.push_back(kit::ui::keyed<material::ListTile>(
             kit::ui::Key("costs-summary-" + total.currency + "-" + basis + "-" + category),
-            material::ListTileOptions{.title = t(category) + " · " + basisText(s, total.amountBasis) + " · " +
-                                               s.bigMoney(total.amountMinor, total.currency),
-                                      .subtitle = count,
-                                      .dense = true,
-                                      .contentPadding = kit::ui::EdgeInsets::symmetric(0, 0)}));
+            material::ListTileOptions{
+                .title = t(category) + " · " + basisText(s, total.amountBasis) + " · " +
+                         kit::intl::formatAmount(total.amountMinor, costCurrency(total.currency),
+                                                 textLanguage(s.language()), kCostAmountShown),
+                .subtitle = count,
+                .dense = true,
+                .contentPadding = kit::ui::EdgeInsets::symmetric(0, 0)}));
       }
     }
     return kit::ui::keyed<material::Card>(
@@ -249,8 +253,10 @@ class CostListState final : public kit::ui::ConsumerState<CostList> {
     WidgetList lines{
         make<kit::ui::Text>(cost.description, kit::ui::TextOptions{.style = theme.textTheme.titleMedium}),
         make<kit::ui::Text>(t(wireValue(cost.category)) + " · " + costDateValue(cost.occurredOn) + " · " +
-                            s.bigMoney(cost.amountMinor, cost.currency) + " · " +
-                            basisText(s, cost.amountBasis)),
+                            kit::intl::formatAmount(kit::BigInteger(cost.amountMinor),
+                                                    costCurrency(cost.currency), textLanguage(s.language()),
+                                                    kCostAmountShown) +
+                            " · " + basisText(s, cost.amountBasis)),
         make<kit::ui::Text>(cost.targetLabel().value_or(t("standalone")))};
     if (cost.isArchived())
       lines.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("cost-archived-" + id), t("archived")));

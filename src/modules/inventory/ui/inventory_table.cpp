@@ -198,8 +198,4 @@ WidgetPtr inventoryCellText(const std::string& text) {
   return make<kit::ui::Text>(text, kit::ui::TextOptions{.maxLines = 1, .ellipsis = true});
 }
 
-std::string inventoryPrice(const kit::Decimal& amount, const std::string& language) {
-  return kit::intl::formatMoney(amount, kit::Currency::of("PLN"), language, kit::intl::MoneyStyle::code);
-}
-
 }  // namespace talvaris::inventory

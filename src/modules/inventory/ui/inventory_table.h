@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/intl/money_format.h"
 #include "kit/money/decimal.h"
+#include "kit/money/money.h"
 #include "kit/state/list_load.h"
 #include "kit/ui/widget.h"
 
@@ -101,6 +103,7 @@ kit::ui::WidgetPtr inventoryTitle(kit::ui::BuildContext& context, const std::str
 // A cell text of one line, cut with an ellipsis.
 kit::ui::WidgetPtr inventoryCellText(const std::string& text);
 // An amount with the code "PLN" and two decimals in the language's currency pattern.
-std::string inventoryPrice(const kit::Decimal& amount, const std::string& language);
+// Prices in the tables (PLN): the language's currency pattern with the code.
+inline constexpr kit::intl::AmountFormat kInventoryPriceShown{.currency = kit::intl::AmountCurrency::code};
 
 }  // namespace talvaris::inventory

@@ -149,16 +149,18 @@ WidgetPtr PartsTableState::build(kit::ui::BuildContext& context) {
                          kit::spawn(runInventoryDelete(table.get(), deletion, part.id, part.name));
                        }});
             }
-            return WidgetList{inventoryCellText(part.name),
-                              inventoryCellText(part.sku),
-                              inventoryCellText(part.manufacturer),
-                              inventoryCellText(partCategoryText(part, *categories)),
-                              inventoryCellText(partSupplierText(part, *suppliers)),
-                              stockValue(row, part, language),
-                              inventoryCellText(kit::intl::formatInteger(part.minimumStock, language)),
-                              inventoryCellText(inventoryPrice(part.sellingPrice, language)),
-                              inventoryCellText(part.storageLocation.value_or("-")),
-                              actions};
+            return WidgetList{
+                inventoryCellText(part.name),
+                inventoryCellText(part.sku),
+                inventoryCellText(part.manufacturer),
+                inventoryCellText(partCategoryText(part, *categories)),
+                inventoryCellText(partSupplierText(part, *suppliers)),
+                stockValue(row, part, language),
+                inventoryCellText(kit::intl::formatInteger(part.minimumStock, language)),
+                inventoryCellText(kit::intl::formatAmount(part.sellingPrice, kit::Currency::of("PLN"),
+                                                          language, kInventoryPriceShown)),
+                inventoryCellText(part.storageLocation.value_or("-")),
+                actions};
           },
       .minWidth = 1180,
       .semanticsIdentifier = "parts-table"});

@@ -70,7 +70,10 @@ WidgetPtr StockMovementsTable::build(kit::ui::BuildContext& context, kit::ui::Wi
                 inventoryCellText(part == names->end() ? "-" : part->second),
                 inventoryCellText(std::string(strings.text(stockMovementLabelKey(movement.type)))),
                 make<QuantityChange>(movement.quantityChange),
-                inventoryCellText(movement.unitCost ? inventoryPrice(*movement.unitCost, language) : "-"),
+                inventoryCellText(movement.unitCost
+                                      ? kit::intl::formatAmount(*movement.unitCost, kit::Currency::of("PLN"),
+                                                                language, kInventoryPriceShown)
+                                      : "-"),
                 inventoryCellText(resolveStockMovementSupplierName(movement, *suppliers)),
                 inventoryCellText(movement.referenceNumber.value_or("-")),
                 inventoryCellText(movement.notes.value_or("-"))};

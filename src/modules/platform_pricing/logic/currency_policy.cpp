@@ -5,6 +5,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/intl/number_format.h"
+#include "kit/money/decimal.h"
 #include "kit/money/money.h"
 #include "kit/text/trim.h"
 #include "src/modules/commerce/model/price_input.h"
@@ -28,32 +29,6 @@ kit::Json sortedList(const std::set<std::string>& values) {
 }
 
 }  // namespace
-
-std::string signedMajorText(std::int64_t minor, int exponent) {
-  const bool negative = minor < 0;
-  const std::uint64_t magnitude =
-      negative ? 0 - static_cast<std::uint64_t>(minor) : static_cast<std::uint64_t>(minor);
-  std::string text;
-  if (exponent == 0) {
-    text = std::to_string(magnitude);
-  } else {
-    const std::uint64_t cents = magnitude % 100;
-    text = std::to_string(magnitude / 100) + "." + (cents < 10 ? "0" : "") + std::to_string(cents);
-  }
-  return negative ? "-" + text : text;
-}
-
-std::int64_t signedMinor(std::string_view text, int exponent, std::string_view field) {
-  if (exponent != 0 && exponent != 2) throw commerce::PriceFieldError("priceCurrencyRequired", "currencies");
-  std::string_view rest = kit::text::trim(text);
-  const bool negative = !rest.empty() && rest.front() == '-';
-  if (negative) rest.remove_prefix(1);
-  // The amount reader's rules; a blank after the sign is not an amount.
-  if (rest.empty() || rest.front() == ' ')
-    throw commerce::PriceFieldError("priceAmountInvalid", std::string(field));
-  const std::int64_t value = commerce::priceMinor(rest, exponent == 0 ? "JPY" : "PLN", exponent, field);
-  return negative ? -value : value;
-}
 
 CurrencySettings CurrencySettings::read(const kit::Json& value) {
   const kit::Json settings = mapOf(value);
@@ -114,11 +89,16 @@ CurrencyPolicyForm CurrencyPolicyForm::open(const kit::Json& settings) {
 
 void CurrencyPolicyForm::registerInputs(EditorFields& fields) const {
   const kit::Json adjustmentsMap = mapOf(settings.policy["adjustments"]);
+  // Stored minor units as the field edits them: whole units for exponent 0, else two digits.
+  const auto edited = [](std::int64_t minor, int exponent) {
+    const int digits = exponent == 0 ? 0 : 2;
+    return kit::Decimal::fromUnits(minor, digits).fixedText(digits);
+  };
   for (const std::string& code : adjustments) {
     const kit::Json correction = mapOf(adjustmentsMap[code]);
-    fields.field(percentKey(code), signedMajorText(integerAt(correction, "basisPoints").value_or(0), 2));
+    fields.field(percentKey(code), edited(integerAt(correction, "basisPoints").value_or(0), 2));
     fields.field(fixedKey(code),
-                 signedMajorText(integerAt(correction, "fixedMinor").value_or(0), settings.exponentOf(code)));
+                 edited(integerAt(correction, "fixedMinor").value_or(0), settings.exponentOf(code)));
   }
 }
 
@@ -163,9 +143,10 @@ void CurrencyPolicyForm::setMethod(const std::string& method, bool on) {
 kit::Json CurrencyPolicyForm::definition(const EditorFields& fields) const {
   kit::JsonObjectBuilder corrections;
   for (const std::string& code : adjustments) {
-    const std::int64_t basisPoints = signedMinor(fields.text(percentKey(code)), 2, percentKey(code));
-    const std::int64_t fixedMinor =
-        signedMinor(fields.text(fixedKey(code)), settings.exponentOf(code), fixedKey(code));
+    const std::int64_t basisPoints =
+        commerce::priceMinor(fields.text(percentKey(code)), "PLN", 2, percentKey(code), true);
+    const std::int64_t fixedMinor = commerce::priceMinor(fields.text(fixedKey(code)), code,
+                                                         settings.exponentOf(code), fixedKey(code), true);
     corrections.set(code, kit::Json::object({{"basisPoints", basisPoints}, {"fixedMinor", fixedMinor}}));
   }
   return kit::Json::object({{"baseCurrency", "PLN"},

@@ -1,6 +1,7 @@
 // The global currency policy: the currency settings the pricing administration carries (revision, policy,
 // market data), the form that edits the policy (payment methods, per-currency corrections as signed
-// percentage and amount texts in the currency's digits), the definition it sends, and the preview's price
+// percentage and amount texts in the currency's digits, read back by commerce::priceMinor with a sign), the
+// definition it sends, and the preview's price
 // input, reply and the ticket that tells whether a reply still answers what the form shows.
 //
 //   CurrencyPolicyForm form = CurrencyPolicyForm::open(administration["currencySettings"]);
@@ -22,14 +23,6 @@
 namespace talvaris::platform_pricing {
 
 class EditorFields;
-
-// A '-' for a negative amount, then whole units for exponent 0, else the hundreds, '.' and two digits:
-// -1250 "-12.50", 5 "0.05", 300 with exponent 0 "300".
-std::string signedMajorText(std::int64_t minor, int exponent);
-// The text back in minor units: a leading '-' negates, the rest as a price amount of that exponent ("12,34"
-// 1234, "-0" 0); a malformed text is `priceAmountInvalid` of `field`, an exponent other than 0 and 2
-// `priceCurrencyRequired`.
-std::int64_t signedMinor(std::string_view text, int exponent, std::string_view field);
 
 struct MarketCurrency {
   std::string code;

@@ -73,21 +73,28 @@ TEST(CurrencyPolicy, TypedTextsReadExactlyOrAreRefused) {
                                          {"1", 3, std::nullopt, "priceCurrencyRequired"}}) {
     SCOPED_TRACE(row.text);
     if (row.minor) {
-      EXPECT_EQ(signedMinor(row.text, row.exponent, "fixed_X"), *row.minor);
+      EXPECT_EQ(commerce::priceMinor(row.text, "EUR", row.exponent, "fixed_X", true), *row.minor);
       continue;
     }
     try {
-      signedMinor(row.text, row.exponent, "fixed_X");
+      commerce::priceMinor(row.text, "EUR", row.exponent, "fixed_X", true);
       ADD_FAILURE() << "accepted";
     } catch (const commerce::PriceFieldError& error) {
       EXPECT_EQ(error.key(), row.key);
     }
   }
-  EXPECT_EQ(signedMajorText(-1250, 2), "-12.50");
-  EXPECT_EQ(signedMajorText(5, 2), "0.05");
-  EXPECT_EQ(signedMajorText(0, 2), "0.00");
-  EXPECT_EQ(signedMajorText(300, 0), "300");
-  EXPECT_EQ(signedMajorText(std::numeric_limits<std::int64_t>::min(), 0), "-9223372036854775808");
+  // Stored corrections open as signed texts in their digits.
+  CurrencyPolicyForm stored = CurrencyPolicyForm::open(settings(Json::object(
+      {{"EUR", Json::object({{"basisPoints", -1250}, {"fixedMinor", 5}})},
+       {"JPY", Json::object({{"basisPoints", 0}, {"fixedMinor", std::numeric_limits<std::int64_t>::min()}})},
+       {"USD", Json::object({{"fixedMinor", 300}})}})));
+  EditorFields opened;
+  stored.registerInputs(opened);
+  EXPECT_EQ(opened.text("percent_EUR"), "-12.50");
+  EXPECT_EQ(opened.text("fixed_EUR"), "0.05");
+  EXPECT_EQ(opened.text("percent_JPY"), "0.00");
+  EXPECT_EQ(opened.text("fixed_JPY"), "-9223372036854775808");
+  EXPECT_EQ(opened.text("fixed_USD"), "3.00");
 
   // The JPY amount of a form is refused at the save with its key.
   CurrencyPolicyForm form = CurrencyPolicyForm::open(settings(Json::object({{"JPY", Json::object()}})));

@@ -258,31 +258,6 @@ ProjectFinanceOverview ProjectFinanceOverview::fromJson(const kit::Json& value) 
   return overview;
 }
 
-std::string projectAmountInput(const kit::BigInteger& amountMinor, std::string_view currency) {
-  const int digits = kit::currencyDigits(currency);
-  std::string text = amountMinor.abs().toString();
-  if (text.size() < static_cast<std::size_t>(digits) + 1) text.insert(0, digits + 1 - text.size(), '0');
-  if (digits > 0) text.insert(text.size() - digits, ".");
-  if (amountMinor.isNegative()) text.insert(0, "-");
-  return text;
-}
-
-std::string projectMoney(const kit::BigInteger& amountMinor, std::string_view currency,
-                         std::string_view language) {
-  const std::string plain = projectAmountInput(amountMinor.abs(), currency);
-  const std::size_t point = plain.find('.');
-  const std::string whole = plain.substr(0, point);
-  const std::string group = language == "de" ? "." : language == "pl" ? "\u00A0" : ",";
-  const std::string decimal = language == "pl" || language == "de" ? "," : ".";
-  std::string text = amountMinor.isNegative() ? "\u2212" : "";
-  for (std::size_t i = 0; i < whole.size(); ++i) {
-    if (i > 0 && (whole.size() - i) % 3 == 0) text += group;
-    text += whole[i];
-  }
-  if (point != std::string::npos) text += decimal + plain.substr(point + 1);
-  return text + " " + std::string(currency);
-}
-
 std::optional<std::int64_t> parseProjectAmount(std::string_view text, std::string_view currency) {
   const std::string_view trimmed = kit::text::trim(text);
   if (trimmed.empty()) return std::nullopt;

@@ -1,10 +1,9 @@
 // A project's commercial picture as the backend computes it: the terms at one revision, the recorded cost
-// totals, the overview with its calculation checks and one page of earlier terms; plus the three amount
-// helpers (display text, editable text, typed text back to minor units). Every amount is an exact
-// integer in minor units of its currency; readers refuse a reply whose figures do not add up.
+// totals, the overview with its calculation checks and one page of earlier terms; plus the typed amount's
+// reader. Every amount is an exact integer in minor units of its currency; readers refuse a reply whose
+// figures do not add up.
 //
 //   ProjectFinanceOverview o = ProjectFinanceOverview::fromJson(reply);    // kit::FormatError on any rule
-//   projectMoney(*o.profitMinor, "PLN", "pl");                            // "1 234,56 PLN"
 //   parseProjectAmount("12,5", "PLN");                                     // 1250
 #pragma once
 
@@ -14,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/intl/money_format.h"
 #include "kit/json/json.h"
 #include "kit/money/big_integer.h"
 #include "kit/time/date_time.h"
@@ -93,12 +93,11 @@ struct ProjectFinanceHistory {
   std::optional<std::int64_t> nextRevision;
 };
 
-// The amount's digits grouped for the language ("." for de, U+00A0 for pl, "," otherwise), its decimal
-// separator ("," for pl and de), U+2212 before a negative amount, then a space and the code.
-std::string projectMoney(const kit::BigInteger& amountMinor, std::string_view currency,
-                         std::string_view language);
-// "12.50" for 1250 PLN, "0.05" for 5, "1250" for 1250 JPY; '-' before a negative amount.
-std::string projectAmountInput(const kit::BigInteger& amountMinor, std::string_view currency);
+// Finance amounts as the section shows them, in the texts' language (textLanguage): the digits grouped
+// ("." for de, U+00A0 for pl, "," otherwise), the language's decimal separator ("," for pl and de),
+// U+2212 before a negative amount, then a space and the code. Edited amounts are formatAmount's default.
+inline constexpr kit::intl::AmountFormat kProjectAmountShown{
+    .currency = kit::intl::AmountCurrency::codeAfter, .grouping = true, .minusSign = true};
 // Trimmed; empty gives none. kit::FormatError "Invalid amount" (bad currency or form), "Invalid precision"
 // (more fraction digits than the currency has), "Amount too large" (past kFinanceAmountLimit, whatever the
 // number of digits typed). Zero is an amount.

@@ -6,6 +6,8 @@
 
 #include "kit/json/testing/json_edit.h"
 #include "kit/json/testing/reply_checks.h"
+#include "kit/money/money.h"
+#include "src/core/text_language.h"
 #include "src/modules/project_finance/testing/project_finance_json.h"
 
 namespace talvaris::project_finance {
@@ -279,19 +281,22 @@ TEST(ProjectMoney, GroupsAndSignsByLanguage) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(projectMoney(kit::BigInteger(row.minor), row.currency, row.language), row.expected);
+    EXPECT_EQ(kit::intl::formatAmount(kit::BigInteger(row.minor), kit::Currency::of(row.currency),
+                                      textLanguage(row.language), kProjectAmountShown),
+              row.expected);
   }
-  EXPECT_EQ(projectMoney(kit::BigInteger::parse("123456789012345678901234567890"), "PLN", "en"),
+  EXPECT_EQ(kit::intl::formatAmount(kit::BigInteger::parse("123456789012345678901234567890"),
+                                    kit::Currency::of("PLN"), "en", kProjectAmountShown),
             "1,234,567,890,123,456,789,012,345,678.90 PLN");
 }
 
 TEST(ProjectAmountInput, PadsToTheCurrencyDigits) {
-  EXPECT_EQ(projectAmountInput(kit::BigInteger(5), "PLN"), "0.05");
-  EXPECT_EQ(projectAmountInput(kit::BigInteger(1250), "PLN"), "12.50");
-  EXPECT_EQ(projectAmountInput(kit::BigInteger(0), "PLN"), "0.00");
-  EXPECT_EQ(projectAmountInput(kit::BigInteger(1250), "JPY"), "1250");
-  EXPECT_EQ(projectAmountInput(kit::BigInteger(-1250), "PLN"), "-12.50");
-  EXPECT_EQ(projectAmountInput(kit::BigInteger(12345), "KWD"), "12.345");
+  EXPECT_EQ(kit::intl::formatAmount(kit::BigInteger(5), kit::Currency::of("PLN"), ""), "0.05");
+  EXPECT_EQ(kit::intl::formatAmount(kit::BigInteger(1250), kit::Currency::of("PLN"), ""), "12.50");
+  EXPECT_EQ(kit::intl::formatAmount(kit::BigInteger(0), kit::Currency::of("PLN"), ""), "0.00");
+  EXPECT_EQ(kit::intl::formatAmount(kit::BigInteger(1250), kit::Currency::of("JPY"), ""), "1250");
+  EXPECT_EQ(kit::intl::formatAmount(kit::BigInteger(-1250), kit::Currency::of("PLN"), ""), "-12.50");
+  EXPECT_EQ(kit::intl::formatAmount(kit::BigInteger(12345), kit::Currency::of("KWD"), ""), "12.345");
 }
 
 TEST(ParseProjectAmount, TypedAmounts) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "kit/async/helpers.h"
+#include "kit/money/money.h"
 #include "kit/time/date_time.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
@@ -15,6 +16,7 @@
 #include "kit/ui/material/toggles.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
+#include "src/core/text_language.h"
 #include "src/modules/project_finance/texts/project_finance_strings.h"
 #include "src/modules/project_finance/ui/project_finance_terms_editor.h"
 #include "src/modules/projects/model/project_failure.h"
@@ -33,7 +35,8 @@ constexpr const char* kDash = "—";
 std::string moneyOrDash(const std::optional<kit::BigInteger>& amount,
                         const std::optional<std::string>& currency, const std::string& language) {
   if (!amount || !currency) return kDash;
-  return projectMoney(*amount, *currency, language);
+  return kit::intl::formatAmount(*amount, kit::Currency::of(*currency), textLanguage(language),
+                                 kProjectAmountShown);
 }
 
 WidgetPtr progress() {
@@ -182,7 +185,9 @@ WidgetPtr dataView(kit::ui::BuildContext& context, const ProjectFinanceStrings& 
       totals.push_back(make<material::ListTile>(material::ListTileOptions{
           .title = t(total.category) + " · " + std::string(s.basis(total.amountBasis)),
           .subtitle = t("entries") + ": " + total.entryCount.toString(),
-          .trailing = make<kit::ui::Text>(projectMoney(total.amountMinor, total.currency, language)),
+          .trailing = make<kit::ui::Text>(
+              kit::intl::formatAmount(total.amountMinor, kit::Currency::of(total.currency),
+                                      textLanguage(language), kProjectAmountShown)),
           .dense = true}));
     rows.push_back(kit::ui::keyed<material::ExpansionTile>(kit::ui::Key("project-finance-details"),
                                                            t("details"), std::move(totals)));

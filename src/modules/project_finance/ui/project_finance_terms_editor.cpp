@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "kit/async/helpers.h"
+#include "kit/intl/money_format.h"
 #include "kit/money/money.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
@@ -157,9 +158,11 @@ kit::Future<std::optional<ProjectFinanceTerms>> showProjectFinanceTermsEditor(ki
                                                                               ProjectFinanceTerms terms) {
   auto form = std::make_shared<TermsForm>();
   if (terms.agreedAmountMinor && terms.currency)
-    form->price->setText(projectAmountInput(*terms.agreedAmountMinor, *terms.currency));
+    form->price->setText(
+        kit::intl::formatAmount(*terms.agreedAmountMinor, kit::Currency::of(*terms.currency), ""));
   if (terms.costBudgetMinor && terms.currency)
-    form->budget->setText(projectAmountInput(*terms.costBudgetMinor, *terms.currency));
+    form->budget->setText(
+        kit::intl::formatAmount(*terms.costBudgetMinor, kit::Currency::of(*terms.currency), ""));
   form->currency->setText(terms.currency.value_or("PLN"));
   if (terms.amountBasis != AmountBasis::unspecified) form->basis = terms.amountBasis;
   kit::ProviderContainer* container = &kit::ui::providerContainerOf(context);

@@ -12,10 +12,6 @@ namespace {
 
 constexpr std::int64_t kMaxMinorUnits = 9999999999999;
 
-bool isAsciiDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 bool isCurrencyPattern(std::string_view code) {
   if (code.size() != 3) return false;
   for (char c : code) {
@@ -39,54 +35,23 @@ int rentalFractionDigits(std::optional<std::string_view> currency) {
   }
 }
 
-std::optional<std::int64_t> rentalMinorUnits(std::string_view text, int digits) {
-  std::string value(kit::text::trim(text));
-  for (char& c : value) {
-    if (c == ',') c = '.';
-  }
-  if (value.empty()) return std::nullopt;
-  const std::size_t point = value.find('.');
-  const std::string_view whole = std::string_view(value).substr(0, point);
-  const std::string_view fraction =
-      point == std::string::npos ? std::string_view() : std::string_view(value).substr(point + 1);
-  auto allDigits = [](std::string_view part) {
-    for (char c : part) {
-      if (!isAsciiDigit(c)) return false;
-    }
-    return true;
-  };
-  if (whole.empty() || whole.size() > 13 || !allDigits(whole) ||
-      (point != std::string::npos && (fraction.empty() || !allDigits(fraction))))
-    throw kit::FormatError("Invalid amount");
-  if (static_cast<int>(fraction.size()) > digits) throw kit::FormatError("Sub-minor amount");
-  std::string units(whole);
-  units.append(fraction);
-  units.append(static_cast<std::size_t>(digits) - fraction.size(), '0');
-  // At most 13 + digits characters; a sum past the limit is refused before it could overflow.
-  std::int64_t result = 0;
-  for (char c : units) {
-    result = result * 10 + (c - '0');
-    if (result > kMaxMinorUnits) throw kit::FormatError("Amount too large");
-  }
-  return result;
+kit::Currency rentalCurrency(std::optional<std::string_view> currency) {
+  if (!currency || !kit::isCurrencyCodeText(*currency)) return kit::Currency::of("XXX", 2);
+  return kit::Currency::of(*currency, rentalFractionDigits(currency));
 }
 
-std::string rentalDecimalText(std::optional<std::int64_t> minor, int digits) {
-  if (!minor) return {};
-  const bool negative = *minor < 0;
-  std::string text = std::to_string(negative ? -static_cast<unsigned long long>(*minor)
-                                             : static_cast<unsigned long long>(*minor));
-  const std::size_t width = static_cast<std::size_t>(digits) + 1;
-  if (text.size() < width) text.insert(0, width - text.size(), '0');
-  if (digits > 0) text.insert(text.size() - static_cast<std::size_t>(digits), ".");
-  return negative ? "-" + text : text;
-}
-
-std::string rentalAmountText(std::int64_t minor, std::string_view currency, std::string_view language) {
-  const int digits = rentalFractionDigits(currency);
-  if (!kit::isCurrencyCodeText(currency))
-    return rentalDecimalText(minor, digits) + " " + std::string(currency);
-  return kit::intl::formatMoney(kit::Money::ofMinor(minor, kit::Currency::of(currency, digits)), language);
+std::optional<std::int64_t> rentalMinorUnits(std::string_view text, const kit::Currency& currency) {
+  if (kit::text::trim(text).empty()) return std::nullopt;
+  std::optional<std::int64_t> minor;
+  try {
+    minor = kit::Money::parseTyped(text, currency, {.maxWholeDigits = 13}).minorInt64();
+  } catch (const kit::AmountTextError& error) {
+    if (error.fault() == kit::AmountTextFault::malformed) throw kit::FormatError("Invalid amount");
+    if (error.fault() == kit::AmountTextFault::tooPrecise) throw kit::FormatError("Sub-minor amount");
+    throw kit::FormatError("Amount too large");
+  }
+  if (!minor || *minor > kMaxMinorUnits) throw kit::FormatError("Amount too large");
+  return minor;
 }
 
 std::string rentalUtcText(const kit::DateTime& time) {
@@ -111,12 +76,13 @@ std::optional<kit::Json> rentalTermsChanges(const RentalTermsInput& input) {
   if (!input.startsAt || !input.endsAt || !(*input.startsAt < *input.endsAt)) return std::nullopt;
   if (input.isNew && (!input.resource || !input.customer)) return std::nullopt;
   if (moneyEntered && !isCurrencyPattern(currency)) return std::nullopt;
-  const int digits = moneyEntered ? rentalFractionDigits(currency) : 2;
+  const kit::Currency money =
+      rentalCurrency(moneyEntered ? std::optional<std::string_view>(currency) : std::nullopt);
   std::optional<std::int64_t> amount;
   std::optional<std::int64_t> deposit;
   try {
-    amount = rentalMinorUnits(input.amount, digits);
-    deposit = rentalMinorUnits(input.deposit, digits);
+    amount = rentalMinorUnits(input.amount, money);
+    deposit = rentalMinorUnits(input.deposit, money);
   } catch (const kit::FormatError&) {
     return std::nullopt;
   }
@@ -148,11 +114,12 @@ std::vector<std::pair<std::string, std::string>> rentalTermsProblems(const Renta
   }
   const std::string currency = kit::text::toUpper(kit::text::trim(input.currency));
   const bool moneyEntered = !kit::text::trim(input.amount).empty() || !kit::text::trim(input.deposit).empty();
-  const int digits = moneyEntered && isCurrencyPattern(currency) ? rentalFractionDigits(currency) : 2;
+  const kit::Currency money =
+      rentalCurrency(moneyEntered ? std::optional<std::string_view>(currency) : std::nullopt);
   for (const auto& [field, text] :
        {std::pair{"amount", &input.amount}, std::pair{"deposit", &input.deposit}}) {
     try {
-      (void)rentalMinorUnits(*text, digits);
+      (void)rentalMinorUnits(*text, money);
     } catch (const kit::FormatError&) {
       problems.emplace_back(field, "invalidAmount");
     }

@@ -2,8 +2,8 @@
 // terms' and actions' changes maps as the backend takes them, the deposit choices of a settlement and
 // the operations each status offers.
 //
-//   rentalMinorUnits("12,5", 2);              // 1250
-//   rentalDecimalText(150000, 2);             // "1500.00"
+//   rentalMinorUnits("12,5", rentalCurrency("PLN"));                                   // 1250
+//   kit::intl::formatAmount(kit::Money::ofMinor(150000, rentalCurrency("PLN")), "");    // "1500.00"
 //   rentalUtcText(kit::DateTime::local(2025, 3, 14, 13, 5));   // "2025-03-14T12:05:00.000Z" in Warsaw
 #pragma once
 
@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "kit/core/errors.h"
+#include "kit/intl/money_format.h"
 #include "kit/json/json.h"
+#include "kit/money/money.h"
 #include "kit/time/date_time.h"
 #include "src/modules/rentals/model/rental_record.h"
 #include "src/modules/rentals/model/rentals_store.h"
@@ -24,16 +26,17 @@ namespace talvaris::rentals {
 
 // The currency's fraction digits as currency formatting knows them; 2 for none or an unknown code.
 int rentalFractionDigits(std::optional<std::string_view> currency);
+// The currency of a rental's amounts with those digits; none or a code that is not three upper-case
+// letters is "XXX" (no currency) with two, so that its amounts still read and show.
+kit::Currency rentalCurrency(std::optional<std::string_view> currency);
+// A rental amount on its card: the language's currency pattern with the symbol.
+inline constexpr kit::intl::AmountFormat kRentalAmountShown{.currency = kit::intl::AmountCurrency::symbol};
 
-// An amount text in minor units: trimmed, "," read as "."; empty gives none. Refused (kit::FormatError)
-// with "Invalid amount" unless 1 to 13 ASCII digits, optionally a point and fraction digits; with
-// "Sub-minor amount" for more fraction digits than `digits`; with "Amount too large" above
-// 9999999999999 minor units.
-std::optional<std::int64_t> rentalMinorUnits(std::string_view text, int digits);
-// Minor units as decimal text with `digits` fraction digits (5 at 2 digits is "0.05"); none gives "".
-std::string rentalDecimalText(std::optional<std::int64_t> minor, int digits);
-// The amount for display: minor units over 10^digits of the currency, in the language's format.
-std::string rentalAmountText(std::int64_t minor, std::string_view currency, std::string_view language);
+// An amount text (kit::Money::parseTyped: trimmed, "," or "." before the fraction) in minor units of the
+// currency; empty gives none. Refused (kit::FormatError) with "Invalid amount" unless 1 to 13 ASCII digits,
+// optionally a separator and fraction digits; with "Sub-minor amount" for more fraction digits than the
+// currency has; with "Amount too large" above 9999999999999 minor units.
+std::optional<std::int64_t> rentalMinorUnits(std::string_view text, const kit::Currency& currency);
 
 // UTC ISO-8601 with milliseconds and "Z", as the backend takes a rental's period.
 std::string rentalUtcText(const kit::DateTime& time);

@@ -11,9 +11,9 @@ namespace {
 
 using kit::Json;
 
-std::string minorOutcome(std::string_view text, int digits) {
+std::string minorOutcome(std::string_view text, const kit::Currency& currency) {
   try {
-    const std::optional<std::int64_t> minor = rentalMinorUnits(text, digits);
+    const std::optional<std::int64_t> minor = rentalMinorUnits(text, currency);
     return minor ? std::to_string(*minor) : "null";
   } catch (const kit::FormatError& e) {
     return e.what();
@@ -53,8 +53,13 @@ TEST(RentalAmounts, MinorUnitsPerCurrencyDigits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " " + c.currency);
-    EXPECT_EQ(minorOutcome(c.text, rentalFractionDigits(c.currency)), c.outcome);
+    EXPECT_EQ(minorOutcome(c.text, rentalCurrency(c.currency)), c.outcome);
   }
+}
+
+// An amount of `digits` fraction digits as the terms dialog prefills it.
+std::string edited(std::int64_t minor, int digits) {
+  return kit::intl::formatAmount(kit::Money::ofMinor(minor, kit::Currency::of("XXX", digits)), "");
 }
 
 TEST(RentalAmounts, DecimalTextAndFractionDigits) {
@@ -63,22 +68,25 @@ TEST(RentalAmounts, DecimalTextAndFractionDigits) {
   EXPECT_EQ(rentalFractionDigits("KWD"), 3);
   EXPECT_EQ(rentalFractionDigits(std::nullopt), 2);
   EXPECT_EQ(rentalFractionDigits("pln"), 2);
-  EXPECT_EQ(rentalDecimalText(150000, 2), "1500.00");
-  EXPECT_EQ(rentalDecimalText(5, 2), "0.05");
-  EXPECT_EQ(rentalDecimalText(5, 3), "0.005");
-  EXPECT_EQ(rentalDecimalText(1500, 0), "1500");
-  EXPECT_EQ(rentalDecimalText(0, 2), "0.00");
-  EXPECT_EQ(rentalDecimalText(std::nullopt, 2), "");
+  EXPECT_EQ(edited(150000, 2), "1500.00");
+  EXPECT_EQ(edited(5, 2), "0.05");
+  EXPECT_EQ(edited(5, 3), "0.005");
+  EXPECT_EQ(edited(1500, 0), "1500");
+  EXPECT_EQ(edited(0, 2), "0.00");
   // What the dialog shows reads back as the same minor units.
   for (std::int64_t minor :
        {std::int64_t{0}, std::int64_t{5}, std::int64_t{150000}, std::int64_t{9999999999999}}) {
-    EXPECT_EQ(rentalMinorUnits(rentalDecimalText(minor, 2), 2), minor);
+    EXPECT_EQ(rentalMinorUnits(edited(minor, 2), rentalCurrency("PLN")), minor);
   }
 }
 
 TEST(RentalAmounts, ShownAsMoneyOfTheCurrency) {
-  EXPECT_EQ(rentalAmountText(150000, "PLN", "en"), "PLN\u00a01,500.00");
-  EXPECT_EQ(rentalAmountText(1500, "JPY", "en"), "¥1,500");
+  EXPECT_EQ(
+      kit::intl::formatAmount(kit::Money::ofMinor(150000, rentalCurrency("PLN")), "en", kRentalAmountShown),
+      "PLN\u00a01,500.00");
+  EXPECT_EQ(
+      kit::intl::formatAmount(kit::Money::ofMinor(1500, rentalCurrency("JPY")), "en", kRentalAmountShown),
+      "¥1,500");
 }
 
 RentalTermsInput newTerms() {

@@ -128,9 +128,12 @@ class RentalTermsState final : public kit::ui::ConsumerState<RentalTermsDialog> 
     if (const std::optional<RentalRecord>& record = widget().record) {
       startsAt_ = record->startsAt.toLocal();
       endsAt_ = record->endsAt.toLocal();
-      const int digits = rentalFractionDigits(record->currency);
-      amount_->setText(rentalDecimalText(record->amountMinor, digits));
-      deposit_->setText(rentalDecimalText(record->depositMinor, digits));
+      const kit::Currency currency = rentalCurrency(record->currency);
+      const auto edited = [&currency](const std::optional<std::int64_t>& minor) {
+        return minor ? kit::intl::formatAmount(kit::Money::ofMinor(*minor, currency), "") : std::string();
+      };
+      amount_->setText(edited(record->amountMinor));
+      deposit_->setText(edited(record->depositMinor));
       currency_->setText(record->currency.value_or(""));
       notes_->setText(record->notes.value_or(""));
     }

@@ -87,12 +87,16 @@ WidgetPtr rentalCard(kit::ui::BuildContext& context, const RentalRecord& record,
       std::move(chips),
       kit::ui::WrapOptions{
           .spacing = 8, .runSpacing = 4, .crossAxisAlignment = kit::ui::WrapCrossAlignment::center}));
+  const auto shown = [&](std::int64_t minor) {
+    const kit::Money money = kit::Money::ofMinor(minor, rentalCurrency(record.currency));
+    if (kit::isCurrencyCodeText(*record.currency))
+      return kit::intl::formatAmount(money, language, kRentalAmountShown);
+    return kit::intl::formatAmount(money, "") + " " + *record.currency;  // the code as stored
+  };
   if (record.currency && record.amountMinor)
-    lines.push_back(make<kit::ui::Text>(strings("amount") + " · " +
-                                        rentalAmountText(*record.amountMinor, *record.currency, language)));
+    lines.push_back(make<kit::ui::Text>(strings("amount") + " · " + shown(*record.amountMinor)));
   if (record.currency && record.depositMinor)
-    lines.push_back(make<kit::ui::Text>(strings("deposit") + " · " +
-                                        rentalAmountText(*record.depositMinor, *record.currency, language)));
+    lines.push_back(make<kit::ui::Text>(strings("deposit") + " · " + shown(*record.depositMinor)));
   if (record.paymentRecorded) lines.push_back(make<kit::ui::Text>(strings("paid")));
   if (record.depositStatus == RentalDepositStatus::held)
     lines.push_back(make<kit::ui::Text>(strings("depositHeld")));

@@ -91,10 +91,6 @@ void requireWorkOrderBillingCurrent(const WorkOrderBillingCurrency& currency) {
   }
 }
 
-std::string workOrderBillingMoney(const std::string& language, const kit::Decimal& amount) {
-  return kit::intl::formatMoney(amount, kit::Currency::of("PLN"), language, kit::intl::MoneyStyle::code);
-}
-
 std::string workOrderBillingMinutes(const std::string& language, std::int64_t minutes) {
   const WorkOrdersTexts strings(language);
   auto number = [&](std::int64_t value) { return kit::intl::formatInteger(value, language); };

@@ -3,8 +3,10 @@
 // labour time).
 //
 //   auto data = co_await talvaris::work_orders::loadWorkOrderBillingSummary(reads, order, organizationId,
-//   requireCurrent); talvaris::work_orders::workOrderBillingMoney("en", kit::Decimal::parse("37.5"));   //
-//   "PLN 37.50"
+//   requireCurrent);
+//   kit::intl::formatAmount(kit::Decimal::parse("37.5"), kit::Currency::of("PLN"), "en",
+//   kBillingAmountShown);
+//   // "PLN 37.50"
 #pragma once
 
 #include <cstdint>
@@ -17,7 +19,9 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/intl/money_format.h"
 #include "kit/money/decimal.h"
+#include "kit/money/money.h"
 #include "src/core/ids.h"
 #include "src/modules/inventory/model/part.h"
 #include "src/modules/work_orders/model/work_order.h"
@@ -90,8 +94,8 @@ struct WorkOrderBillingCurrency {
 };
 void requireWorkOrderBillingCurrent(const WorkOrderBillingCurrency& currency);
 
-// The language's currency pattern with the code "PLN" and exactly two decimals, rounded half up.
-std::string workOrderBillingMoney(const std::string& language, const kit::Decimal& amount);
+// Billing amounts (PLN, rounded half up to two decimals): the language's currency pattern with the code.
+inline constexpr kit::intl::AmountFormat kBillingAmountShown{.currency = kit::intl::AmountCurrency::code};
 // "59 min", "1 h 0 min", "2 h 15 min" in the language's texts and decimal pattern.
 std::string workOrderBillingMinutes(const std::string& language, std::int64_t minutes);
 

@@ -566,11 +566,19 @@ TEST(WorkOrderBilling, TheCurrencyCheckTestsItsConditionsInOrder) {
 }
 
 TEST(WorkOrderBilling, AmountsCarryTheCodeAndMinutesReadAsHours) {
-  EXPECT_EQ(workOrderBillingMoney("en", kit::Decimal::parse("37.5")), "PLN\u00a037.50");
-  EXPECT_EQ(workOrderBillingMoney("pl", kit::Decimal::parse("1234.5")), "1234,50\u00a0PLN");
-  EXPECT_EQ(workOrderBillingMoney("de", kit::Decimal::parse("12.5")), "12,50\u00a0PLN");
+  EXPECT_EQ(kit::intl::formatAmount(kit::Decimal::parse("37.5"), kit::Currency::of("PLN"), "en",
+                                    kBillingAmountShown),
+            "PLN\u00a037.50");
+  EXPECT_EQ(kit::intl::formatAmount(kit::Decimal::parse("1234.5"), kit::Currency::of("PLN"), "pl",
+                                    kBillingAmountShown),
+            "1234,50\u00a0PLN");
+  EXPECT_EQ(kit::intl::formatAmount(kit::Decimal::parse("12.5"), kit::Currency::of("PLN"), "de",
+                                    kBillingAmountShown),
+            "12,50\u00a0PLN");
   // Rounded once, half up, from the exact amount.
-  EXPECT_EQ(workOrderBillingMoney("en", kit::Decimal::parse("1.005")), "PLN\u00a01.01");
+  EXPECT_EQ(kit::intl::formatAmount(kit::Decimal::parse("1.005"), kit::Currency::of("PLN"), "en",
+                                    kBillingAmountShown),
+            "PLN\u00a01.01");
   struct Case {
     std::string language;
     std::int64_t minutes;

@@ -152,7 +152,10 @@ class WorkOrderBillingSummarySectionState final
     const std::string noData(s.text("woBillingNoData"));
     const WorkOrder& order = widget().workOrder;
     const material::ThemeData& theme = material::Theme::of(context);
-    auto money = [&](const kit::Decimal& amount) { return workOrderBillingMoney(language, amount); };
+    const kit::Currency pln = kit::Currency::of("PLN");
+    auto money = [&](const kit::Decimal& amount) {
+      return kit::intl::formatAmount(amount, pln, language, kBillingAmountShown);
+    };
     WidgetList rows;
     rows.push_back(make<kit::ui::Wrap>(
         WidgetList{

@@ -191,11 +191,15 @@ TEST(WorkOrderBillingScreen, SumsTheReportAndThePartsInAmountsWithTheCode) {
   EXPECT_TRUE(app.shows("Piekarnia Złoty Kłos Sp. z o.o."));
   EXPECT_TRUE(app.shows("Atlas Copco GA 30 (API 123 456)"));
   EXPECT_TRUE(app.shows("Labor (2 h 15 min)"));
-  EXPECT_TRUE(app.shows(workOrderBillingMoney("en", kit::Decimal(270))));
+  EXPECT_TRUE(app.shows(
+      kit::intl::formatAmount(kit::Decimal(270), kit::Currency::of("PLN"), "en", kBillingAmountShown)));
   EXPECT_TRUE(app.shows("Filtr powietrza 1613 7407 00 × 2"));
-  EXPECT_TRUE(app.shows(workOrderBillingMoney("en", kit::Decimal::parse("89.9")) + " / each"));
+  EXPECT_TRUE(app.shows(kit::intl::formatAmount(kit::Decimal::parse("89.9"), kit::Currency::of("PLN"), "en",
+                                                kBillingAmountShown) +
+                        " / each"));
   // 270 + 45.5 + 60 and the parts' 2 × 89.9 + 3 × 12.5 + 10.5.
-  EXPECT_TRUE(app.shows(workOrderBillingMoney("en", kit::Decimal::parse("603.3"))));
+  EXPECT_TRUE(app.shows(kit::intl::formatAmount(kit::Decimal::parse("603.3"), kit::Currency::of("PLN"), "en",
+                                                kBillingAmountShown)));
   EXPECT_TRUE(app.shows("A billing document and accounting export are unavailable in this view."));
 }
 

@@ -2,6 +2,8 @@
 #include "src/modules/workforce_costs/ui/workforce_costs_section.h"
 
 #include "kit/async/helpers.h"
+#include "kit/intl/money_format.h"
+#include "kit/money/money.h"
 #include "kit/state/page_cursor.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
@@ -88,7 +90,9 @@ class WorkforceRateEditorState final : public kit::ui::ConsumerState<WorkforceRa
     const WorkforceCostRate& rate = widget().rate;
     currency_->setText(rate.currency.value_or("PLN"));
     if (rate.amountBasis != AmountBasis::unspecified) basis_ = rate.amountBasis;
-    if (rate.rateMinor) amount_->setText(costs::costAmountInput(*rate.rateMinor, currency_->text()));
+    if (rate.rateMinor)
+      amount_->setText(kit::intl::formatAmount(
+          kit::Money::ofMinor(*rate.rateMinor, costs::costCurrency(currency_->text())), ""));
   }
 
   bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
@@ -130,7 +134,7 @@ class WorkforceRateEditorState final : public kit::ui::ConsumerState<WorkforceRa
       const workforce::WorkerId workerId = widget().workerId;
       const std::int64_t revision = widget().rate.revision;
       const std::string currency = upperTrimmed(currency_->text());
-      const std::int64_t minor = costs::parseCostMinor(amount_->text(), currency);
+      const std::int64_t minor = *costs::costAmount(amount_->text(), currency).minorInt64();
       const AmountBasis basis = *basis_;
       const std::string reason(kit::text::trim(reason_->text()));
       write_.prepare([&](const std::string& requestId) {
@@ -184,7 +188,7 @@ class WorkforceRateEditorState final : public kit::ui::ConsumerState<WorkforceRa
         [amountFormat, amountPrecision, amountRange, currencyError,
          currency](const std::string& value) -> std::optional<std::string> {
           try {
-            (void)costs::parseCostMinor(value, upperTrimmed(currency->text()));
+            (void)costs::costAmount(value, upperTrimmed(currency->text()));
           } catch (const kit::Error& error) {
             const std::string_view why = error.what();
             if (why == "Invalid cost precision") return amountPrecision;
