@@ -80,6 +80,28 @@ TEST(SubscriptionOrder, EveryRequiredColumnMustBeThere) {
   kit::testing::expectMembersRequired(orderObject(), members, [](const Json& order) {
     return kit::testing::failureOf([&] { SubscriptionOrder::fromJson(order); });
   });
+  // Null or of another kind, each is refused too; the order's number and company are kept as they come.
+  using kit::testing::RequiredKind;
+  const auto field = [](const char* column, std::optional<std::string> blank) {
+    const std::string at = std::string("subscription order: ") + column;
+    return kit::testing::RequiredField{
+        {column}, RequiredKind::text, at + " is required", at + " must be text", blank, !blank};
+  };
+  kit::testing::expectFieldsRequired(
+      orderObject(),
+      {field("id", "subscription order: id must not be blank"), field("order_number", std::nullopt),
+       field("service_company_id", std::nullopt)},
+      [](const Json& order) { return kit::testing::failureOf([&] { SubscriptionOrder::fromJson(order); }); });
+  // The creation time names its value in the refusal.
+  kit::testing::expectChangesRefused(
+      orderObject(),
+      {{"created_at null", {"created_at"}, nullptr, "subscription order: created_at is required"},
+       {"created_at a number", {"created_at"}, Json(7), "subscription order: created_at must be text"},
+       {"created_at blank",
+        {"created_at"},
+        Json("  "),
+        "subscription order: created_at must be an ISO 8601 date-time, got \"  \""}},
+      [](const Json& order) { return kit::testing::failureOf([&] { SubscriptionOrder::fromJson(order); }); });
 }
 
 TEST(SubscriptionOrder, DisplayPlanNamePrefersTheSnapshot) {

@@ -169,6 +169,35 @@ TEST_F(PlatformSettingsFixture, EveryRequiredMemberOfALegalDocumentMustBeThere) 
       });
 }
 
+// Each member of a public legal document null, of another kind or blank: refused, never shown; the texts
+// shown (name, version, content) are kept as they come.
+TEST_F(PlatformSettingsFixture, EveryRequiredFieldOfALegalDocumentIsRefusedNullOrOfAnotherKind) {
+  using kit::testing::RequiredKind;
+  const std::string unexpected = "Unexpected public legal document.";
+  const auto text = [](const char* key, std::optional<std::string> blankMessage) {
+    const std::string at = std::string("public legal document: ") + key;
+    return kit::testing::RequiredField{
+        {key}, RequiredKind::text, at + " is required", at + " must be text", blankMessage, !blankMessage};
+  };
+  const auto date = [&](const char* key) {
+    return text(key, std::string("public legal document: ") + key + " must be an ISO-8601 date-time");
+  };
+  kit::testing::expectFieldsRequired(
+      publicDocument("en"),
+      {{{"documentKey"}, RequiredKind::text, unexpected},
+       {{"languageCode"}, RequiredKind::text, unexpected},
+       text("displayName", std::nullopt),
+       text("versionLabel", std::nullopt),
+       text("contentMarkdown", std::nullopt),
+       date("publishedAt"),
+       date("effectiveAt")},
+      [this](const Json& reply) {
+        answer("public_get_legal_document", reply);
+        return testing::settledFailure(
+            world, store.getPublishedLegalDocument(PlatformLegalDocumentKey::terms, "en"));
+      });
+}
+
 TEST_F(PlatformSettingsFixture, SavesTheProfileWithEveryParameter) {
   answer("platform_save_operator_profile_v2",
          Json{{"legalName", "Talvaris sp. z o.o."}, {"tradeName", nullptr}});

@@ -54,12 +54,13 @@ TEST(OrganizationFileBudget, ReaderKeepsEveryInstanceConsistent) {
 
 TEST(OrganizationFileBudget, EveryKeyOfAConfiguredBudgetMustBeThere) {
   const std::string allocation = "Invalid storage allocation";
-  kit::testing::expectMembersRequired(
+  using kit::testing::RequiredKind;
+  kit::testing::expectFieldsRequired(
       Json{{"status", "available"}, {"retainedBytes", 5}, {"revision", 1}, {"limitBytes", 10}},
-      {{"status", "Invalid storage status"},
-       {"retainedBytes", allocation},
-       {"revision", allocation},
-       {"limitBytes", allocation}},
+      {{{"status"}, RequiredKind::text, "Invalid storage status"},
+       {{"retainedBytes"}, RequiredKind::integer, allocation},
+       {{"revision"}, RequiredKind::integer, allocation},
+       {{"limitBytes"}, RequiredKind::integer, allocation}},
       [](const Json& value) { return budgetFailure(value); });
 }
 

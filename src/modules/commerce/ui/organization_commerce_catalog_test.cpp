@@ -403,14 +403,34 @@ TEST(OrganizationCommerceRenewals, EachWriteSendsOneCallWhileItIsUnanswered) {
   struct Case {
     const char* button;
     const char* operation;
-    const char* answer;
+    std::vector<const char*> taps;  // after the button, to send
     const char* member;
     Json sent;
+    const char* waiting;  // another write of the catalogue, which waits meanwhile
+    const char* after;    // what the answer asks next, if anything
   };
   const std::vector<Case> cases = {
-      {"catalog-renewal-selection", "updateRenewal", "renewal-save", "excluded", Json::array({"customers"})},
-      {"catalog-cancel-renewal-active", "cancelRenewal", "cancel-renewal-confirm", "contractId",
-       Json("active")},
+      {"catalog-renewal-selection",
+       "updateRenewal",
+       {"renewal-module-customers", "renewal-save"},
+       "excluded",
+       Json::array({"customers"}),
+       "catalog-cancel-renewal-active",
+       nullptr},
+      {"catalog-cancel-renewal-active",
+       "cancelRenewal",
+       {"cancel-renewal-confirm"},
+       "contractId",
+       Json("active"),
+       "catalog-renewal-selection",
+       nullptr},
+      {"catalog-preview-pv-1",
+       "prepareCatalogOffer",
+       {},
+       "priceVersionId",
+       Json("pv-1"),
+       "catalog-renewal-selection",
+       "preview-cancel"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.operation);
@@ -424,16 +444,14 @@ TEST(OrganizationCommerceRenewals, EachWriteSendsOneCallWhileItIsUnanswered) {
                         .press =
                             [&] {
                               ASSERT_TRUE(world.tap(c.button));
-                              if (std::string(c.operation) == "updateRenewal")
-                                ASSERT_TRUE(world.tap("renewal-module-customers"));
-                              ASSERT_TRUE(world.tap(c.answer));
+                              for (const char* tap : c.taps) ASSERT_TRUE(world.tap(tap)) << tap;
                             }}));
     EXPECT_EQ(world.commerce->callsTo(c.operation).front().params[c.member], c.sent);
-    // The other renewal write waits too: one catalogue action at a time.
-    EXPECT_FALSE(world.enabled(std::string(c.operation) == "updateRenewal" ? "catalog-cancel-renewal-active"
-                                                                           : "catalog-renewal-selection"));
+    // One catalogue action at a time.
+    EXPECT_FALSE(world.enabled(c.waiting));
     held.complete();
     world.tester->pumpAndSettle();
+    if (c.after) ASSERT_TRUE(world.tap(c.after));
     EXPECT_TRUE(world.enabled(c.button));
     EXPECT_EQ(world.commerce->callsTo(c.operation).size(), 1u);
   }

@@ -106,17 +106,19 @@ TEST(DeviceStoreReplies, ReadsDeviceRowsStrictly) {
 // A device row without one of its required columns is refused, and so is an archive outcome without its
 // flag: never read as an empty text, a default status or "not archived".
 TEST(DeviceStoreReplies, EveryRequiredColumnMustBeThere) {
-  std::vector<kit::testing::RequiredMember> columns;
+  using kit::testing::RequiredKind;
+  std::vector<kit::testing::RequiredField> columns;
   for (const char* column :
        {"id", "manufacturer", "model", "serial_number", "status", "created_at", "updated_at"})
-    columns.push_back({{0, column}, kStoreFailure});
+    columns.push_back({{0, column}, RequiredKind::text, kStoreFailure});
   // A location needs its customer.
-  columns.push_back({{0, "customer_id"}, kStoreFailure});
-  kit::testing::expectMembersRequired(Json::array({deviceRow()}), columns, [](const Json& reply) {
+  columns.push_back({{0, "customer_id"}, RequiredKind::text, kStoreFailure});
+  kit::testing::expectFieldsRequired(Json::array({deviceRow()}), columns, [](const Json& reply) {
     return failureOf([&] { deviceListFromReply(reply); });
   });
-  kit::testing::expectMembersRequired(
-      Json{{"archived", false}, {"blocker_codes", Json::array({"x"})}}, {{"archived", kStoreFailure}},
+  kit::testing::expectFieldsRequired(
+      Json{{"archived", false}, {"blocker_codes", Json::array({"x"})}},
+      {{{"archived"}, RequiredKind::boolean, kStoreFailure}},
       [](const Json& reply) { return failureOf([&] { deviceArchiveOutcomeFromReply(reply); }); });
 }
 
