@@ -75,7 +75,7 @@ TEST(CostsArea, TheDemoCostsAreStandaloneAndOnProjectsInTwoCurrenciesWithOneArch
   std::set<std::string> currencies;
   int standalone = 0, booked = 0, fromWorkTime = 0;
   for (const CostEntry& cost : all.items) {
-    currencies.insert(cost.currency);
+    currencies.insert(std::string(cost.amount.currency().code()));
     (cost.targetRef ? booked : standalone)++;
     fromWorkTime += cost.isSourceOwned() ? 1 : 0;
   }
@@ -147,7 +147,7 @@ TEST(CostsArea, CommandsFollowRevisionsAndReplayUnderTheirRequestId) {
   const CostEntry corrected = world.await(
       world.store.command(world.orgId, created.costId, 1, "update", correction, costRequestIdOf(3)));
   EXPECT_EQ(corrected.revision, 2);
-  EXPECT_EQ(corrected.currency, "EUR");
+  EXPECT_EQ(corrected.amount.currency().code(), "EUR");
   expectColumns(
       stored()["entry"],
       {{"revision", kit::Json(2)}, {"currency", kit::Json("EUR")}, {"amountMinor", kit::Json(2500)}});

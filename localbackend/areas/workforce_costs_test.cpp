@@ -173,7 +173,7 @@ std::vector<std::int64_t> bookedFor(CostingAreaWorld& world, const char* timeId)
   std::vector<std::int64_t> amounts;
   for (const auto& cost : world.await(world.costs.list(world.orgId, std::nullopt, false, std::nullopt)).items)
     if (cost.isSourceOwned() && (*cost.sourceRef)["subjectId"].asString() == timeId)
-      amounts.push_back(cost.amountMinor);
+      amounts.push_back(*cost.amount.minorInt64());
   return amounts;
 }
 

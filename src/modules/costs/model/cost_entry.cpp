@@ -81,9 +81,8 @@ CostEntry CostEntry::fromJson(const kit::Json& value) {
   CostEntry entry{.costId = CostId::require(costId->asString()),
                   .organizationId = OrganizationId::require(organizationId->asString()),
                   .description = std::string(description->asString()),
-                  .currency = std::string(currency->asString()),
                   .revision = revision->asInt(),
-                  .amountMinor = amount->asInt()};
+                  .amount = kit::Money::ofMinor(amount->asInt(), costCurrency(currency->asString()))};
   // 2. and 3.
   const kit::Json* target = value.find("targetRef");
   if (!isAbsentOrNull(target)) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/json/json.h"
+#include "kit/money/money.h"
 #include "kit/time/date.h"
 #include "kit/time/date_time.h"
 #include "src/modules/costs/model/cost_ids.h"
@@ -36,9 +37,8 @@ struct CostEntry {
   CostId costId;
   OrganizationId organizationId;
   std::string description;  // as sent, untrimmed
-  std::string currency;
   std::int64_t revision = 1;
-  std::int64_t amountMinor = 1;
+  kit::Money amount = kit::Money::ofMinor(1, kit::Currency::of("PLN"));  // 1..kCostMaxMinor minor units
   CostCategory category = CostCategory::material;
   AmountBasis amountBasis = AmountBasis::unspecified;
   kit::Date occurredOn{};

@@ -22,7 +22,7 @@ std::string entryReadFailure(const Json& value) {
 TEST(CostEntry, KeepsEveryFieldOfAValidCost) {
   const CostEntry standalone = CostEntry::fromJson(costJson(1));
   EXPECT_EQ(standalone.costId, costUuidOf(1));
-  EXPECT_EQ(standalone.amountMinor, 12345);
+  EXPECT_EQ(standalone.amount, kit::Money::ofMinor(12345, kit::Currency::of("PLN")));
   EXPECT_EQ(standalone.amountBasis, AmountBasis::net);
   EXPECT_EQ(standalone.occurredOn, kit::Date(2026, 11, 4));
   EXPECT_FALSE(standalone.targetRef);

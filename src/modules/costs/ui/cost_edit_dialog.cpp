@@ -63,9 +63,8 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
     if (cost) {
       description_->setText(cost->description);
       date_->setText(costDateValue(cost->occurredOn));
-      currency_->setText(cost->currency);
-      amount_->setText(
-          kit::intl::formatAmount(kit::Money::ofMinor(cost->amountMinor, costCurrency(cost->currency)), ""));
+      currency_->setText(std::string(cost->amount.currency().code()));
+      amount_->setText(kit::intl::formatAmount(cost->amount, ""));
       basis_ = cost->amountBasis;
       category_ = cost->category;
     } else {

@@ -70,9 +70,8 @@ class CostHistoryDialogState final : public kit::ui::ConsumerState<CostHistoryDi
         const CostEntry& snapshot = revision.snapshot;
         const std::string title =
             std::to_string(revision.revision) + " · " + t(revision.command) + " · " +
-            kit::intl::formatAmount(kit::BigInteger(snapshot.amountMinor), costCurrency(snapshot.currency),
-                                    textLanguage(s.language()), kCostAmountShown) +
-            " · " + t("basis_" + std::string(amountBasisWire(snapshot.amountBasis)));
+            kit::intl::formatAmount(snapshot.amount, textLanguage(s.language()), kCostAmountShown) + " · " +
+            t("basis_" + std::string(amountBasisWire(snapshot.amountBasis)));
         std::string subtitle = snapshot.description + "\n" + costDateValue(snapshot.occurredOn) + " · " +
                                snapshot.targetLabel().value_or(t("standalone"));
         if (snapshot.isSourceOwned()) subtitle += "\n" + t("sourceOwned");

@@ -252,11 +252,10 @@ class CostListState final : public kit::ui::ConsumerState<CostList> {
     const std::string id = cost.costId.value();
     WidgetList lines{
         make<kit::ui::Text>(cost.description, kit::ui::TextOptions{.style = theme.textTheme.titleMedium}),
-        make<kit::ui::Text>(t(wireValue(cost.category)) + " · " + costDateValue(cost.occurredOn) + " · " +
-                            kit::intl::formatAmount(kit::BigInteger(cost.amountMinor),
-                                                    costCurrency(cost.currency), textLanguage(s.language()),
-                                                    kCostAmountShown) +
-                            " · " + basisText(s, cost.amountBasis)),
+        make<kit::ui::Text>(
+            t(wireValue(cost.category)) + " · " + costDateValue(cost.occurredOn) + " · " +
+            kit::intl::formatAmount(cost.amount, textLanguage(s.language()), kCostAmountShown) + " · " +
+            basisText(s, cost.amountBasis)),
         make<kit::ui::Text>(cost.targetLabel().value_or(t("standalone")))};
     if (cost.isArchived())
       lines.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("cost-archived-" + id), t("archived")));
