@@ -405,7 +405,8 @@ TEST(ProductBindings, EachRowIsOverriddenOnceAndReadsTheProductsBinding) {
 }
 
 // The rows that watch another provider are made again when it changes: the operator's file-limit action
-// follows the platform identity, the location guard the device source it is built on.
+// follows the platform identity, the location guard the device source it is built on, the manual
+// provider's PDF saver the save dialog.
 class AnsweredLocations final : public devices::DeviceLocationReferenceSource {
  public:
   kit::Future<bool> hasActiveDeviceAtLocation(CustomerId, CustomerLocationId) const override {
@@ -421,7 +422,13 @@ TEST(ProductBindings, TheWatchingRowsAreMadeAgainWhenWhatTheyWatchChanges) {
   kit::StateProvider<std::optional<PlatformIdentity>> identity(
       [](kit::Ref&) { return std::optional<PlatformIdentity>(); });
   kit::StateProvider<int> sources([](kit::Ref&) { return 0; });
+  auto first = std::make_shared<kit::testing::FakeFilePicker>();
+  auto second = std::make_shared<kit::testing::FakeFilePicker>();
+  kit::StateProvider<bool> secondPicker([](kit::Ref&) { return false; });
   std::vector<kit::Override> overrides = talvarisProductProviderOverrides(*root);
+  overrides.push_back(appFilePickerProvider.overrideWith([&](kit::Ref& ref) {
+    return std::shared_ptr<kit::FilePicker>(ref.watch(secondPicker) ? second : first);
+  }));
   overrides.push_back(currentPlatformIdentityProvider.overrideWith([&identity](kit::Ref& ref) {
     return kit::Future<std::optional<PlatformIdentity>>::ready(ref.watch(identity));
   }));
@@ -432,7 +439,7 @@ TEST(ProductBindings, TheWatchingRowsAreMadeAgainWhenWhatTheyWatchChanges) {
   }));
   kit::ProviderContainer container(std::move(overrides));
   const auto action = container.listen(organization_settings::organizationFileBudgetConfigureProvider, [] {});
-  const auto guard = container.listen(customers::locationUsageGuardProvider, [] {});
+  const auto guarding = container.listen(customers::locationUsageGuardProvider, [] {});
   loop.runUntilIdle();
 
   auto offered = [&] {
@@ -451,11 +458,22 @@ TEST(ProductBindings, TheWatchingRowsAreMadeAgainWhenWhatTheyWatchChanges) {
   container.read(identity.notifier())->setState(operatorIdentity);
   EXPECT_FALSE(offered()) << "the role taken away";
 
-  const auto first = container.read(customers::locationUsageGuardProvider);
-  EXPECT_EQ(container.read(customers::locationUsageGuardProvider), first) << "kept while nothing changes";
+  const auto guard = container.read(customers::locationUsageGuardProvider);
+  EXPECT_EQ(container.read(customers::locationUsageGuardProvider), guard) << "kept while nothing changes";
   container.read(sources.notifier())->setState(1);
   loop.runUntilIdle();
-  EXPECT_NE(container.read(customers::locationUsageGuardProvider), first) << "made over the new source";
+  EXPECT_NE(container.read(customers::locationUsageGuardProvider), guard) << "made over the new source";
+
+  // The manual provider's PDF goes to the save dialog bound now.
+  const auto pdf = container.listen(calendar::manualPdfSaverProvider, [] {});
+  for (const auto& [useSecond, picker] : {std::pair{false, first}, std::pair{true, second}}) {
+    container.read(secondPicker.notifier())->setState(useSecond);
+    loop.runUntilIdle();
+    (void)(*container.read(calendar::manualPdfSaverProvider))("plik.pdf", kPdf);
+    ASSERT_EQ(picker->saveRequests().size(), 1u) << (useSecond ? "the second dialog" : "the first dialog");
+    picker->answerSave(std::nullopt);
+    loop.runUntilIdle();
+  }
 }
 
 TEST(ModuleStoresInTheProduct, TheDataRequestsStoreIsBoundToItsBackendAdapter) {
