@@ -25,10 +25,6 @@ ActingContextOption ActingContextOption::platformAdministration() {
   return {ActingContextKind::platformAdministration, std::nullopt, "Administracja Talvaris", std::nullopt};
 }
 
-bool canSelectOrganizationActingContext(const std::string& membershipRole) {
-  return membershipRole == "owner" || membershipRole == "member" || membershipRole == "customer";
-}
-
 std::vector<ActingContextOption> projectActingContextOptions(
     const std::vector<ActiveOrganizationSelectorOption>& selectorOptions,
     const ResolvedPlatformContextState& state) {
@@ -36,10 +32,7 @@ std::vector<ActingContextOption> projectActingContextOptions(
   if (!resolved) return {};
   std::vector<ActingContextOption> options{ActingContextOption::personalAccount()};
   for (const ActiveOrganizationSelectorOption& entry : selectorOptions) {
-    if (!entry.membership.isActive || !entry.organization.isAvailable ||
-        !canSelectOrganizationActingContext(entry.membership.role)) {
-      continue;
-    }
+    if (!entry.membership.isActive || !entry.organization.isAvailable) continue;
     options.push_back({ActingContextKind::organization, entry.organization.organizationId,
                        entry.organization.organizationName, entry.organization.logo});
   }

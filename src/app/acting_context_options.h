@@ -41,9 +41,6 @@ struct ActingContextOptionsView {
   friend bool operator==(const ActingContextOptionsView&, const ActingContextOptionsView&) = default;
 };
 
-// True for "owner", "member" and "customer".
-bool canSelectOrganizationActingContext(const std::string& membershipRole);
-
 // Empty unless the platform context is resolved.
 std::vector<ActingContextOption> projectActingContextOptions(
     const std::vector<ActiveOrganizationSelectorOption>& selectorOptions,

@@ -1,5 +1,6 @@
 // The switcher's options and view, and the current option per surface.
 #include "src/app/acting_context_options.h"
+#include "src/platform/membership_role.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@ ActiveOrganizationSelectorOption entry(std::string id, std::string name, std::st
                                           available};
   if (id == "o-logo")
     organization.logo = OrganizationLogoReference{OrganizationLogoAssetId::require("asset"), 2};
-  return {organization,
-          OrganizationMembership{OrganizationId::require(id), std::move(role), active, std::nullopt}};
+  return {organization, OrganizationMembership{OrganizationId::require(id),
+                                               membershipRoleFromWire(role).value(), active, std::nullopt}};
 }
 
 ResolvedPlatformContextState resolved(bool owner = false) {
@@ -65,7 +66,6 @@ TEST(ActingContextOptions, ProjectsSelectableOrganizations) {
        {entry("o1", "A", "member", true, false)},
        resolved(),
        {"personal_account"}},
-      {"other role", {entry("o1", "A", "technician")}, resolved(), {"personal_account"}},
       {"platform owner gets administration last",
        {entry("o1", "A")},
        resolved(true),
@@ -173,13 +173,6 @@ TEST(ActingContextOptions, CurrentOptionFollowsTheSurface) {
   }
   EXPECT_EQ(currentActingContextOption({}, AuthenticatedAppSurfacePersonalAccount{}),
             ActingContextOption::personalAccount());
-}
-
-TEST(ActingContextOptions, OnlyOwnerMemberAndCustomerCanBeEntered) {
-  for (const char* role : {"owner", "member", "customer"})
-    EXPECT_TRUE(canSelectOrganizationActingContext(role));
-  for (const char* role : {"", "Owner", " member", "technician", "platform_owner"})
-    EXPECT_FALSE(canSelectOrganizationActingContext(role));
 }
 
 }  // namespace

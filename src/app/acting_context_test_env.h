@@ -15,14 +15,17 @@
 #include "src/identity/session_providers.h"
 #include "src/organizations/confirmed_active_organization_directory.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/testing/test_ids.h"
 #include "src/testing/test_world.h"
 
 namespace talvaris::testing {
 
 inline OrganizationMembership membershipOf(std::string org, std::string role = "member", bool active = true) {
-  OrganizationMembership m{OrganizationId::require(org), std::move(role), active, std::nullopt};
-  if (m.role == "customer") m.accessScope = OrganizationAccessScope(CustomerId::require("c-" + org));
+  OrganizationMembership m{OrganizationId::require(org), membershipRoleFromWire(role).value(), active,
+                           std::nullopt};
+  if (m.role == MembershipRole::customer)
+    m.accessScope = OrganizationAccessScope(CustomerId::require("c-" + org));
   return m;
 }
 

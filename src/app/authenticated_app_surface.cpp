@@ -3,6 +3,7 @@
 
 #include "kit/core/overloaded.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 
@@ -16,9 +17,9 @@ std::optional<OrganizationId> organizationIdOfSurface(const AuthenticatedAppSurf
 
 AuthenticatedAppSurface surfaceOfActiveMembership(const OrganizationMembership& membership) {
   if (!membership.isActive) return AuthenticatedAppSurfaceForbidden{};
-  if (membership.role == "owner" || membership.role == "member")
+  if (membership.role == MembershipRole::owner || membership.role == MembershipRole::member)
     return AuthenticatedAppSurfaceOrganizationWorkspace{membership.serviceCompanyId};
-  if (membership.role == "customer" && membership.accessScope) {
+  if (membership.role == MembershipRole::customer && membership.accessScope) {
     return AuthenticatedAppSurfaceCustomerPortal{membership.serviceCompanyId};
   }
   return AuthenticatedAppSurfaceForbidden{};  // also "platform_owner" and unknown roles

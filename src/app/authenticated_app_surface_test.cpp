@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "src/core/kernel_argument_error.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 namespace {
@@ -12,7 +13,8 @@ using Kind = PlatformSurfaceKind;
 
 OrganizationMembership membership(std::string org, std::string role, bool active = true,
                                   std::optional<std::string> customer = std::nullopt) {
-  OrganizationMembership m{OrganizationId::require(org), std::move(role), active, std::nullopt};
+  OrganizationMembership m{OrganizationId::require(org), membershipRoleFromWire(role).value(), active,
+                           std::nullopt};
   // A blank customer enters as none: a scope always names its customer.
   if (std::optional<CustomerId> id = customer ? CustomerId::from(*customer) : std::nullopt)
     m.accessScope = OrganizationAccessScope(std::move(*id));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "src/platform/membership_role.h"
 #include "src/platform/platform_context.h"
 
 namespace talvaris {
@@ -103,8 +104,8 @@ TalvarisCatalogBrowseAccessDecision TalvarisCatalogAccessResolver::resolveBrowse
   if (active == nullptr || active->serviceCompanyId != id || !active->isActive) {
     return Decision::denied(Denial::inactiveMembership, id);
   }
-  if (membership->role == "owner") return Decision::allowed(id);
-  if (membership->role == "customer") return Decision::denied(Denial::insufficientRole, id);
+  if (membership->role == MembershipRole::owner) return Decision::allowed(id);
+  if (membership->role == MembershipRole::customer) return Decision::denied(Denial::insufficientRole, id);
   return Decision::denied(Denial::unknownRole, id);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "src/core/kernel_argument_error.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/platform_context.h"
 
 namespace talvaris::catalog_rules_test {
@@ -18,7 +19,7 @@ using Status = ModuleCatalogTechnicalStatus;
 
 OrganizationMembership membership(const std::string& organization, const std::string& role,
                                   bool active = true) {
-  return {OrganizationId::require(organization), role, active, std::nullopt};
+  return {OrganizationId::require(organization), membershipRoleFromWire(role).value(), active, std::nullopt};
 }
 
 PlatformContext contextOf(std::vector<OrganizationMembership> memberships, std::optional<std::string> active,
@@ -49,7 +50,6 @@ TEST(CatalogBrowseAccess, DecidesByTheFirstRuleThatApplies) {
       {"an active owner", contextOf({membership("o1", "owner")}, "o1"), "o1", std::nullopt, "o1"},
       {"a member", contextOf({membership("o1", "member")}, "o1"), "o1", Denial::unknownRole, "o1"},
       {"a customer", contextOf({membership("o1", "customer")}, "o1"), "o1", Denial::insufficientRole, "o1"},
-      {"an odd role", contextOf({membership("o1", "Owner")}, "o1"), "o1", Denial::unknownRole, "o1"},
       {"an inactive owner", contextOf({membership("o1", "owner", false)}, "o1"), "o1",
        Denial::inactiveMembership, "o1"},
       {"another organization is active",

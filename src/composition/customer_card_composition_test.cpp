@@ -25,6 +25,7 @@
 #include "src/modules/devices/ui/device_customer_records.h"
 #include "src/modules/service_requests/ui/service_requests_customer_contribution.h"
 #include "src/modules/work_orders/ui/work_orders_customer_contribution.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/talvaris_module.h"
@@ -101,7 +102,8 @@ TEST(CustomerCardBindings, TheProductActionsAreTheCardsSevenInModuleOrder) {
   EXPECT_FALSE(cases.options().requiresWrite);
   EXPECT_FALSE(static_cast<bool>(cases.options().open));
   EXPECT_TRUE(static_cast<bool>(cases.options().sectionBuilder));
-  EXPECT_EQ(cases.options().allowedRoleKeys, (std::vector<std::string>{"owner", "member"}));
+  EXPECT_EQ(cases.options().allowedRoleKeys,
+            (std::vector<MembershipRole>{MembershipRole::owner, MembershipRole::member}));
 }
 
 TEST(CustomerCardBindings, TheProductRegistryPutsCasesBetweenDevicesAndPortalAccess) {

@@ -13,6 +13,7 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/active_organization_context_fingerprint.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 

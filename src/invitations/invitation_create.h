@@ -23,6 +23,7 @@
 #include "src/invitations/access_invitation_values.h"
 #include "src/invitations/invitation_ids.h"
 #include "src/organizations/active_organization_context_snapshot.h"
+#include "src/platform/membership_role.h"
 
 namespace kit::backend {
 class Client;

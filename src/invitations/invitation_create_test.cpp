@@ -8,6 +8,7 @@
 #include "kit/json/document.h"
 #include "src/invitations/invitation_create.h"
 #include "src/invitations/invitation_strings.h"
+#include "src/platform/membership_role.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {

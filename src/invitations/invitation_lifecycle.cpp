@@ -11,6 +11,7 @@
 #include "src/invitations/invitation_strings.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/active_organization_context_fingerprint.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 

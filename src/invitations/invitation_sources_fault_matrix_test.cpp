@@ -11,6 +11,7 @@
 #include "src/invitations/invitation_create.h"
 #include "src/invitations/invitation_lifecycle.h"
 #include "src/invitations/organization_invite_configuration.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 namespace {

@@ -7,6 +7,7 @@
 #include "src/core/kernel_argument_error.h"
 #include "src/navigation/texts/navigation_texts.h"
 #include "src/organizations/organization_member_capability_catalog.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 
@@ -82,7 +83,7 @@ std::vector<TalvarisNavigationDestination> TalvarisNavigationProjection::resolve
     const PlatformContext& context, const std::set<std::string>& grantedCapabilityKeys,
     const OrganizationModuleEffectiveResolution& resolution) const {
   const OrganizationMembership* membership = context.activeMembership();
-  const std::optional<std::string> role = membership ? std::optional(membership->role) : std::nullopt;
+  const std::optional<MembershipRole> role = membership ? std::optional(membership->role) : std::nullopt;
   std::vector<TalvarisNavigationDestination> destinations;
   for (const ModuleNavigationItem& item : navigation_.resolveVisible(context, resolution)) {
     if (!canUseOrganizationWorkspaceModuleScreen(item.moduleKey(), role, grantedCapabilityKeys)) continue;
@@ -95,13 +96,10 @@ std::vector<TalvarisNavigationDestination> TalvarisNavigationProjection::resolve
   return destinations;
 }
 
-bool canUseOrganizationWorkspaceModuleScreen(const ModuleKey& moduleKey,
-                                             const std::optional<std::string>& role,
+bool canUseOrganizationWorkspaceModuleScreen(const ModuleKey& moduleKey, std::optional<MembershipRole> role,
                                              const std::set<std::string>& grantedCapabilityKeys) {
-  if (!role) return false;
-  const std::string_view trimmed = kit::text::trim(*role);
-  if (trimmed == "owner") return !moduleKey.value().empty();
-  if (trimmed != "member") return false;
+  if (role == MembershipRole::owner) return !moduleKey.value().empty();
+  if (role != MembershipRole::member) return false;
   for (const auto& c : OrganizationMemberCapabilityCatalog::entries()) {
     if (c.moduleKey == moduleKey.value() && (c.action == "view" || c.opensModuleScreen) &&
         grantedCapabilityKeys.contains(c.key)) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/state/provider.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris {
@@ -68,8 +69,7 @@ class TalvarisNavigationProjection {
 
 // Owners may use every module screen; members when a granted capability of the module is a view or
 // opens the screen.
-bool canUseOrganizationWorkspaceModuleScreen(const ModuleKey& moduleKey,
-                                             const std::optional<std::string>& role,
+bool canUseOrganizationWorkspaceModuleScreen(const ModuleKey& moduleKey, std::optional<MembershipRole> role,
                                              const std::set<std::string>& grantedCapabilityKeys = {});
 ModuleKey workspaceScreenModuleKeyForRequiredModule(const ModuleKey& moduleKey);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "src/core/kernel_argument_error.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 namespace {
@@ -49,9 +50,10 @@ struct NavigationWorld {
                                                                 {"modules", modulesJson.build()}}));
   }
   std::vector<std::string> visible(const std::string& role, const std::set<std::string>& keys) const {
-    PlatformContext context({ProfileId::require("p1"), "A", "N", "a@example.com", {}},
-                            {{OrganizationId::require("org-1"), role, true, std::nullopt}},
-                            OrganizationId::require("org-1"));
+    PlatformContext context(
+        {ProfileId::require("p1"), "A", "N", "a@example.com", {}},
+        {{OrganizationId::require("org-1"), membershipRoleFromWire(role).value(), true, std::nullopt}},
+        OrganizationId::require("org-1"));
     TalvarisNavigationProjection projection(
         ModuleNavigationResolver(navigation, ModuleAccessResolver(modules)));
     std::vector<std::string> locations;
@@ -70,10 +72,11 @@ TEST(TalvarisNavigationProjection, FollowsRoleAndGrantedKeys) {
 }
 
 TEST(CanUseOrganizationWorkspaceModuleScreen, NeedsAViewOrAScreenCapability) {
-  EXPECT_TRUE(canUseOrganizationWorkspaceModuleScreen(ModuleKey("technicians"), "member",
+  EXPECT_TRUE(canUseOrganizationWorkspaceModuleScreen(ModuleKey("technicians"), MembershipRole::member,
                                                       {"technicians.self_service"}));
-  EXPECT_FALSE(canUseOrganizationWorkspaceModuleScreen(ModuleKey("rentals"), "member", {"rentals.manage"}));
-  EXPECT_TRUE(canUseOrganizationWorkspaceModuleScreen(ModuleKey("rentals"), " owner "));
+  EXPECT_FALSE(canUseOrganizationWorkspaceModuleScreen(ModuleKey("rentals"), MembershipRole::member,
+                                                       {"rentals.manage"}));
+  EXPECT_TRUE(canUseOrganizationWorkspaceModuleScreen(ModuleKey("rentals"), MembershipRole::owner));
   EXPECT_FALSE(canUseOrganizationWorkspaceModuleScreen(ModuleKey("rentals"), std::nullopt));
   EXPECT_EQ(workspaceScreenModuleKeyForRequiredModule(ModuleKey("devices")), ModuleKey("devices"));
   EXPECT_EQ(workspaceScreenModuleKeyForRequiredModule(ModuleKey("service_history")), ModuleKey("devices"));
@@ -96,7 +99,7 @@ TEST(TalvarisNavigationPresentationResolver, RefusesUnmappedKeys) {
 TEST(TalvarisNavigationGroup, ShowsOnlyWhenItsTestHolds) {
   NavigationWorld world;
   PlatformContext context({ProfileId::require("p1"), "A", "N", "a@example.com", {}},
-                          {{OrganizationId::require("org-1"), "owner", true, std::nullopt}},
+                          {{OrganizationId::require("org-1"), MembershipRole::owner, true, std::nullopt}},
                           OrganizationId::require("org-1"));
   TalvarisNavigationProjection projection(
       ModuleNavigationResolver(world.navigation, ModuleAccessResolver(world.modules)));
@@ -116,7 +119,7 @@ TEST(TalvarisNavigationGroup, ShowsOnlyWhenItsTestHolds) {
   ASSERT_EQ(group.membersOf(visible).size(), 2u);
   EXPECT_EQ(group.membersOf(visible)[0].location, "/rentals");
   PlatformContext member({ProfileId::require("p1"), "A", "N", "a@example.com", {}},
-                         {{OrganizationId::require("org-1"), "member", true, std::nullopt}},
+                         {{OrganizationId::require("org-1"), MembershipRole::member, true, std::nullopt}},
                          OrganizationId::require("org-1"));
   EXPECT_FALSE(group.isVisible(projection.resolveVisible(member, {"customers.view"}, world.resolution)));
 }

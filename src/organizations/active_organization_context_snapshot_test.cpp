@@ -6,6 +6,7 @@
 
 #include "kit/async/completer.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/testing/test_world.h"
 
 namespace talvaris {
@@ -19,8 +20,8 @@ std::optional<PlatformContext> contextIn(const std::string& org, const std::stri
   identity.firstName = firstName;
   const OrganizationId organization = OrganizationId::require(org);
   return PlatformContext(identity,
-                         {{organization, role, true, std::nullopt},
-                          {OrganizationId::require("other"), "member", true, std::nullopt}},
+                         {{organization, membershipRoleFromWire(role).value(), true, std::nullopt},
+                          {OrganizationId::require("other"), MembershipRole::member, true, std::nullopt}},
                          organization);
 }
 

@@ -10,6 +10,7 @@
 #include "src/organizations/active_organization_directory_source.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/organizations/texts/organizations_keyed_texts.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 
@@ -17,8 +18,8 @@ std::string membershipDirectoryFingerprint(const std::vector<OrganizationMembers
   std::vector<std::string> parts;
   parts.reserve(memberships.size());
   for (const OrganizationMembership& m : memberships) {
-    parts.push_back(m.serviceCompanyId.value() + ":" + m.role + ":" + (m.isActive ? "true" : "false") + ":" +
-                    (m.accessScope ? m.accessScope->cacheKey() : ""));
+    parts.push_back(m.serviceCompanyId.value() + ":" + std::string(membershipRoleWire(m.role)) + ":" +
+                    (m.isActive ? "true" : "false") + ":" + (m.accessScope ? m.accessScope->cacheKey() : ""));
   }
   std::sort(parts.begin(), parts.end());
   std::string joined;

@@ -14,6 +14,7 @@
 #include "src/organizations/active_organization_directory_source.h"
 #include "src/organizations/confirmed_active_organization_directory.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/testing/test_world.h"
 
 namespace talvaris {
@@ -95,7 +96,7 @@ OrganizationPublicIdentity selectorEntry(std::string id, std::string name, bool 
   return {OrganizationId::require(id), std::move(name), std::nullopt, 0, available};
 }
 OrganizationMembership membership(std::string org, bool active = true, std::string role = "member") {
-  return {OrganizationId::require(org), std::move(role), active, std::nullopt};
+  return {OrganizationId::require(org), membershipRoleFromWire(role).value(), active, std::nullopt};
 }
 
 TEST(ActiveOrganizationSelectorOptions, PairsDirectoryWithActiveMembershipsByNameThenId) {
@@ -105,7 +106,7 @@ TEST(ActiveOrganizationSelectorOptions, PairsDirectoryWithActiveMembershipsByNam
   std::vector<std::string> ids;
   for (const auto& o : options) ids.push_back(o.organization.organizationId.value());
   EXPECT_EQ(ids, (std::vector<std::string>{"o1", "o2", "o3"}));  // capitals first; o4 not in the directory
-  EXPECT_EQ(options[1].membership.role, "owner");
+  EXPECT_EQ(options[1].membership.role, MembershipRole::owner);
 
   struct Case {
     const char* name;

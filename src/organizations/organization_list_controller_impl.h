@@ -14,6 +14,7 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 
@@ -188,7 +189,7 @@ void OrganizationListController<T>::onCapabilityKeys(const kit::AsyncValue<std::
   const ActiveOrganizationContextSnapshot snapshot = tracker().capture();
   const std::optional<ActiveOrganizationContextFingerprint> fingerprint =
       organizationWorkspaceFingerprint(snapshot);
-  if (!fingerprint || kit::text::trim(fingerprint->membershipRole) != "member") return;
+  if (!fingerprint || fingerprint->membershipRole != MembershipRole::member) return;
   const bool had = previous->requireValue().contains(options_.viewCapability);
   const bool has = next.requireValue().contains(options_.viewCapability);
   if (!had && has) {

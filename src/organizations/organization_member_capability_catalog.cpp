@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kit/text/trim.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/wire_key.h"
 
 namespace talvaris {
@@ -149,18 +150,14 @@ OrderedTextSet capabilityKeysFromWire(const kit::Json& list, std::string_view fr
 }
 
 bool personCanPerformOrganizationCapability(const std::string& key, const std::set<std::string>& granted,
-                                            const std::optional<std::string>& role) {
-  if (!role) return false;
-  const std::string_view trimmed = kit::text::trim(*role);
-  if (trimmed == "owner") return OrganizationMemberCapabilityCatalog::isKnown(key);
-  if (trimmed == "member") return granted.contains(key);
+                                            std::optional<MembershipRole> role) {
+  if (role == MembershipRole::owner) return OrganizationMemberCapabilityCatalog::isKnown(key);
+  if (role == MembershipRole::member) return granted.contains(key);
   return false;
 }
 
-bool isOrganizationWorkspaceActor(const std::optional<std::string>& role) {
-  if (!role) return false;
-  const std::string_view trimmed = kit::text::trim(*role);
-  return trimmed == "owner" || trimmed == "member";
+bool isOrganizationWorkspaceActor(std::optional<MembershipRole> role) {
+  return role && isOrganizationStaffRole(*role);
 }
 
 CapabilityOfferDependencies organizationMemberCapabilityOfferModuleDependencies() {

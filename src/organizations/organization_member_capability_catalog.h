@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit/json/json.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 
@@ -83,8 +84,8 @@ OrderedTextSet capabilityKeysFromWire(const kit::Json& list, std::string_view fr
 
 // Owners may perform every catalogue capability, members exactly what they were granted, others nothing.
 bool personCanPerformOrganizationCapability(const std::string& key, const std::set<std::string>& granted,
-                                            const std::optional<std::string>& role);
-bool isOrganizationWorkspaceActor(const std::optional<std::string>& role);
+                                            std::optional<MembershipRole> role);
+bool isOrganizationWorkspaceActor(std::optional<MembershipRole> role);
 
 using CapabilityOfferDependencies = std::map<std::string, OrderedTextSet>;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "src/organizations/organization_member_capabilities_source.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 namespace {
@@ -30,17 +31,15 @@ TEST(OrganizationMemberCapabilityCatalog, WhoMayPerform) {
     const char* name;
     std::string key;
     std::set<std::string> granted;
-    std::optional<std::string> role;
+    std::optional<MembershipRole> role;
     bool allowed;
   };
   const std::vector<Case> cases = {
-      {"owner, catalogue key", "calendar.view", {}, "owner", true},
-      {"owner with blanks", "calendar.view", {}, " owner ", true},
-      {"owner, unknown key", "pumps.view", {}, "owner", false},
-      {"capital Owner", "calendar.view", {"calendar.view"}, "Owner", false},
-      {"member, granted unknown key", "pumps.view", {"pumps.view"}, "member", true},
-      {"member, not granted", "devices.view", {}, "member", false},
-      {"customer", "devices.view", {"devices.view"}, "customer", false},
+      {"owner, catalogue key", "calendar.view", {}, MembershipRole::owner, true},
+      {"owner, unknown key", "pumps.view", {}, MembershipRole::owner, false},
+      {"member, granted unknown key", "pumps.view", {"pumps.view"}, MembershipRole::member, true},
+      {"member, not granted", "devices.view", {}, MembershipRole::member, false},
+      {"customer", "devices.view", {"devices.view"}, MembershipRole::customer, false},
       {"no role", "devices.view", {"devices.view"}, std::nullopt, false},
   };
   for (const Case& c : cases) {

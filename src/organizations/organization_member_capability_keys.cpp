@@ -9,12 +9,13 @@
 #include "src/organizations/organization_member_capability_session_provider.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/organizations/watched_member_capability_keys.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 
 namespace {
 
-std::optional<std::string> activeRole(const std::optional<PlatformContext>& context) {
+std::optional<MembershipRole> activeRole(const std::optional<PlatformContext>& context) {
   if (!context || !context->activeMembership()) return std::nullopt;
   return context->activeMembership()->role;
 }
@@ -38,7 +39,7 @@ kit::Future<std::set<std::string>> buildCurrentOrganizationMemberCapabilityKeys(
   auto tracker = ref.read(activeOrganizationContextSnapshotProvider.notifier());
   session->syncFromAuthEpoch(epoch);
   session->bindContext(epoch, snapshot);
-  if (!snapshot.fingerprint || snapshot.fingerprint->membershipRole != "member")
+  if (!snapshot.fingerprint || snapshot.fingerprint->membershipRole != MembershipRole::member)
     co_return std::set<std::string>{};
   const OrganizationId& organizationId = snapshot.fingerprint->organizationId;
   SettleGuard settle{coordinator, coordinator->beginTrackedRequest()};
@@ -108,9 +109,9 @@ namespace {
 
 template <class Look>
 bool decide(const Look& look, const std::string& key) {
-  const std::optional<std::string> role = activeRole(look(activeOrganizationPlatformContextProvider));
+  const std::optional<MembershipRole> role = activeRole(look(activeOrganizationPlatformContextProvider));
   const std::set<std::string> keys =
-      role == "member" ? resolvedMemberCapabilityKeys(look) : std::set<std::string>{};
+      role == MembershipRole::member ? resolvedMemberCapabilityKeys(look) : std::set<std::string>{};
   return CapabilityRights(role, keys).canPerform(key);
 }
 
@@ -120,8 +121,9 @@ bool decide(const Look& look, const std::string& key) {
 template <class Look>
 bool decideIn(const Look& look, const ActiveOrganizationContextFingerprint& scope, const std::string& key) {
   if (look(activeOrganizationContextSnapshotProvider).fingerprint != scope) return false;
-  const std::set<std::string> keys =
-      scope.membershipRole == "member" ? resolvedMemberCapabilityKeys(look) : std::set<std::string>{};
+  const std::set<std::string> keys = scope.membershipRole == MembershipRole::member
+                                         ? resolvedMemberCapabilityKeys(look)
+                                         : std::set<std::string>{};
   return CapabilityRights(scope.membershipRole, keys).canPerform(key);
 }
 
@@ -165,7 +167,7 @@ const kit::Provider<bool>::Family<std::string> currentPersonCanPerformProvider =
 
 kit::Future<bool> awaitCurrentPersonCanPerform(kit::Ref ref, ActiveOrganizationContextFingerprint scope,
                                                std::string key) {
-  if (scope.membershipRole != "member") co_return currentPersonCanPerformIn(ref, scope, key);
+  if (scope.membershipRole != MembershipRole::member) co_return currentPersonCanPerformIn(ref, scope, key);
   bool confirmedOnly = false;
   std::set<std::string> keys;
   try {

@@ -15,6 +15,7 @@
 #include "kit/state/provider.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/organization_member_capability_session.h"
+#include "src/platform/membership_role.h"
 
 namespace kit {
 class ProviderContainer;
@@ -80,12 +81,12 @@ extern const kit::Provider<bool>::Family<std::string> currentPersonCanPerformPro
 class CapabilityRights {
  public:
   CapabilityRights() = default;
-  CapabilityRights(std::optional<std::string> role, std::set<std::string> granted)
-      : role_(std::move(role)), granted_(std::move(granted)) {}
+  CapabilityRights(std::optional<MembershipRole> role, std::set<std::string> granted)
+      : role_(role), granted_(std::move(granted)) {}
   bool canPerform(const std::string& key) const;
 
  private:
-  std::optional<std::string> role_;
+  std::optional<MembershipRole> role_;
   std::set<std::string> granted_;
 };
 

@@ -4,6 +4,7 @@
 #include "src/identity/session_providers.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 
@@ -11,7 +12,8 @@ OrganizationMemberCapabilityPollingHost::OrganizationMemberCapabilityPollingHost
     const kit::ProviderContainer& container, kit::Duration interval)
     : container_(container), interval_(interval) {
   auto isMember = [](const std::optional<PlatformContext>& context) {
-    return context && context->activeMembership() && context->activeMembership()->role == "member";
+    return context && context->activeMembership() &&
+           context->activeMembership()->role == MembershipRole::member;
   };
   signedIn_ = container.read(currentUserProvider).has_value();
   member_ = isMember(container.read(activeOrganizationPlatformContextProvider));

@@ -7,6 +7,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_session_provider.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 
@@ -69,7 +70,8 @@ kit::Future<void> OrganizationMemberCapabilityRefreshCoordinator::waitForCurrent
 bool OrganizationMemberCapabilityRefreshCoordinator::activeRoleIsMember() const {
   if (disposed_ || !ref_.mounted()) return false;
   const std::optional<PlatformContext>& context = ref_.read(activeOrganizationPlatformContextProvider);
-  return context && context->activeMembership() && context->activeMembership()->role == "member";
+  return context && context->activeMembership() &&
+         context->activeMembership()->role == MembershipRole::member;
 }
 
 void OrganizationMemberCapabilityRefreshCoordinator::queueVerification() {

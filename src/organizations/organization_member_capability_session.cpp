@@ -1,5 +1,6 @@
 // The capability session's guards.
 #include "src/organizations/organization_member_capability_session.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 
@@ -8,7 +9,8 @@ std::string organizationMemberCapabilityContextToken(int authEpoch,
   const auto& fp = snapshot.fingerprint;
   std::string token = std::to_string(authEpoch) + "|" + std::to_string(snapshot.epoch) + "|";
   if (fp) {
-    token += fp->identityId.value() + "|" + fp->organizationId.value() + "|" + fp->membershipRole + "|" +
+    token += fp->identityId.value() + "|" + fp->organizationId.value() + "|" +
+             std::string(membershipRoleWire(fp->membershipRole)) + "|" +
              (fp->accessScope ? fp->accessScope->cacheKey() : "");
   } else {
     token += "|||";

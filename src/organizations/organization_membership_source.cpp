@@ -10,6 +10,7 @@
 #include "src/core/json_type_name.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/organizations/texts/organizations_keyed_texts.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 
@@ -44,9 +45,9 @@ OrganizationMembership organizationMembershipFromRow(const kit::Json& row) {
                       jsonTypeName(roleValue));
   const std::string role(kit::text::trim(roleValue->asString()));
   if (role.empty()) failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipRoleBlank"));
-  if (role != "owner" && role != "member" && role != "customer") {
+  const std::optional<MembershipRole> typedRole = membershipRoleFromWire(role);
+  if (!typedRole)
     failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipRoleUnsupported") + role);
-  }
   const kit::Json* active = membershipMember(row, "is_active");
   if (!active || !active->isBool())
     failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipActiveNotBool") +
@@ -60,10 +61,11 @@ OrganizationMembership organizationMembershipFromRow(const kit::Json& row) {
     customerId = CustomerId::from(customer->asString());
     if (!customerId) failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipCustomerBlank"));
   }
-  if (role == "customer" && !customerId) failMembershipRow("customer_id jest wymagany dla roli customer");
-  if (role != "customer" && customerId)
+  const bool customerRole = *typedRole == MembershipRole::customer;
+  if (customerRole && !customerId) failMembershipRow("customer_id jest wymagany dla roli customer");
+  if (!customerRole && customerId)
     failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipCustomerOnlyForCustomer") + role);
-  OrganizationMembership membership{std::move(*organizationId), role, active->asBool(), std::nullopt};
+  OrganizationMembership membership{std::move(*organizationId), *typedRole, active->asBool(), std::nullopt};
   if (customerId) membership.accessScope = OrganizationAccessScope(*customerId);
   return membership;
 }

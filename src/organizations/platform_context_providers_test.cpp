@@ -64,7 +64,7 @@ TEST(OrganizationMembershipRow, IsReadStrictly) {
     try {
       OrganizationMembership m = organizationMembershipFromRow(c.row);
       if (std::string(c.name) == "member with blanks") {
-        EXPECT_EQ(m.role, "member");
+        EXPECT_EQ(m.role, MembershipRole::member);
       }
       if (std::string(c.name) == "customer scope trimmed") {
         EXPECT_EQ(m.accessScope, OrganizationAccessScope(CustomerId::require("c1")));

@@ -4,6 +4,7 @@
 #include "kit/state/provider_container.h"
 #include "kit/state/ref.h"
 #include "src/identity/session_state_providers.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 
@@ -11,8 +12,9 @@ const OrganizationId* ScopeRecord::organization() const {
   return snapshot.fingerprint ? &snapshot.fingerprint->organizationId : nullptr;
 }
 
-std::string ScopeRecord::role() const {
-  return snapshot.fingerprint ? snapshot.fingerprint->membershipRole : std::string();
+std::optional<MembershipRole> ScopeRecord::role() const {
+  if (!snapshot.fingerprint) return std::nullopt;
+  return snapshot.fingerprint->membershipRole;
 }
 
 bool scopeRecordHolds(const ScopeRecord& scope, const OrganizationId& organization) {
@@ -34,7 +36,8 @@ std::string scopeRecordKey(const ScopeRecord& scope) {
 std::size_t ScopeRecordHash::operator()(const ScopeRecord& scope) const {
   const OrganizationId* organization = scope.organization();
   return kit::hashValues(scope.epoch, scope.snapshot.epoch,
-                         organization ? organization->value() : std::string(), scope.role());
+                         organization ? organization->value() : std::string(),
+                         scope.role() ? static_cast<int>(*scope.role()) : -1);
 }
 
 ScopeRecord watchScopeRecord(const kit::Ref& ref) {

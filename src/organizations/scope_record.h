@@ -15,6 +15,7 @@
 
 #include "src/core/ids.h"
 #include "src/organizations/active_organization_context_snapshot.h"
+#include "src/platform/membership_role.h"
 
 namespace kit {
 class ProviderContainer;
@@ -30,8 +31,8 @@ struct ScopeRecord {
   friend bool operator==(const ScopeRecord&, const ScopeRecord&) = default;
   // The scope's organization; null without a fingerprint (points into the record).
   const OrganizationId* organization() const;
-  // The membership role; "" without a fingerprint.
-  std::string role() const;
+  // The membership role; none without a fingerprint.
+  std::optional<MembershipRole> role() const;
 };
 
 // Whether a row of this organization belongs to the record's organization; never for a record without one.

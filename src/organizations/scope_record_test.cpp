@@ -1,6 +1,7 @@
 // The scope record's organization and key: a key changes with each of its parts and names no organization
 // for a record without one.
 #include "src/organizations/scope_record.h"
+#include "src/platform/membership_role.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ ScopeRecord recordOf(int epoch, std::int64_t snapshotEpoch, std::optional<std::s
     scope.snapshot.fingerprint =
         ActiveOrganizationContextFingerprint{.identityId = ProfileId::require("profile-1"),
                                              .organizationId = OrganizationId::require(*organization),
-                                             .membershipRole = "admin",
+                                             .membershipRole = MembershipRole::member,
                                              .accessScope = std::nullopt};
   }
   return scope;

@@ -6,6 +6,7 @@
 
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris {
@@ -17,7 +18,7 @@ void requireScopeRecordCurrent(const kit::Ref& ref, const ScopeRecord& scope) {
 kit::Future<bool> awaitScopedModuleRead(kit::Ref ref, ScopeRecord scope, ModuleKey module,
                                         std::vector<std::string> capabilities) {
   requireScopeRecordCurrent(ref, scope);
-  const std::string role = scope.role();
+  const std::optional<MembershipRole> role = scope.role();
   if (!scope.snapshot.fingerprint || !isOrganizationWorkspaceActor(role)) co_return false;
   kit::Future<ModuleAccessDecision> access = ref.watch(currentModuleAccessProvider(module).future());
   kit::Future<CapabilityRights> rights = watchCurrentPersonRightsIn(ref, *scope.snapshot.fingerprint);

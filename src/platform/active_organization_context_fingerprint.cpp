@@ -1,7 +1,6 @@
 // The fingerprint of an organization context with a consistent active membership.
 #include "src/platform/active_organization_context_fingerprint.h"
 
-#include "kit/text/trim.h"
 #include "src/platform/platform_context.h"
 
 namespace talvaris {
@@ -14,9 +13,6 @@ std::optional<ActiveOrganizationContextFingerprint> ActiveOrganizationContextFin
   const OrganizationMembership* membership = context->activeMembership();
   if (!membership || !membership->isActive || *organizationId != membership->serviceCompanyId)
     return std::nullopt;
-  if (membership->role.empty() || kit::text::trim(membership->role).size() != membership->role.size()) {
-    return std::nullopt;
-  }
   return ActiveOrganizationContextFingerprint{context->identity().id, *organizationId, membership->role,
                                               membership->accessScope};
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "src/core/ids.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/organization_access_scope.h"
 
 namespace talvaris {
@@ -17,13 +18,13 @@ class PlatformContext;
 
 struct ActiveOrganizationContextFingerprint {
   // The fingerprint of a context with a consistent active membership (the ids checked here, where the
-  // context's text becomes typed ids; a role without surrounding blanks), else none.
+  // context's text becomes typed ids), else none.
   static std::optional<ActiveOrganizationContextFingerprint> tryFrom(const PlatformContext* context);
   bool matches(const PlatformContext* context) const;
 
   ProfileId identityId;
   OrganizationId organizationId;
-  std::string membershipRole;
+  MembershipRole membershipRole = MembershipRole::member;
   std::optional<OrganizationAccessScope> accessScope;
 
   friend bool operator==(const ActiveOrganizationContextFingerprint&,

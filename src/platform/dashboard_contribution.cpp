@@ -4,6 +4,7 @@
 #include "kit/core/errors.h"
 #include "kit/text/trim.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 
@@ -11,8 +12,7 @@ DashboardContribution::DashboardContribution(Fields fields)
     : fields_(std::move(fields)), definition_(fields_.metricId) {
   bool valid = !kit::text::trim(fields_.capabilityKey).empty() &&
                !kit::text::trim(fields_.titleKey).empty() && !fields_.allowedRoleKeys.empty();
-  for (const std::string& role : fields_.allowedRoleKeys)
-    valid = valid && (role == "owner" || role == "member");
+  for (const MembershipRole role : fields_.allowedRoleKeys) valid = valid && isOrganizationStaffRole(role);
   if (!valid) throw KernelArgumentError("", fields_.metricId, "Invalid dashboard contribution");
   std::vector<ModuleKey> refresh{fields_.moduleKey};
   refresh.insert(refresh.end(), fields_.refreshOnModuleKeys.begin(), fields_.refreshOnModuleKeys.end());

@@ -8,6 +8,7 @@
 
 #include "kit/async/future.h"
 #include "src/platform/dashboard_metric.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_keys.h"
 #include "src/platform/talvaris_module.h"
 
@@ -28,7 +29,7 @@ class DashboardContribution {
     std::string capabilityKey;
     std::string titleKey;
     std::string unitKey = "dashboardRecords";
-    std::set<std::string> allowedRoleKeys{"owner", "member"};
+    std::set<MembershipRole> allowedRoleKeys{MembershipRole::owner, MembershipRole::member};
     int sortOrder = 0;
     DashboardMetricIcon icon = DashboardMetricIcon::activity;
     std::optional<std::string> targetKey{};
@@ -48,7 +49,7 @@ class DashboardContribution {
   const std::string& capabilityKey() const { return fields_.capabilityKey; }
   const std::string& titleKey() const { return fields_.titleKey; }
   const std::string& unitKey() const { return fields_.unitKey; }
-  const std::set<std::string>& allowedRoleKeys() const { return fields_.allowedRoleKeys; }
+  const std::set<MembershipRole>& allowedRoleKeys() const { return fields_.allowedRoleKeys; }
   int sortOrder() const { return fields_.sortOrder; }
   DashboardMetricIcon icon() const { return fields_.icon; }
   const std::optional<std::string>& targetKey() const { return fields_.targetKey; }

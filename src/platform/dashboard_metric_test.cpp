@@ -7,6 +7,7 @@
 
 #include "kit/core/errors.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 namespace {
@@ -194,7 +195,7 @@ TEST(DashboardMetricPeriod, NeedsAnOrderedRangeAndAZoneName) {
 }
 
 TEST(DashboardContribution, AllowsOwnersAndMembersOnly) {
-  auto make = [](std::set<std::string> roles) {
+  auto make = [](std::set<MembershipRole> roles) {
     DashboardContribution({.metricId = "devices.active_count",
                            .moduleKey = ModuleKey("devices"),
                            .capabilityKey = "devices.view",
@@ -202,9 +203,12 @@ TEST(DashboardContribution, AllowsOwnersAndMembersOnly) {
                            .allowedRoleKeys = std::move(roles),
                            .refreshOnModuleKeys = {ModuleKey("customers")}});
   };
-  EXPECT_EQ(errorOf([&] { make({"owner", "customer"}); }), "Invalid dashboard contribution");
+  EXPECT_EQ(errorOf([&] {
+              make({MembershipRole::owner, MembershipRole::customer});
+            }),
+            "Invalid dashboard contribution");
   EXPECT_EQ(errorOf([&] { make({}); }), "Invalid dashboard contribution");
-  EXPECT_EQ(errorOf([&] { make({"member"}); }), "");
+  EXPECT_EQ(errorOf([&] { make({MembershipRole::member}); }), "");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The in-flight operation coordinator.
 #include "src/platform/in_flight_operation_coordinator.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 
@@ -8,7 +9,7 @@ std::string InFlightOperationKey::asMapKey() const {
   key += '|';
   key += fingerprint.organizationId.value();
   key += '|';
-  key += fingerprint.membershipRole;
+  key += membershipRoleWire(fingerprint.membershipRole);
   key += '|';
   if (fingerprint.accessScope) key += fingerprint.accessScope->cacheKey();
   key += '|';

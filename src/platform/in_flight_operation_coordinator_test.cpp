@@ -5,13 +5,15 @@
 
 #include "kit/async/manual_event_loop.h"
 #include "kit/state/provider_container.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 namespace {
 
 InFlightOperationKey keyFor(std::optional<OrganizationAccessScope> scope = std::nullopt,
                             std::optional<std::string> target = std::string("device-1")) {
-  return {{*ProfileId::from("profile-1"), *OrganizationId::from("org-1"), "customer", std::move(scope)},
+  return {{*ProfileId::from("profile-1"), *OrganizationId::from("org-1"), MembershipRole::customer,
+           std::move(scope)},
           std::move(target),
           "maintenance.create"};
 }

@@ -7,6 +7,7 @@
 #include "kit/core/errors.h"
 #include "kit/json/testing/reply_checks.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 namespace {
@@ -159,7 +160,8 @@ PlatformContext contextWith(bool membershipActive, bool owner = false) {
   PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "a@example.com", {}};
   if (owner) identity.systemRoleKeys = {"platform_owner"};
   const OrganizationId organization = OrganizationId::require("org-1");
-  return PlatformContext(identity, {{organization, "member", membershipActive, std::nullopt}}, organization);
+  return PlatformContext(identity, {{organization, MembershipRole::member, membershipActive, std::nullopt}},
+                         organization);
 }
 
 TEST(ModuleAccessResolver, DeniesMissingOrDisabledDependencies) {

@@ -1,10 +1,11 @@
-// OrganizationMembership: one person's membership in one organization (role "owner", "member" or
-// "customer"; customers carry a customer-portal access scope).
+// OrganizationMembership: one person's membership in one organization (an owner, a member or a customer;
+// customers carry a customer-portal access scope).
 #pragma once
 #include <optional>
 #include <string>
 
 #include "src/core/ids.h"
+#include "src/platform/membership_role.h"
 
 #include "src/platform/organization_access_scope.h"
 
@@ -12,7 +13,7 @@ namespace talvaris {
 
 struct OrganizationMembership {
   OrganizationId serviceCompanyId;
-  std::string role;
+  MembershipRole role = MembershipRole::member;
   bool isActive = false;
   std::optional<OrganizationAccessScope> accessScope{};
 

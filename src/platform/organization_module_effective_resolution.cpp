@@ -1,5 +1,6 @@
 // The effective decision of every registered module for one organization.
 #include "src/platform/organization_module_effective_resolution.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 
@@ -8,7 +9,7 @@ bool grantsPlatformInternalFullAccess(const PlatformContext& context) {
   const OrganizationMembership* m = context.activeMembership();
   return m && m->isActive && context.activeOrganizationId() &&
          m->serviceCompanyId == *context.activeOrganizationId() &&
-         (m->role == "owner" || m->role == "member");
+         (m->role == MembershipRole::owner || m->role == MembershipRole::member);
 }
 
 const OrganizationModuleEffectiveDecision* OrganizationModuleEffectiveResolution::decisionFor(

@@ -7,6 +7,7 @@
 #include "src/core/kernel_argument_error.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 #include "src/platform/active_organization_selection.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/platform_system_role_source.h"
 #include "src/platform/resolved_platform_context_state.h"
 
@@ -24,7 +25,7 @@ ProfileId contextProfile(std::string_view id) {
 }
 
 OrganizationMembership contextMembership(std::string org, bool active, std::string role = "member") {
-  return {contextOrganization(org), std::move(role), active, std::nullopt};
+  return {contextOrganization(org), membershipRoleFromWire(role).value(), active, std::nullopt};
 }
 
 TEST(PlatformContext, RejectsDuplicatesAndUnknownActiveOrganization) {
@@ -120,8 +121,6 @@ TEST(ActiveOrganizationContextFingerprint, NeedsAConsistentActiveMembership) {
   };
   const std::vector<Case> cases = {
       {"consistent", kContextIdentity, {contextMembership("o1", true, "owner")}, "o1", true},
-      {"role with a leading blank", kContextIdentity, {contextMembership("o1", true, " owner")}, "o1", false},
-      {"empty role", kContextIdentity, {contextMembership("o1", true, "")}, "o1", false},
       {"no active organization", kContextIdentity, {contextMembership("o1", true)}, std::nullopt, false},
       {"inactive membership", kContextIdentity, {contextMembership("o1", false)}, "o1", false},
   };

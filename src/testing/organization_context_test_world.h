@@ -15,6 +15,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/state/provider_container.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_key_catalog.h"
 #include "src/platform/platform_composition_providers.h"
 #include "src/testing/test_world.h"
@@ -51,7 +52,8 @@ class OrganizationContextTestWorld : private SettableActiveContext, public TestW
                                  bool active = true, bool platformOwner = false) {
     PlatformIdentity identity{testProfile("p1"), "Ala", "Nowak", "ala@example.com", {}};
     if (platformOwner) identity.systemRoleKeys = {"platform_owner"};
-    return PlatformContext(identity, {{organization, role, active, std::nullopt}}, organization);
+    return PlatformContext(
+        identity, {{organization, membershipRoleFromWire(role).value(), active, std::nullopt}}, organization);
   }
   void setContext(std::optional<PlatformContext> context) {
     container.read(context_.notifier())->setState(std::move(context));

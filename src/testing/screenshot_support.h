@@ -36,6 +36,7 @@
 #include "kit/ui/ui_root.h"
 #include "src/app/app_theme.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/testing/test_ids.h"
 
 #ifndef TALVARIS_SCREENSHOT_DIR
@@ -53,7 +54,7 @@ inline std::string screenshotPath(const std::string& name) {
 // Anna Kowalczyk, owner of `organization`, acting in it.
 inline PlatformContext screenshotContext(const OrganizationId& organization = testOrganization("org-1")) {
   PlatformIdentity identity{testProfile("p1"), "Anna", "Kowalczyk", "anna@serwis-termo.pl", {}};
-  return PlatformContext(identity, {{organization, "owner", true, std::nullopt}}, organization);
+  return PlatformContext(identity, {{organization, MembershipRole::owner, true, std::nullopt}}, organization);
 }
 
 class ScreenshotTest : public ::testing::Test {

@@ -16,6 +16,7 @@
 #include "src/organizations/active_organization_directory_request_clock.h"
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/workspace/personal_credit_balance.h"
 #include "src/workspace/workspace_test_world.h"
 
@@ -28,7 +29,7 @@ PlatformContext ownerContext(bool platformOwner = false) {
   PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
   if (platformOwner) identity.systemRoleKeys = {"platform_owner"};
   const OrganizationId o1 = OrganizationId::require("o1");
-  return PlatformContext(identity, {{o1, "owner", true, std::nullopt}}, o1);
+  return PlatformContext(identity, {{o1, MembershipRole::owner, true, std::nullopt}}, o1);
 }
 
 std::vector<kit::Override> homeOverrides(AuthenticatedAppSurface surface, int* invalidations = nullptr,

@@ -2,6 +2,7 @@
 #include "src/workspace/module_access_denial.h"
 
 #include "src/navigation/talvaris_navigation.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 
@@ -74,7 +75,7 @@ bool isModuleAccessContextOrMembershipDenial(const ModuleAccessDecision& decisio
 bool shouldPresentOrganizationWorkspaceRoleDenial(const std::optional<ModuleAccessDecision>& decision,
                                                   const std::set<std::string>& grantedCapabilityKeys,
                                                   const ModuleKey& moduleKey,
-                                                  const std::optional<std::string>& membershipRole) {
+                                                  std::optional<MembershipRole> membershipRole) {
   if (!decision || isModuleAccessContextOrMembershipDenial(*decision)) return false;
   return !canUseOrganizationWorkspaceModuleScreen(moduleKey, membershipRole, grantedCapabilityKeys);
 }

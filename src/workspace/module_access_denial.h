@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+#include "src/platform/membership_role.h"
+
 #include "src/platform/module_access_decision.h"
 #include "src/workspace/texts/workspace_shell_strings.h"
 
@@ -34,7 +36,7 @@ bool isModuleAccessContextOrMembershipDenial(const ModuleAccessDecision& decisio
 bool shouldPresentOrganizationWorkspaceRoleDenial(const std::optional<ModuleAccessDecision>& decision,
                                                   const std::set<std::string>& grantedCapabilityKeys,
                                                   const ModuleKey& moduleKey,
-                                                  const std::optional<std::string>& membershipRole);
+                                                  std::optional<MembershipRole> membershipRole);
 
 // The reason text of a guidance: the role text, then the contact-owner text, then the cause's own.
 WorkspaceDenialText denialTextOf(const TalvarisModuleDenialGuidance& guidance);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "src/l10n/app_localizations.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 namespace {
@@ -110,17 +111,20 @@ TEST(TalvarisModuleAccessDenial, ANotEnabledModuleFollowsItsAvailabilityAndThePe
 TEST(ShouldPresentOrganizationWorkspaceRoleDenial, OnlyForScreenRightsNotForContextReasons) {
   const ModuleKey devices("devices");
   const auto noOrganization = ModuleAccessDecision::denied(ModuleAccessDenialReason::noActiveOrganization);
-  EXPECT_FALSE(shouldPresentOrganizationWorkspaceRoleDenial(noOrganization, {}, devices, "member"));
-  EXPECT_FALSE(shouldPresentOrganizationWorkspaceRoleDenial(noOrganization, {}, devices, std::nullopt));
-  EXPECT_FALSE(shouldPresentOrganizationWorkspaceRoleDenial(std::nullopt, {}, devices, "member"));
-  EXPECT_TRUE(
-      shouldPresentOrganizationWorkspaceRoleDenial(ModuleAccessDecision::allowed(), {}, devices, "member"));
-  EXPECT_FALSE(shouldPresentOrganizationWorkspaceRoleDenial(ModuleAccessDecision::allowed(), {"devices.view"},
-                                                            devices, "member"));
   EXPECT_FALSE(
-      shouldPresentOrganizationWorkspaceRoleDenial(ModuleAccessDecision::allowed(), {}, devices, "owner"));
+      shouldPresentOrganizationWorkspaceRoleDenial(noOrganization, {}, devices, MembershipRole::member));
+  EXPECT_FALSE(shouldPresentOrganizationWorkspaceRoleDenial(noOrganization, {}, devices, std::nullopt));
+  EXPECT_FALSE(
+      shouldPresentOrganizationWorkspaceRoleDenial(std::nullopt, {}, devices, MembershipRole::member));
+  EXPECT_TRUE(shouldPresentOrganizationWorkspaceRoleDenial(ModuleAccessDecision::allowed(), {}, devices,
+                                                           MembershipRole::member));
+  EXPECT_FALSE(shouldPresentOrganizationWorkspaceRoleDenial(ModuleAccessDecision::allowed(), {"devices.view"},
+                                                            devices, MembershipRole::member));
+  EXPECT_FALSE(shouldPresentOrganizationWorkspaceRoleDenial(ModuleAccessDecision::allowed(), {}, devices,
+                                                            MembershipRole::owner));
   EXPECT_TRUE(shouldPresentOrganizationWorkspaceRoleDenial(
-      ModuleAccessDecision::denied(ModuleAccessDenialReason::moduleNotEnabled), {}, devices, "customer"));
+      ModuleAccessDecision::denied(ModuleAccessDenialReason::moduleNotEnabled), {}, devices,
+      MembershipRole::customer));
 }
 
 TEST(WorkspaceShellStrings, ReasonTextsFollowTheGuidanceInEachLanguage) {

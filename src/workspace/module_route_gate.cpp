@@ -21,6 +21,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_session_provider.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/texts/module_display_names.h"
 #include "src/workspace/app_router.h"
 #include "src/workspace/module_access_denial.h"
@@ -52,7 +53,7 @@ WidgetPtr gateError(BuildContext& context, WidgetRef& ref) {
           FlexOptions{.mainAxisSize = MainAxisSize::min}));
 }
 
-std::optional<std::string> activeRole(const std::optional<PlatformContext>& context) {
+std::optional<MembershipRole> activeRole(const std::optional<PlatformContext>& context) {
   if (!context) return std::nullopt;
   const OrganizationMembership* membership = context->activeMembership();
   if (!membership) return std::nullopt;
@@ -95,8 +96,8 @@ WidgetPtr TalvarisModuleRouteGateState::build(BuildContext& context) {
   std::optional<ModuleAccessDecision> decision = *access.valueOrNull();
 
   const std::optional<PlatformContext> platformContext = ref.watch(activeOrganizationPlatformContextProvider);
-  const std::optional<std::string> role = activeRole(platformContext);
-  const bool member = role == "member";
+  const std::optional<MembershipRole> role = activeRole(platformContext);
+  const bool member = role == MembershipRole::member;
   kit::AsyncValue<std::set<std::string>> keys = kit::AsyncValue<std::set<std::string>>::data({});
   if (member) keys = ref.watch(currentOrganizationMemberCapabilityKeysProvider);
   std::shared_ptr<OrganizationMemberCapabilitySession> session =
@@ -127,7 +128,7 @@ std::unique_ptr<StateBase> TalvarisModuleRouteGate::createState() const {
 WidgetPtr ModuleAccessDeniedPane::build(BuildContext& context, WidgetRef& ref) const {
   const WorkspaceShellStrings strings = WorkspaceShellStrings::of(context);
   const std::optional<PlatformContext> platformContext = ref.watch(activeOrganizationPlatformContextProvider);
-  const bool isOwner = activeRole(platformContext) == "owner";
+  const bool isOwner = activeRole(platformContext) == MembershipRole::owner;
   const bool isPlatformOwner = platformContext && platformContext->isPlatformOwner();
   const auto& resolution = ref.watch(currentOrganizationModuleResolutionProvider);
   const OrganizationModuleEffectiveDecision* effective = nullptr;

@@ -11,6 +11,7 @@
 #include "kit/ui/text.h"
 #include "src/identity/session_state_providers.h"
 #include "src/organizations/active_organization_context_snapshot.h"
+#include "src/platform/membership_role.h"
 #include "src/shared/controls/app_button.h"
 #include "src/workspace/texts/workspace_keyed_texts.h"
 
@@ -25,11 +26,10 @@ const kit::Provider<std::vector<ExtensionSectionBuilder>> organizationExtensionS
 WidgetPtr OrganizationExtensionsPage::build(BuildContext& context, WidgetRef& ref) const {
   const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
   const int authEpoch = ref.watch(sessionAuthEpochProvider);
-  const std::string role = snapshot.fingerprint
-                               ? std::string(kit::text::trim(snapshot.fingerprint->membershipRole))
-                               : std::string();
+  const std::optional<MembershipRole> role =
+      snapshot.fingerprint ? std::optional(snapshot.fingerprint->membershipRole) : std::nullopt;
   const WorkspaceTexts strings = WorkspaceTexts::of(context);
-  const bool actor = role == "owner" || role == "member";
+  const bool actor = role == MembershipRole::owner || role == MembershipRole::member;
   WidgetList children;
   if (actor) {
     children.push_back(keyed<Text>(Key("organization-extensions-intro"),
@@ -58,7 +58,7 @@ WidgetPtr OrganizationExtensionsPage::build(BuildContext& context, WidgetRef& re
                           .leading = make<SizedBox>(
                               100, -1,
                               make<shared::controls::AppBackButton>(shared::controls::AppBackButtonOptions{
-                                  .fallbackLocation = role == "owner" ? "/settings" : "/"}))}),
+                                  .fallbackLocation = role == MembershipRole::owner ? "/settings" : "/"}))}),
                       .body = std::move(list)});
 }
 

@@ -18,6 +18,7 @@
 #include "src/core/app_lifecycle_provider.h"
 #include "src/identity/session_providers.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/workspace/personal_credit_balance.h"
 
 namespace talvaris {
@@ -46,7 +47,7 @@ struct BadgeWorld {
   std::vector<kit::Override> overrides(const std::string& role, bool unlimited) {
     PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
     const OrganizationId o1 = OrganizationId::require("o1");
-    PlatformContext context(identity, {{o1, role, true, std::nullopt}}, o1);
+    PlatformContext context(identity, {{o1, membershipRoleFromWire(role).value(), true, std::nullopt}}, o1);
     kit::Json wallet = kit::Json{
         {"assets", kit::Json::array({kit::Json{{"assetKey", "credits"}, {"available", 1250.5}}})},
         {"commercialAccess",

@@ -6,6 +6,7 @@
 #include "kit/json/readers.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
 #include "src/tools/platform/personal_backend/personal_tools_adapter.h"
 
@@ -48,7 +49,8 @@ bool showPersonalCreditBalance(const ResolvedPlatformContextState& state,
   if (!workspace) return false;
   const OrganizationMembership* membership = resolved->context.activeMembership();
   if (!membership || !membership->isActive) return false;
-  return membership->role == "owner" && membership->serviceCompanyId == workspace->organizationId;
+  return membership->role == MembershipRole::owner &&
+         membership->serviceCompanyId == workspace->organizationId;
 }
 
 PersonalCreditBalanceController::PersonalCreditBalanceController(PersonalWalletLoader loader,

@@ -17,6 +17,7 @@
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/backend_client_provider.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/tools/platform/catalogue/talvaris_tool_session.h"
 #include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
 #include "src/tools/platform/personal_backend/personal_tools_adapter.h"
@@ -88,7 +89,7 @@ TEST(ShowPersonalCreditBalance, OnThePersonalAccountAndToTheOwnerInTheOwnersWork
   PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
   auto resolved = [&](const std::string& role, bool active) {
     const OrganizationId o1 = OrganizationId::require("o1");
-    PlatformContext context(identity, {{o1, role, active, std::nullopt}}, o1);
+    PlatformContext context(identity, {{o1, membershipRoleFromWire(role).value(), active, std::nullopt}}, o1);
     return ResolvedPlatformContextState(
         PlatformContextResolved{context, organizationAvailabilityFor(context)});
   };
@@ -211,7 +212,7 @@ TEST(PersonalCreditBalanceController, ReloadsOnTheRevisionTheOrganizationContext
       {"another organization context",
        [&] {
          world.container->read(context.notifier())
-             ->setState(PlatformContext(identity, {{o1, "owner", true, std::nullopt}}, o1));
+             ->setState(PlatformContext(identity, {{o1, MembershipRole::owner, true, std::nullopt}}, o1));
        }},
       {"another surface",
        [&] {

@@ -1,5 +1,6 @@
 // The platform operator's home: who passes its gate and the tab it opens on for the recorded landing.
 #include "src/workspace/platform_owner_home_page.h"
+#include "src/platform/membership_role.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ PlatformContext contextOf(const std::string& profile, bool platformOwner) {
   PlatformIdentity identity{ProfileId::require(profile), "Ala", "Nowak", "ala@example.com", {}};
   if (platformOwner) identity.systemRoleKeys = {"platform_owner"};
   const OrganizationId o1 = OrganizationId::require("o1");
-  return PlatformContext(identity, {{o1, "owner", true, std::nullopt}}, o1);
+  return PlatformContext(identity, {{o1, MembershipRole::owner, true, std::nullopt}}, o1);
 }
 
 ResolvedPlatformContextState resolved(bool platformOwner, const std::string& profile = "p1") {

@@ -36,6 +36,7 @@
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/organization_member_capability_session_provider.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/app_logo.h"
 #include "src/workspace/app_router.h"
@@ -232,7 +233,7 @@ class SidebarMenuState final : public ConsumerState<SidebarMenu> {
     const std::optional<PlatformContext> platformContext = r.watch(activeOrganizationPlatformContextProvider);
     const OrganizationMembership* membership =
         platformContext ? platformContext->activeMembership() : nullptr;
-    const bool owner = membership && membership->isActive && membership->role == "owner";
+    const bool owner = membership && membership->isActive && membership->role == MembershipRole::owner;
 
     WidgetList items{
         make<Padding>(EdgeInsets::all(16), make<shared::controls::AppLogo>(shared::controls::AppLogoOptions{

@@ -17,6 +17,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/organizations/watched_member_capability_keys.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/app_button.h"
 #include "src/workspace/module_route_gate.h"
@@ -63,7 +64,7 @@ std::optional<ActiveOrganizationContextFingerprint> workspaceDetailFingerprint(W
   if (!fingerprint) return std::nullopt;
   // The keys confirmed for this context stay while they are read again.
   std::set<std::string> keys;
-  if (fingerprint->membershipRole == "member") keys = watchResolvedMemberCapabilityKeys(ref);
+  if (fingerprint->membershipRole == MembershipRole::member) keys = watchResolvedMemberCapabilityKeys(ref);
   if (!canUseOrganizationWorkspaceModuleScreen(moduleKey, fingerprint->membershipRole, keys))
     return std::nullopt;
   return fingerprint;
@@ -88,7 +89,7 @@ WidgetPtr WorkspaceRoutePage::build(BuildContext& context, WidgetRef& ref) const
 
 WidgetPtr OrganizationSetupPage::build(BuildContext& context, WidgetRef& ref) const {
   const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
-  const bool owner = snapshot.fingerprint && snapshot.fingerprint->membershipRole == "owner";
+  const bool owner = snapshot.fingerprint && snapshot.fingerprint->membershipRole == MembershipRole::owner;
   WidgetPtr body;
   if (!owner) {
     body = keyed<Center>(

@@ -15,6 +15,7 @@
 #include "kit/ui/testing/widget_tester.h"
 #include "src/app/app_theme.h"
 #include "src/organizations/talvaris_module_access.h"
+#include "src/platform/membership_role.h"
 #include "src/shared/controls/shared_navigation.h"
 #include "src/testing/organization_context_test_world.h"
 #include "src/workspace/app_router.h"
@@ -42,7 +43,7 @@ class WorkspaceTestWorld : public OrganizationContextTestWorld {
   }
   // The person acts in `organization` with `role`.
   void act(const OrganizationId& organization, const std::string& role, bool platformOwner = false) {
-    setContext(context(organization, role, true, platformOwner));
+    setContext(context(organization, membershipRoleFromWire(role).value(), true, platformOwner));
     settle();
   }
   void settle() {

@@ -31,6 +31,7 @@
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/current_organization_module_resolution.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/controls/shared_navigation.h"
@@ -92,7 +93,8 @@ WidgetPtr sampleDashboard() {
 std::vector<kit::Override> shellOverrides(const std::shared_ptr<kit::backend::Client>& client) {
   PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
   const OrganizationId organization = OrganizationId::require("o1");
-  PlatformContext context(identity, {{organization, "owner", true, std::nullopt}}, organization);
+  PlatformContext context(identity, {{organization, MembershipRole::owner, true, std::nullopt}},
+                          organization);
   ActingContextOption org{.kind = ActingContextKind::organization,
                           .organizationId = OrganizationId::require("o1"),
                           .label = "Serwis Północ"};

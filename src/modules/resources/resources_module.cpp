@@ -22,6 +22,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/scope_record.h"
 #include "src/organizations/scoped_module_load.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 #include "src/platform/module_key_catalog.h"
 #include "src/platform/talvaris_extension.h"
@@ -36,7 +37,7 @@ using kit::ui::make;
 bool deviceSideVisible(kit::ui::WidgetRef& ref, const ResourceScope& scope) {
   const auto& decision = ref.watch(currentModuleAccessProvider(module_keys::devices()));
   if (!decision.hasValue() || decision.isLoading() || !decision.requireValue().isAllowed()) return false;
-  if (!scope.snapshot.fingerprint || scope.role().empty()) return false;
+  if (!scope.snapshot.fingerprint || !scope.role()) return false;
   return watchCurrentPersonRightsNow(ref, *scope.snapshot.fingerprint, KeysRead::latest)
       .canPerform(devices::kViewCapability);
 }

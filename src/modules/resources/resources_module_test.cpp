@@ -24,7 +24,7 @@ TEST(ResourcesEntry, ALinkedWorkerOpensThroughTheWorkforceOpener) {
   inOrganization.snapshot.fingerprint =
       ActiveOrganizationContextFingerprint{.identityId = ProfileId::require("u-1"),
                                            .organizationId = OrganizationId::require(org),
-                                           .membershipRole = "member"};
+                                           .membershipRole = MembershipRole::member};
   const ResourceScope noOrganization{.epoch = 3};
   const auto reference = [](const char* ns, const char* target) {
     return ResourceReference::fromJson(

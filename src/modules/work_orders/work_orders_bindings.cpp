@@ -20,6 +20,7 @@
 #include "src/modules/work_orders/ui/work_order_hosted_sections.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris::work_orders {
@@ -83,7 +84,7 @@ kit::Future<void> refreshStockProjections(kit::Ref ref, ScopeRecord scope) {
   };
   guard();
   const bool owner =
-      scope.snapshot.fingerprint && kit::text::trim(scope.snapshot.fingerprint->membershipRole) == "owner";
+      scope.snapshot.fingerprint && scope.snapshot.fingerprint->membershipRole == MembershipRole::owner;
   if (owner) {
     co_await ref.read(inventory::stockMovementControllerProvider.notifier())
         ->refreshForSnapshot(scope.snapshot);

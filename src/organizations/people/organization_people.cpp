@@ -9,6 +9,7 @@
 #include "src/identity/session_providers.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 namespace {
@@ -176,7 +177,7 @@ bool OrganizationPeopleCoordinator::sameOwnerContext(const ActiveOrganizationCon
   if (!user || user->id != profileId) return false;
   if (!snapshot.fingerprint) return false;
   return snapshot.fingerprint->organizationId == organizationId &&
-         snapshot.fingerprint->membershipRole == "owner";
+         snapshot.fingerprint->membershipRole == MembershipRole::owner;
 }
 
 kit::Future<OrganizationPeopleListResult> OrganizationPeopleCoordinator::list(OrganizationId organizationId,

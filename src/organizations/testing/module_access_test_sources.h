@@ -23,6 +23,7 @@
 #include "kit/state/provider.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris::testing {
@@ -33,8 +34,10 @@ inline PlatformContext actingContext(const std::string& role, const std::string&
   PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
   const OrganizationId organization = OrganizationId::require(org);
   std::optional<OrganizationAccessScope> scope;
-  if (role == "customer" && customer) scope = OrganizationAccessScope(CustomerId::require(*customer));
-  return PlatformContext(identity, {{organization, role, true, scope}}, organization);
+  const MembershipRole typed = membershipRoleFromWire(role).value();
+  if (typed == MembershipRole::customer && customer)
+    scope = OrganizationAccessScope(CustomerId::require(*customer));
+  return PlatformContext(identity, {{organization, typed, true, scope}}, organization);
 }
 
 // How a source answers while the test watches it.

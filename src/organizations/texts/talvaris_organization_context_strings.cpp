@@ -28,12 +28,16 @@ constexpr const TextTableEntry& organizationContextRow(OrganizationContextText r
 }  // namespace
 
 std::string_view TalvarisOrganizationContextStrings::roleLabel(std::optional<std::string_view> role) const {
+  return roleLabel(role ? membershipRoleFromWire(*role) : std::nullopt);
+}
+
+std::string_view TalvarisOrganizationContextStrings::roleLabel(std::optional<MembershipRole> role) const {
   OrganizationContextText row = OrganizationContextText::roleOther;
-  if (role == "owner") {
+  if (role == MembershipRole::owner) {
     row = OrganizationContextText::roleOwner;
-  } else if (role == "member") {
+  } else if (role == MembershipRole::member) {
     row = OrganizationContextText::roleMember;
-  } else if (role == "customer") {
+  } else if (role == MembershipRole::customer) {
     row = OrganizationContextText::roleCustomer;
   }
   return pick(organizationContextRow(row));

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "src/l10n/area_strings.h"
+#include "src/platform/membership_role.h"
 
 namespace kit::ui {
 class BuildContext;
@@ -25,6 +26,7 @@ class TalvarisOrganizationContextStrings : public AreaStrings {
 
   // Compared exactly: owner, member, customer; anything else is the generic role label.
   std::string_view roleLabel(std::optional<std::string_view> role) const;
+  std::string_view roleLabel(std::optional<MembershipRole> role) const;
   // Compared after trimming: customer, employee, collaborator, subcontractor.
   std::string_view relationshipLabel(std::optional<std::string_view> relationship) const;
 };

@@ -4,11 +4,12 @@
 #include "kit/crypto/base64.h"
 #include "src/modules/calendar/logic/calendar_scope.h"
 #include "src/organizations/scoped_module_load.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris::calendar {
 
 bool manualProviderOwnerRule(const ScopeRecord& scope) {
-  return scope.snapshot.fingerprint && scope.snapshot.fingerprint->membershipRole == "owner";
+  return scope.snapshot.fingerprint && scope.snapshot.fingerprint->membershipRole == MembershipRole::owner;
 }
 
 std::size_t ManualProviderCardArgumentsHash::operator()(const ManualProviderCardArguments& arguments) const {

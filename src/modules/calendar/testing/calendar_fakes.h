@@ -24,6 +24,7 @@
 #include "src/modules/calendar/logic/calendar_contributions.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris::calendar::testing {
@@ -34,7 +35,8 @@ inline constexpr const char* kOtherCalendarOrg = "0c9e4b6a-1f2d-4a3b-8c5d-6e7f8a
 inline PlatformContext calendarContext(const std::string& role, const std::string& org = kCalendarOrg) {
   PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
   const OrganizationId organization = OrganizationId::require(org);
-  return PlatformContext(identity, {{organization, role, true, std::nullopt}}, organization);
+  return PlatformContext(identity, {{organization, membershipRoleFromWire(role).value(), true, std::nullopt}},
+                         organization);
 }
 
 // Answers each list call with the next scripted future (a ready value, a failure, or a completer's future

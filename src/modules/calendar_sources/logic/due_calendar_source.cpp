@@ -11,6 +11,7 @@
 #include "src/modules/service_requests/model/service_request_capabilities.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/scoped_module_load.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_key_catalog.h"
 
 namespace talvaris::calendar_sources {
@@ -20,7 +21,7 @@ kit::Future<bool> dueCalendarAllowed(CalendarReader reader, DueCalendarSourceCon
                                      ScopeRecord scope) {
   reader.requireCurrent(scope);
   if (!scope.snapshot.fingerprint) co_return false;
-  const std::optional<std::string> role = scope.snapshot.fingerprint->membershipRole;
+  const std::optional<MembershipRole> role = scope.snapshot.fingerprint->membershipRole;
   if (!isOrganizationWorkspaceActor(role)) co_return false;
   const CapabilityRights rights = co_await reader.rights(scope);
   reader.requireCurrent(scope);

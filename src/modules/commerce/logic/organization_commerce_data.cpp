@@ -9,6 +9,7 @@
 #include "src/modules/commerce/logic/catalog_display.h"
 #include "src/modules/commerce/logic/public_offer_providers.h"
 #include "src/organizations/active_organization_context_snapshot.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris::commerce {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 kit::Future<kit::Json> buildOrganizationCommerceData(kit::Ref ref) {
   const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
   ref.watch(sessionAuthEpochProvider);
-  if (!snapshot.fingerprint || snapshot.fingerprint->membershipRole != "owner") {
+  if (!snapshot.fingerprint || snapshot.fingerprint->membershipRole != MembershipRole::owner) {
     throw kit::StateError(std::string(kOwnerRequired));
   }
   const std::shared_ptr<OrganizationCommerceSource> source = ref.watch(organizationCommerceSourceProvider);

@@ -22,6 +22,7 @@
 #include "src/modules/commerce/data/order_service_source.h"
 #include "src/modules/commerce/data/organization_commerce_source.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/platform_context.h"
 
 namespace talvaris::commerce::fakes {
@@ -118,7 +119,8 @@ class FakeOrderServiceSource final : public OrderServiceSource {
 inline PlatformContext commerceContext(const std::string& role,
                                        const OrganizationId& organization = OrganizationId::require(kOrg)) {
   PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
-  return PlatformContext(identity, {{organization, role, true, std::nullopt}}, organization);
+  return PlatformContext(identity, {{organization, membershipRoleFromWire(role).value(), true, std::nullopt}},
+                         organization);
 }
 
 // The acting context, the commerce source and the URL launcher a commerce screen test controls.

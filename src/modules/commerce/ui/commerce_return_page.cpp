@@ -19,6 +19,7 @@
 #include "src/modules/personal_account/ui/personal_account_shell.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/active_organization_selector_options.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris::commerce {
 namespace {
@@ -103,8 +104,9 @@ class CommerceReturnPageState final : public kit::ui::ConsumerState<CommerceRetu
     const auto& options = ref().watch(currentActiveOrganizationSelectorOptionsProvider);
     if (options.isLoading() || options.hasError() || !options.hasValue()) return false;
     for (const ActiveOrganizationSelectorOption& option : *options.valueOrNull()) {
-      if (organizationId == option.organization.organizationId && option.membership.role == "owner" &&
-          option.membership.isActive && option.organization.isAvailable)
+      if (organizationId == option.organization.organizationId &&
+          option.membership.role == MembershipRole::owner && option.membership.isActive &&
+          option.organization.isAvailable)
         return true;
     }
     return false;

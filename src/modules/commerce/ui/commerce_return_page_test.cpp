@@ -17,6 +17,7 @@
 #include "src/modules/commerce/ui/order_service_actions.h"
 #include "src/modules/commerce/ui/public_offer_entry.h"
 #include "src/organizations/active_organization_selector_options.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris::commerce {
 namespace {
@@ -30,8 +31,9 @@ ActiveOrganizationSelectorOption option(const std::string& id, const std::string
       .organization = OrganizationPublicIdentity{.organizationId = OrganizationId::require(id),
                                                  .organizationName = "Firma " + id,
                                                  .isAvailable = available},
-      .membership = OrganizationMembership{
-          .serviceCompanyId = OrganizationId::require(id), .role = role, .isActive = active}};
+      .membership = OrganizationMembership{.serviceCompanyId = OrganizationId::require(id),
+                                           .role = membershipRoleFromWire(role).value(),
+                                           .isActive = active}};
 }
 
 enum class Options { ready, loading, failed };

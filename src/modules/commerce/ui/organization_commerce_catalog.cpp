@@ -33,6 +33,7 @@
 #include "src/modules/commerce/ui/catalog_renewal_section.h"
 #include "src/modules/commerce/ui/commerce_ui_parts.h"
 #include "src/organizations/active_organization_context_snapshot.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris::commerce {
 namespace {
@@ -278,7 +279,7 @@ class OrganizationCommerceCatalogState final : public kit::ui::ConsumerState<Org
     if (busy() || !mounted()) return;
     auto tracker = ref().read(activeOrganizationContextSnapshotProvider.notifier());
     const ActiveOrganizationContextSnapshot snapshot = tracker->capture();
-    if (!snapshot.fingerprint || snapshot.fingerprint->membershipRole != "owner") return;
+    if (!snapshot.fingerprint || snapshot.fingerprint->membershipRole != MembershipRole::owner) return;
     const int epoch = ref().read(sessionAuthEpochProvider);
     const kit::RequestClock<>::Ticket ticket = clock_.current();
     std::weak_ptr<kit::ui::StateBase> weak = retain();

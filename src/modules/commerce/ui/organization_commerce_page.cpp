@@ -42,6 +42,7 @@
 #include "src/modules/personal_commerce/texts/invoice_strings.h"
 #include "src/modules/personal_commerce/ui/order_request_dialogs.h"
 #include "src/organizations/active_organization_context_snapshot.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/texts/module_display_names.h"
 
 namespace talvaris::commerce {
@@ -229,7 +230,7 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
   using Current = std::function<bool()>;
 
   static bool isOwner(const ActiveOrganizationContextSnapshot& snapshot) {
-    return snapshot.fingerprint && snapshot.fingerprint->membershipRole == "owner";
+    return snapshot.fingerprint && snapshot.fingerprint->membershipRole == MembershipRole::owner;
   }
 
   static PublicOfferPair pairOf(const PublicOfferSelection& selection) {

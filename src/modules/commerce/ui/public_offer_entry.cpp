@@ -31,6 +31,7 @@
 #include "src/modules/commerce/ui/organization_commerce_page.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/active_organization_selector_options.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris::commerce {
 namespace {
@@ -50,7 +51,8 @@ struct Choice {
 };
 
 bool eligible(const ActiveOrganizationSelectorOption& option) {
-  return option.membership.role == "owner" && option.membership.isActive && option.organization.isAvailable;
+  return option.membership.role == MembershipRole::owner && option.membership.isActive &&
+         option.organization.isAvailable;
 }
 
 class PublicOfferEntryState final : public kit::ui::ConsumerState<PublicOfferEntry> {
@@ -76,7 +78,7 @@ class PublicOfferEntryState final : public kit::ui::ConsumerState<PublicOfferEnt
     if (available && choice_ && choice_->revision == coordinator->revision() && choice_->authEpoch == epoch &&
         choice_->userId == lastUserId_ && snapshot.fingerprint &&
         snapshot.fingerprint->organizationId == choice_->organizationId &&
-        snapshot.fingerprint->membershipRole == "owner") {
+        snapshot.fingerprint->membershipRole == MembershipRole::owner) {
       if (!choice_->contextEpoch) choice_->contextEpoch = snapshot.epoch;
       if (*choice_->contextEpoch == snapshot.epoch) {
         std::optional<std::string> title;

@@ -9,6 +9,7 @@
 #include "src/modules/customer_cases/model/customer_case_capabilities.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris::customer_cases {
@@ -16,10 +17,6 @@ namespace {
 
 [[noreturn]] void failWith(const char* code) {
   throw CustomerCaseFailure(code);
-}
-
-bool isCaseRole(const std::string& role) {
-  return role == "owner" || role == "member" || role == "customer";
 }
 
 bool loadWanted(const kit::Ref& ref, const ScopeRecord& scope) {
@@ -89,12 +86,12 @@ kit::Future<void> caseRequire(kit::Ref ref, ScopeRecord scope, std::function<boo
   (void)ref.watch(activeOrganizationContextSnapshotProvider);
   (void)ref.watch(sessionAuthEpochProvider);
   if (!alive() || !ref.mounted() || !scopeRecordIsCurrent(ref, scope)) failWith("stale");
-  const std::string role = scope.role();
-  if (!scope.snapshot.fingerprint || !isCaseRole(role)) failWith("denied");
+  const std::optional<MembershipRole> role = scope.role();
+  if (!scope.snapshot.fingerprint) failWith("denied");
   kit::Future<ModuleAccessDecision> access =
       ref.watch(currentModuleAccessProvider(customerCasesModuleKey()).future());
   std::optional<kit::Future<CapabilityRights>> rights;
-  if (role != "customer") rights = watchCurrentPersonRightsIn(ref, *scope.snapshot.fingerprint);
+  if (role != MembershipRole::customer) rights = watchCurrentPersonRightsIn(ref, *scope.snapshot.fingerprint);
   const ModuleAccessDecision decision = co_await access;
   if (!alive() || !ref.mounted() || !scopeRecordIsCurrent(ref, scope)) failWith("stale");
   if (!decision.isAllowed()) failWith("denied");
@@ -140,7 +137,7 @@ const kit::Provider<bool>::Family<ScopeRecord, ScopeRecordHash> customerCaseCanW
           !decision.requireValue().isAllowed())
         return false;
       if (!scope.snapshot.fingerprint) return false;
-      if (scope.role() == "customer") return true;
+      if (scope.role() == MembershipRole::customer) return true;
       return watchCurrentPersonRightsNow(ref, *scope.snapshot.fingerprint, KeysRead::settled)
           .canPerform(customer_cases::kManageCapability);
     })

@@ -45,7 +45,6 @@ TEST(CaseReadGuard, LetsCustomersAndPermittedStaffRead) {
       {"a member without it", "member", {"customers.view"}, true, "denied"},
       {"an owner without the module", "owner", {}, false, "denied"},
       {"a customer without the module", "customer", {}, false, "denied"},
-      {"another role", "viewer", {}, true, "denied"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -30,6 +30,7 @@
 #include "src/identity/session_state_providers.h"
 #include "src/modules/customer_cases/texts/customer_cases_strings.h"
 #include "src/modules/customer_cases/ui/customer_case_documents.h"
+#include "src/platform/membership_role.h"
 #include "src/shared/controls/section_parts.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 
@@ -435,7 +436,7 @@ class CustomerCasesSectionState final : public kit::ui::ConsumerState<CustomerCa
     const CaseListKey key{.afterId = cursor_, .customerId = widget().customerId, .scope = widget().scope};
     const kit::AsyncValue<CasePage<CustomerCase>>& page = ref().watch(customerCasesProvider(key));
     const bool canWrite = ref().watch(customerCaseCanWriteProvider(widget().scope));
-    const bool customerRole = widget().scope.role() == "customer";
+    const bool customerRole = widget().scope.role() == MembershipRole::customer;
     kit::ProviderContainer* container = &ref().container();
     WidgetList actions;
     if (customerRole || widget().customerId) {

@@ -10,6 +10,7 @@
 #include "kit/text/uuid_text.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/core/texts/core_texts.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/platform_context.h"
 
 namespace talvaris::customer_portal {
@@ -189,7 +190,7 @@ std::optional<ActiveOrganizationContextFingerprint> portalCustomerFingerprint(
     const PlatformContext* context) {
   std::optional<ActiveOrganizationContextFingerprint> fingerprint =
       ActiveOrganizationContextFingerprint::tryFrom(context);
-  if (!fingerprint || fingerprint->membershipRole != "customer") return std::nullopt;
+  if (!fingerprint || fingerprint->membershipRole != MembershipRole::customer) return std::nullopt;
   if (!portalCustomerIdOf(*fingerprint)) return std::nullopt;
   return fingerprint;
 }

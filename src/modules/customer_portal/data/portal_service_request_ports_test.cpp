@@ -12,6 +12,7 @@
 #include "kit/state/provider_container.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/platform_context.h"
 
 namespace talvaris::customer_portal {
@@ -360,8 +361,10 @@ TEST(PortalCustomerFingerprint, OnlyACustomerWithACustomerId) {
   auto context = [](const std::string& role, std::optional<std::string> customer) {
     PlatformIdentity identity{ProfileId::require("p1"), "A", "B", "a@b.c", {}};
     const OrganizationId org = OrganizationId::require(kPortalOrg);
-    return PlatformContext(
-        identity, {{org, role, true, CustomerPortalAccessScope::fromAuthorizedCustomerId(customer)}}, org);
+    return PlatformContext(identity,
+                           {{org, membershipRoleFromWire(role).value(), true,
+                             CustomerPortalAccessScope::fromAuthorizedCustomerId(customer)}},
+                           org);
   };
   EXPECT_FALSE(portalCustomerFingerprint(std::optional<PlatformContext>()));
   EXPECT_FALSE(portalCustomerFingerprint(context("member", std::nullopt)));

@@ -2,6 +2,7 @@
 #include "src/modules/customer_portal/logic/customer_portal_access.h"
 
 #include "kit/core/errors.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris::customer_portal {
 

@@ -10,6 +10,7 @@
 
 #include "kit/async/manual_event_loop.h"
 #include "kit/core/errors.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris::customer_portal {
 namespace {

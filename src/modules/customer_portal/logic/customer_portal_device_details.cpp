@@ -7,6 +7,7 @@
 #include "src/core/backend_client_provider.h"
 #include "src/modules/customer_portal/data/customer_portal_read_repository.h"
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_key_catalog.h"
 
 namespace talvaris::customer_portal {
@@ -47,7 +48,7 @@ CustomerPortalDeviceDetailsState CustomerPortalDeviceDetailsController::build() 
 }
 
 bool CustomerPortalDeviceDetailsController::canRead(const Snapshot& s) const {
-  if (!s.fingerprint || s.fingerprint->membershipRole != "customer") return false;
+  if (!s.fingerprint || s.fingerprint->membershipRole != MembershipRole::customer) return false;
   return CustomerPortalAccessScope::customerId(s.fingerprint->accessScope).has_value();
 }
 

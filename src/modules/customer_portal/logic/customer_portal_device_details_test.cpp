@@ -7,6 +7,7 @@
 
 #include "kit/backend/testing/fake_backend.h"
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
+#include "src/platform/membership_role.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::customer_portal {
@@ -83,8 +84,10 @@ struct DeviceDetailsWorld : DeviceDetailsKnobs {
   static PlatformContext as(const std::string& role, std::optional<std::string> customer) {
     PlatformIdentity identity{ProfileId::require("p1"), "Celina", "K", "c@example.com", {}};
     const OrganizationId org = OrganizationId::require("org-1");
-    return PlatformContext(
-        identity, {{org, role, true, CustomerPortalAccessScope::fromAuthorizedCustomerId(customer)}}, org);
+    return PlatformContext(identity,
+                           {{org, membershipRoleFromWire(role).value(), true,
+                             CustomerPortalAccessScope::fromAuthorizedCustomerId(customer)}},
+                           org);
   }
   const CustomerPortalDeviceDetailsState& open(const std::string& text) {
     const DeviceId deviceId = DeviceId::require(text);

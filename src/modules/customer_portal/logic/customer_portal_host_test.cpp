@@ -13,6 +13,7 @@
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/customer_portal/data/customer_portal_read_repository.h"
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
+#include "src/platform/membership_role.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::customer_portal {
@@ -111,8 +112,10 @@ struct PortalHostWorld : PortalHostKnobs {
                                        const std::string& role = "customer") {
     PlatformIdentity identity{ProfileId::require("p1"), "Celina", "Kowalczyk", "portal@example.com", {}};
     const OrganizationId org = OrganizationId::require(organization);
-    return PlatformContext(
-        identity, {{org, role, true, CustomerPortalAccessScope::fromAuthorizedCustomerId(customer)}}, org);
+    return PlatformContext(identity,
+                           {{org, membershipRoleFromWire(role).value(), true,
+                             CustomerPortalAccessScope::fromAuthorizedCustomerId(customer)}},
+                           org);
   }
   void enter(std::optional<PlatformContext> context) {
     world.setContext(std::move(context));

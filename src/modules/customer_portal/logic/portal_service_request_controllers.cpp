@@ -184,7 +184,7 @@ kit::Future<PortalServiceRequestDetailsState> PortalServiceRequestDetailsControl
 
 std::string portalServiceRequestCreateLockKey(const ActiveOrganizationContextFingerprint& fingerprint) {
   return "create:" + fingerprint.identityId.value() + ":" + fingerprint.organizationId.value() + ":" +
-         fingerprint.membershipRole + ":" +
+         std::string(membershipRoleWire(fingerprint.membershipRole)) + ":" +
          (portalCustomerIdOf(fingerprint) ? portalCustomerIdOf(fingerprint)->value() : std::string());
 }
 

@@ -11,6 +11,7 @@
 
 #include "kit/async/helpers.h"
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
+#include "src/platform/membership_role.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::customer_portal {
@@ -85,8 +86,10 @@ struct PortalRequestWorld : PortalRequestKnobs {
                             std::optional<std::string> customer) {
     PlatformIdentity identity{ProfileId::require("p1"), "Celina", "K", "c@example.com", {}};
     const OrganizationId org = OrganizationId::require(organization);
-    return PlatformContext(
-        identity, {{org, role, true, CustomerPortalAccessScope::fromAuthorizedCustomerId(customer)}}, org);
+    return PlatformContext(identity,
+                           {{org, membershipRoleFromWire(role).value(), true,
+                             CustomerPortalAccessScope::fromAuthorizedCustomerId(customer)}},
+                           org);
   }
   // Keeps the autodisposing list alive as a screen would.
   void watchList() {

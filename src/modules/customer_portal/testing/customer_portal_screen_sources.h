@@ -23,6 +23,7 @@
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/resolved_platform_context_state.h"
@@ -34,8 +35,10 @@ inline PlatformContext portalScreenContext(const std::string& organization, cons
                                            std::optional<std::string> customer) {
   PlatformIdentity identity{ProfileId::require("p1"), "Celina", "Kowalczyk", "portal@example.com", {}};
   const OrganizationId org = OrganizationId::require(organization);
-  return PlatformContext(
-      identity, {{org, role, true, CustomerPortalAccessScope::fromAuthorizedCustomerId(customer)}}, org);
+  return PlatformContext(identity,
+                         {{org, membershipRoleFromWire(role).value(), true,
+                           CustomerPortalAccessScope::fromAuthorizedCustomerId(customer)}},
+                         org);
 }
 
 inline service_requests::ServiceRequestReadModel portalScreenRequest(
@@ -153,7 +156,7 @@ struct CustomerPortalScreenSources {
   std::vector<kit::Override> overrides() {
     OrganizationPublicIdentity org{.organizationId = OrganizationId::require("org-1"),
                                    .organizationName = "Serwis Ciepła Nowak"};
-    OrganizationMembership membership{OrganizationId::require("org-1"), "customer", true,
+    OrganizationMembership membership{OrganizationId::require("org-1"), MembershipRole::customer, true,
                                       CustomerPortalAccessScope::fromAuthorizedCustomerId("c-1")};
     return {backendClientProvider.overrideWithValue(kit::backend::Client::create(backend->config(), backend)),
             activeOrganizationPlatformContextProvider.overrideWith(

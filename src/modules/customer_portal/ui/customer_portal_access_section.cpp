@@ -39,6 +39,7 @@
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/organizations/texts/talvaris_organization_context_strings.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 #include "src/platform/request_ids.h"
 #include "src/shared/controls/app_fields.h"
@@ -77,7 +78,7 @@ struct PortalAccessGate {
   bool matches(WidgetRef& ref) const {
     if (ref.watch(activeOrganizationContextSnapshotProvider) != opened) return false;
     if (ref.watch(sessionAuthEpochProvider) != epoch) return false;
-    if (!opened.fingerprint || opened.fingerprint->membershipRole != "owner") return false;
+    if (!opened.fingerprint || opened.fingerprint->membershipRole != MembershipRole::owner) return false;
     if (opened.fingerprint->organizationId != organizationId) return false;
     const kit::AsyncValue<ModuleAccessDecision>& portal =
         ref.watch(currentModuleAccessProvider(customerPortalModuleKey()));
@@ -574,7 +575,7 @@ const std::shared_ptr<const customers::CustomerModuleAction>& customerPortalCust
             return make<CustomerPortalAccessSection>(a.customer, a.readOnly);
           },
           .requiredReadCapability = std::string(customers::kViewCapability),
-          .allowedRoleKeys = {"owner"}});
+          .allowedRoleKeys = {MembershipRole::owner}});
   return action;
 }
 

@@ -12,6 +12,7 @@
 #include "src/identity/session_providers.h"
 #include "src/modules/customer_portal/testing/customer_portal_screen_sources.h"
 #include "src/modules/customers/ui/customer_module_contracts.h"
+#include "src/platform/membership_role.h"
 #include "src/testing/organization_context_test_world.h"
 #include "src/testing/screen_action.h"
 
@@ -128,7 +129,7 @@ TEST(CustomerPortalAccessSection, RegistersAsTheOwnersPortalActionOfTheCard) {
   EXPECT_EQ(action->key().value(), "customer_portal_access");
   EXPECT_EQ(action->requiredModuleKey().value(), "customer_portal");
   EXPECT_EQ(action->sortOrder(), 200);
-  EXPECT_EQ(action->allowedRoleKeys(), std::vector<std::string>{"owner"});
+  EXPECT_EQ(action->allowedRoleKeys(), std::vector<MembershipRole>{MembershipRole::owner});
 }
 
 TEST(CustomerPortalInvitationEmail, AcceptsOnlyAnAddressShape) {

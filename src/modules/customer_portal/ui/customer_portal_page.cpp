@@ -31,6 +31,7 @@
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/organizations/texts/talvaris_organization_context_strings.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_key_catalog.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_scrollable_table.h"
@@ -139,7 +140,7 @@ class PortalContextHeader final : public ConsumerWidget {
                                   name.empty() ? std::string(strings.customerFallback()) : name,
                                   TextOptions{.style = theme.textTheme.titleMedium}));
     }
-    if (membership && !membership->role.empty()) {
+    if (membership) {
       lines.push_back(SizedBox::ofHeight(4));
       lines.push_back(keyed<Text>(
           Key("customer-portal-role"),
@@ -282,7 +283,7 @@ class LoadedPortalBody final : public ConsumerWidget {
 
   WidgetPtr build(BuildContext& context, WidgetRef& ref) const override {
     const CustomerPortalStrings strings = CustomerPortalStrings::of(context);
-    if (!fingerprint || fingerprint->membershipRole != "customer" ||
+    if (!fingerprint || fingerprint->membershipRole != MembershipRole::customer ||
         !CustomerPortalAccessScope::customerId(fingerprint->accessScope))
       return messageBody(std::string(strings.notCustomer()));
     const std::shared_ptr<const CustomerPortalSectionRegistry> registry =

@@ -14,6 +14,7 @@
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
 #include "src/navigation/talvaris_navigation_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris::customer_portal {
@@ -69,7 +70,7 @@ struct SlotApp {
     customer.name = "Mleczarnia";
     data.customer = customer;
     ActiveOrganizationContextFingerprint fingerprint{*ProfileId::from("p-1"), *OrganizationId::from("org-1"),
-                                                     "customer",
+                                                     MembershipRole::customer,
                                                      OrganizationAccessScope(CustomerId::require("c-1"))};
     tester.pumpWidget(make<kit::ui::material::MaterialApp>(kit::ui::material::MaterialAppOptions{
         .home = [section, data, fingerprint](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {

@@ -11,6 +11,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris::customers {
 
@@ -58,7 +59,7 @@ std::vector<Customer> CustomerController::build() {
                       const kit::AsyncValue<std::set<std::string>>& next) {
                  if (!mounted()) return;
                  Fingerprint fingerprint = activeWorkspaceFingerprint(ref());
-                 if (!fingerprint || fingerprint->membershipRole != "member") return;
+                 if (!fingerprint || fingerprint->membershipRole != MembershipRole::member) return;
                  const std::optional<bool> held = capabilityKeyChange(previous, next, kViewCapability.text());
                  if (!held) return;
                  if (*held) {

@@ -38,6 +38,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
@@ -436,7 +437,7 @@ class CardBody final : public kit::ui::ConsumerWidget {
     content.push_back(make<parties::PartyCard>(card.party, std::move(editParty)));
     const std::optional<OrganizationId> organization = card.customer.serviceCompanyId;
     content.push_back(make<parties::PartyRegistryCardSection>(card.party, organization, invalidateCard));
-    const bool owner = scope.record.role() == "owner";
+    const bool owner = scope.record.role() == MembershipRole::owner;
     if (card.party.kind == PartyKind::person && !card.party.accountLinked && owner && organization) {
       content.push_back(make<parties::PartyProfileCustodyPanel>(parties::PartyProfileCustodyPanelOptions{
           .party = card.party,

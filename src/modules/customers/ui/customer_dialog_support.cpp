@@ -15,6 +15,7 @@
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/customers/texts/customers_keyed_texts.h"
 #include "src/organizations/organization_member_capability_keys.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 #include "src/shared/controls/app_dialog.h"
 #include "src/shared/dialogs/app_dialog.h"
@@ -52,7 +53,7 @@ void invalidateOnCustomerContextLoss(kit::ui::WidgetRef& ref,
                      if (!access.isLoading() && !access.hasError() && (!decision || !decision->isAllowed()))
                        invalidate();
                    });
-  if (snapshot.fingerprint && snapshot.fingerprint->membershipRole == "member") {
+  if (snapshot.fingerprint && snapshot.fingerprint->membershipRole == MembershipRole::member) {
     ref.listenManual(currentOrganizationMemberCapabilityKeysProvider,
                      [denial, invalidate](const kit::AsyncValue<std::set<std::string>>& keys) {
                        if (denial == CustomerKeysDenial::staysOpen && keys.hasError()) return;

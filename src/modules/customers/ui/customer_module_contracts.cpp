@@ -10,6 +10,7 @@
 #include "kit/time/date_time.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/core/texts/core_texts.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_registry.h"
 
 namespace talvaris::customers {
@@ -79,13 +80,12 @@ bool isTextEqual(const kit::Json* value, const std::string& expected) {
 CustomerModuleAction::CustomerModuleAction(CustomerModuleActionOptions options)
     : options_(std::move(options)) {
   auto badCapability = [](const std::optional<std::string>& key) { return key && !isCapabilityKey(*key); };
-  std::vector<std::string> roles;
-  for (const std::string& role : options_.allowedRoleKeys) {
+  std::vector<MembershipRole> roles;
+  for (const MembershipRole role : options_.allowedRoleKeys) {
     if (std::find(roles.begin(), roles.end(), role) == roles.end()) roles.push_back(role);
   }
-  const bool foreignRole = std::any_of(roles.begin(), roles.end(), [](const std::string& role) {
-    return role != "owner" && role != "member";
-  });
+  const bool foreignRole = std::any_of(roles.begin(), roles.end(),
+                                       [](MembershipRole role) { return !isOrganizationStaffRole(role); });
   if ((!options_.open && !options_.sectionBuilder) || badCapability(options_.requiredReadCapability) ||
       badCapability(options_.requiredActionCapability) || roles.empty() || foreignRole) {
     throw KernelArgumentError("", "", "Invalid customer contribution");
@@ -138,8 +138,8 @@ CustomerModuleRecordsSpec::CustomerModuleRecordsSpec(CustomerModuleRecordsSpecOp
     throw KernelArgumentError("", "", "Invalid module records declaration");
 }
 
-const std::set<std::string>& CustomerModuleRecordsSpec::allowedRoleKeys() {
-  static const std::set<std::string> roles{"owner", "member"};
+const std::set<MembershipRole>& CustomerModuleRecordsSpec::allowedRoleKeys() {
+  static const std::set<MembershipRole> roles{MembershipRole::owner, MembershipRole::member};
   return roles;
 }
 

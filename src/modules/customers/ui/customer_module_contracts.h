@@ -22,6 +22,7 @@
 #include "src/modules/customers/model/customer_ref.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/platform/active_organization_context_fingerprint.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_keys.h"
 
 namespace kit::ui {
@@ -68,7 +69,7 @@ struct CustomerModuleActionOptions {
   std::optional<std::string> requiredReadCapability{};
   std::optional<std::string> requiredActionCapability{};
   bool requiresWrite = false;
-  std::vector<std::string> allowedRoleKeys{"owner", "member"};
+  std::vector<MembershipRole> allowedRoleKeys{MembershipRole::owner, MembershipRole::member};
 };
 
 class CustomerModuleAction {
@@ -81,7 +82,7 @@ class CustomerModuleAction {
   const ModuleKey& requiredModuleKey() const { return options_.requiredModuleKey; }
   std::int64_t sortOrder() const { return options_.sortOrder; }
   // Insertion order kept, duplicates dropped.
-  const std::vector<std::string>& allowedRoleKeys() const { return options_.allowedRoleKeys; }
+  const std::vector<MembershipRole>& allowedRoleKeys() const { return options_.allowedRoleKeys; }
 
  private:
   CustomerModuleActionOptions options_;
@@ -137,7 +138,7 @@ class CustomerModuleRecordsSpec {
   explicit CustomerModuleRecordsSpec(CustomerModuleRecordsSpecOptions options);
   const CustomerModuleRecordsSpecOptions& options() const { return options_; }
   // Readers only these roles.
-  static const std::set<std::string>& allowedRoleKeys();
+  static const std::set<MembershipRole>& allowedRoleKeys();
 
   // One page of `reply` for `customer`; a kit::FormatError "Invalid module records projection", "Invalid
   // module record" or "Invalid module records cursor" rejects the whole page.

@@ -7,6 +7,7 @@
 #include "kit/json/testing/reply_checks.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/modules/customers/ui/customer_module_contracts.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_module.h"
 
@@ -59,7 +60,7 @@ TEST(CustomerModuleActionTest, ConstructionChecksInOrder) {
       {"no roles", [](auto& o) { o.allowedRoleKeys = {}; }, ": Invalid customer contribution"},
       {"customer role",
        [](auto& o) {
-         o.allowedRoleKeys = {"owner", "customer"};
+         o.allowedRoleKeys = {MembershipRole::owner, MembershipRole::customer};
        },
        ": Invalid customer contribution"},
       {"capability without dot", [](auto& o) { o.requiredActionCapability = "devicesview"; },

@@ -28,6 +28,7 @@
 #include "src/organizations/organization_member_capability_session_provider.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/dashboard_module_data_revision.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 #include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/app_button.h"
@@ -88,7 +89,7 @@ class ActionSlotState final : public kit::ui::ConsumerState<CustomerModuleAction
     return widget().customer.serviceCompanyId == now.fingerprint->organizationId.value();
   }
 
-  std::optional<std::string> role(bool listen) {
+  std::optional<MembershipRole> role(bool listen) {
     kit::ui::WidgetRef& r = ref();
     const std::optional<PlatformContext>& context = listen
                                                         ? r.watch(activeOrganizationPlatformContextProvider)
@@ -112,11 +113,12 @@ class ActionSlotState final : public kit::ui::ConsumerState<CustomerModuleAction
   }
 
   bool personCanRead(const CustomerModuleAction& action, bool listen = true) {
-    const std::optional<std::string> r = role(listen);
+    const std::optional<MembershipRole> r = role(listen);
     if (!r) return false;
     const auto& allowed = action.allowedRoleKeys();
     if (std::find(allowed.begin(), allowed.end(), *r) == allowed.end()) return false;
-    const std::set<std::string> granted = *r == "member" ? grants(listen) : std::set<std::string>{};
+    const std::set<std::string> granted =
+        *r == MembershipRole::member ? grants(listen) : std::set<std::string>{};
     const auto& o = action.options();
     if (o.requiredReadCapability)
       return personCanPerformOrganizationCapability(*o.requiredReadCapability, granted, r);
@@ -128,8 +130,9 @@ class ActionSlotState final : public kit::ui::ConsumerState<CustomerModuleAction
     if (!personCanRead(action, listen)) return false;
     const auto& o = action.options();
     if (!o.requiredActionCapability) return true;
-    const std::optional<std::string> r = role(listen);
-    const std::set<std::string> granted = r && *r == "member" ? grants(listen) : std::set<std::string>{};
+    const std::optional<MembershipRole> r = role(listen);
+    const std::set<std::string> granted =
+        r == MembershipRole::member ? grants(listen) : std::set<std::string>{};
     return personCanPerformOrganizationCapability(*o.requiredActionCapability, granted, r);
   }
 

@@ -28,6 +28,7 @@
 #include "src/navigation/talvaris_navigation.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/shared_navigation.h"
@@ -51,7 +52,7 @@ Fingerprint customersFingerprintOf(const std::optional<PlatformContext>& context
 
 bool canAccessCustomersCore(kit::ui::WidgetRef& ref, const Fingerprint& fingerprint) {
   if (!fingerprint) return false;
-  if (fingerprint->membershipRole != "member")
+  if (fingerprint->membershipRole != MembershipRole::member)
     return canUseOrganizationWorkspaceModuleScreen(customersModuleKey, fingerprint->membershipRole);
   std::set<std::string> keys;
   if (const std::set<std::string>* value =
@@ -269,7 +270,7 @@ WidgetPtr CustomersPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRe
         Key("customers-denied"), std::string(CustomersTexts::of(context).text("customerListDenied"))));
   }
   const std::string key = fingerprint->identityId.value() + "|" + fingerprint->organizationId.value() + "|" +
-                          fingerprint->membershipRole + "|" +
+                          std::string(membershipRoleWire(fingerprint->membershipRole)) + "|" +
                           (fingerprint->accessScope ? fingerprint->accessScope->cacheKey() : std::string());
   return keyed<CustomersOrganizationView>(Key(key), *fingerprint);
 }

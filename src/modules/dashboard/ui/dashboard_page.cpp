@@ -29,6 +29,7 @@
 #include "src/organizations/logo/organization_logo_providers.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/organizations/texts/talvaris_organization_context_strings.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
 #include "src/shared/controls/shared_navigation.h"
@@ -289,7 +290,7 @@ WidgetPtr DashboardPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRe
         .organizationId = fingerprint->organizationId, .name = name, .logo = logo, .size = 52}));
     header.push_back(make<kit::ui::SizedBox>(16, -1));
   }
-  std::optional<std::string_view> role;
+  std::optional<MembershipRole> role;
   if (fingerprint) role = fingerprint->membershipRole;
   header.push_back(make<kit::ui::Expanded>(make<kit::ui::Column>(
       WidgetList{keyed<kit::ui::Text>(Key("organization-dashboard-name"),
@@ -305,7 +306,7 @@ WidgetPtr DashboardPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRe
                            .mainAxisSize = kit::ui::MainAxisSize::min})));
   WidgetList body{make<kit::ui::Row>(std::move(header)), make<kit::ui::SizedBox>(-1, 24),
                   make<OrganizationDashboardMetrics>()};
-  if (fingerprint && fingerprint->membershipRole == "member") {
+  if (fingerprint && fingerprint->membershipRole == MembershipRole::member) {
     body.push_back(make<kit::ui::SizedBox>(-1, 24));
     body.push_back(make<MemberOrganizationWorkspaceBody>());
   }

@@ -20,6 +20,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/dashboard_module_data_revision.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
@@ -74,7 +75,7 @@ struct DashboardApp {
 
   std::shared_ptr<const DashboardContribution> tile(const std::string& id, const std::string& module,
                                                     const std::string& capability,
-                                                    std::set<std::string> roles, int order,
+                                                    std::set<MembershipRole> roles, int order,
                                                     std::vector<ModuleKey> refresh,
                                                     std::optional<std::string> target) {
     return std::make_shared<const DashboardContribution>(DashboardContribution::Fields{
@@ -100,12 +101,12 @@ struct DashboardApp {
         }});
   }
   std::vector<std::shared_ptr<const DashboardContribution>> tiles() {
-    return {tile("customers.active_count", "customers", "customers.view", {"owner", "member"}, 100, {},
-                 std::string("customers.list")),
-            tile("devices.active_count", "devices", "devices.view", {"owner", "member"}, 200, {},
-                 std::string("devices.list")),
-            tile("device_analytics.recorded_repairs", "device_analytics", "devices.view", {"owner"}, 300,
-                 {ModuleKey("devices")}, std::nullopt)};
+    return {tile("customers.active_count", "customers", "customers.view",
+                 {MembershipRole::owner, MembershipRole::member}, 100, {}, std::string("customers.list")),
+            tile("devices.active_count", "devices", "devices.view",
+                 {MembershipRole::owner, MembershipRole::member}, 200, {}, std::string("devices.list")),
+            tile("device_analytics.recorded_repairs", "device_analytics", "devices.view",
+                 {MembershipRole::owner}, 300, {ModuleKey("devices")}, std::nullopt)};
   }
 
   kit::ui::WidgetTester::Options options(double width) {
@@ -145,8 +146,8 @@ struct DashboardApp {
                 talvarisPlatformCompositionProvider.overrideWithValue(composition),
                 currentActiveOrganizationSelectorOptionsProvider.overrideWithValue(
                     std::vector<ActiveOrganizationSelectorOption>{
-                        {organization, OrganizationMembership{OrganizationId::require("org-1"), "owner", true,
-                                                              std::nullopt}}}),
+                        {organization, OrganizationMembership{OrganizationId::require("org-1"),
+                                                              MembershipRole::owner, true, std::nullopt}}}),
                 appNavigateToLocationProvider.overrideWithValue(std::function<void(const std::string&)>(
                     [routes = navigated](const std::string& location) { routes->push_back(location); })),
                 currentTalvarisNavigationDestinationsProvider.overrideWith([this](kit::Ref&) {

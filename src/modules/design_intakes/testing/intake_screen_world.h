@@ -14,6 +14,7 @@
 #include "src/modules/design_intakes/data/system_design_intake_store.h"
 #include "src/modules/design_intakes/testing/scripted_intake_store.h"
 #include "src/modules/platform_admin/testing/platform_admin_screen_world.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris::design_intakes::testing {
 
@@ -33,7 +34,7 @@ struct IntakeScreenWorld : IntakeStoreHolder, platform_admin::testing::PlatformA
   void actAs(const std::string& role, const std::string& organization) {
     PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "p1@example.com", {"platform_owner"}};
     const OrganizationId id = OrganizationId::require(organization);
-    PlatformContext context(identity, {{id, role, true, std::nullopt}}, id);
+    PlatformContext context(identity, {{id, membershipRoleFromWire(role).value(), true, std::nullopt}}, id);
     container.read(resolution.notifier())
         ->setState(PlatformContextResolved{context, organizationAvailabilityFor(context)});
     settle();

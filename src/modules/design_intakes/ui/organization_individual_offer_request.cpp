@@ -21,6 +21,7 @@
 #include "src/modules/design_intakes/logic/intake_views.h"
 #include "src/modules/design_intakes/texts/design_intakes_texts.h"
 #include "src/organizations/active_organization_context_snapshot.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/pending_write.h"
 #include "src/shared/controls/app_surfaces.h"
 
@@ -34,7 +35,7 @@ using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 
 bool ownsContext(const ActiveOrganizationContextSnapshot& snapshot) {
-  return snapshot.fingerprint && snapshot.fingerprint->membershipRole == "owner";
+  return snapshot.fingerprint && snapshot.fingerprint->membershipRole == MembershipRole::owner;
 }
 
 bool multiLine(RequestField field) {

@@ -15,6 +15,7 @@
 #include "src/modules/devices/logic/device_capabilities.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/platform/dashboard_contribution.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 #include "src/platform/module_key_catalog.h"
 
@@ -84,7 +85,7 @@ kit::Future<CustomerAnalyticsPage> loadPage(kit::Ref ref, CustomerAnalyticsPageK
   const int epoch = ref.watch(sessionAuthEpochProvider);
   if (snapshot != key.snapshot || epoch != key.epoch || !snapshot.fingerprint ||
       snapshot.fingerprint->organizationId != key.organizationId ||
-      snapshot.fingerprint->membershipRole != "owner") {
+      snapshot.fingerprint->membershipRole != MembershipRole::owner) {
     throw StaleActiveOrganizationContextException();
   }
   const std::array<const ModuleKey*, 2> modules{&deviceAnalyticsModuleKey, &customers::devicesModuleKey};
@@ -118,7 +119,7 @@ std::shared_ptr<const DashboardContribution> deviceAnalyticsDashboardContributio
           .moduleKey = module_keys::deviceAnalytics(),
           .capabilityKey = std::string(devices::kViewCapability),
           .titleKey = "dashboardRepairs",
-          .allowedRoleKeys = {"owner"},
+          .allowedRoleKeys = {MembershipRole::owner},
           .sortOrder = 300,
           .icon = DashboardMetricIcon::activity,
           .refreshOnModuleKeys = {module_keys::devices(), module_keys::machineServiceWorkOrders()},

@@ -23,6 +23,7 @@
 #include "src/modules/devices/logic/device_capabilities.h"
 #include "src/modules/devices/ui/device_details_page.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_key_catalog.h"
 #include "src/shared/controls/app_scrollable_table.h"
 #include "src/shared/controls/shared_navigation.h"
@@ -208,7 +209,7 @@ std::shared_ptr<const customers::CustomerModuleAction> deviceAnalyticsCustomerCo
                                             a.authEpoch);
           },
           .requiredReadCapability = std::string(devices::kViewCapability),
-          .allowedRoleKeys = {"owner"}});
+          .allowedRoleKeys = {MembershipRole::owner}});
   return action;
 }
 

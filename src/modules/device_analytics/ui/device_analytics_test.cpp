@@ -22,6 +22,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/dashboard_contribution.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 #include "src/platform/talvaris_module.h"
 #include "src/shared/controls/shared_navigation.h"
@@ -69,7 +70,7 @@ TEST(DeviceAnalyticsModule, DeclaresTheModuleTheTileAndTheCustomerSection) {
   EXPECT_TRUE(deviceAnalyticsModule()->dependencies().contains(ModuleKey("devices")));
   const auto tile = deviceAnalyticsDashboardContribution();
   EXPECT_EQ(tile->metricId(), "device_analytics.recorded_repairs");
-  EXPECT_EQ(tile->allowedRoleKeys(), std::set<std::string>{"owner"});
+  EXPECT_EQ(tile->allowedRoleKeys(), std::set<MembershipRole>{MembershipRole::owner});
   EXPECT_EQ(tile->sortOrder(), 300);
   EXPECT_EQ(tile->titleKey(), "dashboardRepairs");
   std::vector<std::string> refresh;
@@ -78,7 +79,7 @@ TEST(DeviceAnalyticsModule, DeclaresTheModuleTheTileAndTheCustomerSection) {
             (std::vector<std::string>{"device_analytics", "devices", "machine_service_work_orders"}));
   const auto action = deviceAnalyticsCustomerContribution();
   EXPECT_EQ(action->key().value(), "customer_device_analytics");
-  EXPECT_EQ(action->allowedRoleKeys(), std::vector<std::string>{"owner"});
+  EXPECT_EQ(action->allowedRoleKeys(), std::vector<MembershipRole>{MembershipRole::owner});
   EXPECT_EQ(action->options().requiredReadCapability, std::optional<std::string>("devices.view"));
   EXPECT_EQ(action->sortOrder(), 300);
 }

@@ -21,6 +21,7 @@
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/dashboard_module_data_revision.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris::devices {
 
@@ -62,7 +63,7 @@ std::vector<Device> DeviceController::build() {
                       const kit::AsyncValue<std::set<std::string>>& next) {
                  if (!mounted()) return;
                  Fingerprint fingerprint = activeFingerprint();
-                 if (!fingerprint || fingerprint->membershipRole != "member") return;
+                 if (!fingerprint || fingerprint->membershipRole != MembershipRole::member) return;
                  const std::optional<bool> held = capabilityKeyChange(previous, next, kDevicesView.text());
                  if (!held) return;
                  if (*held) {
@@ -294,7 +295,7 @@ kit::Future<void> DeviceController::addDevice(NewDevice input) {
   ActiveOrganizationContextFingerprint fingerprint = requireCapability(kDevicesManage);
   const DeviceMutationLocks::Hold held =
       holdMutation("add:" + fingerprint.identityId.value() + ":" + fingerprint.organizationId.value() + ":" +
-                   fingerprint.membershipRole + ":" +
+                   std::string(membershipRoleWire(fingerprint.membershipRole)) + ":" +
                    (fingerprint.accessScope ? fingerprint.accessScope->cacheKey() : std::string()));
   Mutation mutation{fingerprint, mutations_.current()};
   kit::Future<void> write = store_->addForOrganization(fingerprint.organizationId, std::move(input));

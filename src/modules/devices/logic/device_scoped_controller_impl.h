@@ -18,6 +18,7 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris::devices {
 
@@ -189,7 +190,7 @@ template <class Item>
 kit::Future<void> DeviceItemsReadController<Item>::load() {
   auto self = this->template sharedSelf<DeviceItemsReadController>();
   const kit::Ref ref = this->ref();
-  if (this->scopeFingerprint().membershipRole == "member") {
+  if (this->scopeFingerprint().membershipRole == MembershipRole::member) {
     try {
       (void)co_await ref.read(currentOrganizationMemberCapabilityKeysProvider.future());
     } catch (...) {

@@ -10,13 +10,14 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris::devices {
 
 std::size_t hashDeviceScope(const DeviceId& deviceId,
                             const ActiveOrganizationContextFingerprint& fingerprint) {
   return kit::hashValues(deviceId.value(), fingerprint.identityId.value(), fingerprint.organizationId.value(),
-                         fingerprint.membershipRole);
+                         membershipRoleWire(fingerprint.membershipRole));
 }
 
 std::set<std::string> currentCapabilityKeysOrEmpty(const kit::Ref& ref) {

@@ -31,6 +31,7 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"
@@ -292,7 +293,7 @@ WidgetPtr DeviceDetailsSectionSlot::build(kit::ui::BuildContext& context, kit::u
   if (!now || *now != openedFingerprint || !isOrganizationWorkspaceActor(now->membershipRole))
     return nothing();
   std::set<std::string> granted;
-  if (now->membershipRole == "member") {
+  if (now->membershipRole == MembershipRole::member) {
     const kit::AsyncValue<std::set<std::string>>& keys =
         ref.watch(currentOrganizationMemberCapabilityKeysProvider);
     if (const std::set<std::string>* value = keys.valueOrNull()) granted = *value;

@@ -14,6 +14,7 @@
 #include "src/modules/devices/ui/devices_page.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_module.h"
@@ -30,7 +31,7 @@ using kit::ui::WidgetPtr;
 PlatformContext detailsContext(const std::string& organization, const std::string& role) {
   PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
   const OrganizationId org = OrganizationId::require(organization);
-  return PlatformContext(identity, {{org, role, true, std::nullopt}}, org);
+  return PlatformContext(identity, {{org, membershipRoleFromWire(role).value(), true, std::nullopt}}, org);
 }
 
 ActiveOrganizationContextFingerprint fingerprintOf(const PlatformContext& context) {

@@ -28,6 +28,7 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/shared_navigation.h"
@@ -50,7 +51,7 @@ std::set<std::string> keysNow(kit::ui::WidgetRef& ref) {
 
 bool mayUseDevicesScreen(const ActiveOrganizationContextFingerprint& fingerprint,
                          const std::set<std::string>& keys) {
-  if (fingerprint.membershipRole != "member") {
+  if (fingerprint.membershipRole != MembershipRole::member) {
     return canUseOrganizationWorkspaceModuleScreen(customers::devicesModuleKey, fingerprint.membershipRole);
   }
   return canUseOrganizationWorkspaceModuleScreen(customers::devicesModuleKey, fingerprint.membershipRole,
@@ -298,7 +299,7 @@ WidgetPtr DevicesPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef&
   std::optional<ActiveOrganizationContextFingerprint> fingerprint =
       ActiveOrganizationContextFingerprint::tryFrom(platform ? &*platform : nullptr);
   std::set<std::string> keys;
-  if (fingerprint && fingerprint->membershipRole == "member") {
+  if (fingerprint && fingerprint->membershipRole == MembershipRole::member) {
     const kit::AsyncValue<std::set<std::string>>& watched =
         ref.watch(currentOrganizationMemberCapabilityKeysProvider);
     if (const std::set<std::string>* value = watched.valueOrNull()) keys = *value;
@@ -307,7 +308,7 @@ WidgetPtr DevicesPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef&
     return make<kit::ui::Center>(make<kit::ui::Text>(std::string(DeviceStrings::of(context).accessDenied())));
   }
   const std::string key = fingerprint->identityId.value() + "|" + fingerprint->organizationId.value() + "|" +
-                          fingerprint->membershipRole + "|" +
+                          std::string(membershipRoleWire(fingerprint->membershipRole)) + "|" +
                           (fingerprint->accessScope ? fingerprint->accessScope->cacheKey() : std::string()) +
                           "|" + ownership;
   return kit::ui::keyed<DevicesOrganizationView>(kit::ui::Key(key), *fingerprint, ownership);

@@ -20,6 +20,7 @@
 #include "src/modules/devices/ui/devices_page.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/testing/screen_action.h"
 
 namespace talvaris::devices {
@@ -34,7 +35,7 @@ using kit::ui::WidgetPtr;
 PlatformContext workspaceContext(const std::string& organization, const std::string& role) {
   PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
   const OrganizationId org = OrganizationId::require(organization);
-  return PlatformContext(identity, {{org, role, true, std::nullopt}}, org);
+  return PlatformContext(identity, {{org, membershipRoleFromWire(role).value(), true, std::nullopt}}, org);
 }
 
 struct ScriptedFormData final : OrganizationDeviceFormReferenceDataSource {

@@ -11,6 +11,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/organizations/scoped_module_load.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris::finance {
@@ -87,7 +88,7 @@ std::size_t FinancePerformKeyHash::operator()(const FinancePerformKey& key) cons
 
 kit::Future<void> financeRequireRead(kit::Ref ref, FinanceScope scope, std::function<bool()> alive) {
   requireCurrent(ref, scope, alive);
-  const std::string role = scope.role();
+  const std::optional<MembershipRole> role = scope.role();
   if (!scope.snapshot.fingerprint || !isOrganizationWorkspaceActor(role)) throw FinanceFailure("denied");
   kit::Future<ModuleAccessDecision> access =
       ref.watch(currentModuleAccessProvider(financeModuleKey()).future());

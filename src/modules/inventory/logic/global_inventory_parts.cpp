@@ -10,6 +10,7 @@
 #include "src/modules/inventory/logic/inventory_list_controller.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris::inventory {
 
@@ -21,7 +22,7 @@ kit::Future<std::vector<GlobalInventoryPart>> loadOfferedGlobalParts(kit::Ref re
   if (!fingerprint) co_return std::vector<GlobalInventoryPart>{};
   std::shared_ptr<GlobalInventoryPartCatalogStore> store = ref.watch(globalInventoryPartCatalogStoreProvider);
   CapabilityRights rights(fingerprint->membershipRole, {});
-  if (kit::text::trim(fingerprint->membershipRole) == "member") {
+  if (fingerprint->membershipRole == MembershipRole::member) {
     // The offer is optional: keys that cannot be read offer nothing rather than failing the form.
     try {
       rights = co_await watchCurrentPersonRightsIn(ref, *fingerprint);

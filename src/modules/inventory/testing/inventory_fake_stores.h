@@ -21,6 +21,7 @@
 #include "src/modules/inventory/data/inventory_stores.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/platform_context.h"
 
 namespace talvaris::inventory::testing {
@@ -197,7 +198,8 @@ class FakeGlobalSupplierCatalogStore final : public GlobalSupplierCatalogStore {
 inline PlatformContext inventoryTestContext(const std::string& role) {
   PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
   const OrganizationId organization = OrganizationId::require("o1");
-  return PlatformContext(identity, {{organization, role, true, std::nullopt}}, organization);
+  return PlatformContext(identity, {{organization, membershipRoleFromWire(role).value(), true, std::nullopt}},
+                         organization);
 }
 
 // The fake stores and a context of p1 in o1 with `role`; a member holds `memberKeys`.

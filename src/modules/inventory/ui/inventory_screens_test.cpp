@@ -21,6 +21,7 @@
 #include "src/modules/inventory/ui/parts_page.h"
 #include "src/modules/inventory/ui/supplier_form.h"
 #include "src/modules/inventory/ui/suppliers_page.h"
+#include "src/platform/membership_role.h"
 #include "src/shared/values/typed_amount.h"
 #include "src/testing/screen_action.h"
 
@@ -193,7 +194,7 @@ TEST(InventoryDialogGuard, AContextChangeClosesTheOpenDialogUnanswered) {
     tester.container()
         .read(context.notifier())
         ->setState(std::optional<PlatformContext>(
-            PlatformContext(identity, {{other, "owner", true, std::nullopt}}, other)));
+            PlatformContext(identity, {{other, MembershipRole::owner, true, std::nullopt}}, other)));
     tester.pumpAndSettle();
     EXPECT_FALSE(tester.exists(dialog));
     EXPECT_TRUE(data->addedParts.empty());

@@ -231,7 +231,7 @@ TEST(InvitationAcceptancePage, OpeningTheOrganizationRemovesItsOwnRoute) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     kit::Completer<std::vector<OrganizationMembership>> memberships;
-    const OrganizationMembership joined{OrganizationId::require("org-9"), "owner", true};
+    const OrganizationMembership joined{OrganizationId::require("org-9"), MembershipRole::owner, true};
     PlatformContext context(PlatformIdentity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}},
                             {joined});
     ActingContextOption organization{.kind = ActingContextKind::organization,

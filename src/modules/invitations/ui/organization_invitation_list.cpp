@@ -23,6 +23,7 @@
 #include "src/modules/invitations/ui/organization_person_invite_dialog.h"
 #include "src/organizations/people/texts/organization_people_strings.h"
 #include "src/organizations/texts/talvaris_organization_context_strings.h"
+#include "src/platform/membership_role.h"
 #include "src/shared/controls/app_button.h"
 
 namespace talvaris::invitations {

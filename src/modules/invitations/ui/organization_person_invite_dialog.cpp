@@ -30,6 +30,7 @@
 #include "src/modules/invitations/ui/invitation_proposal_widgets.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/texts/talvaris_organization_context_strings.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/app_button.h"
 

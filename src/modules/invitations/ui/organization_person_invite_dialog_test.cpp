@@ -14,6 +14,7 @@
 #include "src/modules/invitations/testing/invitation_test_app.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/shared/controls/app_button.h"
 
 namespace talvaris::invitations {
@@ -52,7 +53,7 @@ class FixedInviteConfiguration final : public OrganizationInviteConfigurationSou
 PlatformContext inviteContextOf(const char* organization) {
   PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
   const OrganizationId org = OrganizationId::require(organization);
-  return PlatformContext(identity, {{org, "owner", true, std::nullopt}}, org);
+  return PlatformContext(identity, {{org, MembershipRole::owner, true, std::nullopt}}, org);
 }
 
 AccessInvitationCreateResult createdWith(AccessInvitationDeliveryState delivery) {

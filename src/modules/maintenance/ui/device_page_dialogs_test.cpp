@@ -23,6 +23,7 @@
 #include "src/modules/service_history/ui/service_history_section.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_module.h"
@@ -40,7 +41,7 @@ using kit::ui::WidgetPtr;
 PlatformContext ownerContext() {
   PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
   const OrganizationId org = OrganizationId::require("org-1");
-  return PlatformContext(identity, {{org, "owner", true, std::nullopt}}, org);
+  return PlatformContext(identity, {{org, MembershipRole::owner, true, std::nullopt}}, org);
 }
 
 ActiveOrganizationContextFingerprint ownerFingerprint() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "src/commerce/talvaris_catalog_rules.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/platform_context.h"
 #include "src/platform/texts/module_display_names.h"
 
@@ -18,11 +19,11 @@ namespace talvaris::module_catalog::testing {
 inline PlatformContext catalogContext(const std::string& organization, const std::string& role) {
   PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
   const OrganizationId org = OrganizationId::require(organization);
-  return PlatformContext(
-      identity,
-      {{org, role, true, std::nullopt},
-       {OrganizationId::require(organization == "org-1" ? "org-2" : "org-1"), "owner", true, std::nullopt}},
-      org);
+  return PlatformContext(identity,
+                         {{org, membershipRoleFromWire(role).value(), true, std::nullopt},
+                          {OrganizationId::require(organization == "org-1" ? "org-2" : "org-1"),
+                           MembershipRole::owner, true, std::nullopt}},
+                         org);
 }
 
 // Customers active, devices free (with a catalogue price), service requests included, projects on quote (with

@@ -26,6 +26,7 @@
 #include "src/modules/module_catalog/logic/talvaris_catalog_providers.h"
 #include "src/modules/module_catalog/texts/module_catalog_keyed_texts.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/shared_navigation.h"
@@ -466,7 +467,7 @@ WidgetPtr TalvarisModuleCatalogPage::build(BuildContext& context, WidgetRef& ref
           make<kit::ui::Expanded>(styledText(text(strings.title()), theme.textTheme.titleLarge))}))};
   const OrganizationMembership* membership = platform ? platform->activeMembership() : nullptr;
   if (decision.canBrowse && organizationId && decision.organizationId == organizationId && membership &&
-      membership->role == "owner") {
+      membership->role == MembershipRole::owner) {
     rows.push_back(make<kit::ui::Padding>(
         kit::ui::EdgeInsets::symmetric(24, 4),
         make<kit::ui::Align>(

@@ -23,6 +23,7 @@
 #include "src/modules/organization_extensions/texts/organization_extensions_keyed_texts.h"
 #include "src/modules/work_orders/logic/work_order_service_schedule.h"
 #include "src/organizations/scoped_module_load.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris::organization_extensions {
@@ -139,10 +140,7 @@ kit::Future<void> saveZone(kit::WeakRef<ZoneFieldState> state, std::shared_ptr<k
 
 WidgetPtr TalvarisCalendarTimeZoneCard::build(BuildContext& context, WidgetRef& ref) const {
   const ScopeRecord scope = ref.watch(googleCalendarScopeProvider);
-  const std::string role = scope.snapshot.fingerprint
-                               ? std::string(kit::text::trim(scope.snapshot.fingerprint->membershipRole))
-                               : std::string();
-  if (role != "owner") return SizedBox::shrink();
+  if (scope.role() != MembershipRole::owner) return SizedBox::shrink();
   if (!calendarWritable(ref.watch(currentModuleAccessProvider(calendarModuleKey()))))
     return SizedBox::shrink();
   const kit::AsyncValue<CalendarTimeZoneRecord>& read = ref.watch(calendarTimeZoneProvider(scope));

@@ -25,6 +25,7 @@
 #include "src/organizations/people/organization_owner_access.h"
 #include "src/organizations/people/texts/organization_people_strings.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/app_surfaces.h"
 
@@ -78,7 +79,7 @@ std::optional<std::string> operatorOwnerOf(const ResolvedPlatformContextState& s
   const auto& memberships = context.memberships();
   const bool owner =
       std::any_of(memberships.begin(), memberships.end(), [&](const OrganizationMembership& m) {
-        return m.serviceCompanyId == organizationId && m.isActive && m.role == "owner";
+        return m.serviceCompanyId == organizationId && m.isActive && m.role == MembershipRole::owner;
       });
   if (!owner) return std::nullopt;
   return context.identity().id.value();

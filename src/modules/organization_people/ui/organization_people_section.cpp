@@ -34,6 +34,7 @@
 #include "src/organizations/people/texts/organization_people_strings.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/organizations/texts/talvaris_organization_context_strings.h"
+#include "src/platform/membership_role.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
@@ -274,7 +275,7 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
     const ActiveOrganizationContextSnapshot snapshot = tracker()->capture();
     requested_ = snapshot;
     const std::optional<ProfileId> user = userId();
-    if (!snapshot.fingerprint || snapshot.fingerprint->membershipRole != "owner" || !user) {
+    if (!snapshot.fingerprint || snapshot.fingerprint->membershipRole != MembershipRole::owner || !user) {
       if (mounted()) setState([&] { loading_ = false; });
       co_return;
     }
@@ -473,7 +474,7 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
     const std::optional<PlatformContext> platform = ref().watch(activeOrganizationPlatformContextProvider);
     const auto fp = ActiveOrganizationContextFingerprint::tryFrom(platform ? &*platform : nullptr);
     const ActiveOrganizationContextSnapshot snapshot = ref().watch(activeOrganizationContextSnapshotProvider);
-    if (!fp || fp->membershipRole != "owner") return kit::ui::SizedBox::shrink();
+    if (!fp || fp->membershipRole != MembershipRole::owner) return kit::ui::SizedBox::shrink();
     if (snapshot != loaded_ && snapshot != requested_ && !scheduled_) {
       scheduled_ = true;
       kit::ui::frameSchedulerOf(context).addPostFrameCallback([this, self = retain()](kit::Duration) {

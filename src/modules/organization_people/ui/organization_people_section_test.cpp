@@ -20,6 +20,7 @@
 #include "src/organizations/people/organization_people.h"
 #include "src/organizations/people/texts/organization_people_strings.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::organization_people {

@@ -16,6 +16,7 @@
 #include "src/organizations/current_organization_module_resolution.h"
 #include "src/organizations/logo/organization_logo_providers.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_key_catalog.h"
 #include "src/platform/organization_module_effective_resolution.h"
 #include "src/platform/platform_composition_providers.h"
@@ -168,7 +169,8 @@ inline std::vector<kit::Override> settingsFakeOverrides(
           [logo, role](kit::Ref&) -> kit::Future<std::vector<ActiveOrganizationSelectorOption>> {
             OrganizationPublicIdentity identity{OrganizationId::require("org-1"), "Serwis Północ", logo.logo,
                                                 logo.logoVersion, true};
-            OrganizationMembership membership{OrganizationId::require("org-1"), role, true};
+            OrganizationMembership membership{OrganizationId::require("org-1"),
+                                              membershipRoleFromWire(role).value(), true};
             return kit::Future<std::vector<ActiveOrganizationSelectorOption>>::ready(
                 std::vector<ActiveOrganizationSelectorOption>{{identity, membership}});
           }),

@@ -5,12 +5,13 @@
 #include "kit/async/request_clock.h"
 #include "src/core/backend_client_provider.h"
 #include "src/modules/organization_settings/texts/organization_settings_keyed_texts.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris::organization_settings {
 namespace {
 
 bool isOwnerSnapshot(const ActiveOrganizationContextSnapshot& snapshot) {
-  return snapshot.fingerprint && snapshot.fingerprint->membershipRole == "owner";
+  return snapshot.fingerprint && snapshot.fingerprint->membershipRole == MembershipRole::owner;
 }
 
 std::optional<std::string> orNone(const std::string& text) {

@@ -22,6 +22,7 @@
 #include "src/organizations/configuration/organization_module_change_impact.h"
 #include "src/organizations/current_organization_module_resolution.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/platform_composition_providers.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/organization_module_configuration_list.h"
@@ -212,7 +213,7 @@ WidgetPtr OrganizationEnvironmentModulesSection::build(kit::ui::BuildContext& co
     return shared::controls::stateMessage(std::string(strings.noOrganization()), false, nullptr,
                                           "settings-access-no-organization");
   }
-  if (snapshot.fingerprint->membershipRole != "owner") {
+  if (snapshot.fingerprint->membershipRole != MembershipRole::owner) {
     return shared::controls::stateMessage(std::string(strings.forbidden()), false, nullptr,
                                           "settings-access-forbidden");
   }

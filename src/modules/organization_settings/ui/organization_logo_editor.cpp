@@ -28,6 +28,7 @@
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/logo/organization_logo_file.h"
 #include "src/organizations/logo/organization_logo_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/dialogs/app_dialog.h"
 
@@ -46,7 +47,7 @@ kit::Future<std::optional<std::string>> readLogoFile(kit::PickedFile file) {
 }
 
 bool logoEditorShownFor(const ActiveOrganizationContextSnapshot& snapshot) {
-  return snapshot.fingerprint && snapshot.fingerprint->membershipRole == "owner";
+  return snapshot.fingerprint && snapshot.fingerprint->membershipRole == MembershipRole::owner;
 }
 
 class OrganizationLogoEditorState final : public kit::ui::ConsumerState<OrganizationLogoEditor> {

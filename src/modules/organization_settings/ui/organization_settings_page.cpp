@@ -21,6 +21,7 @@
 #include "src/modules/organization_settings/ui/organization_environment_modules_section.h"
 #include "src/modules/organization_settings/ui/organization_logo_editor.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/controls/shared_navigation.h"
 #include "src/shared/controls/texts/shared_controls_strings.h"
@@ -48,7 +49,7 @@ kit::ui::TextStyle boldHeading(const material::ThemeData& theme) {
 bool isOwnerContext(const std::optional<PlatformContext>& context) {
   if (!context) return false;
   const auto* membership = context->activeMembership();
-  return membership != nullptr && membership->role == "owner";
+  return membership != nullptr && membership->role == MembershipRole::owner;
 }
 
 // Goes to `location` through the workspace router, unless a guard of the page (the logo editor's draft)

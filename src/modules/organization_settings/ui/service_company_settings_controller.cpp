@@ -14,6 +14,7 @@
 #include "src/organizations/configuration/organization_configuration_providers.h"
 #include "src/organizations/current_organization_module_resolution.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/organization_module_effective_resolution.h"
 
 namespace talvaris::organization_settings {
@@ -188,7 +189,7 @@ kit::Future<void> ServiceCompanySettingsController::setLocale(SupportedAppLocale
 kit::Future<void> ServiceCompanySettingsController::setModuleEnabled(
     bool enabled, std::string moduleKey, ActiveOrganizationContextSnapshot snapshot) {
   auto self = sharedSelf<ServiceCompanySettingsController>();
-  if (!snapshot.fingerprint || snapshot.fingerprint->membershipRole != "owner") {
+  if (!snapshot.fingerprint || snapshot.fingerprint->membershipRole != MembershipRole::owner) {
     throw kit::StateError("Only an organization owner can change module preferences.");
   }
   auto tracker = ref().read(activeOrganizationContextSnapshotProvider.notifier());

@@ -31,6 +31,7 @@
 #include "src/modules/parties/ui/party_link_steps.h"
 #include "src/modules/parties/ui/party_registry_lookup_panel.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/testing/test_ids.h"
 
 namespace talvaris::parties::testing {
@@ -55,7 +56,8 @@ class PartyScreenTester : private PartyScreenSession {
                                  bool platformOwner) {
     PlatformIdentity identity{profile, "Ala", "Nowak", "ala@example.com", {}};
     if (platformOwner) identity.systemRoleKeys = {"platform_owner"};
-    return PlatformContext(identity, {{organization, "owner", true, std::nullopt}}, organization);
+    return PlatformContext(identity, {{organization, MembershipRole::owner, true, std::nullopt}},
+                           organization);
   }
 
   void setUser(std::optional<ProfileId> profile) {

@@ -49,7 +49,8 @@ std::string partyContextKey(const ActiveOrganizationContextSnapshot& snapshot, i
   std::string key = std::to_string(snapshot.epoch) + "|" + std::to_string(authEpoch);
   if (snapshot.fingerprint) {
     key += "|" + snapshot.fingerprint->organizationId.value() + "|" +
-           snapshot.fingerprint->identityId.value() + "|" + snapshot.fingerprint->membershipRole;
+           snapshot.fingerprint->identityId.value() + "|" +
+           std::string(membershipRoleWire(snapshot.fingerprint->membershipRole));
   }
   return key;
 }

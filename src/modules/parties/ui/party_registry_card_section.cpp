@@ -364,7 +364,8 @@ std::string registryCardKey(const PartyRegistryCardSection& section,
                     (section.organizationId ? section.organizationId->value() : "-") + "|" +
                     std::to_string(snapshot.epoch) + "|" + std::to_string(epoch) + "|" + userId.value();
   if (snapshot.fingerprint) {
-    key += "|" + snapshot.fingerprint->identityId.value() + "|" + snapshot.fingerprint->membershipRole;
+    key += "|" + snapshot.fingerprint->identityId.value() + "|" +
+           std::string(membershipRoleWire(snapshot.fingerprint->membershipRole));
   }
   return key;
 }

@@ -38,7 +38,8 @@ std::string lookupContextKey(const PartyRegistryLookupPanelOptions& options, con
                     (options.organizationId ? options.organizationId->value() : "-");
   if (snapshot.fingerprint) {
     key += "|" + snapshot.fingerprint->identityId.value() + "|" +
-           snapshot.fingerprint->organizationId.value() + "|" + snapshot.fingerprint->membershipRole;
+           snapshot.fingerprint->organizationId.value() + "|" +
+           std::string(membershipRoleWire(snapshot.fingerprint->membershipRole));
   }
   if (options.existingRef) {
     key += "|" + options.existingRef->id().value() + "#" + std::to_string(options.existingRef->revision());

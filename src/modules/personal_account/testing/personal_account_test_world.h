@@ -26,6 +26,7 @@
 #include "src/l10n/public_locale_controller.h"
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/testing/test_world.h"
 #include "src/workspace/personal_credit_balance.h"
 
@@ -40,7 +41,8 @@ inline ActiveOrganizationSelectorOption accountOption(const std::string& id, con
   return {
       OrganizationPublicIdentity{
           .organizationId = OrganizationId::require(id), .organizationName = name, .isAvailable = available},
-      OrganizationMembership{OrganizationId::require(id), role, active, scope}};
+      OrganizationMembership{OrganizationId::require(id), membershipRoleFromWire(role).value(), active,
+                             scope}};
 }
 
 struct PersonalAccountWorldOptions {

@@ -25,6 +25,7 @@
 #include "src/modules/personal_account/texts/account_screens_keyed_texts.h"
 #include "src/modules/personal_account/ui/mfa_verification_dialog.h"
 #include "src/organizations/active_organization_context_snapshot.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/request_ids.h"
 
 namespace talvaris::personal_account {
@@ -141,7 +142,7 @@ class DataLifecycleDialogState final : public ConsumerState<DataLifecycleDialog>
     if (!widget().organizationId) return true;
     if (!snapshot_ || !snapshot_->fingerprint) return false;
     const auto& fp = *snapshot_->fingerprint;
-    return fp.organizationId == *widget().organizationId && fp.membershipRole == "owner" &&
+    return fp.organizationId == *widget().organizationId && fp.membershipRole == MembershipRole::owner &&
            ref().read(activeOrganizationContextSnapshotProvider) == *snapshot_;
   }
 

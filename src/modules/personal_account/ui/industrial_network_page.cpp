@@ -30,6 +30,7 @@
 
 #include "src/modules/personal_account/texts/account_screens_keyed_texts.h"
 #include "src/organizations/active_organization_selector_options.h"
+#include "src/platform/membership_role.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/dialogs/app_dialog.h"
@@ -60,7 +61,8 @@ std::vector<ActiveOrganizationSelectorOption> industrialNetworkOwnedOrganization
     const std::vector<ActiveOrganizationSelectorOption>& options) {
   std::vector<ActiveOrganizationSelectorOption> owned;
   for (const ActiveOrganizationSelectorOption& option : options) {
-    if (option.organization.isAvailable && option.membership.isActive && option.membership.role == "owner")
+    if (option.organization.isAvailable && option.membership.isActive &&
+        option.membership.role == MembershipRole::owner)
       owned.push_back(option);
   }
   return owned;
@@ -71,7 +73,7 @@ std::vector<ActiveOrganizationSelectorOption> industrialNetworkPortalOrganizatio
   std::vector<ActiveOrganizationSelectorOption> portals;
   for (const ActiveOrganizationSelectorOption& option : options) {
     if (!option.organization.isAvailable || !option.membership.isActive ||
-        option.membership.role != "customer")
+        option.membership.role != MembershipRole::customer)
       continue;
     if (option.membership.accessScope) portals.push_back(option);
   }

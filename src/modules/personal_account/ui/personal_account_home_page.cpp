@@ -37,6 +37,7 @@
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/people/organization_owner_access.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/request_ids.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/controls/organization_logo.h"
@@ -62,8 +63,7 @@ PersonalAccountOrganizationCard personalAccountCardFromOption(
   } else {
     card.statusKey = "Aktywna";
   }
-  card.canEnter = option.organization.isAvailable && option.membership.isActive &&
-                  canSelectOrganizationActingContext(option.membership.role);
+  card.canEnter = option.organization.isAvailable && option.membership.isActive;
   return card;
 }
 
@@ -75,7 +75,7 @@ PersonalAccountHubProjection projectPersonalAccountHub(
   for (const ActiveOrganizationSelectorOption& option : options) {
     if (!option.membership.isActive) continue;
     PersonalAccountOrganizationCard card = personalAccountCardFromOption(option);
-    (option.membership.role == "owner" ? projection.ownedCards : projection.otherCards)
+    (option.membership.role == MembershipRole::owner ? projection.ownedCards : projection.otherCards)
         .push_back(std::move(card));
   }
   return projection;
@@ -86,9 +86,7 @@ std::vector<OrganizationId> personalAccountSelectableIds(
   std::vector<OrganizationId> ids;
   for (const ActiveOrganizationSelectorOption& option : options) {
     if (!option.organization.isAvailable || !option.membership.isActive) continue;
-    if (ownerOnly ? option.membership.role != "owner"
-                  : !canSelectOrganizationActingContext(option.membership.role))
-      continue;
+    if (ownerOnly && option.membership.role != MembershipRole::owner) continue;
     ids.push_back(option.organization.organizationId);
   }
   return ids;
@@ -350,7 +348,7 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
     const ThemeData& theme = Theme::of(context);
     TextStyle nameStyle = theme.textTheme.titleSmall;
     nameStyle.fontWeight = 700;
-    const std::string line = std::string(strings.textOrKey(card.membershipRole)) + " • " +
+    const std::string line = std::string(strings.textOrKey(membershipRoleWire(card.membershipRole))) + " • " +
                              std::string(strings.textOrKey(card.statusKey));
     WidgetList body{make<Row>(WidgetList{
         make<shared::controls::OrganizationLogo>(
@@ -369,7 +367,7 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
     } else {
       WidgetList buttons;
       const OrganizationId id = card.organizationId;
-      if (actions.invite && card.membershipRole == "owner") {
+      if (actions.invite && card.membershipRole == MembershipRole::owner) {
         buttons.push_back(
             keyed<TextButton>(Key("invite-person-" + id.value()), std::string(strings.text("invitePerson")),
                               ButtonOptions{.onPressed = [invite = actions.invite, card] { invite(card); },

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/ui/consumer.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/organization_public_identity.h"
 #include "src/platform/platform_identity.h"
 
@@ -22,8 +23,8 @@ namespace talvaris::personal_account {
 struct PersonalAccountOrganizationCard {
   OrganizationId organizationId;
   std::string organizationName{};
-  std::string membershipRole{};  // as stored
-  std::string statusKey{};       // "Aktywna", "Nieaktywna" or "organizationUnavailable"
+  MembershipRole membershipRole = MembershipRole::member;
+  std::string statusKey{};  // "Aktywna", "Nieaktywna" or "organizationUnavailable"
   bool canEnter = false;
   std::optional<OrganizationLogoReference> logo{};
   friend bool operator==(const PersonalAccountOrganizationCard&,

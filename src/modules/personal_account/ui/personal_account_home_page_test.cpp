@@ -27,7 +27,6 @@ TEST(PersonalAccountHubProjection, SplitsActiveMembershipsIntoOwnedAndOtherCards
   const std::vector<ActiveOrganizationSelectorOption> options = {
       accountOption("o1", "Alfa", "owner"),
       accountOption("o2", "Beta", "member"),
-      accountOption("o3", "Gamma", "technician"),
       accountOption("o4", "Delta", "owner", /*available=*/false),
       accountOption("o5", "Epsilon", "customer", true, /*active=*/false),
       accountOption("o6", "Zeta", "customer", true, true, "c-1"),
@@ -41,8 +40,7 @@ TEST(PersonalAccountHubProjection, SplitsActiveMembershipsIntoOwnedAndOtherCards
     bool canEnter;
   };
   const std::vector<Expected> owned = {{"o1", "Aktywna", true}, {"o4", "organizationUnavailable", false}};
-  const std::vector<Expected> other = {
-      {"o2", "Aktywna", true}, {"o3", "Aktywna", false}, {"o6", "Aktywna", true}};
+  const std::vector<Expected> other = {{"o2", "Aktywna", true}, {"o6", "Aktywna", true}};
   auto check = [](const std::vector<PersonalAccountOrganizationCard>& cards,
                   const std::vector<Expected>& expected) {
     ASSERT_EQ(cards.size(), expected.size());
@@ -104,26 +102,24 @@ struct HomeFixture {
 
 const std::vector<ActiveOrganizationSelectorOption> kDirectory = {
     accountOption("o1", "Alfa Serwis", "owner"), accountOption("o2", "Beta Serwis", "member"),
-    accountOption("o3", "Gamma", "technician"), accountOption("o4", "Delta", "owner", false)};
 
-TEST(PersonalAccountHomePage, ShowsInviteOnlyOnEnterableOwnedCardsAndOnlyWhenTheDialogIsBound) {
-  for (const bool bound : {false, true}) {
-    SCOPED_TRACE(bound ? "bound" : "unbound");
-    HomeFixture fixture;
-    PersonalAccountTestWorld world(kDirectory, fixture.overrides(bound));
-    world.show(make<PersonalAccountHomePage>());
-    EXPECT_TRUE(world.shows("Ala Nowak"));
-    EXPECT_TRUE(world.has("open-organization-o1"));
-    EXPECT_EQ(world.has("invite-person-o1"), bound);
-    EXPECT_FALSE(world.has("invite-person-o2"));  // a member's card never offers it
-    EXPECT_FALSE(world.has("invite-person-o4"));  // suspended: no buttons
-    EXPECT_FALSE(world.has("enter-organization-o3"));
-    EXPECT_TRUE(world.tester->exists(kit::ui::find::textContaining("Organization access is suspended")));
-    EXPECT_EQ(
-        world.tester->count(kit::ui::find::text("This membership cannot enter the organization right now.")),
-        2u);
-    EXPECT_TRUE(world.has("create-organization"));
-  }
+    TEST(PersonalAccountHomePage, ShowsInviteOnlyOnEnterableOwnedCardsAndOnlyWhenTheDialogIsBound){
+        for (const bool bound
+             : {false, true}){SCOPED_TRACE(bound ? "bound" : "unbound");
+HomeFixture fixture;
+PersonalAccountTestWorld world(kDirectory, fixture.overrides(bound));
+world.show(make<PersonalAccountHomePage>());
+EXPECT_TRUE(world.shows("Ala Nowak"));
+EXPECT_TRUE(world.has("open-organization-o1"));
+EXPECT_EQ(world.has("invite-person-o1"), bound);
+EXPECT_FALSE(world.has("invite-person-o2"));  // a member's card never offers it
+EXPECT_FALSE(world.has("invite-person-o4"));  // suspended: no buttons
+EXPECT_FALSE(world.has("enter-organization-o3"));
+EXPECT_TRUE(world.tester->exists(kit::ui::find::textContaining("Organization access is suspended")));
+EXPECT_EQ(
+    world.tester->count(kit::ui::find::text("This membership cannot enter the organization right now.")), 2u);
+EXPECT_TRUE(world.has("create-organization"));
+}
 }
 
 TEST(PersonalAccountHomePage, EnteringSelectsTheOrganizationAndAnInviteOpensItsPeopleSettings) {

@@ -1,5 +1,6 @@
 // The internal module set section's choices.
 #include "src/modules/platform_admin/logic/internal_module_sets.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris::platform_admin {
 
@@ -10,7 +11,8 @@ std::vector<ActiveOrganizationSelectorOption> internalSetOwnedOrganizations(
   if (resolved == nullptr || !resolved->context.isPlatformOwner()) return {};
   std::vector<ActiveOrganizationSelectorOption> owned;
   for (const ActiveOrganizationSelectorOption& option : options) {
-    if (option.membership.role == "owner" && option.membership.isActive) owned.push_back(option);
+    if (option.membership.role == MembershipRole::owner && option.membership.isActive)
+      owned.push_back(option);
   }
   return owned;
 }

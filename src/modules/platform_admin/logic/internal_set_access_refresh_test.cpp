@@ -10,7 +10,7 @@ ActiveOrganizationContextSnapshot activeIn(const char* organization) {
   return {.fingerprint =
               ActiveOrganizationContextFingerprint{.identityId = ProfileId::require("p1"),
                                                    .organizationId = OrganizationId::require(organization),
-                                                   .membershipRole = "owner"},
+                                                   .membershipRole = MembershipRole::owner},
           .epoch = 3};
 }
 

@@ -18,6 +18,7 @@
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/people/organization_owner_access.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/resolved_platform_context_state.h"
 #include "src/testing/test_world.h"
 
@@ -54,7 +55,7 @@ inline ResolvedPlatformContextState resolvedContextOf(const std::string& profile
   PlatformIdentity identity{ProfileId::require(profile), "Ala", "Nowak", profile + "@example.com", {}};
   if (platformOwner) identity.systemRoleKeys = {"platform_owner"};
   const OrganizationId own = OrganizationId::require("o1");
-  PlatformContext context(identity, {{own, "owner", true, std::nullopt}}, own);
+  PlatformContext context(identity, {{own, MembershipRole::owner, true, std::nullopt}}, own);
   return PlatformContextResolved{context, organizationAvailabilityFor(context)};
 }
 

@@ -10,6 +10,7 @@
 #include "src/modules/module_presets/data/durable_preset_catalog_repository.h"
 #include "src/modules/platform_admin/logic/internal_module_sets.h"
 #include "src/modules/platform_admin/testing/module_set_world.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris::platform_admin {
 namespace {
@@ -23,7 +24,9 @@ ActiveOrganizationSelectorOption optionOf(const std::string& id, const std::stri
   return {.organization = {.organizationId = OrganizationId::require(id),
                            .organizationName = name,
                            .isAvailable = true},
-          .membership = {.serviceCompanyId = OrganizationId::require(id), .role = role, .isActive = active}};
+          .membership = {.serviceCompanyId = OrganizationId::require(id),
+                         .role = membershipRoleFromWire(role).value(),
+                         .isActive = active}};
 }
 
 module_presets::DurablePresetCatalogEntry presetVersion(

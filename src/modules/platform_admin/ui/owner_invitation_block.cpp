@@ -29,6 +29,7 @@
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/organizations/texts/talvaris_organization_context_strings.h"
+#include "src/platform/membership_role.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/dialogs/app_dialog.h"
 #include "src/workspace/platform_owner_home_page.h"

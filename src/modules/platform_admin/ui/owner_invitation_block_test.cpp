@@ -10,6 +10,7 @@
 #include "src/invitations/invitation_create.h"
 #include "src/modules/platform_admin/testing/platform_admin_screen_world.h"
 #include "src/modules/platform_admin/ui/service_company_owner_invitation_dialog.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris::platform_admin {
 namespace {
@@ -231,7 +232,9 @@ TEST(OwnerInvitations, ARevocationUnderAChangedContextReloadsTheListWithoutAMess
     identity.systemRoleKeys = {"platform_owner"};
     const OrganizationId own = OrganizationId::require("o1"), other = OrganizationId::require("o2");
     PlatformContext moved(identity,
-                          {{own, "owner", true, std::nullopt}, {other, "owner", true, std::nullopt}}, other);
+                          {{own, MembershipRole::owner, true, std::nullopt},
+                           {other, MembershipRole::owner, true, std::nullopt}},
+                          other);
     world.container.read(world.resolution.notifier())
         ->setState(PlatformContextResolved{moved, organizationAvailabilityFor(moved)});
   };

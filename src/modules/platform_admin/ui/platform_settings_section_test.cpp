@@ -14,6 +14,7 @@
 #include "src/modules/platform_admin/ui/legal_documents_section.h"
 #include "src/modules/platform_admin/ui/privacy_cookies_section.h"
 #include "src/modules/platform_admin/ui/settings_scope.h"
+#include "src/platform/membership_role.h"
 #include "src/workspace/texts/workspace_keyed_texts.h"
 
 namespace talvaris::platform_admin {
@@ -28,7 +29,7 @@ ResolvedPlatformContextState operatorInOtherOrganization() {
   PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "p1@example.com", {}};
   identity.systemRoleKeys = {"platform_owner"};
   const OrganizationId other = OrganizationId::require("o2");
-  PlatformContext context(identity, {{other, "owner", true, std::nullopt}}, other);
+  PlatformContext context(identity, {{other, MembershipRole::owner, true, std::nullopt}}, other);
   return PlatformContextResolved{context, organizationAvailabilityFor(context)};
 }
 

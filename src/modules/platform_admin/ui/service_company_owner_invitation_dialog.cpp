@@ -20,6 +20,7 @@
 #include "src/modules/platform_admin/texts/platform_admin_texts.h"
 #include "src/modules/platform_admin/ui/operator_form_parts.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/shared/dialogs/app_dialog.h"
 #include "src/workspace/platform_owner_home_page.h"
 

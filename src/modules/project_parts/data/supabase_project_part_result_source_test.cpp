@@ -33,7 +33,7 @@ ScopeRecord scopeOf(const std::string& organization = kOrg) {
   scope.snapshot.fingerprint =
       ActiveOrganizationContextFingerprint{.identityId = ProfileId::require("p1"),
                                            .organizationId = OrganizationId::require(organization),
-                                           .membershipRole = "owner",
+                                           .membershipRole = MembershipRole::owner,
                                            .accessScope = std::nullopt};
   return scope;
 }

@@ -11,6 +11,7 @@
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/organizations/scoped_module_load.h"
 #include "src/organizations/scoped_module_read.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 #include "src/platform/module_key_catalog.h"
 
@@ -189,7 +190,7 @@ const kit::Provider<bool>::Family<ResourceScope, ScopeRecordHash> resourceServic
           if (live != scope) return false;
           if (!decision.hasValue() || decision.isLoading() || !decision.requireValue().isAllowed())
             return false;
-          if (!scope.snapshot.fingerprint || scope.role().empty()) return false;
+          if (!scope.snapshot.fingerprint || !scope.role()) return false;
           return watchCurrentPersonRightsNow(ref, *scope.snapshot.fingerprint, KeysRead::latest)
               .canPerform(devices::kManageCapability);
         })

@@ -12,6 +12,7 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris::service_requests {
 
@@ -55,7 +56,7 @@ std::string serviceRequestDeviceDisplayName(const DeviceId& id, const std::strin
 std::size_t ActiveOrganizationContextFingerprintHash::operator()(
     const ActiveOrganizationContextFingerprint& fingerprint) const {
   return kit::hashValues(fingerprint.identityId.value(), fingerprint.organizationId.value(),
-                         fingerprint.membershipRole,
+                         membershipRoleWire(fingerprint.membershipRole),
                          fingerprint.accessScope ? fingerprint.accessScope->cacheKey() : std::string());
 }
 
@@ -155,11 +156,11 @@ kit::Future<ServiceRequestFormReferenceData> loadReferenceData(kit::Ref ref,
       ref.watch(activeOrganizationPlatformContextProvider.select(
           [](const std::optional<PlatformContext>& context) { return referenceFingerprintOf(context); }));
   // Only a member's right waits on the keys; while they load it is not granted, and the build re-runs.
-  const CapabilityRights rights = key.membershipRole == "member"
+  const CapabilityRights rights = key.membershipRole == MembershipRole::member
                                       ? watchCurrentPersonRightsNow(ref, key, KeysRead::latest)
                                       : CapabilityRights(key.membershipRole, {});
-  if (kit::text::trim(key.membershipRole).empty() || !isOrganizationWorkspaceActor(key.membershipRole) ||
-      active != key || !rights.canPerform(service_requests::kViewCapability)) {
+  if (!isOrganizationWorkspaceActor(key.membershipRole) || active != key ||
+      !rights.canPerform(service_requests::kViewCapability)) {
     co_return ServiceRequestFormReferenceData::notGranted();
   }
   std::shared_ptr<const OrganizationServiceRequestFormReferenceDataSource> source =

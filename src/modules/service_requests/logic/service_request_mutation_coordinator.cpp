@@ -35,7 +35,7 @@ kit::Future<ServiceRequestWriteResult> deniedAtOnce() {
 std::string ServiceRequestMutationCoordinator::createLockKey(
     const ActiveOrganizationContextFingerprint& fingerprint) {
   return "create:" + fingerprint.identityId.value() + ":" + fingerprint.organizationId.value() + ":" +
-         fingerprint.membershipRole + ":" +
+         std::string(membershipRoleWire(fingerprint.membershipRole)) + ":" +
          (fingerprint.accessScope ? fingerprint.accessScope->cacheKey() : "");
 }
 

@@ -30,6 +30,7 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"
 
@@ -89,7 +90,7 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
     const kit::RequestClock<>::Ticket generation = loads_.begin();
     const RequestFingerprint fingerprint = widget().fingerprint;
     std::set<std::string> keys;
-    if (fingerprint.membershipRole == "member") {
+    if (fingerprint.membershipRole == MembershipRole::member) {
       try {
         kit::Future<std::set<std::string>> reading =
             ref().read(currentOrganizationMemberCapabilityKeysProvider.future());

@@ -28,6 +28,7 @@
 #include "src/modules/service_requests/ui/service_request_form_rules.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 #include "src/shared/controls/app_dialog.h"
 
@@ -146,7 +147,7 @@ class CustomerGeneralRequestState final
     const bool mayManage = r.watch(currentPersonCanPerformProvider(service_requests::kManageCapability));
     const auto& keys = r.watch(currentOrganizationMemberCapabilityKeysProvider);
     const auto& opened = widget().openedSnapshot.fingerprint;
-    const bool member = opened && opened->membershipRole == "member";
+    const bool member = opened && opened->membershipRole == MembershipRole::member;
     const bool loading =
         requestsAccess.isLoading() || customersAccess.isLoading() || (member && keys.isLoading());
     const bool failed =
@@ -200,7 +201,7 @@ ServiceRequestsCustomerContribution makeContribution() {
                                              .requiredReadCapability = service_requests::kViewCapability,
                                              .requiredActionCapability = service_requests::kManageCapability,
                                              .requiresWrite = true,
-                                             .allowedRoles = {"owner", "member"}};
+                                             .allowedRoles = {MembershipRole::owner, MembershipRole::member}};
   action.records = ServiceRequestsCustomerRecordsSpec{
       .sourceModule = serviceRequestsModuleKey(),
       .requiredReadCapability = service_requests::kViewCapability,
@@ -208,7 +209,7 @@ ServiceRequestsCustomerContribution makeContribution() {
       .hintKey = std::nullopt,
       .allowedStatuses = {"new", "assigned", "accepted", "in_progress", "waiting_for_parts", "completed",
                           "cancelled"},
-      .roles = {"owner", "member"},
+      .roles = {MembershipRole::owner, MembershipRole::member},
       .fetch = fetchCustomerRecords,
       .routeOf =
           [](const std::string& id) {
@@ -285,7 +286,7 @@ std::shared_ptr<const customers::CustomerModuleAction> serviceRequestsCustomerAc
       .requiredActionCapability = contribution.requiredActionCapability,
       .requiresWrite = contribution.requiresWrite,
       .allowedRoleKeys =
-          std::vector<std::string>(contribution.allowedRoles.begin(), contribution.allowedRoles.end())};
+          std::vector<MembershipRole>(contribution.allowedRoles.begin(), contribution.allowedRoles.end())};
   return std::make_shared<const customers::CustomerModuleAction>(std::move(options));
 }
 

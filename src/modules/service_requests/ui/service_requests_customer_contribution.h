@@ -21,6 +21,7 @@
 #include "src/modules/customers/model/customer_ref.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/platform/active_organization_context_fingerprint.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_key_catalog.h"
 #include "src/platform/module_keys.h"
 
@@ -45,7 +46,7 @@ struct ServiceRequestsCustomerRecordsSpec {
   std::string titleKey;
   std::optional<std::string> hintKey;
   std::vector<std::string> allowedStatuses;  // the stored values of the request statuses
-  std::set<std::string> roles;
+  std::set<MembershipRole> roles;
   // One page: the first without a cursor, the next with the previous page's nextId.
   std::function<kit::Future<kit::Json>(std::shared_ptr<kit::backend::Client>, customers::CustomerRef,
                                        std::optional<std::string> afterId)>
@@ -74,7 +75,7 @@ struct ServiceRequestsCustomerContribution {
   std::string requiredReadCapability;
   std::string requiredActionCapability;
   bool requiresWrite = true;
-  std::set<std::string> allowedRoles;
+  std::set<MembershipRole> allowedRoles;
   ServiceRequestsCustomerRecordsSpec records{};
   // Shows the guarded general-request dialog (not closed by a tap outside); completes when it closes.
   std::function<kit::Future<void>(kit::ui::BuildContext&, ServiceRequestsCustomerOpening)> open{};

@@ -32,6 +32,7 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_scrollable_table.h"
@@ -529,7 +530,7 @@ WidgetPtr ServiceRequestsPage::build(kit::ui::BuildContext& context, kit::ui::Wi
   std::optional<Fingerprint> fingerprint =
       pageFingerprintOf(ref.watch(activeOrganizationPlatformContextProvider));
   std::set<std::string> keys;
-  if (fingerprint && fingerprint->membershipRole == "member") {
+  if (fingerprint && fingerprint->membershipRole == MembershipRole::member) {
     const kit::AsyncValue<std::set<std::string>>& watched =
         ref.watch(currentOrganizationMemberCapabilityKeysProvider);
     if (const std::set<std::string>* value = watched.valueOrNull()) keys = *value;
@@ -541,7 +542,7 @@ WidgetPtr ServiceRequestsPage::build(kit::ui::BuildContext& context, kit::ui::Wi
         make<kit::ui::Text>(std::string(ServiceRequestsTexts::of(context).text("youDoNotHaveAccess"))));
   }
   const std::string key = fingerprint->identityId.value() + "|" + fingerprint->organizationId.value() + "|" +
-                          fingerprint->membershipRole + "|" +
+                          std::string(membershipRoleWire(fingerprint->membershipRole)) + "|" +
                           (fingerprint->accessScope ? fingerprint->accessScope->cacheKey() : std::string()) +
                           "|" + scope;
   return kit::ui::keyed<ServiceRequestsOrganizationView>(kit::ui::Key(key), *fingerprint, scope);

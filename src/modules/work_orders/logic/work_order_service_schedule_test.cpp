@@ -134,7 +134,7 @@ TEST_F(ScheduleChecks, WithoutATimeZoneTheWindowBoundsTheEntriesAndNoDayIsNeeded
   scope.snapshot.fingerprint =
       ActiveOrganizationContextFingerprint{.identityId = ProfileId::require("p1"),
                                            .organizationId = OrganizationId::require("o1"),
-                                           .membershipRole = "owner"};
+                                           .membershipRole = MembershipRole::owner};
   const CalendarDayEntry entry =
       serviceScheduleCalendarEntry(order, marchWeek(scope), DateTime::local(2026, 3, 4), false);
   EXPECT_FALSE(entry.exportable);

@@ -25,6 +25,7 @@
 #include "src/navigation/talvaris_navigation.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_fields.h"
@@ -157,7 +158,7 @@ WidgetPtr WorkOrderDetailsPage::build(kit::ui::BuildContext& context, kit::ui::W
   const std::optional<ActiveOrganizationContextFingerprint> fingerprint =
       ActiveOrganizationContextFingerprint::tryFrom(now ? &*now : nullptr);
   std::set<std::string> keys;
-  if (fingerprint && fingerprint->membershipRole == "member") {
+  if (fingerprint && fingerprint->membershipRole == MembershipRole::member) {
     const kit::AsyncValue<std::set<std::string>>& watched =
         ref.watch(currentOrganizationMemberCapabilityKeysProvider);
     if (const std::set<std::string>* value = watched.valueOrNull()) keys = *value;
@@ -267,7 +268,7 @@ WidgetPtr WorkOrderDetailsSections::build(kit::ui::BuildContext& context, kit::u
   WidgetList spaced = kit::ui::withVerticalGaps(std::move(shown), 16);
   const std::string scopeKey = std::to_string(epoch) + "|" + std::to_string(snapshot.epoch) + "|" +
                                snapshot.fingerprint->organizationId.value() + "|" +
-                               snapshot.fingerprint->membershipRole;
+                               std::string(membershipRoleWire(snapshot.fingerprint->membershipRole));
   return kit::ui::keyed<kit::ui::Column>(
       kit::ui::Key("work-order-sections-" + scopeKey), std::move(spaced),
       kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch});

@@ -41,6 +41,7 @@
 #include "src/organizations/people/texts/organization_people_strings.h"
 #include "src/organizations/scoped_module_load.h"
 #include "src/organizations/texts/talvaris_organization_context_strings.h"
+#include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 #include "src/platform/texts/module_display_names.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
@@ -103,7 +104,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
 
   bool current() { return mounted() && !closed_ && projects::scopeIsLive(ref(), widget().scope); }
   bool canWrite() {
-    return current() && widget().scope.role() == "owner" &&
+    return current() && widget().scope.role() == MembershipRole::owner &&
            ref().read(workforceCanWriteProvider({.archive = false, .scope = widget().scope}));
   }
   bool canManageInvitation() { return canWrite() && !busy_ && !loading_ && !readFailed_; }
@@ -465,7 +466,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
       invalidate();
       return kit::ui::SizedBox::shrink();
     }
-    const bool owner = widget().scope.role() == "owner";
+    const bool owner = widget().scope.role() == MembershipRole::owner;
     const bool canWriteNow = writable && owner;
     const bool manage = canWriteNow && !busy_ && !loading_ && !readFailed_;
     const auto& projectsAccess = ref().watch(currentModuleAccessProvider(projects::projectsModuleKey()));

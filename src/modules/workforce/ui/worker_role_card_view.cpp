@@ -23,6 +23,7 @@
 #include "src/modules/workforce/ui/worker_details_sections.h"
 #include "src/modules/workforce/ui/worker_edit_dialog.h"
 #include "src/modules/workforce/ui/worker_invitation_dialog.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris::workforce {
 namespace {
@@ -87,7 +88,7 @@ class WorkerRoleCardViewState final : public kit::ui::ConsumerState<WorkerRoleCa
     const bool archiveRight = ref().watch(workforceCanWriteProvider({.archive = true, .scope = scope}));
     const bool manageWrite = card.canManage && manageRight;
     const bool archiveWrite = card.canArchive && archiveRight;
-    const bool owner = scope.role() == "owner";
+    const bool owner = scope.role() == MembershipRole::owner;
     const WorkforceTexts b5 = WorkforceTexts::of(context);
     const auto b = [&b5](std::string_view key) { return std::string(b5.text(key)); };
     const WorkerJourneyStrings journey = WorkerJourneyStrings::of(context);

@@ -28,6 +28,7 @@
 #include "src/modules/workforce/ui/worker_invitation_dialog.h"
 #include "src/modules/workforce/ui/worker_role_card_view.h"
 #include "src/organizations/organization_member_capability_keys.h"
+#include "src/platform/membership_role.h"
 #include "src/shared/controls/section_parts.h"
 
 namespace talvaris::workforce {
@@ -172,7 +173,8 @@ class WorkerListState final : public kit::ui::ConsumerState<WorkerList> {
             kit::ui::WrapOptions{
                 .spacing = 12, .runSpacing = 8, .crossAxisAlignment = kit::ui::WrapCrossAlignment::center}),
         make<kit::ui::Text>(b5(context, "workforceAccountOptional")),
-        make<kit::ui::Expanded>(listArea(context, page, canManage, canArchive, scope.role() == "owner"))};
+        make<kit::ui::Expanded>(
+            listArea(context, page, canManage, canArchive, scope.role() == MembershipRole::owner))};
     if (page.hasValue() && !page.isLoading() && !page.hasError()) {
       const std::optional<WorkerId>& cursor = page.requireValue().nextCursor;
       if (WidgetPtr paging = shared::controls::pageButtons(

@@ -33,6 +33,7 @@
 #include "src/modules/workforce/ui/worker_invitation_dialog.h"
 #include "src/modules/workforce/ui/workforce_page.h"
 #include "src/organizations/scope_record.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris::workforce {
 namespace {

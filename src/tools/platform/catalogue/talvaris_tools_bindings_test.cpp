@@ -21,6 +21,7 @@
 #include "src/core/platform_port_providers.h"
 #include "src/l10n/public_locale_controller.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/tools/platform/catalogue/talvaris_tool_session.h"
 #include "src/tools/platform/personal_backend/personal_tools_adapter.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
@@ -60,7 +61,7 @@ struct ServicesWorld {
     const PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
     const OrganizationId org = OrganizationId::require(id);
     container->read(context.notifier())
-        ->setState(PlatformContext(identity, {{org, "owner", true, std::nullopt}}, org));
+        ->setState(PlatformContext(identity, {{org, MembershipRole::owner, true, std::nullopt}}, org));
   }
 
   kit::ManualEventLoop loop;

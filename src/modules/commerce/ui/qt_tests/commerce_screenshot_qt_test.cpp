@@ -159,7 +159,7 @@ class CommerceScreenshots : public talvaris::testing::ScreenshotTest {
                                                  .isAvailable = true},
                   .membership =
                       OrganizationMembership{.serviceCompanyId = OrganizationId::require(fakes::kOrg),
-                                             .role = "owner",
+                                             .role = MembershipRole::owner,
                                              .isActive = true}}});
         }));
     talvaris::testing::ScreenshotHost app("commerce", size, world.screenOverrides());

@@ -217,8 +217,8 @@ std::vector<kit::Override> overrides() {
       talvarisPlatformCompositionProvider.overrideWithValue(composition()),
       currentActiveOrganizationSelectorOptionsProvider.overrideWithValue(
           std::vector<ActiveOrganizationSelectorOption>{
-              {organization,
-               OrganizationMembership{OrganizationId::require(kOrg), "owner", true, std::nullopt}}}),
+              {organization, OrganizationMembership{OrganizationId::require(kOrg), MembershipRole::owner,
+                                                    true, std::nullopt}}}),
       currentTalvarisNavigationDestinationsProvider.overrideWith([destinations](kit::Ref&) {
         return kit::Future<std::vector<TalvarisNavigationDestination>>::ready(destinations);
       }),

@@ -34,6 +34,7 @@
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/testing/screenshot_support.h"
 
 namespace talvaris::invitations {
@@ -50,7 +51,7 @@ constexpr const char* kShotOrganization = "org-1";
 PlatformContext shotContext() {
   PlatformIdentity identity{ProfileId::require("p1"), "Anna", "Kowalczyk", "anna@serwis-termo.pl", {}};
   const OrganizationId org = OrganizationId::require(kShotOrganization);
-  return PlatformContext(identity, {{org, "owner", true, std::nullopt}}, org);
+  return PlatformContext(identity, {{org, MembershipRole::owner, true, std::nullopt}}, org);
 }
 
 // The pictures are taken on a fixed day: the list's dates and its expired rows come from the clock.

@@ -22,6 +22,7 @@
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/people/organization_owner_access.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/testing/organization_context_test_world.h"
 #include "src/testing/screenshot_support.h"
 
@@ -121,7 +122,8 @@ std::vector<kit::Override> overrides() {
             OrganizationPublicIdentity organization{.organizationId = OrganizationId::require("org-1"),
                                                     .organizationName = "Serwis Północ",
                                                     .isAvailable = true};
-            OrganizationMembership membership{OrganizationId::require("org-1"), "owner", true, std::nullopt};
+            OrganizationMembership membership{OrganizationId::require("org-1"), MembershipRole::owner, true,
+                                              std::nullopt};
             return kit::Future<std::vector<ActiveOrganizationSelectorOption>>::ready(
                 {ActiveOrganizationSelectorOption{organization, membership}});
           })};

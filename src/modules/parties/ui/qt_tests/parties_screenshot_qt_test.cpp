@@ -31,6 +31,7 @@
 #include "src/modules/parties/ui/registry_candidate_preview.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/parties/model/testing/party_fixtures.h"
+#include "src/platform/membership_role.h"
 #include "src/testing/screenshot_support.h"
 
 namespace talvaris::parties {
@@ -56,7 +57,7 @@ PartyProjection screenshotParty(std::string source, std::string state) {
 PlatformContext ownerContext() {
   PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {"platform_owner"}};
   const OrganizationId organization = OrganizationId::require("o1");
-  return PlatformContext(identity, {{organization, "owner", true, std::nullopt}}, organization);
+  return PlatformContext(identity, {{organization, MembershipRole::owner, true, std::nullopt}}, organization);
 }
 
 std::vector<kit::Override> screenshotOverrides(std::shared_ptr<testing::FakePartyDirectory> directory) {

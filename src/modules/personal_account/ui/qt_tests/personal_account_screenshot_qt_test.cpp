@@ -23,6 +23,7 @@
 #include "src/modules/personal_account/ui/personal_account_shell.h"
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/membership_role.h"
 #include "src/shared/update/app_update_providers.h"
 #include "src/testing/screenshot_support.h"
 #include "src/workspace/personal_credit_balance.h"
@@ -52,7 +53,7 @@ ActiveOrganizationSelectorOption organization(const char* id, const char* name, 
   return {
       OrganizationPublicIdentity{
           .organizationId = OrganizationId::require(id), .organizationName = name, .isAvailable = available},
-      OrganizationMembership{OrganizationId::require(id), role, true, scope}};
+      OrganizationMembership{OrganizationId::require(id), membershipRoleFromWire(role).value(), true, scope}};
 }
 
 const std::vector<ActiveOrganizationSelectorOption>& directory() {
@@ -60,8 +61,7 @@ const std::vector<ActiveOrganizationSelectorOption>& directory() {
       organization("o1", "Serwis Maszyn Nowak", "owner"),
       organization("o4", "Nowak Automatyka", "owner", false),
       organization("o2", "Chłodnictwo Północ", "member"),
-      organization("o3", "Klima Serwis", "customer", true, "c-1"),
-      organization("o5", "Warsztat Kowalski", "technician")};
+      organization("o3", "Klima Serwis", "customer", true, "c-1")};
   return options;
 }
 

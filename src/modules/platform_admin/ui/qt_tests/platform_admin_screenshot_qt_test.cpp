@@ -97,7 +97,7 @@ class PlatformAdminScreenshots : public talvaris::testing::ScreenshotTest {
                                    .organizationName = "Warsztat Wewnętrzny",
                                    .isAvailable = true},
                   .membership = {.serviceCompanyId = OrganizationId::require("o1"),
-                                 .role = "owner",
+                                 .role = MembershipRole::owner,
                                  .isActive = true}}}),
          module_presets::durablePresetCatalogProvider.overrideWithValue(
              std::vector<module_presets::DurablePresetCatalogEntry>{quickStart()})});
