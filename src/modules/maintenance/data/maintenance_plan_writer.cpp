@@ -19,24 +19,24 @@ kit::Json optionalText(const std::optional<std::string>& text) {
 }
 
 MaintenancePlanWriteResult invalidCommand() {
-  return MaintenancePlanWriteFailure{MaintenancePlanWriteFailureCode::invalidCommand};
+  return MaintenancePlanWriteFailure{WriteOutcome::invalid};
 }
 
 kit::Future<MaintenancePlanWriteResult> invokePlanRpc(std::shared_ptr<kit::backend::Client> client,
                                                       std::string name, kit::Json parameters) {
   std::optional<kit::Json> reply;
-  std::optional<MaintenancePlanWriteFailureCode> refused;
+  std::optional<WriteOutcome> refused;
   try {
     reply.emplace(co_await client->rpc(std::move(name), std::move(parameters)));
   } catch (const kit::backend::BackendError& e) {
     refused = maintenancePlanFailureCode(e.code());
   } catch (...) {
-    refused = MaintenancePlanWriteFailureCode::unavailable;
+    refused = WriteOutcome::unavailable;
   }
   if (refused) co_return MaintenancePlanWriteFailure{*refused};
   std::optional<MaintenancePlanId> plan =
       reply->isString() ? MaintenancePlanId::from(reply->asString()) : std::nullopt;
-  if (!plan) co_return MaintenancePlanWriteFailure{MaintenancePlanWriteFailureCode::unavailable};
+  if (!plan) co_return MaintenancePlanWriteFailure{WriteOutcome::unavailable};
   co_return MaintenancePlanWriteSuccess{std::move(*plan)};
 }
 
@@ -51,10 +51,10 @@ std::string maintenancePlanDateText(const kit::DateTime& dateTime) {
   return text;
 }
 
-MaintenancePlanWriteFailureCode maintenancePlanFailureCode(const std::string& code) {
-  if (code == "22023") return MaintenancePlanWriteFailureCode::invalidCommand;
-  if (code == "42501" || code == "PGRST301") return MaintenancePlanWriteFailureCode::denied;
-  return MaintenancePlanWriteFailureCode::unavailable;
+WriteOutcome maintenancePlanFailureCode(const std::string& code) {
+  if (code == "22023") return WriteOutcome::invalid;
+  if (code == "42501" || code == "PGRST301") return WriteOutcome::denied;
+  return WriteOutcome::unavailable;
 }
 
 kit::Future<MaintenancePlanWriteResult> SupabaseOrganizationMaintenancePlanWriter::create(

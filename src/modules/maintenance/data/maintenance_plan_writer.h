@@ -17,6 +17,7 @@
 #include "kit/state/provider.h"
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
+#include "src/core/write_outcome.h"
 #include "src/modules/maintenance/model/maintenance_plan.h"
 
 namespace kit::backend {
@@ -24,8 +25,6 @@ class Client;
 }  // namespace kit::backend
 
 namespace talvaris::maintenance {
-
-enum class MaintenancePlanWriteFailureCode { invalidCommand, denied, unavailable };
 
 struct CreateMaintenancePlanCommand {
   OrganizationId organizationId;
@@ -54,7 +53,7 @@ struct MaintenancePlanWriteSuccess {
   MaintenancePlanId planId;
 };
 struct MaintenancePlanWriteFailure {
-  MaintenancePlanWriteFailureCode code;
+  WriteOutcome code;  // invalid, denied or unavailable
 };
 using MaintenancePlanWriteResult = std::variant<MaintenancePlanWriteSuccess, MaintenancePlanWriteFailure>;
 
@@ -81,7 +80,8 @@ class SupabaseOrganizationMaintenancePlanWriter final : public OrganizationMaint
 
 // "YYYY-MM-DD" of the date-time's own calendar fields (local fields for a local value).
 std::string maintenancePlanDateText(const kit::DateTime& dateTime);
-MaintenancePlanWriteFailureCode maintenancePlanFailureCode(const std::string& code);
+// The backend's code as an outcome: "22023" invalid, "42501" and "PGRST301" denied, else unavailable.
+WriteOutcome maintenancePlanFailureCode(const std::string& code);
 
 extern const kit::Provider<std::shared_ptr<const OrganizationMaintenancePlanWriter>>
     organizationMaintenancePlanWriterProvider;

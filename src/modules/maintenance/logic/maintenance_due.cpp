@@ -8,7 +8,7 @@
 #include "kit/async/helpers.h"
 #include "kit/time/clock.h"
 #include "src/modules/devices/data/organization_device_store.h"
-#include "src/modules/maintenance/logic/maintenance_plans.h"
+#include "src/modules/maintenance/logic/organization_maintenance_plan_store.h"
 #include "src/modules/maintenance/model/maintenance_capabilities.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"

@@ -15,7 +15,10 @@
 #include "src/modules/devices/testing/device_test_support.h"
 #include "src/modules/maintenance/data/maintenance_plan_repository.h"
 #include "src/modules/maintenance/logic/maintenance_due.h"
-#include "src/modules/maintenance/logic/maintenance_plans.h"
+#include "src/modules/maintenance/logic/maintenance_plan_fields.h"
+#include "src/modules/maintenance/logic/maintenance_plan_read.h"
+#include "src/modules/maintenance/logic/maintenance_plan_write.h"
+#include "src/modules/maintenance/logic/organization_maintenance_plan_store.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::maintenance {
@@ -138,10 +141,10 @@ kit::Future<void> failOnFailure(kit::Future<MaintenancePlanWriteResult> result) 
   result.onComplete([done](const kit::Future<MaintenancePlanWriteResult>& r) {
     if (r.hasError()) return done.completeError(r.error());
     if (const auto* f = std::get_if<MaintenancePlanWriteFailure>(&r.value())) {
-      return done.completeError(std::make_exception_ptr(
-          kit::StateError(f->code == MaintenancePlanWriteFailureCode::invalidCommand ? "invalid"
-                          : f->code == MaintenancePlanWriteFailureCode::denied       ? "denied"
-                                                                                     : "unavailable")));
+      return done.completeError(
+          std::make_exception_ptr(kit::StateError(f->code == WriteOutcome::invalid  ? "invalid"
+                                                  : f->code == WriteOutcome::denied ? "denied"
+                                                                                    : "unavailable")));
     }
     done.complete();
   });
@@ -236,30 +239,30 @@ TEST(MaintenancePlanWriterTest, SendsTheDayAndTrimmedTextsAndAnswersFaultsAsResu
                                                      .planId = MaintenancePlanId::require("p-1")}));
            }},
       table);
-  EXPECT_EQ(maintenancePlanFailureCode("23505"), MaintenancePlanWriteFailureCode::unavailable);
+  EXPECT_EQ(maintenancePlanFailureCode("23505"), WriteOutcome::unavailable);
 }
 
 TEST(MaintenancePlanDialogResultTest, MapsWriteStates) {
   using Op = MaintenancePlanWriteOperation;
-  using Code = MaintenancePlanWriteFailureCode;
+  using Code = WriteOutcome;
   using Phase = kit::WritePhase;
-  using Form = MaintenancePlanFormSubmitResult;
-  using Off = MaintenancePlanDeactivateSubmitResult;
+  using Form = WriteOutcome;
+  using Off = WriteOutcome;
   struct Case {
     MaintenancePlanWriteState state;
     Form form;
     Off deactivate;
   };
   const std::vector<Case> cases = {
-      {{Phase::success, Op::create, MaintenancePlanId::require("p-1"), {}}, Form::success, Off::unavailable},
-      {{Phase::success, Op::deactivate, MaintenancePlanId::require("p-1"), {}}, Form::success, Off::success},
+      {{Phase::success, Op::create, MaintenancePlanId::require("p-1"), {}}, Form::stored, Off::unavailable},
+      {{Phase::success, Op::deactivate, MaintenancePlanId::require("p-1"), {}}, Form::stored, Off::stored},
       {{Phase::idle, {}, {}, {}}, Form::unavailable, Off::unavailable},
       {{Phase::saving, Op::update, {}, {}}, Form::unavailable, Off::unavailable},
       {{Phase::denied, {}, {}, {}}, Form::denied, Off::denied},
-      {{Phase::failure, Op::update, {}, Code::invalidCommand}, Form::invalid, Off::unavailable},
+      {{Phase::failure, Op::update, {}, Code::invalid}, Form::invalid, Off::unavailable},
       {{Phase::failure, Op::update, {}, Code::denied}, Form::denied, Off::unavailable},
       {{Phase::failure, Op::deactivate, {}, Code::denied}, Form::denied, Off::denied},
-      {{Phase::failure, Op::deactivate, {}, Code::invalidCommand}, Form::invalid, Off::unavailable},
+      {{Phase::failure, Op::deactivate, {}, Code::invalid}, Form::invalid, Off::unavailable},
       {{Phase::failure, Op::create, {}, Code::unavailable}, Form::unavailable, Off::unavailable},
   };
   for (const Case& c : cases) {
@@ -357,11 +360,10 @@ TEST(MaintenancePlanWriteControllerTest, OneWritePerDeviceAndKindAcrossControlle
   EXPECT_EQ(world.writer->calls, (std::vector<std::string>{"update:p-1", "create:d-1"}));
   world.answer(MaintenancePlanWriteSuccess{
       MaintenancePlanId::require("p-1")});  // the first, dropped controller's answer
-  world.answer(MaintenancePlanWriteFailure{MaintenancePlanWriteFailureCode::denied});
-  EXPECT_EQ(world.state(),
-            (MaintenancePlanWriteState{.phase = kit::WritePhase::failure,
-                                       .operation = MaintenancePlanWriteOperation::create,
-                                       .failureCode = MaintenancePlanWriteFailureCode::denied}));
+  world.answer(MaintenancePlanWriteFailure{WriteOutcome::denied});
+  EXPECT_EQ(world.state(), (MaintenancePlanWriteState{.phase = kit::WritePhase::failure,
+                                                      .operation = MaintenancePlanWriteOperation::create,
+                                                      .failureCode = WriteOutcome::denied}));
   // Both keys are free again.
   kit::spawn(world.controller()->update(MaintenancePlanId::require("p-1"), world.fields()));
   world.loop.runUntilIdle();

@@ -21,7 +21,7 @@ namespace {
 namespace find = kit::ui::find;
 namespace material = kit::ui::material;
 using kit::ui::make;
-using Result = MaintenancePlanFormSubmitResult;
+using Result = WriteOutcome;
 
 const kit::DateTime kNow = kit::DateTime::local(2026, 3, 10, 9, 30);
 
@@ -80,7 +80,7 @@ TEST(MaintenancePlanFormDialog, ANewPlanSubmitsWhatWasTypedWithTheDueDayNinetyDa
         std::nullopt,
         [&sent](MaintenancePlanEditableFields fields) {
           sent.push_back(std::move(fields));
-          return kit::Future<Result>::ready(Result::success);
+          return kit::Future<Result>::ready(Result::stored);
         },
         [] { return kNow; });
   });
@@ -121,7 +121,7 @@ TEST(MaintenancePlanFormDialog, RefusesBadEntriesBeforeSendingAnything) {
           std::nullopt,
           [&submits](MaintenancePlanEditableFields) {
             ++submits;
-            return kit::Future<Result>::ready(Result::success);
+            return kit::Future<Result>::ready(Result::stored);
           },
           [] { return kNow; });
     });
@@ -147,7 +147,7 @@ TEST(MaintenancePlanFormDialog, AnAnswerOtherThanSuccessKeepsTheDialogWithItsRea
       {"invalid", false, Result::invalid, &MaintenanceStrings::formErrorInvalid},
       {"denied", false, Result::denied, &MaintenanceStrings::formErrorDenied},
       {"unavailable", false, Result::unavailable, &MaintenanceStrings::formErrorUnavailable},
-      {"the save threw", true, Result::success, &MaintenanceStrings::formErrorUnavailable},
+      {"the save threw", true, Result::stored, &MaintenanceStrings::formErrorUnavailable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,7 +158,7 @@ TEST(MaintenancePlanFormDialog, AnAnswerOtherThanSuccessKeepsTheDialogWithItsRea
       return make<MaintenancePlanFormDialog>(
           existingPlan(), [&submits, &titles, &c](MaintenancePlanEditableFields f) {
             titles.push_back(f.title);
-            if (++submits == 2) return kit::Future<Result>::ready(Result::success);
+            if (++submits == 2) return kit::Future<Result>::ready(Result::stored);
             if (c.throws)
               return kit::Future<Result>::failed(std::make_exception_ptr(std::runtime_error("offline")));
             return kit::Future<Result>::ready(c.result);
@@ -202,13 +202,11 @@ TEST(MaintenancePlanFormDialog, WhileASaveRunsNeitherButtonActsAndCancelAnswersF
 
 TEST(MaintenancePlanDeactivateDialog, ConfirmDeactivatesOnceAndARefusalStaysWithItsReason) {
   DialogWorld world;
-  std::vector<MaintenancePlanDeactivateSubmitResult> answers = {
-      MaintenancePlanDeactivateSubmitResult::denied, MaintenancePlanDeactivateSubmitResult::success};
+  std::vector<WriteOutcome> answers = {WriteOutcome::denied, WriteOutcome::stored};
   std::size_t confirms = 0;
   world.open([&] {
-    return make<MaintenancePlanDeactivateDialog>("Przegląd palnika", [&] {
-      return kit::Future<MaintenancePlanDeactivateSubmitResult>::ready(answers[confirms++]);
-    });
+    return make<MaintenancePlanDeactivateDialog>(
+        "Przegląd palnika", [&] { return kit::Future<WriteOutcome>::ready(answers[confirms++]); });
   });
   ASSERT_TRUE(world.tester.exists(find::byKey("maintenance_plan_deactivate_dialog")));
   world.tap("maintenance_plan_deactivate_confirm");

@@ -99,8 +99,8 @@ class MaintenancePlanSubmission {
            currentPersonCanPerformIn(*container_, opened_, capability);
   }
 
-  kit::Future<MaintenancePlanFormSubmitResult> save(MaintenancePlanEditableFields fields,
-                                                    std::optional<MaintenancePlanId> planId) const {
+  kit::Future<WriteOutcome> save(MaintenancePlanEditableFields fields,
+                                 std::optional<MaintenancePlanId> planId) const {
     const MaintenancePlanSubmission self = *this;
     auto writer = self.container_->read(maintenancePlanWriteProvider(self.scope()).notifier());
     writer->reset();
@@ -110,17 +110,17 @@ class MaintenancePlanSubmission {
       co_await writer->create(std::move(fields));
     }
     const MaintenancePlanWriteState state = writer->current();
-    if (!self.grants(maintenance::kViewCapability)) co_return MaintenancePlanFormSubmitResult::denied;
+    if (!self.grants(maintenance::kViewCapability)) co_return WriteOutcome::denied;
     co_return mapMaintenancePlanFormResult(state);
   }
 
-  kit::Future<MaintenancePlanDeactivateSubmitResult> deactivate(MaintenancePlanId planId) const {
+  kit::Future<WriteOutcome> deactivate(MaintenancePlanId planId) const {
     const MaintenancePlanSubmission self = *this;
     auto writer = self.container_->read(maintenancePlanWriteProvider(self.scope()).notifier());
     writer->reset();
     co_await writer->deactivate(std::move(planId));
     const MaintenancePlanWriteState state = writer->current();
-    if (!self.grants(maintenance::kViewCapability)) co_return MaintenancePlanDeactivateSubmitResult::denied;
+    if (!self.grants(maintenance::kViewCapability)) co_return WriteOutcome::denied;
     co_return mapMaintenancePlanDeactivateResult(state);
   }
 
@@ -333,14 +333,14 @@ class MaintenancePlanFormDialogState final : public kit::ui::State<MaintenancePl
     });
     MaintenancePlanEditableFields fields(title_->text(), description_->text(), instructions_->text(),
                                          *interval, nextDueDate_);
-    MaintenancePlanFormSubmitResult result = MaintenancePlanFormSubmitResult::unavailable;
+    WriteOutcome result = WriteOutcome::unavailable;
     try {
       result = co_await widget().onSubmit(std::move(fields));
     } catch (...) {
-      result = MaintenancePlanFormSubmitResult::unavailable;
+      result = WriteOutcome::unavailable;
     }
     if (!mounted()) co_return;
-    if (result == MaintenancePlanFormSubmitResult::success) {
+    if (result == WriteOutcome::stored) {
       material::Navigator::of(context()).pop(true);
       co_return;
     }
@@ -363,11 +363,10 @@ class MaintenancePlanFormDialogState final : public kit::ui::State<MaintenancePl
     };
     WidgetList children;
     if (result_) {
-      std::string_view message = *result_ == MaintenancePlanFormSubmitResult::invalid  ? s.formErrorInvalid()
-                                 : *result_ == MaintenancePlanFormSubmitResult::denied ? s.formErrorDenied()
-                                 : *result_ == MaintenancePlanFormSubmitResult::success
-                                     ? std::string_view()
-                                     : s.formErrorUnavailable();
+      std::string_view message = *result_ == WriteOutcome::invalid  ? s.formErrorInvalid()
+                                 : *result_ == WriteOutcome::denied ? s.formErrorDenied()
+                                 : *result_ == WriteOutcome::stored ? std::string_view()
+                                                                    : s.formErrorUnavailable();
       children.push_back(make<kit::ui::Text>(
           std::string(message),
           kit::ui::TextOptions{.style = coloured(theme.textTheme.bodyMedium, theme.colorScheme.error)}));
@@ -445,7 +444,7 @@ class MaintenancePlanFormDialogState final : public kit::ui::State<MaintenancePl
       std::make_shared<kit::ui::TextEditingController>();
   kit::DateTime nextDueDate_;
   bool saving_ = false;
-  std::optional<MaintenancePlanFormSubmitResult> result_;
+  std::optional<WriteOutcome> result_;
 };
 
 class MaintenancePlanDeactivateDialogState final : public kit::ui::State<MaintenancePlanDeactivateDialog> {
@@ -457,14 +456,14 @@ class MaintenancePlanDeactivateDialogState final : public kit::ui::State<Mainten
       submitting_ = true;
       result_.reset();
     });
-    MaintenancePlanDeactivateSubmitResult result = MaintenancePlanDeactivateSubmitResult::unavailable;
+    WriteOutcome result = WriteOutcome::unavailable;
     try {
       result = co_await widget().onConfirm();
     } catch (...) {
-      result = MaintenancePlanDeactivateSubmitResult::unavailable;
+      result = WriteOutcome::unavailable;
     }
     if (!mounted()) co_return;
-    if (result == MaintenancePlanDeactivateSubmitResult::success) {
+    if (result == WriteOutcome::stored) {
       material::Navigator::of(context()).pop(true);
       co_return;
     }
@@ -478,10 +477,9 @@ class MaintenancePlanDeactivateDialogState final : public kit::ui::State<Mainten
     MaintenanceStrings s = MaintenanceStrings::of(context);
     const material::ThemeData& theme = material::Theme::of(context);
     WidgetList children;
-    if (result_ && *result_ != MaintenancePlanDeactivateSubmitResult::success) {
-      std::string_view message = *result_ == MaintenancePlanDeactivateSubmitResult::denied
-                                     ? s.formErrorDenied()
-                                     : s.deactivateErrorUnavailable();
+    if (result_ && *result_ != WriteOutcome::stored) {
+      std::string_view message =
+          *result_ == WriteOutcome::denied ? s.formErrorDenied() : s.deactivateErrorUnavailable();
       children.push_back(make<kit::ui::Text>(
           std::string(message),
           kit::ui::TextOptions{.style = coloured(theme.textTheme.bodyMedium, theme.colorScheme.error)}));
@@ -517,7 +515,7 @@ class MaintenancePlanDeactivateDialogState final : public kit::ui::State<Mainten
   }
 
   bool submitting_ = false;
-  std::optional<MaintenancePlanDeactivateSubmitResult> result_;
+  std::optional<WriteOutcome> result_;
 };
 
 class DueMaintenanceTableState final : public kit::ui::State<DueMaintenanceTable> {

@@ -14,8 +14,12 @@
 
 #include "kit/async/future.h"
 #include "kit/ui/consumer.h"
+#include "src/core/write_outcome.h"
 #include "src/modules/maintenance/logic/maintenance_due.h"
-#include "src/modules/maintenance/logic/maintenance_plans.h"
+#include "src/modules/maintenance/logic/maintenance_plan_fields.h"
+#include "src/modules/maintenance/logic/maintenance_plan_read.h"
+#include "src/modules/maintenance/logic/maintenance_plan_write.h"
+#include "src/modules/maintenance/logic/organization_maintenance_plan_store.h"
 #include "src/modules/maintenance/model/maintenance_plan.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 #include "src/platform/module_keys.h"
@@ -52,25 +56,23 @@ class MaintenancePlansSection final : public kit::ui::ConsumerStatefulWidget {
 // A new plan when `plan` is none; closes with true after a successful save, false when cancelled.
 class MaintenancePlanFormDialog final : public kit::ui::StatefulWidget {
  public:
-  MaintenancePlanFormDialog(
-      std::optional<MaintenancePlan> plan,
-      std::function<kit::Future<MaintenancePlanFormSubmitResult>(MaintenancePlanEditableFields)> onSubmit,
-      std::function<kit::DateTime()> now = nullptr)
+  MaintenancePlanFormDialog(std::optional<MaintenancePlan> plan,
+                            std::function<kit::Future<WriteOutcome>(MaintenancePlanEditableFields)> onSubmit,
+                            std::function<kit::DateTime()> now = nullptr)
       : plan(std::move(plan)), onSubmit(std::move(onSubmit)), now(std::move(now)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const std::optional<MaintenancePlan> plan;
-  const std::function<kit::Future<MaintenancePlanFormSubmitResult>(MaintenancePlanEditableFields)> onSubmit;
+  const std::function<kit::Future<WriteOutcome>(MaintenancePlanEditableFields)> onSubmit;
   const std::function<kit::DateTime()> now;  // none: the system clock
 };
 
 class MaintenancePlanDeactivateDialog final : public kit::ui::StatefulWidget {
  public:
-  MaintenancePlanDeactivateDialog(
-      std::string planTitle, std::function<kit::Future<MaintenancePlanDeactivateSubmitResult>()> onConfirm)
+  MaintenancePlanDeactivateDialog(std::string planTitle, std::function<kit::Future<WriteOutcome>()> onConfirm)
       : planTitle(std::move(planTitle)), onConfirm(std::move(onConfirm)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const std::string planTitle;
-  const std::function<kit::Future<MaintenancePlanDeactivateSubmitResult>()> onConfirm;
+  const std::function<kit::Future<WriteOutcome>()> onConfirm;
 };
 
 class MaintenancePlanDetailsDialog final : public kit::ui::StatelessWidget {

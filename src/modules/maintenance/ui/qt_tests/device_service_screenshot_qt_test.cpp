@@ -216,7 +216,7 @@ TEST_F(DeviceServiceScreenshots, TheDevicePageThePlanDialogsAndTheMaintenancePag
     };
   };
   auto submit = [](MaintenancePlanEditableFields) {
-    return kit::Future<MaintenancePlanFormSubmitResult>::ready(MaintenancePlanFormSubmitResult::denied);
+    return kit::Future<WriteOutcome>::ready(WriteOutcome::denied);
   };
   for (bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
@@ -241,8 +241,7 @@ TEST_F(DeviceServiceScreenshots, TheDevicePageThePlanDialogsAndTheMaintenancePag
           find::text("Dezaktywuj")},
          devicePage, open([] {
            return make<MaintenancePlanDeactivateDialog>("Przegląd roczny kotła", [] {
-             return kit::Future<MaintenancePlanDeactivateSubmitResult>::ready(
-                 MaintenancePlanDeactivateSubmitResult::success);
+             return kit::Future<WriteOutcome>::ready(WriteOutcome::stored);
            });
          }));
     shot("maintenance-plan-details", {find::text("Szczegóły planu"), find::text("sobota, 5 grudnia 2026")},
