@@ -93,8 +93,8 @@ kit::Future<CustomerServiceRequestDeviceReferenceData> customerDevicesIfAvailabl
 
 kit::Future<service_requests::ServiceRequestWriteResult> sendCustomerCreate(
     std::shared_ptr<kit::backend::Client> client, kit::Json params) {
-  service_requests::ServiceRequestWriteResult result = service_requests::ServiceRequestWriteFailure{
-      service_requests::ServiceRequestWriteFailureCode::unavailable};
+  service_requests::ServiceRequestWriteResult result =
+      service_requests::ServiceRequestWriteFailure{WriteOutcome::unavailable};
   try {
     kit::Future<kit::Json> call = client->rpc("create_service_request_for_customer", std::move(params));
     const kit::Json reply = co_await std::move(call);
@@ -104,8 +104,7 @@ kit::Future<service_requests::ServiceRequestWriteResult> sendCustomerCreate(
     result = service_requests::ServiceRequestWriteFailure{
         service_requests::serviceRequestWriteFailureCodeFor(e.code())};
   } catch (...) {
-    result = service_requests::ServiceRequestWriteFailure{
-        service_requests::ServiceRequestWriteFailureCode::unavailable};
+    result = service_requests::ServiceRequestWriteFailure{WriteOutcome::unavailable};
   }
   co_return result;
 }
@@ -169,8 +168,7 @@ kit::Future<service_requests::ServiceRequestWriteResult> SupabaseCustomerService
   const std::string description(kit::text::trim(command.description));
   if (title.empty() || description.empty())
     return kit::Future<service_requests::ServiceRequestWriteResult>::ready(
-        service_requests::ServiceRequestWriteFailure{
-            service_requests::ServiceRequestWriteFailureCode::invalidCommand});
+        service_requests::ServiceRequestWriteFailure{WriteOutcome::invalid});
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", command.organizationId.value());
   params.set("device_id_input", command.deviceId ? kit::Json(command.deviceId->value()) : kit::Json());

@@ -55,14 +55,16 @@ std::string portalResultText(const service_requests::ServiceRequestWriteResult& 
   if (std::holds_alternative<service_requests::ServiceRequestWriteSuccess>(result)) return "success";
   if (std::holds_alternative<service_requests::ServiceRequestWriteBlocked>(result)) return "blocked";
   switch (std::get<service_requests::ServiceRequestWriteFailure>(result).code) {
-    case service_requests::ServiceRequestWriteFailureCode::invalidCommand:
+    case WriteOutcome::invalid:
       return "invalidCommand";
-    case service_requests::ServiceRequestWriteFailureCode::denied:
+    case WriteOutcome::denied:
       return "denied";
-    case service_requests::ServiceRequestWriteFailureCode::conflict:
+    case WriteOutcome::conflict:
       return "conflict";
-    case service_requests::ServiceRequestWriteFailureCode::unavailable:
+    case WriteOutcome::unavailable:
       return "unavailable";
+    default:
+      break;
   }
   return "";
 }

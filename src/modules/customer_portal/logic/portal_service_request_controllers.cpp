@@ -206,8 +206,8 @@ kit::Future<service_requests::ServiceRequestWriteResult> PortalServiceRequestCre
       disposed_ ? std::nullopt : currentPortalFingerprint(ref);
   std::optional<CustomerId> customer = fingerprint ? portalCustomerIdOf(*fingerprint) : std::nullopt;
   if (!fingerprint || !customer)
-    co_return service_requests::ServiceRequestWriteResult(service_requests::ServiceRequestWriteFailure{
-        service_requests::ServiceRequestWriteFailureCode::denied});
+    co_return service_requests::ServiceRequestWriteResult(
+        service_requests::ServiceRequestWriteFailure{WriteOutcome::denied});
   kit::KeepAliveLink alive = ref.keepAlive();
   const std::string key = portalServiceRequestCreateLockKey(*fingerprint);
   const std::optional<std::int64_t> token = locks_.tryAcquire(key);
@@ -238,8 +238,7 @@ kit::Future<service_requests::ServiceRequestWriteResult> PortalServiceRequestCre
     }
   } catch (...) {
     if (isCurrent()) {
-      result = service_requests::ServiceRequestWriteFailure{
-          service_requests::ServiceRequestWriteFailureCode::unavailable};
+      result = service_requests::ServiceRequestWriteFailure{WriteOutcome::unavailable};
     } else {
       superseded = true;
     }

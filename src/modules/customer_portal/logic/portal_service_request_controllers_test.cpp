@@ -237,8 +237,7 @@ struct CreateRun {
     if (std::holds_alternative<service_requests::ServiceRequestWriteSuccess>(future.value()))
       return "success";
     const auto* failure = std::get_if<service_requests::ServiceRequestWriteFailure>(&future.value());
-    return failure && failure->code == service_requests::ServiceRequestWriteFailureCode::denied ? "denied"
-                                                                                                : "failure";
+    return failure && failure->code == WriteOutcome::denied ? "denied" : "failure";
   }
 };
 

@@ -263,8 +263,7 @@ TEST(PortalServiceRequestForm, AFailedSendKeepsTheTextAndShowsTheError) {
   app.tester.pumpAndSettle();
   ASSERT_TRUE(app.tapKey("portal-sr-send"));
   ASSERT_EQ(app.writer->held.size(), 1u);
-  app.writer->held[0].complete(service_requests::ServiceRequestWriteFailure{
-      service_requests::ServiceRequestWriteFailureCode::unavailable});
+  app.writer->held[0].complete(service_requests::ServiceRequestWriteFailure{WriteOutcome::unavailable});
   app.tester.pumpAndSettle();
   EXPECT_TRUE(app.showsKey("portal-sr-save-error"));
   EXPECT_TRUE(app.shows("Wyciek"));

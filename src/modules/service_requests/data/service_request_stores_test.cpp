@@ -192,14 +192,16 @@ std::string resultText(const ServiceRequestWriteResult& result) {
     return text;
   }
   switch (std::get<ServiceRequestWriteFailure>(result).code) {
-    case ServiceRequestWriteFailureCode::invalidCommand:
+    case WriteOutcome::invalid:
       return "invalidCommand";
-    case ServiceRequestWriteFailureCode::denied:
+    case WriteOutcome::denied:
       return "denied";
-    case ServiceRequestWriteFailureCode::conflict:
+    case WriteOutcome::conflict:
       return "conflict";
-    case ServiceRequestWriteFailureCode::unavailable:
+    case WriteOutcome::unavailable:
       return "unavailable";
+    default:
+      break;
   }
   return "?";
 }
@@ -252,9 +254,9 @@ TEST(ServiceRequestWriter, ReadsTheOutcomeRowByItsTable) {
 TEST(ServiceRequestWriter, MapsBackendCodesByOneTable) {
   struct Case {
     const char* code;
-    ServiceRequestWriteFailureCode expected;
+    WriteOutcome expected;
   };
-  using Code = ServiceRequestWriteFailureCode;
+  using Code = WriteOutcome;
   for (const Case& c :
        {Case{"22023", Code::invalidCommand}, Case{"42501", Code::denied}, Case{"PGRST301", Code::denied},
         Case{"40001", Code::conflict}, Case{"22P02", Code::unavailable}, Case{"23505", Code::unavailable},

@@ -29,14 +29,14 @@ bool isUuidText(const kit::Json& value) {
   return value.isString() && kit::isUuid(kit::text::trim(value.asString()));
 }
 
-ServiceRequestWriteResult writeFailure(ServiceRequestWriteFailureCode code) {
+ServiceRequestWriteResult writeFailure(WriteOutcome code) {
   return ServiceRequestWriteFailure{code};
 }
 
 // The reply of one RPC, or the failure code its refusal maps to.
 struct RpcOutcome {
   std::optional<kit::Json> reply;
-  ServiceRequestWriteFailureCode code = ServiceRequestWriteFailureCode::unavailable;
+  WriteOutcome code = WriteOutcome::unavailable;
 };
 
 kit::Future<RpcOutcome> invoke(std::shared_ptr<kit::backend::Client> client, std::string name,
@@ -48,7 +48,7 @@ kit::Future<RpcOutcome> invoke(std::shared_ptr<kit::backend::Client> client, std
   } catch (const kit::backend::BackendError& e) {
     outcome.code = serviceRequestWriteFailureCodeFor(e.code());
   } catch (...) {
-    outcome.code = ServiceRequestWriteFailureCode::unavailable;
+    outcome.code = WriteOutcome::unavailable;
   }
   co_return outcome;
 }
@@ -72,7 +72,7 @@ kit::Future<ServiceRequestWriteResult> invokeCreate(std::shared_ptr<kit::backend
   ServiceRequestWriteResult result = writeFailure(outcome.code);
   if (outcome.reply) {
     result = isUuidText(*outcome.reply) ? ServiceRequestWriteResult(ServiceRequestWriteSuccess())
-                                        : writeFailure(ServiceRequestWriteFailureCode::unavailable);
+                                        : writeFailure(WriteOutcome::unavailable);
   }
   co_return result;
 }
@@ -94,11 +94,11 @@ bool setEditableParams(kit::JsonObjectBuilder& params, const Command& command) {
 
 }  // namespace
 
-ServiceRequestWriteFailureCode serviceRequestWriteFailureCodeFor(std::string_view backendCode) {
-  if (backendCode == "22023") return ServiceRequestWriteFailureCode::invalidCommand;
-  if (backendCode == "42501" || backendCode == "PGRST301") return ServiceRequestWriteFailureCode::denied;
-  if (backendCode == "40001") return ServiceRequestWriteFailureCode::conflict;
-  return ServiceRequestWriteFailureCode::unavailable;
+WriteOutcome serviceRequestWriteFailureCodeFor(std::string_view backendCode) {
+  if (backendCode == "22023") return WriteOutcome::invalid;
+  if (backendCode == "42501" || backendCode == "PGRST301") return WriteOutcome::denied;
+  if (backendCode == "40001") return WriteOutcome::conflict;
+  return WriteOutcome::unavailable;
 }
 
 ServiceRequestWriteBlockerCode serviceRequestWriteBlockerCodeFor(std::string_view text) {
@@ -110,7 +110,7 @@ ServiceRequestWriteBlockerCode serviceRequestWriteBlockerCodeFor(std::string_vie
 }
 
 ServiceRequestWriteResult serviceRequestMutationOutcome(const kit::Json& reply, std::string_view flagKey) {
-  const auto unavailable = writeFailure(ServiceRequestWriteFailureCode::unavailable);
+  const auto unavailable = writeFailure(WriteOutcome::unavailable);
   if (!reply.isArray() || reply.size() != 1) return unavailable;
   const kit::Json& row = reply.elements()[0];
   if (!row.isObject()) return unavailable;
@@ -150,8 +150,7 @@ kit::Future<ServiceRequestWriteResult> SupabaseOrganizationServiceRequestWriter:
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", command.organizationId.value());
   if (!setEditableParams(params, command))
-    return kit::Future<ServiceRequestWriteResult>::ready(
-        writeFailure(ServiceRequestWriteFailureCode::invalidCommand));
+    return kit::Future<ServiceRequestWriteResult>::ready(writeFailure(WriteOutcome::invalid));
   return invokeCreate(client_, std::move(params).build());
 }
 
@@ -161,8 +160,7 @@ kit::Future<ServiceRequestWriteResult> SupabaseOrganizationServiceRequestWriter:
   params.set("organization_id_input", command.organizationId.value());
   params.set("request_id_input", command.requestId.value());
   if (!setEditableParams(params, command))
-    return kit::Future<ServiceRequestWriteResult>::ready(
-        writeFailure(ServiceRequestWriteFailureCode::invalidCommand));
+    return kit::Future<ServiceRequestWriteResult>::ready(writeFailure(WriteOutcome::invalid));
   params.set("expected_updated_at_input", serviceRequestExpectedVersionText(command.expectedUpdatedAt));
   return invokeMutation(client_, "update_service_request_for_organization", std::move(params).build(),
                         "updated");

@@ -19,6 +19,7 @@
 #include "kit/state/provider.h"
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
+#include "src/core/write_outcome.h"
 #include "src/modules/service_requests/model/service_request.h"
 
 namespace kit::backend {
@@ -55,7 +56,6 @@ struct CancelServiceRequestCommand {
   kit::DateTime expectedUpdatedAt{};
 };
 
-enum class ServiceRequestWriteFailureCode { invalidCommand, denied, conflict, unavailable };
 enum class ServiceRequestWriteBlockerCode {
   activeMachineServiceWorkOrder,
   linkedMachineServiceWorkOrder,
@@ -70,7 +70,7 @@ struct ServiceRequestWriteBlocked {
   friend bool operator==(const ServiceRequestWriteBlocked&, const ServiceRequestWriteBlocked&) = default;
 };
 struct ServiceRequestWriteFailure {
-  ServiceRequestWriteFailureCode code;
+  WriteOutcome code;
   friend bool operator==(const ServiceRequestWriteFailure&, const ServiceRequestWriteFailure&) = default;
 };
 using ServiceRequestWriteResult =
@@ -98,7 +98,7 @@ class SupabaseOrganizationServiceRequestWriter final : public OrganizationServic
 
 // The one table of backend codes: 22023 invalid, 42501 and PGRST301 denied, 40001 conflict, anything
 // else (or none) unavailable. The customer-side writer maps with it too.
-ServiceRequestWriteFailureCode serviceRequestWriteFailureCodeFor(std::string_view backendCode);
+WriteOutcome serviceRequestWriteFailureCodeFor(std::string_view backendCode);
 // "active_machine_service_work_order", "linked_machine_service_work_order", else unknown.
 ServiceRequestWriteBlockerCode serviceRequestWriteBlockerCodeFor(std::string_view text);
 // The outcome row of an update ("updated") or a cancel ("cancelled"); anything off the contract is

@@ -26,8 +26,7 @@ std::optional<ActiveOrganizationContextFingerprint> coordinatorFingerprintOf(
 }
 
 kit::Future<ServiceRequestWriteResult> deniedAtOnce() {
-  return kit::Future<ServiceRequestWriteResult>::ready(
-      ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::denied});
+  return kit::Future<ServiceRequestWriteResult>::ready(ServiceRequestWriteFailure{WriteOutcome::denied});
 }
 
 }  // namespace
@@ -140,14 +139,13 @@ kit::Future<ServiceRequestWriteResult> ServiceRequestMutationCoordinator::run(
   } catch (const ServiceRequestMutationSupersededException&) {
     failure = std::current_exception();
   } catch (...) {
-    result = ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::unavailable};
+    result = ServiceRequestWriteFailure{WriteOutcome::unavailable};
   }
   try {
     if (failure) {
       // superseded: nothing reported, marked or invalidated
     } else if (const auto* failed = std::get_if<ServiceRequestWriteFailure>(&*result)) {
-      if (failed->code == ServiceRequestWriteFailureCode::denied)
-        reportOrganizationOperationAuthorizationDenied(ref_, denial);
+      if (failed->code == WriteOutcome::denied) reportOrganizationOperationAuthorizationDenied(ref_, denial);
     } else if (std::holds_alternative<ServiceRequestWriteSuccess>(*result)) {
       markDashboardModuleChanged(ref_, serviceRequestsModuleKey(), fingerprint.organizationId);
       ref_.invalidate(serviceRequestListProvider);

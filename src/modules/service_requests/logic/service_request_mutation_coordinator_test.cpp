@@ -60,14 +60,16 @@ struct CoordinatorWorld : testing::ServiceRequestsWorld {
     if (std::holds_alternative<ServiceRequestWriteSuccess>(r)) return "success";
     if (std::holds_alternative<ServiceRequestWriteBlocked>(r)) return "blocked";
     switch (std::get<ServiceRequestWriteFailure>(r).code) {
-      case ServiceRequestWriteFailureCode::invalidCommand:
+      case WriteOutcome::invalid:
         return "invalidCommand";
-      case ServiceRequestWriteFailureCode::denied:
+      case WriteOutcome::denied:
         return "denied";
-      case ServiceRequestWriteFailureCode::conflict:
+      case WriteOutcome::conflict:
         return "conflict";
-      case ServiceRequestWriteFailureCode::unavailable:
+      case WriteOutcome::unavailable:
         return "unavailable";
+      default:
+        break;
     }
     return "?";
   }
@@ -201,7 +203,7 @@ TEST(ServiceRequestMutationCoordinator, ReportsOnlyABackendDenialAndMarksOnlyASu
     int dashboard;
     bool listReloads;
   };
-  using Code = ServiceRequestWriteFailureCode;
+  using Code = WriteOutcome;
   const std::vector<Case> cases{
       {"success", ServiceRequestWriteSuccess{}, false, "success", 0, 1, true},
       {"denied", ServiceRequestWriteFailure{Code::denied}, false, "denied", 1, 0, false},

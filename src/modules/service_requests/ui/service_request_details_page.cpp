@@ -164,22 +164,20 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
     co_return data;
   }
 
-  kit::Future<ServiceRequestFormSubmitResult> update(ServiceRequestReadModel request,
-                                                     ServiceRequestEditableFields fields) {
+  kit::Future<WriteOutcome> update(ServiceRequestReadModel request, ServiceRequestEditableFields fields) {
     auto self = retain();
-    if (!canEdit(request)) co_return ServiceRequestFormSubmitResult::denied;
-    ServiceRequestWriteResult result =
-        ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::unavailable};
+    if (!canEdit(request)) co_return WriteOutcome::denied;
+    ServiceRequestWriteResult result = ServiceRequestWriteFailure{WriteOutcome::unavailable};
     try {
       kit::Future<ServiceRequestWriteResult> write =
           ref().read(serviceRequestMutationCoordinatorProvider)->update(request, std::move(fields));
       result = co_await std::move(write);
     } catch (const ServiceRequestMutationBusyException&) {
-      co_return ServiceRequestFormSubmitResult::unavailable;
+      co_return WriteOutcome::unavailable;
     } catch (const ServiceRequestMutationSupersededException&) {
-      co_return ServiceRequestFormSubmitResult::unavailable;
+      co_return WriteOutcome::unavailable;
     }
-    if (!canEdit(request)) co_return ServiceRequestFormSubmitResult::unavailable;
+    if (!canEdit(request)) co_return WriteOutcome::unavailable;
     co_return serviceRequestFormSubmitResultOf(result);
   }
 
@@ -199,9 +197,7 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
     std::weak_ptr<kit::ui::StateBase> weak = retain();
     ServiceRequestFormDialogOptions options{.initialRequest = request, .referenceData = std::move(*data)};
     options.submit = [weak, state, request](ServiceRequestEditableFields fields) {
-      if (weak.expired())
-        return kit::Future<ServiceRequestFormSubmitResult>::ready(
-            ServiceRequestFormSubmitResult::unavailable);
+      if (weak.expired()) return kit::Future<WriteOutcome>::ready(WriteOutcome::unavailable);
       return state->update(request, std::move(fields));
     };
     kit::Future<std::optional<bool>> shown = material::showDialog<bool>(

@@ -90,15 +90,15 @@ class ServiceRequestCancelConfirmDialogState final
       busy_ = true;
       messageKey_.reset();
     });
-    ServiceRequestCancelResult result = ServiceRequestCancelResult::unavailable;
+    WriteOutcome result = WriteOutcome::unavailable;
     try {
-      kit::Future<ServiceRequestCancelResult> answer = widget().confirm();
+      kit::Future<WriteOutcome> answer = widget().confirm();
       result = co_await std::move(answer);
     } catch (...) {
-      result = ServiceRequestCancelResult::unavailable;
+      result = WriteOutcome::unavailable;
     }
     if (!mounted()) co_return;
-    if (result == ServiceRequestCancelResult::success) {
+    if (result == WriteOutcome::stored) {
       material::RoutePtr route = material::routeOf(context());
       material::NavigatorState* navigator = route ? route->navigator() : nullptr;
       if (route && route->isCurrent() && navigator != nullptr && navigator->canPop()) {
@@ -153,17 +153,19 @@ class ServiceRequestCancelConfirmDialogState final
 
 }  // namespace
 
-std::optional<std::string> serviceRequestCancelMessageKey(ServiceRequestCancelResult result) {
+std::optional<std::string> serviceRequestCancelMessageKey(WriteOutcome result) {
   switch (result) {
-    case ServiceRequestCancelResult::success:
+    case WriteOutcome::stored:
       return std::nullopt;
-    case ServiceRequestCancelResult::denied:
+    case WriteOutcome::denied:
       return polishText(serviceRequestsKeyedTextTable(), "youNotAllowedCancelRequest");
-    case ServiceRequestCancelResult::conflict:
+    case WriteOutcome::conflict:
       return polishText(serviceRequestsKeyedTextTable(), "requestChangedMeantime");
-    case ServiceRequestCancelResult::blocked:
+    case WriteOutcome::blocked:
       return polishText(serviceRequestsKeyedTextTable(), "requestCannotCancelled");
-    case ServiceRequestCancelResult::unavailable:
+    case WriteOutcome::invalid:
+    case WriteOutcome::unavailable:
+    case WriteOutcome::stepUpRequired:
       return polishText(serviceRequestsKeyedTextTable(), "requestCouldNotCancelled");
   }
   return std::nullopt;

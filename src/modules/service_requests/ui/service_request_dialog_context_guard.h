@@ -18,6 +18,7 @@
 #include "kit/async/future.h"
 #include "kit/ui/consumer.h"
 #include "kit/ui/widget.h"
+#include "src/core/write_outcome.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
@@ -40,14 +41,12 @@ class ServiceRequestDialogContextGuard final : public kit::ui::ConsumerStatefulW
   const std::optional<int> authEpoch;
 };
 
-enum class ServiceRequestCancelResult { success, denied, conflict, blocked, unavailable };
-
 // The message key of a result (a ServiceRequestsTexts key); none for success.
-std::optional<std::string> serviceRequestCancelMessageKey(ServiceRequestCancelResult result);
+std::optional<std::string> serviceRequestCancelMessageKey(WriteOutcome result);
 
 class ServiceRequestCancelConfirmDialog final : public kit::ui::StatefulWidget {
  public:
-  using Confirm = std::function<kit::Future<ServiceRequestCancelResult>()>;
+  using Confirm = std::function<kit::Future<WriteOutcome>()>;
   ServiceRequestCancelConfirmDialog(std::string title, Confirm confirm)
       : title(std::move(title)), confirm(std::move(confirm)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;

@@ -145,15 +145,15 @@ class ServiceRequestFormDialogState final : public kit::ui::State<ServiceRequest
       saving_ = true;
       submitError_.reset();
     });
-    ServiceRequestFormSubmitResult result = ServiceRequestFormSubmitResult::unavailable;
+    WriteOutcome result = WriteOutcome::unavailable;
     try {
-      kit::Future<ServiceRequestFormSubmitResult> answer = options().submit(std::move(fields));
+      kit::Future<WriteOutcome> answer = options().submit(std::move(fields));
       result = co_await std::move(answer);
     } catch (...) {
-      result = ServiceRequestFormSubmitResult::unavailable;
+      result = WriteOutcome::unavailable;
     }
     if (!mounted()) co_return;
-    if (result == ServiceRequestFormSubmitResult::success) {
+    if (result == WriteOutcome::stored) {
       material::Navigator::of(context()).pop(true);
       co_return;
     }

@@ -25,7 +25,7 @@ struct ServiceRequestFormDialogOptions {
   std::optional<ServiceRequestReadModel> initialRequest{};  // none: a new request
   std::optional<CustomerId> initialCustomerId{};            // a new request raised for one customer
   ServiceRequestFormReferenceData referenceData = ServiceRequestFormReferenceData::notGranted();
-  std::function<kit::Future<ServiceRequestFormSubmitResult>(ServiceRequestEditableFields)> submit{};
+  std::function<kit::Future<WriteOutcome>(ServiceRequestEditableFields)> submit{};
 };
 
 class ServiceRequestFormDialog final : public kit::ui::StatefulWidget {

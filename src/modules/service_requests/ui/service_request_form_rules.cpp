@@ -61,19 +61,20 @@ std::string_view serviceRequestFormModeLabelKey(ServiceRequestFormMode mode) {
   return "srFormInternal";
 }
 
-std::optional<std::string_view> serviceRequestFormSubmitMessageKey(ServiceRequestFormSubmitResult result) {
+std::optional<std::string_view> serviceRequestFormSubmitMessageKey(WriteOutcome result) {
   switch (result) {
-    case ServiceRequestFormSubmitResult::success:
+    case WriteOutcome::stored:
       return std::nullopt;
-    case ServiceRequestFormSubmitResult::invalid:
+    case WriteOutcome::invalid:
       return "srFormSaveInvalid";
-    case ServiceRequestFormSubmitResult::denied:
+    case WriteOutcome::denied:
       return "srFormSaveDenied";
-    case ServiceRequestFormSubmitResult::conflict:
+    case WriteOutcome::conflict:
       return "srFormSaveConflict";
-    case ServiceRequestFormSubmitResult::blocked:
+    case WriteOutcome::blocked:
       return "srFormSaveBlocked";
-    case ServiceRequestFormSubmitResult::unavailable:
+    case WriteOutcome::unavailable:
+    case WriteOutcome::stepUpRequired:
       return "srFormSaveUnavailable";
   }
   return "srFormSaveUnavailable";
@@ -201,37 +202,20 @@ std::optional<kit::DateTime> parseServiceRequestDueDate(std::string_view text) {
   return kit::DateTime::local(year, month, day);
 }
 
-ServiceRequestFormSubmitResult serviceRequestFormSubmitResultOf(const ServiceRequestWriteResult& result) {
-  if (std::holds_alternative<ServiceRequestWriteSuccess>(result))
-    return ServiceRequestFormSubmitResult::success;
-  if (std::holds_alternative<ServiceRequestWriteBlocked>(result))
-    return ServiceRequestFormSubmitResult::blocked;
-  switch (std::get<ServiceRequestWriteFailure>(result).code) {
-    case ServiceRequestWriteFailureCode::invalidCommand:
-      return ServiceRequestFormSubmitResult::invalid;
-    case ServiceRequestWriteFailureCode::denied:
-      return ServiceRequestFormSubmitResult::denied;
-    case ServiceRequestWriteFailureCode::conflict:
-      return ServiceRequestFormSubmitResult::conflict;
-    case ServiceRequestWriteFailureCode::unavailable:
-      return ServiceRequestFormSubmitResult::unavailable;
-  }
-  return ServiceRequestFormSubmitResult::unavailable;
+WriteOutcome serviceRequestFormSubmitResultOf(const ServiceRequestWriteResult& result) {
+  if (std::holds_alternative<ServiceRequestWriteSuccess>(result)) return WriteOutcome::stored;
+  if (std::holds_alternative<ServiceRequestWriteBlocked>(result)) return WriteOutcome::blocked;
+  const WriteOutcome code = std::get<ServiceRequestWriteFailure>(result).code;
+  const bool shown =
+      code == WriteOutcome::invalid || code == WriteOutcome::denied || code == WriteOutcome::conflict;
+  return shown ? code : WriteOutcome::unavailable;
 }
 
-ServiceRequestCancelResult serviceRequestCancelResultOf(const ServiceRequestWriteResult& result) {
-  if (std::holds_alternative<ServiceRequestWriteSuccess>(result)) return ServiceRequestCancelResult::success;
-  if (std::holds_alternative<ServiceRequestWriteBlocked>(result)) return ServiceRequestCancelResult::blocked;
-  switch (std::get<ServiceRequestWriteFailure>(result).code) {
-    case ServiceRequestWriteFailureCode::denied:
-      return ServiceRequestCancelResult::denied;
-    case ServiceRequestWriteFailureCode::conflict:
-      return ServiceRequestCancelResult::conflict;
-    case ServiceRequestWriteFailureCode::invalidCommand:
-    case ServiceRequestWriteFailureCode::unavailable:
-      return ServiceRequestCancelResult::unavailable;
-  }
-  return ServiceRequestCancelResult::unavailable;
+WriteOutcome serviceRequestCancelResultOf(const ServiceRequestWriteResult& result) {
+  if (std::holds_alternative<ServiceRequestWriteSuccess>(result)) return WriteOutcome::stored;
+  if (std::holds_alternative<ServiceRequestWriteBlocked>(result)) return WriteOutcome::blocked;
+  const WriteOutcome code = std::get<ServiceRequestWriteFailure>(result).code;
+  return code == WriteOutcome::denied || code == WriteOutcome::conflict ? code : WriteOutcome::unavailable;
 }
 
 }  // namespace talvaris::service_requests

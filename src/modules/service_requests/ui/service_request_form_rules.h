@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/time/date_time.h"
+#include "src/core/write_outcome.h"
 #include "src/modules/service_requests/data/service_request_reference_data.h"
 #include "src/modules/service_requests/data/service_request_writer.h"
 #include "src/modules/service_requests/model/service_request.h"
@@ -20,12 +21,11 @@
 namespace talvaris::service_requests {
 
 enum class ServiceRequestFormMode { internal, customerGeneral, companyDevice, customerDevice };
-enum class ServiceRequestFormSubmitResult { success, invalid, denied, conflict, blocked, unavailable };
 
 std::string_view serviceRequestFormModeName(ServiceRequestFormMode mode);  // "internal", ...
 std::string_view serviceRequestFormModeLabelKey(ServiceRequestFormMode mode);
 // The ServiceRequestsTexts key shown for a failed save; none for success.
-std::optional<std::string_view> serviceRequestFormSubmitMessageKey(ServiceRequestFormSubmitResult result);
+std::optional<std::string_view> serviceRequestFormSubmitMessageKey(WriteOutcome result);
 ServiceRequestFormMode serviceRequestFormModeFor(ServiceRequestVariant variant);
 
 // internal always; customerGeneral with a loaded customer; companyDevice with a loaded device without
@@ -59,8 +59,8 @@ std::string formatServiceRequestDueDate(const std::optional<kit::DateTime>& date
 // Exactly four, two and two digits of a real calendar day (2025-02-30 is refused), as local midnight.
 std::optional<kit::DateTime> parseServiceRequestDueDate(std::string_view text);
 
-ServiceRequestFormSubmitResult serviceRequestFormSubmitResultOf(const ServiceRequestWriteResult& result);
+WriteOutcome serviceRequestFormSubmitResultOf(const ServiceRequestWriteResult& result);
 // invalidCommand and unavailable both give unavailable.
-ServiceRequestCancelResult serviceRequestCancelResultOf(const ServiceRequestWriteResult& result);
+WriteOutcome serviceRequestCancelResultOf(const ServiceRequestWriteResult& result);
 
 }  // namespace talvaris::service_requests

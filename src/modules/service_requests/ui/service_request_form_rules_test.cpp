@@ -167,9 +167,9 @@ TEST(ServiceRequestFormRules, OnlyRealCalendarDaysInTheFullFormAreDueDates) {
 }
 
 TEST(ServiceRequestFormRules, WriteResultsBecomeTheDialogsOutcomes) {
-  using Code = ServiceRequestWriteFailureCode;
-  using Form = ServiceRequestFormSubmitResult;
-  using Cancel = ServiceRequestCancelResult;
+  using Code = WriteOutcome;
+  using Form = WriteOutcome;
+  using Cancel = WriteOutcome;
   struct Case {
     ServiceRequestWriteResult result;
     Form form;

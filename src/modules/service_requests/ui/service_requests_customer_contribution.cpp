@@ -79,14 +79,13 @@ class CustomerGeneralRequestState final
   }
 
   // The submit callback: checks in the order of the action's rules, then the coordinator's create.
-  kit::Future<ServiceRequestFormSubmitResult> submit(ServiceRequestEditableFields fields) {
+  kit::Future<WriteOutcome> submit(ServiceRequestEditableFields fields) {
     auto self = retain();
-    using R = ServiceRequestFormSubmitResult;
+    using R = WriteOutcome;
     if (!canWrite()) co_return R::denied;
     if (fields.deviceId) co_return R::invalid;
     if (fields.customerId && *fields.customerId != widget().customer.id) co_return R::invalid;
-    ServiceRequestWriteResult result =
-        ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::unavailable};
+    ServiceRequestWriteResult result = ServiceRequestWriteFailure{WriteOutcome::unavailable};
     try {
       kit::Future<ServiceRequestWriteResult> write = coordinator_->create(std::move(fields));
       result = co_await std::move(write);
@@ -167,9 +166,7 @@ class CustomerGeneralRequestState final
                                                            ServiceRequestReferenceDataState::notGranted,
                                                            {{widget().customer.id, widget().customer.name}})};
       options.submit = [weak, self](ServiceRequestEditableFields fields) {
-        if (weak.expired())
-          return kit::Future<ServiceRequestFormSubmitResult>::ready(
-              ServiceRequestFormSubmitResult::unavailable);
+        if (weak.expired()) return kit::Future<WriteOutcome>::ready(WriteOutcome::unavailable);
         return self->submit(std::move(fields));
       };
       const std::string key = std::to_string(widget().openedSnapshot.epoch) + "|" +

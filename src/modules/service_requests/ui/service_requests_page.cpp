@@ -135,57 +135,53 @@ class ServiceRequestsOrganizationViewState final
     co_return data;
   }
 
-  kit::Future<ServiceRequestFormSubmitResult> submitWrite(kit::Future<ServiceRequestWriteResult> write) {
+  kit::Future<WriteOutcome> submitWrite(kit::Future<ServiceRequestWriteResult> write) {
     auto self = retain();
-    ServiceRequestWriteResult result =
-        ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::unavailable};
+    ServiceRequestWriteResult result = ServiceRequestWriteFailure{WriteOutcome::unavailable};
     try {
       result = co_await std::move(write);
     } catch (const ServiceRequestMutationBusyException&) {
-      co_return ServiceRequestFormSubmitResult::unavailable;
+      co_return WriteOutcome::unavailable;
     } catch (const ServiceRequestMutationSupersededException&) {
-      co_return ServiceRequestFormSubmitResult::unavailable;
+      co_return WriteOutcome::unavailable;
     }
-    if (!isFingerprintCurrent()) co_return ServiceRequestFormSubmitResult::unavailable;
+    if (!isFingerprintCurrent()) co_return WriteOutcome::unavailable;
     co_return serviceRequestFormSubmitResultOf(result);
   }
 
   // A create carries no request id, so an unavailable one may still have been stored: the list is
   // loaded again before the form offers another attempt, so a stored request shows up first.
-  kit::Future<ServiceRequestFormSubmitResult> createSubmission(ServiceRequestEditableFields fields) {
+  kit::Future<WriteOutcome> createSubmission(ServiceRequestEditableFields fields) {
     auto self = retain();
-    if (!canPerformNow(service_requests::kManageCapability)) co_return ServiceRequestFormSubmitResult::denied;
-    kit::Future<ServiceRequestFormSubmitResult> writing =
-        submitWrite(coordinator()->create(std::move(fields)));
-    const ServiceRequestFormSubmitResult result = co_await std::move(writing);
-    if (result == ServiceRequestFormSubmitResult::unavailable && mounted() && isFingerprintCurrent()) {
+    if (!canPerformNow(service_requests::kManageCapability)) co_return WriteOutcome::denied;
+    kit::Future<WriteOutcome> writing = submitWrite(coordinator()->create(std::move(fields)));
+    const WriteOutcome result = co_await std::move(writing);
+    if (result == WriteOutcome::unavailable && mounted() && isFingerprintCurrent()) {
       kit::Future<void> reloading = ref().read(serviceRequestListProvider.notifier())->retry();
       co_await std::move(reloading);
     }
     co_return result;
   }
 
-  kit::Future<ServiceRequestFormSubmitResult> updateSubmission(ServiceRequestReadModel request,
-                                                               ServiceRequestEditableFields fields) {
-    if (!canMutate(request))
-      return kit::Future<ServiceRequestFormSubmitResult>::ready(ServiceRequestFormSubmitResult::denied);
+  kit::Future<WriteOutcome> updateSubmission(ServiceRequestReadModel request,
+                                             ServiceRequestEditableFields fields) {
+    if (!canMutate(request)) return kit::Future<WriteOutcome>::ready(WriteOutcome::denied);
     return submitWrite(coordinator()->update(std::move(request), std::move(fields)));
   }
 
-  kit::Future<ServiceRequestCancelResult> cancelSubmission(ServiceRequestReadModel request) {
+  kit::Future<WriteOutcome> cancelSubmission(ServiceRequestReadModel request) {
     auto self = retain();
-    if (!canCancelRequest(request)) co_return ServiceRequestCancelResult::denied;
-    ServiceRequestWriteResult result =
-        ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::unavailable};
+    if (!canCancelRequest(request)) co_return WriteOutcome::denied;
+    ServiceRequestWriteResult result = ServiceRequestWriteFailure{WriteOutcome::unavailable};
     try {
       kit::Future<ServiceRequestWriteResult> write = coordinator()->cancel(std::move(request));
       result = co_await std::move(write);
     } catch (const ServiceRequestMutationBusyException&) {
-      co_return ServiceRequestCancelResult::unavailable;
+      co_return WriteOutcome::unavailable;
     } catch (const ServiceRequestMutationSupersededException&) {
-      co_return ServiceRequestCancelResult::unavailable;
+      co_return WriteOutcome::unavailable;
     }
-    if (!isFingerprintCurrent()) co_return ServiceRequestCancelResult::unavailable;
+    if (!isFingerprintCurrent()) co_return WriteOutcome::unavailable;
     co_return serviceRequestCancelResultOf(result);
   }
 
@@ -195,9 +191,7 @@ class ServiceRequestsOrganizationViewState final
     auto* self = this;
     ServiceRequestFormDialogOptions options{.initialRequest = request, .referenceData = std::move(data)};
     options.submit = [weak, self, request](ServiceRequestEditableFields fields) {
-      if (weak.expired())
-        return kit::Future<ServiceRequestFormSubmitResult>::ready(
-            ServiceRequestFormSubmitResult::unavailable);
+      if (weak.expired()) return kit::Future<WriteOutcome>::ready(WriteOutcome::unavailable);
       return request ? self->updateSubmission(*request, std::move(fields))
                      : self->createSubmission(std::move(fields));
     };
@@ -235,8 +229,7 @@ class ServiceRequestsOrganizationViewState final
     std::weak_ptr<kit::ui::StateBase> weak = retain();
     auto* state = this;
     ServiceRequestCancelConfirmDialog::Confirm confirm = [weak, state, request] {
-      if (weak.expired())
-        return kit::Future<ServiceRequestCancelResult>::ready(ServiceRequestCancelResult::unavailable);
+      if (weak.expired()) return kit::Future<WriteOutcome>::ready(WriteOutcome::unavailable);
       return state->cancelSubmission(request);
     };
     const std::string title = request.title;

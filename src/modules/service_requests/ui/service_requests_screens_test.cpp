@@ -288,7 +288,7 @@ TEST(ServiceRequestsPage, AnUnavailableCreateReloadsTheListBeforeTheFormOffersAn
   app.tester.tap(find::text("Nowe zgłoszenie"));
   app.tester.pumpAndSettle();
   app.fillForm("Nowa usterka");
-  app.writer->next = ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::unavailable};
+  app.writer->next = ServiceRequestWriteFailure{WriteOutcome::unavailable};
   app.store->hold = true;
   const std::size_t before = app.listReads();
   app.tester.tap(find::byKey("service-request-save"));
@@ -303,7 +303,7 @@ TEST(ServiceRequestsPage, AnUnavailableCreateReloadsTheListBeforeTheFormOffersAn
   EXPECT_EQ(app.writer->creates.size(), 1u);
 
   // Other failures answer at once without a reload.
-  app.writer->next = ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::conflict};
+  app.writer->next = ServiceRequestWriteFailure{WriteOutcome::conflict};
   app.tester.tap(find::byKey("service-request-save"));
   app.tester.pumpAndSettle();
   EXPECT_EQ(app.listReads(), before + 1);
@@ -316,7 +316,7 @@ TEST(ServiceRequestsPage, TheCancelDialogConfirmsOnceShowsTheOutcomeAndClosesWit
   EXPECT_EQ(app.tester.count(find::byKey("service-request-cancel-confirm")), 1u);
   EXPECT_TRUE(app.shows("Anuluj zgłoszenie"));
 
-  app.writer->next = ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::conflict};
+  app.writer->next = ServiceRequestWriteFailure{WriteOutcome::conflict};
   app.writer->hold = true;
   app.tester.tap(find::byKey("service-request-cancel-confirm"));
   app.tester.pump();
@@ -375,8 +375,7 @@ TEST(ServiceRequestFormDialog, AHistoricalAssignmentIsShownAndSentBackUnchanged)
                                               .referenceData = testing::serviceRequestDemoReferenceData(),
                                               .submit = [&sent](ServiceRequestEditableFields f) {
                                                 sent.push_back(f);
-                                                return kit::Future<ServiceRequestFormSubmitResult>::ready(
-                                                    ServiceRequestFormSubmitResult::success);
+                                                return kit::Future<WriteOutcome>::ready(WriteOutcome::stored);
                                               }});
   EXPECT_TRUE(app.tester.exists(find::byKey("service-request-historical-assignment")));
   EXPECT_FALSE(app.tester.exists(find::byKey("service-request-mode-customerDevice")));
@@ -395,7 +394,7 @@ TEST(ServiceRequestFormDialog, AnInvalidDueDateBlocksTheSaveAndAThrowingCallback
   int calls = 0;
   FormApp app(ServiceRequestFormDialogOptions{
       .referenceData = testing::serviceRequestDemoReferenceData(),
-      .submit = [&calls](ServiceRequestEditableFields) -> kit::Future<ServiceRequestFormSubmitResult> {
+      .submit = [&calls](ServiceRequestEditableFields) -> kit::Future<WriteOutcome> {
         ++calls;
         throw std::runtime_error("lost");
       }});

@@ -116,7 +116,7 @@ TEST_F(ServiceRequestsScreenshots, ThePageTheFormTheCancelDialogAndTheDetailsInB
           kit::spawn(material::showDialog<bool>(home, [fp](BuildContext&) -> WidgetPtr {
             return make<ServiceRequestDialogContextGuard>(
                 fp, make<ServiceRequestCancelConfirmDialog>("Przegląd roczny instalacji", [] {
-                  return kit::Future<ServiceRequestCancelResult>::ready(ServiceRequestCancelResult::success);
+                  return kit::Future<WriteOutcome>::ready(WriteOutcome::stored);
                 }));
           }));
         });
