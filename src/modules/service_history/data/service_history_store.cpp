@@ -24,16 +24,10 @@ std::string trimmed(const std::string& text) {
   return std::string(kit::text::trim(text));
 }
 
-CreateServiceHistoryEntryFailure failureOf(CreateServiceHistoryEntryFailureCode code) {
-  switch (code) {
-    case CreateServiceHistoryEntryFailureCode::invalidCommand:
-      return {code, kInvalidMessage};
-    case CreateServiceHistoryEntryFailureCode::denied:
-      return {code, kDeniedMessage};
-    case CreateServiceHistoryEntryFailureCode::unavailable:
-      break;
-  }
-  return {CreateServiceHistoryEntryFailureCode::unavailable, kUnavailableMessage};
+CreateServiceHistoryEntryFailure failureOf(WriteOutcome code) {
+  if (code == WriteOutcome::invalid) return {code, kInvalidMessage};
+  if (code == WriteOutcome::denied) return {code, kDeniedMessage};
+  return {WriteOutcome::unavailable, kUnavailableMessage};
 }
 
 }  // namespace
@@ -45,18 +39,6 @@ const std::vector<ServiceEventType>& allServiceEventTypes() {
     return all;
   }();
   return types;
-}
-
-const char* createServiceHistoryEntryFailureCodeName(CreateServiceHistoryEntryFailureCode code) {
-  switch (code) {
-    case CreateServiceHistoryEntryFailureCode::invalidCommand:
-      return "invalidCommand";
-    case CreateServiceHistoryEntryFailureCode::denied:
-      return "denied";
-    case CreateServiceHistoryEntryFailureCode::unavailable:
-      return "unavailable";
-  }
-  return "unavailable";
 }
 
 OrganizationServiceHistoryStore::~OrganizationServiceHistoryStore() = default;
@@ -101,37 +83,36 @@ std::optional<kit::Json> serviceHistoryEntryParameters(const CreateServiceHistor
                                         : kit::Json()}};
 }
 
-CreateServiceHistoryEntryFailureCode serviceHistoryFailureCode(const std::string& code,
-                                                               const std::string& message) {
-  if (code == "22023") return CreateServiceHistoryEntryFailureCode::invalidCommand;
-  if (code == "42501" || code == "PGRST301") return CreateServiceHistoryEntryFailureCode::denied;
+WriteOutcome serviceHistoryFailureCode(const std::string& code, const std::string& message) {
+  if (code == "22023") return WriteOutcome::invalid;
+  if (code == "42501" || code == "PGRST301") return WriteOutcome::denied;
   const std::string lower = kit::text::toLower(message);
   // polish-wire: words of the backend's refusal messages
   for (const char* word : {"uprawnień", "permission", "jwt"}) {
-    if (lower.find(word) != std::string::npos) return CreateServiceHistoryEntryFailureCode::denied;
+    if (lower.find(word) != std::string::npos) return WriteOutcome::denied;
   }
-  return CreateServiceHistoryEntryFailureCode::unavailable;
+  return WriteOutcome::unavailable;
 }
 
 kit::Future<CreateServiceHistoryEntryResult> SupabaseOrganizationServiceHistoryEntryCreator::create(
     CreateServiceHistoryEntryCommand command) const {
   auto client = client_;
   std::optional<kit::Json> parameters = serviceHistoryEntryParameters(command);
-  if (!parameters) co_return failureOf(CreateServiceHistoryEntryFailureCode::invalidCommand);
+  if (!parameters) co_return failureOf(WriteOutcome::invalid);
   std::optional<kit::Json> reply;
-  std::optional<CreateServiceHistoryEntryFailureCode> refused;
+  std::optional<WriteOutcome> refused;
   try {
     std::string name = "create_service_history_entry_for_organization";
     reply.emplace(co_await client->rpc(std::move(name), std::move(*parameters)));
   } catch (const kit::backend::BackendError& e) {
     refused = serviceHistoryFailureCode(e.code(), e.message());
   } catch (...) {
-    refused = CreateServiceHistoryEntryFailureCode::unavailable;
+    refused = WriteOutcome::unavailable;
   }
   if (refused) co_return failureOf(*refused);
   std::optional<ServiceHistoryEntryId> entry =
       reply->isString() ? ServiceHistoryEntryId::from(reply->asString()) : std::nullopt;
-  if (!entry) co_return failureOf(CreateServiceHistoryEntryFailureCode::unavailable);
+  if (!entry) co_return failureOf(WriteOutcome::unavailable);
   co_return CreateServiceHistoryEntrySuccess{std::move(*entry)};
 }
 

@@ -18,6 +18,7 @@
 #include "kit/state/provider.h"
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
+#include "src/core/write_outcome.h"
 #include "src/modules/devices/model/device.h"
 #include "src/modules/service_history/model/service_history_entry.h"
 
@@ -63,9 +64,6 @@ class LegacyDeviceBoundOrganizationServiceHistoryStore final : public Organizati
 extern const kit::Provider<std::shared_ptr<const OrganizationServiceHistoryStore>>
     organizationServiceHistoryStoreProvider;
 
-enum class CreateServiceHistoryEntryFailureCode { invalidCommand, denied, unavailable };
-const char* createServiceHistoryEntryFailureCodeName(CreateServiceHistoryEntryFailureCode code);
-
 struct CreateServiceHistoryEntryCommand {
   OrganizationId organizationId;
   DeviceId deviceId;
@@ -81,7 +79,7 @@ struct CreateServiceHistoryEntrySuccess {
   ServiceHistoryEntryId entryId;
 };
 struct CreateServiceHistoryEntryFailure {
-  CreateServiceHistoryEntryFailureCode code;
+  WriteOutcome code;
   std::string message;  // a fixed Polish sentence for the code
 };
 using CreateServiceHistoryEntryResult =
@@ -109,8 +107,7 @@ class SupabaseOrganizationServiceHistoryEntryCreator final : public Organization
 // designator, the status after or null); none when a required text is blank.
 std::optional<kit::Json> serviceHistoryEntryParameters(const CreateServiceHistoryEntryCommand& command);
 // The code for a refusal's backend code and message.
-CreateServiceHistoryEntryFailureCode serviceHistoryFailureCode(const std::string& code,
-                                                               const std::string& message);
+WriteOutcome serviceHistoryFailureCode(const std::string& code, const std::string& message);
 
 extern const kit::Provider<std::shared_ptr<const OrganizationServiceHistoryEntryCreator>>
     organizationServiceHistoryEntryCreatorProvider;

@@ -19,7 +19,7 @@ kit::Future<devices::DeviceScopedWriteOutcome<DeviceServiceHistoryCreateState>> 
   devices::DeviceScopedWriteOutcome<DeviceServiceHistoryCreateState> outcome;
   if (const auto* failure = std::get_if<CreateServiceHistoryEntryFailure>(&result)) {
     outcome.state = {.phase = kit::WritePhase::failure, .failureCode = failure->code};
-    outcome.denied = failure->code == CreateServiceHistoryEntryFailureCode::denied;
+    outcome.denied = failure->code == WriteOutcome::denied;
   } else {
     outcome.state = {.phase = kit::WritePhase::success,
                      .entryId = std::get<CreateServiceHistoryEntrySuccess>(result).entryId};
@@ -49,8 +49,7 @@ const kit::NotifierProvider<DeviceServiceHistoryReadController>::Family<
 std::string DeviceServiceHistoryCreateState::toString() const {
   return std::string("DeviceServiceHistoryCreateState(kit::WritePhase.") + kit::writePhaseName(phase) +
          ", entryId: " + (entryId ? entryId->value() : std::string("null")) + ", failureCode: " +
-         (failureCode ? std::string("CreateServiceHistoryEntryFailureCode.") +
-                            createServiceHistoryEntryFailureCodeName(*failureCode)
+         (failureCode ? std::string("WriteOutcome.") + std::string(writeOutcomeKey(*failureCode))
                       : std::string("null")) +
          ")";
 }
@@ -77,8 +76,7 @@ kit::Future<void> DeviceServiceHistoryCreateController::submit(ServiceHistoryEnt
               .operation = "service_history.create",
               .outcomeNeedsCapability = true,
               .saving = {.phase = kit::WritePhase::saving},
-              .unavailable = {.phase = kit::WritePhase::failure,
-                              .failureCode = CreateServiceHistoryEntryFailureCode::unavailable},
+              .unavailable = {.phase = kit::WritePhase::failure, .failureCode = WriteOutcome::unavailable},
               .send = [creator, command] { return settleEntryCreate(creator->create(command)); }});
 }
 

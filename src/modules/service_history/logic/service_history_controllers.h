@@ -41,7 +41,7 @@ extern const kit::NotifierProvider<DeviceServiceHistoryReadController>::Family<
 struct DeviceServiceHistoryCreateState {
   kit::WritePhase phase = kit::WritePhase::idle;
   std::optional<ServiceHistoryEntryId> entryId{};
-  std::optional<CreateServiceHistoryEntryFailureCode> failureCode{};
+  std::optional<WriteOutcome> failureCode{};
   friend bool operator==(const DeviceServiceHistoryCreateState&,
                          const DeviceServiceHistoryCreateState&) = default;
   // "DeviceServiceHistoryCreateState(kit::WritePhase.failure, entryId: null, failureCode:

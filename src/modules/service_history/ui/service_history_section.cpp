@@ -247,10 +247,9 @@ class AddServiceHistoryDialogState final : public kit::ui::ConsumerState<AddServ
     }
   }
 
-  std::string_view failureMessage(const ServiceHistoryStrings& s,
-                                  std::optional<CreateServiceHistoryEntryFailureCode> code) {
-    if (code == CreateServiceHistoryEntryFailureCode::invalidCommand) return s.createErrorInvalid();
-    if (code == CreateServiceHistoryEntryFailureCode::denied) return s.createErrorDenied();
+  std::string_view failureMessage(const ServiceHistoryStrings& s, std::optional<WriteOutcome> code) {
+    if (code == WriteOutcome::invalid) return s.createErrorInvalid();
+    if (code == WriteOutcome::denied) return s.createErrorDenied();
     return s.createErrorUnavailable();
   }
 

@@ -102,17 +102,17 @@ TEST(ServiceHistoryWriterTest, ClassifiesRefusals) {
   struct Case {
     std::string code;
     std::string message;
-    CreateServiceHistoryEntryFailureCode expected;
+    WriteOutcome expected;
   };
   const std::vector<Case> cases = {
-      {"22023", "permission denied", CreateServiceHistoryEntryFailureCode::invalidCommand},
-      {"42501", "", CreateServiceHistoryEntryFailureCode::denied},
-      {"PGRST301", "", CreateServiceHistoryEntryFailureCode::denied},
-      {"P0001", "Brak uprawnień do urządzenia", CreateServiceHistoryEntryFailureCode::denied},
-      {"P0001", "PERMISSION missing", CreateServiceHistoryEntryFailureCode::denied},
-      {"P0001", "Jwt expired", CreateServiceHistoryEntryFailureCode::denied},
-      {"23505", "duplicate key", CreateServiceHistoryEntryFailureCode::unavailable},
-      {"40001", "", CreateServiceHistoryEntryFailureCode::unavailable},
+      {"22023", "permission denied", WriteOutcome::invalid},
+      {"42501", "", WriteOutcome::denied},
+      {"PGRST301", "", WriteOutcome::denied},
+      {"P0001", "Brak uprawnień do urządzenia", WriteOutcome::denied},
+      {"P0001", "PERMISSION missing", WriteOutcome::denied},
+      {"P0001", "Jwt expired", WriteOutcome::denied},
+      {"23505", "duplicate key", WriteOutcome::unavailable},
+      {"40001", "", WriteOutcome::unavailable},
   };
   for (const Case& c : cases) EXPECT_EQ(serviceHistoryFailureCode(c.code, c.message), c.expected) << c.code;
 }
@@ -124,7 +124,7 @@ kit::Future<void> failOnFailure(kit::Future<CreateServiceHistoryEntryResult> res
     if (r.hasError()) return done.completeError(r.error());
     if (const auto* f = std::get_if<CreateServiceHistoryEntryFailure>(&r.value())) {
       return done.completeError(std::make_exception_ptr(
-          kit::StateError(std::string("failure:") + createServiceHistoryEntryFailureCodeName(f->code))));
+          kit::StateError(std::string("failure:") + std::string(writeOutcomeKey(f->code)))));
     }
     done.complete();
   });
@@ -151,14 +151,13 @@ TEST(ServiceHistoryWriterTest, AnswersEveryFaultAsAResult) {
                                 {StoreFault::insufficientPrivilege, code("denied")},
                                 {StoreFault::jwtExpired, code("denied")},
                                 {StoreFault::serializationFailure, code("unavailable")},
-                                {StoreFault::invalidParameter, code("invalidCommand")}});
+                                {StoreFault::invalidParameter, code("invalid")}});
   auto ok = testing::settledValue(world, creator.create(command()));
   EXPECT_EQ(std::get<CreateServiceHistoryEntrySuccess>(ok).entryId, ServiceHistoryEntryId::require("e-1"));
   world.fake->onRpc("create_service_history_entry_for_organization",
                     [](const Json&, const auto&) { return Json("  "); });
   auto blank = testing::settledValue(world, creator.create(command()));
-  EXPECT_EQ(std::get<CreateServiceHistoryEntryFailure>(blank).code,
-            CreateServiceHistoryEntryFailureCode::unavailable);
+  EXPECT_EQ(std::get<CreateServiceHistoryEntryFailure>(blank).code, WriteOutcome::unavailable);
 }
 
 Json entryRow(const std::string& id, const std::string& type = "repair") {
@@ -310,8 +309,8 @@ TEST(ServiceHistoryCreateTest, PublishesFailuresAndDropsStaleAnswers) {
   world.loop.runUntilIdle();
   kit::spawn(world.controller()->submit(world.input()));
   world.loop.runUntilIdle();
-  world.answer(CreateServiceHistoryEntryFailure{CreateServiceHistoryEntryFailureCode::invalidCommand, ""});
-  EXPECT_EQ(world.state().failureCode, CreateServiceHistoryEntryFailureCode::invalidCommand);
+  world.answer(CreateServiceHistoryEntryFailure{WriteOutcome::invalid, ""});
+  EXPECT_EQ(world.state().failureCode, WriteOutcome::invalid);
 
   // A context change while saving publishes denied at once, drops the answer and frees the key.
   kit::spawn(world.controller()->submit(world.input()));
@@ -458,7 +457,7 @@ TEST(AddServiceHistoryDialogTest, EmptyFieldsAreRefusedAndARefusalStaysOpenWithI
 
   world.fill();
   world.tap("add_service_history_save");
-  world.answer(CreateServiceHistoryEntryFailure{CreateServiceHistoryEntryFailureCode::invalidCommand, ""});
+  world.answer(CreateServiceHistoryEntryFailure{WriteOutcome::invalid, ""});
   world.settle();
   EXPECT_TRUE(world.open());
   EXPECT_TRUE(world.shows(world.strings.createErrorInvalid()));
