@@ -10,16 +10,16 @@
 namespace talvaris {
 
 enum class WriteOutcome {
-  stored,          // the write was stored
-  invalid,         // the backend refused the values
-  denied,          // the acting person may not write
-  conflict,        // the record changed since it was read
-  blocked,         // a rule of the record refuses it (other records depend on it)
-  unavailable,     // the backend failed or could not be reached
-  stepUpRequired,  // a second factor is needed first
+  stored,       // the write was stored
+  invalid,      // the backend refused the values
+  denied,       // the acting person may not write
+  conflict,     // the record changed since it was read
+  blocked,      // a rule of the record refuses it (other records depend on it)
+  unavailable,  // the backend failed or could not be reached
+  mfaRequired,  // a second factor is needed first
 };
 
-// "stored", "invalid", "denied", "conflict", "blocked", "unavailable", "stepUpRequired".
+// "stored", "invalid", "denied", "conflict", "blocked", "unavailable", "mfaRequired".
 constexpr std::string_view writeOutcomeKey(WriteOutcome outcome) {
   switch (outcome) {
     case WriteOutcome::stored:
@@ -34,8 +34,8 @@ constexpr std::string_view writeOutcomeKey(WriteOutcome outcome) {
       return "blocked";
     case WriteOutcome::unavailable:
       return "unavailable";
-    case WriteOutcome::stepUpRequired:
-      return "stepUpRequired";
+    case WriteOutcome::mfaRequired:
+      return "mfaRequired";
   }
   return "unavailable";
 }

@@ -20,7 +20,7 @@ TEST(WriteOutcome, EachOutcomeHasItsOwnKey) {
                                                    {WriteOutcome::conflict, "conflict"},
                                                    {WriteOutcome::blocked, "blocked"},
                                                    {WriteOutcome::unavailable, "unavailable"},
-                                                   {WriteOutcome::stepUpRequired, "stepUpRequired"}}) {
+                                                   {WriteOutcome::mfaRequired, "mfaRequired"}}) {
     EXPECT_EQ(writeOutcomeKey(c.outcome), c.key);
     EXPECT_TRUE(seen.insert(c.key).second) << c.key;
   }

@@ -38,7 +38,7 @@ kit::Json envelope(const kit::Json& value) {
 // One resource RPC: the raw reply; a refusal becomes a ResourceFailure.
 kit::Future<kit::Json> callResourceRpc(std::shared_ptr<kit::backend::Client> client, std::string name,
                                        kit::Json params) {
-  ResourceFailureKind kind = ResourceFailureKind::unavailable;
+  WriteOutcome kind = WriteOutcome::unavailable;
   std::optional<std::string> field;
   try {
     kit::Json reply = co_await client->rpc(std::move(name), std::move(params));
@@ -118,7 +118,7 @@ std::exception_ptr documentFailure(std::string code) {
 
 }  // namespace
 
-ResourceFailureKind resourceRefusalKind(std::string_view code) {
+WriteOutcome resourceRefusalKind(std::string_view code) {
   static const RefusalCodeTable table(
       {{{"42501", "PGRST301"}, "denied"},
        {{"40001"}, "conflict"},
@@ -126,11 +126,11 @@ ResourceFailureKind resourceRefusalKind(std::string_view code) {
        {{"22023", "22P02", "22007", "22008", "23514", "23505", "23502"}, "invalid"}},
       "unavailable");
   const std::string& name = table.map(code);
-  if (name == "denied") return ResourceFailureKind::denied;
-  if (name == "conflict") return ResourceFailureKind::conflict;
-  if (name == "blocked") return ResourceFailureKind::blocked;
-  if (name == "invalid") return ResourceFailureKind::invalid;
-  return ResourceFailureKind::unavailable;
+  if (name == "denied") return WriteOutcome::denied;
+  if (name == "conflict") return WriteOutcome::conflict;
+  if (name == "blocked") return WriteOutcome::blocked;
+  if (name == "invalid") return WriteOutcome::invalid;
+  return WriteOutcome::unavailable;
 }
 
 std::string resourceDocumentRefusalCode(std::string_view code) {

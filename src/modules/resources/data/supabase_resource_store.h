@@ -21,7 +21,7 @@ class Client;
 namespace talvaris::resources {
 
 // The failure kind of a refused resource RPC's code.
-ResourceFailureKind resourceRefusalKind(std::string_view code);
+WriteOutcome resourceRefusalKind(std::string_view code);
 // The document failure code of a refused document RPC's code.
 std::string resourceDocumentRefusalCode(std::string_view code);
 

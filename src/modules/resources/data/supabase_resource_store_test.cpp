@@ -77,11 +77,11 @@ kit::backend::BackendError refusal(const std::string& code, const std::string& m
   return kit::backend::BackendError(400, code, message);
 }
 
-FaultOutcome failsWithKind(ResourceFailureKind kind) {
+FaultOutcome failsWithKind(WriteOutcome kind) {
   return FaultOutcome::matches([kind](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
     if (isResourceFailure(error, kind)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << "not " << resourceFailureKindName(kind) << ": " << talvaris::testing::failureText(error);
+           << "not " << std::string(writeOutcomeKey(kind)) << ": " << talvaris::testing::failureText(error);
   });
 }
 
@@ -98,14 +98,14 @@ kit::http::Response bytesReply(const std::string& bytes) {
 }
 
 TEST(ResourceRefusalCodes, MapTheBackendCodes) {
-  const std::pair<const char*, ResourceFailureKind> rows[] = {
-      {"42501", ResourceFailureKind::denied},   {"PGRST301", ResourceFailureKind::denied},
-      {"40001", ResourceFailureKind::conflict}, {"P5240", ResourceFailureKind::blocked},
-      {"22023", ResourceFailureKind::invalid},  {"22P02", ResourceFailureKind::invalid},
-      {"22007", ResourceFailureKind::invalid},  {"22008", ResourceFailureKind::invalid},
-      {"23514", ResourceFailureKind::invalid},  {"23505", ResourceFailureKind::invalid},
-      {"23502", ResourceFailureKind::invalid},  {"P0001", ResourceFailureKind::unavailable},
-      {"", ResourceFailureKind::unavailable},
+  const std::pair<const char*, WriteOutcome> rows[] = {
+      {"42501", WriteOutcome::denied},   {"PGRST301", WriteOutcome::denied},
+      {"40001", WriteOutcome::conflict}, {"P5240", WriteOutcome::blocked},
+      {"22023", WriteOutcome::invalid},  {"22P02", WriteOutcome::invalid},
+      {"22007", WriteOutcome::invalid},  {"22008", WriteOutcome::invalid},
+      {"23514", WriteOutcome::invalid},  {"23505", WriteOutcome::invalid},
+      {"23502", WriteOutcome::invalid},  {"P0001", WriteOutcome::unavailable},
+      {"", WriteOutcome::unavailable},
   };
   for (const auto& [code, kind] : rows) {
     SCOPED_TRACE(code);
@@ -146,7 +146,7 @@ TEST(SupabaseResourceStore, AnInvalidInputNamesTheFieldOnlyForTheResourcesPrefix
     auto future = store.command(Json::object(), 3, "update", orgId(), "r-1", kResId);
     world.settle(future);
     ASSERT_TRUE(future.hasError());
-    EXPECT_TRUE(isResourceFailure(future.error(), ResourceFailureKind::invalid));
+    EXPECT_TRUE(isResourceFailure(future.error(), WriteOutcome::invalid));
     EXPECT_EQ(resourceInvalidField(future.error()), row.field);
   }
 }
@@ -597,11 +597,11 @@ TEST(SupabaseResourceStores, FaultMatrix) {
   const auto resourceFaults = [](FaultOutcome otherOrganization) {
     return talvaris::testing::withOutcomes(
         talvaris::testing::passThroughFaults(std::move(otherOrganization)),
-        {{StoreFault::serverError, failsWithKind(ResourceFailureKind::unavailable)},
-         {StoreFault::insufficientPrivilege, failsWithKind(ResourceFailureKind::denied)},
-         {StoreFault::jwtExpired, failsWithKind(ResourceFailureKind::denied)},
-         {StoreFault::serializationFailure, failsWithKind(ResourceFailureKind::conflict)},
-         {StoreFault::invalidParameter, failsWithKind(ResourceFailureKind::invalid)}});
+        {{StoreFault::serverError, failsWithKind(WriteOutcome::unavailable)},
+         {StoreFault::insufficientPrivilege, failsWithKind(WriteOutcome::denied)},
+         {StoreFault::jwtExpired, failsWithKind(WriteOutcome::denied)},
+         {StoreFault::serializationFailure, failsWithKind(WriteOutcome::conflict)},
+         {StoreFault::invalidParameter, failsWithKind(WriteOutcome::invalid)}});
   };
   const auto documentFaults = [](FaultOutcome otherOrganization) {
     return talvaris::testing::withOutcomes(

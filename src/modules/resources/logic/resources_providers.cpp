@@ -22,11 +22,9 @@ ScopedModuleReadRules readRules() {
   return {
       .module = resourcesModuleKey(),
       .rights = {std::string(kViewCapability)},
-      .denial = [] { return std::make_exception_ptr(ResourceFailure(ResourceFailureKind::denied)); },
+      .denial = [] { return std::make_exception_ptr(ResourceFailure(WriteOutcome::denied)); },
       .isDenial =
-          [](const std::exception_ptr& error) {
-            return isResourceFailure(error, ResourceFailureKind::denied);
-          },
+          [](const std::exception_ptr& error) { return isResourceFailure(error, WriteOutcome::denied); },
       .reportDenial = [](const kit::Ref& ref,
                          const ResourceScope& scope) { ref.read(resourceDenialReporterProvider)(scope); }};
 }
@@ -49,7 +47,7 @@ kit::Future<ResourcePage> loadPage(kit::Ref ref, ResourcePageKey key) {
 kit::Future<ResourceRecord> loadDetails(kit::Ref ref, ResourceDetailsKey key) {
   ScopedModuleLoad<ResourceRecord, ResourceStore> load{.rules = readRules(), .store = &resourceStoreProvider};
   load.read = [key](ResourceStore& store) {
-    if (!scopeRecordHolds(key.scope, key.organizationId)) throw ResourceFailure(ResourceFailureKind::denied);
+    if (!scopeRecordHolds(key.scope, key.organizationId)) throw ResourceFailure(WriteOutcome::denied);
     return store.get(key.organizationId, key.resourceId);
   };
   load.check = [key](const ResourceRecord& record) {

@@ -149,7 +149,7 @@ TEST(ResourcesLoaders, ReferencedResourcesDoNotReportDenials) {
 
 TEST(ResourcesLoaders, LinksAndDocumentsWaitForTheResource) {
   ResourcesWorld world;
-  world.resources->getResults.fail(ResourceFailure(ResourceFailureKind::unavailable));
+  world.resources->getResults.fail(ResourceFailure(WriteOutcome::unavailable));
   EXPECT_EQ(world.outcomeOf(resourceLinksProvider(world.details())), "unavailable");
   EXPECT_TRUE(world.resources->linksCalls.empty());
 

@@ -3,28 +3,12 @@
 
 namespace talvaris::resources {
 
-const char* resourceFailureKindName(ResourceFailureKind kind) {
-  switch (kind) {
-    case ResourceFailureKind::denied:
-      return "denied";
-    case ResourceFailureKind::conflict:
-      return "conflict";
-    case ResourceFailureKind::invalid:
-      return "invalid";
-    case ResourceFailureKind::unavailable:
-      return "unavailable";
-    case ResourceFailureKind::blocked:
-      return "blocked";
-  }
-  return "unavailable";
-}
-
 std::string resourceMessageKey(const std::exception_ptr& error) {
   if (!error) return "unavailable";
   try {
     std::rethrow_exception(error);
   } catch (const ResourceFailure& failure) {
-    return resourceFailureKindName(failure.kind());
+    return std::string(writeOutcomeKey(failure.kind()));
   } catch (...) {
   }
   return "unavailable";
@@ -35,13 +19,13 @@ std::optional<std::string> resourceInvalidField(const std::exception_ptr& error)
   try {
     std::rethrow_exception(error);
   } catch (const ResourceFailure& failure) {
-    if (failure.kind() == ResourceFailureKind::invalid) return failure.field();
+    if (failure.kind() == WriteOutcome::invalid) return failure.field();
   } catch (...) {
   }
   return std::nullopt;
 }
 
-bool isResourceFailure(const std::exception_ptr& error, ResourceFailureKind kind) {
+bool isResourceFailure(const std::exception_ptr& error, WriteOutcome kind) {
   if (!error) return false;
   try {
     std::rethrow_exception(error);

@@ -21,14 +21,14 @@ TEST(ResourceFailureReading, KeysFieldsAndRefusals) {
     bool denied;
   };
   const std::vector<Row> rows{
-      {"denied", std::make_exception_ptr(ResourceFailure(ResourceFailureKind::denied)), "denied",
-       std::nullopt, true, true},
-      {"conflict", std::make_exception_ptr(ResourceFailure(ResourceFailureKind::conflict)), "conflict",
-       std::nullopt, true, false},
-      {"invalid vin", std::make_exception_ptr(ResourceFailure(ResourceFailureKind::invalid, "vin")),
-       "invalid", "vin", true, false},
-      {"blocked", std::make_exception_ptr(ResourceFailure(ResourceFailureKind::blocked)), "blocked",
-       std::nullopt, true, false},
+      {"denied", std::make_exception_ptr(ResourceFailure(WriteOutcome::denied)), "denied", std::nullopt, true,
+       true},
+      {"conflict", std::make_exception_ptr(ResourceFailure(WriteOutcome::conflict)), "conflict", std::nullopt,
+       true, false},
+      {"invalid vin", std::make_exception_ptr(ResourceFailure(WriteOutcome::invalid, "vin")), "invalid",
+       "vin", true, false},
+      {"blocked", std::make_exception_ptr(ResourceFailure(WriteOutcome::blocked)), "blocked", std::nullopt,
+       true, false},
       {"transport", std::make_exception_ptr(std::runtime_error("connection reset")), "unavailable",
        std::nullopt, false, false},
       {"malformed reply", std::make_exception_ptr(kit::FormatError("Invalid resource")), "unavailable",
@@ -39,7 +39,7 @@ TEST(ResourceFailureReading, KeysFieldsAndRefusals) {
     EXPECT_EQ(resourceMessageKey(row.error), row.key);
     EXPECT_EQ(resourceInvalidField(row.error), row.field);
     EXPECT_EQ(isResourceRefusal(row.error), row.refusal);
-    EXPECT_EQ(isResourceFailure(row.error, ResourceFailureKind::denied), row.denied);
+    EXPECT_EQ(isResourceFailure(row.error, WriteOutcome::denied), row.denied);
   }
 }
 

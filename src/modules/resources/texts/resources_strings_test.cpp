@@ -44,10 +44,9 @@ TEST(ResourcesStrings, HoldsEveryWireNameTheScreensLookUp) {
   for (std::string_view status : resourceStatuses()) keys.emplace_back(status);
   for (ResourceKind kind : resourceKinds())
     for (std::string_view key : resourceAttributeKeys(kind)) keys.emplace_back(key);
-  for (ResourceFailureKind kind :
-       {ResourceFailureKind::denied, ResourceFailureKind::conflict, ResourceFailureKind::invalid,
-        ResourceFailureKind::unavailable, ResourceFailureKind::blocked})
-    keys.push_back(resourceFailureKindName(kind));
+  for (WriteOutcome kind : {WriteOutcome::denied, WriteOutcome::conflict, WriteOutcome::invalid,
+                            WriteOutcome::unavailable, WriteOutcome::blocked})
+    keys.push_back(std::string(writeOutcomeKey(kind)));
   for (const char* key : {"projects", "workers", "name", "inventoryNumber", "manufacturer", "model",
                           "serialNumber", "notes", "place"})
     keys.push_back(key);

@@ -159,7 +159,7 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
       material::Navigator::of(context()).pop(*receipt);
       co_return;
     }
-    if (isResourceFailure(failure, ResourceFailureKind::denied))
+    if (isResourceFailure(failure, WriteOutcome::denied))
       ref().read(resourceDenialReporterProvider)(widget().scope);
     const std::string key = resourceMessageKey(failure);
     const std::optional<std::string> field = resourceInvalidField(failure);

@@ -88,7 +88,7 @@ class ResourceReadingDialogState final : public kit::ui::ConsumerState<ResourceR
       material::Navigator::of(context()).pop(true);
       co_return;
     }
-    if (isResourceFailure(failure, ResourceFailureKind::denied))
+    if (isResourceFailure(failure, WriteOutcome::denied))
       ref().read(resourceDenialReporterProvider)(widget().scope);
     const std::string message = ResourcesStrings::of(context()).str(resourceMessageKey(failure));
     setState([this, message] {

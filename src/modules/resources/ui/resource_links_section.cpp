@@ -209,7 +209,7 @@ class ResourceLinksSectionState final : public kit::ui::ConsumerState<ResourceLi
       if (widget().onChanged) widget().onChanged();
       co_return;
     }
-    if (isResourceFailure(failure, ResourceFailureKind::denied))
+    if (isResourceFailure(failure, WriteOutcome::denied))
       ref().read(resourceDenialReporterProvider)(widget().scope);
     const std::string message = ResourcesStrings::of(context()).str(resourceMessageKey(failure));
     setState([this, message] {
@@ -339,7 +339,7 @@ WidgetPtr ReferencedResourcesSection::build(kit::ui::BuildContext& context, kit:
   const kit::AsyncValue<std::vector<ResourceRecord>>& value =
       ref.watch(referencedResourcesProvider({.target = target, .scope = scope}));
   // Without the right to see resources the section stays away.
-  if (value.hasError() && isResourceFailure(value.error(), ResourceFailureKind::denied))
+  if (value.hasError() && isResourceFailure(value.error(), WriteOutcome::denied))
     return kit::ui::SizedBox::shrink();
   // Nothing linked: nothing to show.
   if (value.hasValue() && !value.isLoading() && !value.hasError() && value.requireValue().empty())

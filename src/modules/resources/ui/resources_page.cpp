@@ -458,7 +458,7 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
       return make<kit::ui::Center>(keyed<material::CircularProgressIndicator>(Key("resource-loading")));
     if (value.hasError()) {
       // Inside the device page a resource the person may not see leaves no trace.
-      if (widget().embedded && isResourceFailure(value.error(), ResourceFailureKind::denied))
+      if (widget().embedded && isResourceFailure(value.error(), WriteOutcome::denied))
         return kit::ui::SizedBox::shrink();
       return failureBlock(context, value.error(), "resource");
     }

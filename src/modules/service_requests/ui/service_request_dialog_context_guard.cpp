@@ -165,7 +165,7 @@ std::optional<std::string> serviceRequestCancelMessageKey(WriteOutcome result) {
       return polishText(serviceRequestsKeyedTextTable(), "requestCannotCancelled");
     case WriteOutcome::invalid:
     case WriteOutcome::unavailable:
-    case WriteOutcome::stepUpRequired:
+    case WriteOutcome::mfaRequired:
       return polishText(serviceRequestsKeyedTextTable(), "requestCouldNotCancelled");
   }
   return std::nullopt;

@@ -74,7 +74,7 @@ std::optional<std::string_view> serviceRequestFormSubmitMessageKey(WriteOutcome 
     case WriteOutcome::blocked:
       return "srFormSaveBlocked";
     case WriteOutcome::unavailable:
-    case WriteOutcome::stepUpRequired:
+    case WriteOutcome::mfaRequired:
       return "srFormSaveUnavailable";
   }
   return "srFormSaveUnavailable";
