@@ -13,19 +13,19 @@ namespace talvaris::rentals {
 namespace {
 
 // The refusal codes and their kinds; any other code is "unavailable".
-constexpr std::array<std::pair<std::string_view, RentalFailureKind>, 12> kRefusalCodes = {{
-    {"28000", RentalFailureKind::denied},
-    {"42501", RentalFailureKind::denied},
-    {"PT403", RentalFailureKind::denied},
-    {"40001", RentalFailureKind::conflict},
-    {"23P01", RentalFailureKind::conflict},
-    {"23505", RentalFailureKind::conflict},
-    {"55000", RentalFailureKind::conflict},
-    {"PT409", RentalFailureKind::conflict},
-    {"22023", RentalFailureKind::invalid},
-    {"23514", RentalFailureKind::invalid},
-    {"22P02", RentalFailureKind::invalid},
-    {"PT428", RentalFailureKind::mfaRequired},
+constexpr std::array<std::pair<std::string_view, WriteOutcome>, 12> kRefusalCodes = {{
+    {"28000", WriteOutcome::denied},
+    {"42501", WriteOutcome::denied},
+    {"PT403", WriteOutcome::denied},
+    {"40001", WriteOutcome::conflict},
+    {"23P01", WriteOutcome::conflict},
+    {"23505", WriteOutcome::conflict},
+    {"55000", WriteOutcome::conflict},
+    {"PT409", WriteOutcome::conflict},
+    {"22023", WriteOutcome::invalid},
+    {"23514", WriteOutcome::invalid},
+    {"22P02", WriteOutcome::invalid},
+    {"PT428", WriteOutcome::mfaRequired},
 }};
 
 // The parameters of one call: the organization first, then the operation's own.
@@ -38,7 +38,7 @@ kit::JsonObjectBuilder paramsOf(const std::string& organizationId) {
 // One RPC; the reply must be an object of the requested organization.
 kit::Future<kit::Json> callRentalRpc(std::shared_ptr<kit::backend::Client> client, std::string name,
                                      std::string organizationId, kit::Json params) {
-  std::optional<RentalFailureKind> refused;
+  std::optional<WriteOutcome> refused;
   kit::Json reply;
   try {
     reply = co_await client->rpc(name, std::move(params));
@@ -62,11 +62,11 @@ const kit::Json& requiredArrayMember(const kit::Json& reply, std::string_view ke
 
 }  // namespace
 
-RentalFailureKind rentalRefusalKind(std::string_view code) {
+WriteOutcome rentalRefusalKind(std::string_view code) {
   for (const auto& [known, kind] : kRefusalCodes) {
     if (known == code) return kind;
   }
-  return RentalFailureKind::unavailable;
+  return WriteOutcome::unavailable;
 }
 
 kit::Future<RentalPage> SupabaseRentalsStore::list(OrganizationId organization,

@@ -20,7 +20,7 @@ class Client;
 namespace talvaris::rentals {
 
 // The kind of a backend refusal code (exact text; any other code, or none, is unavailable).
-RentalFailureKind rentalRefusalKind(std::string_view code);
+WriteOutcome rentalRefusalKind(std::string_view code);
 
 class SupabaseRentalsStore final : public RentalsStore {
  public:

@@ -42,30 +42,30 @@ std::string kindOf(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
   } catch (const RentalFailure& failure) {
-    return std::string(rentalFailureKindName(failure.kind()));
+    return std::string(writeOutcomeKey(failure.kind()));
   } catch (const std::exception& e) {
     return std::string("other: ") + e.what();
   }
 }
 
-FaultOutcome failsWithKind(RentalFailureKind kind) {
+FaultOutcome failsWithKind(WriteOutcome kind) {
   return FaultOutcome::matches([kind](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
     const std::string got = kindOf(error);
-    if (got == rentalFailureKindName(kind)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << got << ", expected " << rentalFailureKindName(kind);
+    if (got == writeOutcomeKey(kind)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << got << ", expected " << writeOutcomeKey(kind);
   });
 }
 
 TEST(SupabaseRentalsStore, MapsEveryBackendCodeByTheRentalsTable) {
-  const std::pair<const char*, RentalFailureKind> rows[] = {
-      {"28000", RentalFailureKind::denied},         {"42501", RentalFailureKind::denied},
-      {"PT403", RentalFailureKind::denied},         {"40001", RentalFailureKind::conflict},
-      {"23P01", RentalFailureKind::conflict},       {"23505", RentalFailureKind::conflict},
-      {"55000", RentalFailureKind::conflict},       {"PT409", RentalFailureKind::conflict},
-      {"22023", RentalFailureKind::invalid},        {"23514", RentalFailureKind::invalid},
-      {"22P02", RentalFailureKind::invalid},        {"PT428", RentalFailureKind::mfaRequired},
-      {"PGRST301", RentalFailureKind::unavailable}, {"P0001", RentalFailureKind::unavailable},
-      {"42501 ", RentalFailureKind::unavailable},   {"", RentalFailureKind::unavailable}};
+  const std::pair<const char*, WriteOutcome> rows[] = {
+      {"28000", WriteOutcome::denied},         {"42501", WriteOutcome::denied},
+      {"PT403", WriteOutcome::denied},         {"40001", WriteOutcome::conflict},
+      {"23P01", WriteOutcome::conflict},       {"23505", WriteOutcome::conflict},
+      {"55000", WriteOutcome::conflict},       {"PT409", WriteOutcome::conflict},
+      {"22023", WriteOutcome::invalid},        {"23514", WriteOutcome::invalid},
+      {"22P02", WriteOutcome::invalid},        {"PT428", WriteOutcome::mfaRequired},
+      {"PGRST301", WriteOutcome::unavailable}, {"P0001", WriteOutcome::unavailable},
+      {"42501 ", WriteOutcome::unavailable},   {"", WriteOutcome::unavailable}};
   for (const auto& [code, kind] : rows) {
     SCOPED_TRACE(code);
     EXPECT_EQ(rentalRefusalKind(code), kind);
@@ -84,7 +84,7 @@ TEST(SupabaseRentalsStore, MapsEveryBackendCodeByTheRentalsTable) {
                                                                    .expectedRevision = 2});
     world.settle(sent);
     ASSERT_TRUE(sent.hasError());
-    EXPECT_EQ(kindOf(sent.error()), rentalFailureKindName(rentalRefusalKind(code)));
+    EXPECT_EQ(kindOf(sent.error()), writeOutcomeKey(rentalRefusalKind(code)));
   }
 }
 
@@ -260,11 +260,11 @@ TEST(SupabaseRentalsStore, FaultMatrix) {
     return talvaris::testing::withOutcomes(
         talvaris::testing::passThroughFaults(
             FaultOutcome::throws<kit::FormatError>("Rental organization mismatch")),
-        {{StoreFault::serverError, failsWithKind(RentalFailureKind::unavailable)},
-         {StoreFault::insufficientPrivilege, failsWithKind(RentalFailureKind::denied)},
-         {StoreFault::jwtExpired, failsWithKind(RentalFailureKind::unavailable)},
-         {StoreFault::serializationFailure, failsWithKind(RentalFailureKind::conflict)},
-         {StoreFault::invalidParameter, failsWithKind(RentalFailureKind::invalid)}});
+        {{StoreFault::serverError, failsWithKind(WriteOutcome::unavailable)},
+         {StoreFault::insufficientPrivilege, failsWithKind(WriteOutcome::denied)},
+         {StoreFault::jwtExpired, failsWithKind(WriteOutcome::unavailable)},
+         {StoreFault::serializationFailure, failsWithKind(WriteOutcome::conflict)},
+         {StoreFault::invalidParameter, failsWithKind(WriteOutcome::invalid)}});
   };
   talvaris::testing::runStoreFaultMatrix(
       world,

@@ -7,10 +7,10 @@
 
 namespace talvaris::rentals {
 
-std::string rentalFailureMessageKey(RentalFailureKind kind, bool uncertain) {
-  if (kind == RentalFailureKind::mfaRequired) return "mfaRequired";
+std::string rentalFailureMessageKey(WriteOutcome kind, bool uncertain) {
+  if (kind == WriteOutcome::mfaRequired) return "mfaRequired";
   if (uncertain) return "uncertain";
-  return std::string(rentalFailureKindName(kind));
+  return std::string(writeOutcomeKey(kind));
 }
 
 kit::Future<RentalSendResult> sendRentalWrite(kit::ProviderContainer& ref, RentalScope scope,
@@ -21,7 +21,7 @@ kit::Future<RentalSendResult> sendRentalWrite(kit::ProviderContainer& ref, Renta
   std::shared_ptr<RentalWriteTracker> tracker = ref.read(rentalWriteTrackerProvider.notifier());
   if (!tracker->begin(key, scope, command)) co_return result;
   result.started = true;
-  std::optional<RentalFailureKind> failed;
+  std::optional<WriteOutcome> failed;
   try {
     std::shared_ptr<RentalsStore> store = ref.read(rentalsStoreProvider);
     if (readReceipt) {
@@ -35,10 +35,10 @@ kit::Future<RentalSendResult> sendRentalWrite(kit::ProviderContainer& ref, Renta
   } catch (const RentalFailure& failure) {
     failed = failure.kind();
   } catch (...) {
-    failed = RentalFailureKind::unavailable;
+    failed = WriteOutcome::unavailable;
   }
   if (failed) {
-    const bool uncertain = readReceipt || *failed == RentalFailureKind::unavailable;
+    const bool uncertain = readReceipt || *failed == WriteOutcome::unavailable;
     tracker->finish(key, command, uncertain);
     result.messageKey = rentalFailureMessageKey(*failed, uncertain);
   }

@@ -34,6 +34,6 @@ kit::Future<RentalSendResult> sendRentalWrite(kit::ProviderContainer& ref, Renta
 
 // The message of a failed attempt: mfaRequired for that kind, else uncertain when the outcome is
 // unknown, else the kind's own text.
-std::string rentalFailureMessageKey(RentalFailureKind kind, bool uncertain);
+std::string rentalFailureMessageKey(WriteOutcome kind, bool uncertain);
 
 }  // namespace talvaris::rentals

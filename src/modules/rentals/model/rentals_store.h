@@ -19,24 +19,21 @@
 #include "kit/json/json.h"
 #include "kit/state/provider.h"
 #include "src/core/ids.h"
+#include "src/core/write_outcome.h"
 #include "src/modules/rentals/model/rental_ids.h"
 #include "src/modules/rentals/model/rental_record.h"
 
 namespace talvaris::rentals {
 
-// In the order the module lists them; each name is also the key of its text.
-enum class RentalFailureKind { denied, conflict, invalid, mfaRequired, unavailable };
-std::string_view rentalFailureKindName(RentalFailureKind kind);
-
-// The store's refusal; anything else a store raises is a malformed reply or a transport fault.
+// The store's refusal (denied, conflict, invalid, mfaRequired; the outcome's key is the key of its text);
+// anything else a store raises is a malformed reply or a transport fault.
 class RentalFailure : public kit::Error {
  public:
-  explicit RentalFailure(RentalFailureKind kind)
-      : kit::Error(std::string(rentalFailureKindName(kind))), kind_(kind) {}
-  RentalFailureKind kind() const { return kind_; }
+  explicit RentalFailure(WriteOutcome kind) : kit::Error(std::string(writeOutcomeKey(kind))), kind_(kind) {}
+  WriteOutcome kind() const { return kind_; }
 
  private:
-  RentalFailureKind kind_;
+  WriteOutcome kind_;
 };
 
 // One entry of a lookup: "resource", "customer" or "document" (a document version of one resource).

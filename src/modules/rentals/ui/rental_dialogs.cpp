@@ -493,7 +493,7 @@ class RentalOptionPickerState final : public kit::ui::ConsumerState<RentalOption
       failure_.reset();
     });
     std::vector<RentalOption> options;
-    std::optional<RentalFailureKind> failure;
+    std::optional<WriteOutcome> failure;
     if (scopeRecordIsCurrent(ref().container(), widget().scope)) {
       try {
         std::shared_ptr<RentalsStore> store = ref().read(rentalsStoreProvider);
@@ -502,7 +502,7 @@ class RentalOptionPickerState final : public kit::ui::ConsumerState<RentalOption
       } catch (const RentalFailure& e) {
         failure = e.kind();
       } catch (...) {
-        failure = RentalFailureKind::unavailable;
+        failure = WriteOutcome::unavailable;
       }
     }
     if (!mounted() || !clock_.isLatest(generation)) co_return;
@@ -518,7 +518,7 @@ class RentalOptionPickerState final : public kit::ui::ConsumerState<RentalOption
     WidgetPtr result;
     if (loading_) {
       result = make<kit::ui::Center>(make<material::CircularProgressIndicator>());
-    } else if (failure_ == RentalFailureKind::denied) {
+    } else if (failure_ == WriteOutcome::denied) {
       result = make<kit::ui::Center>(keyed<kit::ui::Text>(Key("rental-options-denied"), strings("denied")));
     } else if (failure_) {
       result = make<kit::ui::Center>(
@@ -570,7 +570,7 @@ class RentalOptionPickerState final : public kit::ui::ConsumerState<RentalOption
  private:
   std::shared_ptr<kit::ui::TextEditingController> query_ = std::make_shared<kit::ui::TextEditingController>();
   std::vector<RentalOption> options_;
-  std::optional<RentalFailureKind> failure_;
+  std::optional<WriteOutcome> failure_;
   bool loading_ = true;
   kit::RequestClock<> clock_;
 };

@@ -153,14 +153,14 @@ class RentalWorkspaceState final : public kit::ui::ConsumerState<RentalWorkspace
       failure_.reset();
     });
     std::optional<RentalPage> page;
-    std::optional<RentalFailureKind> failure;
+    std::optional<WriteOutcome> failure;
     try {
       std::shared_ptr<RentalsStore> store = ref().read(rentalsStoreProvider);
       page = co_await store->list(scopeOrganization(widget().scope), afterId);
     } catch (const RentalFailure& e) {
       failure = e.kind();
     } catch (...) {
-      failure = RentalFailureKind::unavailable;
+      failure = WriteOutcome::unavailable;
     }
     if (!current() || !clock_.isLatest(generation)) co_return;
     setState([this, page, failure] {
@@ -287,7 +287,7 @@ class RentalWorkspaceState final : public kit::ui::ConsumerState<RentalWorkspace
     auto found = states->find(actor());
     const RentalWriteState write = found == states->end() ? RentalWriteState{} : found->second;
     if (loading_) return centred(keyed<material::CircularProgressIndicator>(Key("rentals-loading")));
-    if (failure_ == RentalFailureKind::denied)
+    if (failure_ == WriteOutcome::denied)
       return centred(keyed<kit::ui::Text>(Key("rentals-denied"), strings("denied")));
     if (failure_ || !page_) return unavailableButton(strings, "rentals-unavailable", [this] { reload(); });
 
@@ -374,7 +374,7 @@ class RentalWorkspaceState final : public kit::ui::ConsumerState<RentalWorkspace
 
  private:
   bool loading_ = true;
-  std::optional<RentalFailureKind> failure_;
+  std::optional<WriteOutcome> failure_;
   std::optional<RentalPage> page_;
   std::vector<RentalRecord> earlier_;
   bool busy_ = false;

@@ -36,7 +36,7 @@ constexpr const char* kOtherOrg = testing::kRentalOtherOrg;
 using testing::rentalContext;
 using testing::Source;
 
-std::exception_ptr refusal(RentalFailureKind kind) {
+std::exception_ptr refusal(WriteOutcome kind) {
   return std::make_exception_ptr(RentalFailure(kind));
 }
 
@@ -243,7 +243,7 @@ TEST(RentalsPage, MoreKeepsEarlierCardsAboveAndRefreshShowsTheFirstPageOnly) {
 
 TEST(RentalsPage, ListFailuresShowDeniedOrTheRetryButton) {
   RentalsApp app;
-  app.store->pages.push_back(refusal(RentalFailureKind::denied));
+  app.store->pages.push_back(refusal(WriteOutcome::denied));
   app.start();
   EXPECT_TRUE(app.has("rentals-denied"));
   RentalsApp other;
@@ -284,10 +284,10 @@ TEST(RentalsPage, ATimedOutWriteStaysOnTheTileAndIsReSentUnderItsRequestId) {
 }
 
 TEST(RentalsPage, RefusalsShowTheirTextAndLeaveNoTile) {
-  const std::pair<RentalFailureKind, const char*> rows[] = {
-      {RentalFailureKind::conflict, "Termin lub stan najmu jest już inny. Sprawdź aktualną listę."},
-      {RentalFailureKind::mfaRequired, "Potwierdź MFA ponownie, aby zapisać tę czynność."},
-      {RentalFailureKind::denied, "Brak dostępu do wypożyczalni."}};
+  const std::pair<WriteOutcome, const char*> rows[] = {
+      {WriteOutcome::conflict, "Termin lub stan najmu jest już inny. Sprawdź aktualną listę."},
+      {WriteOutcome::mfaRequired, "Potwierdź MFA ponownie, aby zapisać tę czynność."},
+      {WriteOutcome::denied, "Brak dostępu do wypożyczalni."}};
   for (const auto& [kind, text] : rows) {
     SCOPED_TRACE(text);
     RentalsApp app;
@@ -305,7 +305,7 @@ TEST(RentalsPage, ReceiptsAndStopping) {
   RentalsApp app;
   for (int i = 0; i < 6; ++i)
     app.store->pages.push_back(pageOf({demoRental(1, RentalStatus::draft, kOrgId)}));
-  app.store->commandAnswers.push_back(refusal(RentalFailureKind::unavailable));
+  app.store->commandAnswers.push_back(refusal(WriteOutcome::unavailable));
   app.start();
   app.reserveFirst();
   ASSERT_TRUE(app.has("rentals-uncertain"));
@@ -546,7 +546,7 @@ TEST(RentalTermsDialog, ARefusedSaveMarksEachFieldWithItsReason) {
 TEST(RentalTermsDialog, ANewRentalNeedsItsResourceAndCustomer) {
   RentalsApp app;
   app.store->pages.push_back(pageOf({}));
-  app.store->optionAnswers.push_back(refusal(RentalFailureKind::denied));
+  app.store->optionAnswers.push_back(refusal(WriteOutcome::denied));
   app.store->optionAnswers.push_back(std::vector<RentalOption>{});
   app.start();
   app.tap("rentals-create");
