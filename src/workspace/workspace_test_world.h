@@ -43,7 +43,7 @@ class WorkspaceTestWorld : public OrganizationContextTestWorld {
   }
   // The person acts in `organization` with `role`.
   void act(const OrganizationId& organization, const std::string& role, bool platformOwner = false) {
-    setContext(context(organization, membershipRoleFromWire(role).value(), true, platformOwner));
+    setContext(context(organization, role, true, platformOwner));
     settle();
   }
   void settle() {
