@@ -10,7 +10,7 @@
 #include "kit/core/errors.h"
 #include "kit/http/client.h"
 #include "src/modules/maintenance/data/maintenance_plan_repository.h"
-#include "src/modules/maintenance/logic/maintenance_plans.h"
+#include "src/modules/maintenance/data/maintenance_plan_writer.h"
 #include "src/modules/service_history/data/service_history_repository.h"
 #include "src/modules/service_history/data/service_history_store.h"
 

@@ -64,7 +64,7 @@ void showWeek(const talvaris::work_orders::WorkOrderCalendarSchedule& schedule, 
   scope.snapshot.fingerprint = talvaris::ActiveOrganizationContextFingerprint{
       .identityId = talvaris::ProfileId::require("fuzz-profile"),
       .organizationId = talvaris::OrganizationId::require("fuzz-organization"),
-      .membershipRole = "owner"};
+      .membershipRole = talvaris::MembershipRole::owner};
   const talvaris::CalendarWindow window{from, until, scope};
   try {
     talvaris::work_orders::validateServiceSchedule(schedule, window);

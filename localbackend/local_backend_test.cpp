@@ -166,7 +166,8 @@ TEST_F(LocalBackendOverLoopback, EveryDemoAccountSignsInAndReachesItsOrganizatio
     std::vector<OrganizationMembership> memberships =
         lbAwait(SupabaseOrganizationMembershipSource(client).fetchForProfile(ProfileId::require(userId)));
     std::vector<std::string> membershipRoles;
-    for (const OrganizationMembership& m : memberships) membershipRoles.push_back(m.role);
+    for (const OrganizationMembership& m : memberships)
+      membershipRoles.emplace_back(membershipRoleWire(m.role));
     EXPECT_EQ(membershipRoles, c.roles);
 
     std::vector<OrganizationPublicIdentity> directory =

@@ -99,7 +99,7 @@ TEST(CustomerPortalArea, RefusesAnotherCustomerAndStaff) {
                                     .description = "D"}));
     ASSERT_TRUE(created.hasValue());
     EXPECT_EQ(std::get<service_requests::ServiceRequestWriteFailure>(created.value()).code,
-              service_requests::ServiceRequestWriteFailureCode::denied);
+              WriteOutcome::denied);
   }
 }
 
@@ -113,7 +113,7 @@ TEST(CustomerPortalArea, ANewRequestBelongsToTheCallersCustomer) {
                                              .description = "D"}));
   ASSERT_TRUE(refused.hasValue());
   EXPECT_EQ(std::get<service_requests::ServiceRequestWriteFailure>(refused.value()).code,
-            service_requests::ServiceRequestWriteFailureCode::invalidCommand);
+            WriteOutcome::invalid);
 
   auto created = world.settle(writer.create({.organizationId = OrganizationId::require(demo::kOrganizationId),
                                              .title = "Nie grzeje",

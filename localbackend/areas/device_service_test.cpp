@@ -11,8 +11,8 @@
 #include "localbackend/local_area.h"
 #include "src/modules/devices/data/organization_device_store.h"
 #include "src/modules/maintenance/data/maintenance_plan_repository.h"
+#include "src/modules/maintenance/data/maintenance_plan_writer.h"
 #include "src/modules/maintenance/logic/maintenance_due.h"
-#include "src/modules/maintenance/logic/maintenance_plans.h"
 #include "src/modules/service_history/data/service_history_repository.h"
 #include "src/modules/service_history/data/service_history_store.h"
 #include "src/shared/values/calendar_days.h"
@@ -90,8 +90,7 @@ TEST(DeviceServiceArea, HistoryIsReadAndAddedWithTheStatusAfter) {
                                     .performedBy = "x",
                                     .eventAt = today}));
   ASSERT_TRUE(std::holds_alternative<service_history::CreateServiceHistoryEntryFailure>(foreign));
-  EXPECT_EQ(std::get<service_history::CreateServiceHistoryEntryFailure>(foreign).code,
-            service_history::CreateServiceHistoryEntryFailureCode::denied);
+  EXPECT_EQ(std::get<service_history::CreateServiceHistoryEntryFailure>(foreign).code, WriteOutcome::denied);
 }
 
 TEST(DeviceServiceArea, PlansAreWrittenAndTheDueOnesProjected) {
@@ -148,13 +147,11 @@ TEST(DeviceServiceArea, PlansAreWrittenAndTheDueOnesProjected) {
   // A plan of another organization's caller, and the portal user, are refused.
   maintenance::MaintenancePlanWriteResult foreign = world.settled(writer.deactivate(
       {.organizationId = OrganizationId::require(demo::kSecondOrganizationId), .planId = planId}));
-  EXPECT_EQ(std::get<maintenance::MaintenancePlanWriteFailure>(foreign).code,
-            maintenance::MaintenancePlanWriteFailureCode::denied);
+  EXPECT_EQ(std::get<maintenance::MaintenancePlanWriteFailure>(foreign).code, WriteOutcome::denied);
   world.signIn("portal@demo.talvaris.test", "demo-portal-1");
   maintenance::MaintenancePlanWriteResult portal = world.settled(
       writer.deactivate({.organizationId = OrganizationId::require(world.org), .planId = planId}));
-  EXPECT_EQ(std::get<maintenance::MaintenancePlanWriteFailure>(portal).code,
-            maintenance::MaintenancePlanWriteFailureCode::denied);
+  EXPECT_EQ(std::get<maintenance::MaintenancePlanWriteFailure>(portal).code, WriteOutcome::denied);
 }
 
 TEST(DeviceServiceArea, TheCallsRefuseWhomTheyMust) {

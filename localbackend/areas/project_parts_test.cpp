@@ -97,7 +97,7 @@ ScopeRecord ownerScope() {
   scope.snapshot.fingerprint =
       ActiveOrganizationContextFingerprint{.identityId = ProfileId::require(demo::kOwnerId),
                                            .organizationId = OrganizationId::require(demo::kOrganizationId),
-                                           .membershipRole = "owner",
+                                           .membershipRole = MembershipRole::owner,
                                            .accessScope = std::nullopt};
   return scope;
 }

@@ -48,7 +48,7 @@ struct RentalsAreaWorld : SignedInAreaWorld {
     try {
       std::rethrow_exception(error);
     } catch (const RentalFailure& e) {
-      return std::string(rentals::rentalFailureKindName(e.kind()));
+      return std::string(writeOutcomeKey(e.kind()));
     } catch (...) {
       return whatOf(std::current_exception());
     }

@@ -42,7 +42,7 @@ struct ResourcesAreaWorld : SignedInAreaWorld {
     try {
       std::rethrow_exception(error);
     } catch (const ResourceFailure& e) {
-      return resourceFailureKindName(e.kind());
+      return std::string(writeOutcomeKey(e.kind()));
     } catch (const resources::ResourceDocumentFailure& e) {
       return e.code();
     } catch (...) {

@@ -32,11 +32,10 @@ struct ServiceRequestsAreaWorld : SignedInAreaWorld {
   service_requests::SupabaseOrganizationServiceRequestWriter writer{client};
 };
 
-service_requests::ServiceRequestWriteFailureCode failureOf(
-    const service_requests::ServiceRequestWriteResult& result) {
+WriteOutcome failureOf(const service_requests::ServiceRequestWriteResult& result) {
   const auto* failure = std::get_if<service_requests::ServiceRequestWriteFailure>(&result);
   EXPECT_NE(failure, nullptr);
-  return failure ? failure->code : service_requests::ServiceRequestWriteFailureCode::unavailable;
+  return failure ? failure->code : WriteOutcome::unavailable;
 }
 
 TEST(ServiceRequestsArea, TheDemoRequestsCoverEveryKindAndReadNewestFirst) {
@@ -85,7 +84,7 @@ TEST(ServiceRequestsArea, CreateUpdateAndCancelKeepVersionsAndRefuseWhatDoesNotF
   struct Refusal {
     const char* name;
     service_requests::CreateServiceRequestCommand command;
-    service_requests::ServiceRequestWriteFailureCode code;
+    WriteOutcome code;
   };
   const std::vector<service_requests::ServiceRequestReadModel> demo = world.list();
   const auto customerDevice =
@@ -97,18 +96,18 @@ TEST(ServiceRequestsArea, CreateUpdateAndCancelKeepVersionsAndRefuseWhatDoesNotF
         .deviceId = customerDevice->deviceId,
         .title = "x",
         .description = "y"},
-       service_requests::ServiceRequestWriteFailureCode::invalidCommand},
+       WriteOutcome::invalid},
       {"an unknown customer",
        {.organizationId = OrganizationId::require(demo::kOrganizationId),
         .customerId = CustomerId::require("c7a1e3f5-2b4d-4000-8000-000000000999"),
         .title = "x",
         .description = "y"},
-       service_requests::ServiceRequestWriteFailureCode::invalidCommand},
+       WriteOutcome::invalid},
       {"another organization",
        {.organizationId = OrganizationId::require("5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c99"),
         .title = "x",
         .description = "y"},
-       service_requests::ServiceRequestWriteFailureCode::denied},
+       WriteOutcome::denied},
   };
   for (const Refusal& r : refusals)
     EXPECT_EQ(failureOf(world.await(world.writer.create(r.command))), r.code) << r.name;
@@ -123,8 +122,7 @@ TEST(ServiceRequestsArea, CreateUpdateAndCancelKeepVersionsAndRefuseWhatDoesNotF
   EXPECT_TRUE(std::holds_alternative<service_requests::ServiceRequestWriteSuccess>(
       world.await(world.writer.update(update))));
   // The same version again: changed meanwhile.
-  EXPECT_EQ(failureOf(world.await(world.writer.update(update))),
-            service_requests::ServiceRequestWriteFailureCode::conflict);
+  EXPECT_EQ(failureOf(world.await(world.writer.update(update))), WriteOutcome::conflict);
 
   const auto fresh = world.await(world.store.getByIdForOrganization(world.org, created->id));
   ASSERT_TRUE(fresh);
@@ -139,8 +137,7 @@ TEST(ServiceRequestsArea, CreateUpdateAndCancelKeepVersionsAndRefuseWhatDoesNotF
   ASSERT_TRUE(cancelled);
   EXPECT_EQ(cancelled->status, service_requests::ServiceRequestStatus::cancelled);
   cancel.expectedUpdatedAt = cancelled->updatedAt;
-  EXPECT_EQ(failureOf(world.await(world.writer.cancel(cancel))),
-            service_requests::ServiceRequestWriteFailureCode::invalidCommand);
+  EXPECT_EQ(failureOf(world.await(world.writer.cancel(cancel))), WriteOutcome::invalid);
 }
 
 TEST(ServiceRequestsArea, TheCallsRefuseWhomTheyMust) {
