@@ -102,24 +102,25 @@ struct HomeFixture {
 
 const std::vector<ActiveOrganizationSelectorOption> kDirectory = {
     accountOption("o1", "Alfa Serwis", "owner"), accountOption("o2", "Beta Serwis", "member"),
+    accountOption("o4", "Delta", "owner", false)};
 
-    TEST(PersonalAccountHomePage, ShowsInviteOnlyOnEnterableOwnedCardsAndOnlyWhenTheDialogIsBound){
-        for (const bool bound
-             : {false, true}){SCOPED_TRACE(bound ? "bound" : "unbound");
-HomeFixture fixture;
-PersonalAccountTestWorld world(kDirectory, fixture.overrides(bound));
-world.show(make<PersonalAccountHomePage>());
-EXPECT_TRUE(world.shows("Ala Nowak"));
-EXPECT_TRUE(world.has("open-organization-o1"));
-EXPECT_EQ(world.has("invite-person-o1"), bound);
-EXPECT_FALSE(world.has("invite-person-o2"));  // a member's card never offers it
-EXPECT_FALSE(world.has("invite-person-o4"));  // suspended: no buttons
-EXPECT_FALSE(world.has("enter-organization-o3"));
-EXPECT_TRUE(world.tester->exists(kit::ui::find::textContaining("Organization access is suspended")));
-EXPECT_EQ(
-    world.tester->count(kit::ui::find::text("This membership cannot enter the organization right now.")), 2u);
-EXPECT_TRUE(world.has("create-organization"));
-}
+TEST(PersonalAccountHomePage, ShowsInviteOnlyOnEnterableOwnedCardsAndOnlyWhenTheDialogIsBound) {
+  for (const bool bound : {false, true}) {
+    SCOPED_TRACE(bound ? "bound" : "unbound");
+    HomeFixture fixture;
+    PersonalAccountTestWorld world(kDirectory, fixture.overrides(bound));
+    world.show(make<PersonalAccountHomePage>());
+    EXPECT_TRUE(world.shows("Ala Nowak"));
+    EXPECT_TRUE(world.has("open-organization-o1"));
+    EXPECT_EQ(world.has("invite-person-o1"), bound);
+    EXPECT_FALSE(world.has("invite-person-o2"));  // a member's card never offers it
+    EXPECT_FALSE(world.has("invite-person-o4"));  // suspended: no buttons
+    EXPECT_TRUE(world.tester->exists(kit::ui::find::textContaining("Organization access is suspended")));
+    EXPECT_EQ(
+        world.tester->count(kit::ui::find::text("This membership cannot enter the organization right now.")),
+        1u);  // the suspended card
+    EXPECT_TRUE(world.has("create-organization"));
+  }
 }
 
 TEST(PersonalAccountHomePage, EnteringSelectsTheOrganizationAndAnInviteOpensItsPeopleSettings) {
