@@ -13,6 +13,7 @@
 #include "src/modules/maintenance/data/maintenance_plan_repository.h"
 #include "src/modules/maintenance/data/maintenance_plan_writer.h"
 #include "src/modules/maintenance/logic/maintenance_due.h"
+#include "src/modules/maintenance/logic/organization_maintenance_plan_store.h"
 #include "src/modules/service_history/data/service_history_repository.h"
 #include "src/modules/service_history/data/service_history_store.h"
 #include "src/shared/values/calendar_days.h"

@@ -258,7 +258,7 @@ TEST(ServiceRequestWriter, MapsBackendCodesByOneTable) {
   };
   using Code = WriteOutcome;
   for (const Case& c :
-       {Case{"22023", Code::invalidCommand}, Case{"42501", Code::denied}, Case{"PGRST301", Code::denied},
+       {Case{"22023", Code::invalid}, Case{"42501", Code::denied}, Case{"PGRST301", Code::denied},
         Case{"40001", Code::conflict}, Case{"22P02", Code::unavailable}, Case{"23505", Code::unavailable},
         Case{"PGRST205", Code::unavailable}, Case{"P0001", Code::unavailable}, Case{"", Code::unavailable}}) {
     SCOPED_TRACE(c.code);

@@ -208,7 +208,7 @@ TEST(ServiceRequestMutationCoordinator, ReportsOnlyABackendDenialAndMarksOnlyASu
       {"success", ServiceRequestWriteSuccess{}, false, "success", 0, 1, true},
       {"denied", ServiceRequestWriteFailure{Code::denied}, false, "denied", 1, 0, false},
       {"conflict", ServiceRequestWriteFailure{Code::conflict}, false, "conflict", 0, 0, false},
-      {"invalid", ServiceRequestWriteFailure{Code::invalidCommand}, false, "invalidCommand", 0, 0, false},
+      {"invalid", ServiceRequestWriteFailure{Code::invalid}, false, "invalidCommand", 0, 0, false},
       {"blocked", ServiceRequestWriteBlocked{{ServiceRequestWriteBlockerCode::linkedMachineServiceWorkOrder}},
        false, "blocked", 0, 0, false},
       {"a thrown authorization denial", {}, true, "unavailable", 1, 0, false},

@@ -176,10 +176,10 @@ TEST(ServiceRequestFormRules, WriteResultsBecomeTheDialogsOutcomes) {
     Cancel cancel;
   };
   const std::vector<Case> cases{
-      {ServiceRequestWriteSuccess{}, Form::success, Cancel::success},
+      {ServiceRequestWriteSuccess{}, Form::stored, Cancel::stored},
       {ServiceRequestWriteBlocked{{ServiceRequestWriteBlockerCode::activeMachineServiceWorkOrder}},
        Form::blocked, Cancel::blocked},
-      {ServiceRequestWriteFailure{Code::invalidCommand}, Form::invalid, Cancel::unavailable},
+      {ServiceRequestWriteFailure{Code::invalid}, Form::invalid, Cancel::unavailable},
       {ServiceRequestWriteFailure{Code::denied}, Form::denied, Cancel::denied},
       {ServiceRequestWriteFailure{Code::conflict}, Form::conflict, Cancel::conflict},
       {ServiceRequestWriteFailure{Code::unavailable}, Form::unavailable, Cancel::unavailable},
@@ -188,10 +188,10 @@ TEST(ServiceRequestFormRules, WriteResultsBecomeTheDialogsOutcomes) {
     EXPECT_EQ(serviceRequestFormSubmitResultOf(cases[i].result), cases[i].form) << i;
     EXPECT_EQ(serviceRequestCancelResultOf(cases[i].result), cases[i].cancel) << i;
   }
-  EXPECT_FALSE(serviceRequestFormSubmitMessageKey(Form::success));
+  EXPECT_FALSE(serviceRequestFormSubmitMessageKey(Form::stored));
   EXPECT_EQ(*serviceRequestFormSubmitMessageKey(Form::unavailable), "srFormSaveUnavailable");
   EXPECT_EQ(*serviceRequestFormSubmitMessageKey(Form::conflict), "srFormSaveConflict");
-  EXPECT_FALSE(serviceRequestCancelMessageKey(Cancel::success));
+  EXPECT_FALSE(serviceRequestCancelMessageKey(Cancel::stored));
   EXPECT_EQ(*serviceRequestCancelMessageKey(Cancel::conflict),
             "Zgłoszenie zostało w międzyczasie zmienione. Odśwież dane i spróbuj ponownie.");
 }
