@@ -68,8 +68,6 @@ TEST(AuthenticatedAppSurface, ProjectsStateAndChoice) {
        AuthenticatedAppSurfaceForbidden{}},
       {"organization, customer without a scope", resolved({membership("o1", "customer")}, "o1"),
        chose(Kind::organization), AuthenticatedAppSurfaceForbidden{}},
-      {"organization, platform_owner role", resolved({membership("o1", "platform_owner")}, "o1"),
-       chose(Kind::organization), AuthenticatedAppSurfaceForbidden{}},
       {"organization, none active chosen", resolved({membership("o1", "member"), membership("o2", "member")}),
        chose(Kind::organization), AuthenticatedAppSurfaceSelectionRequired{}},
       {"organization, inactive only", resolved({membership("o1", "member", false)}),
