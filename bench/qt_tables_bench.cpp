@@ -1,7 +1,8 @@
 // The devices, customers and inventory tables in the application's window on the Qt host against Qt's own
 // QTableView over a QAbstractTableModel of the same rows and columns, in a window of the same size, on the
 // offscreen platform, in the same run: the first frame (built, laid out, committed and painted) and one
-// wheel step to its painted frame, with 100 and with 10,000 rows. Goals: at most 1.3x the anchor's first
+// wheel step to its painted frame (the window idle for a frame's interval before each), with 100 and with
+// 10,000 rows. Goals: at most 1.3x the anchor's first
 // frame, 1.5x its wheel step, and flat from 100 to 10,000 rows.
 //
 //   taskset -c 5 build/release/bench/bench_qt_tables --benchmark_repetitions=5 \
@@ -29,6 +30,7 @@
 #include "bench/device_rows.h"
 #include "kit/intl/number_format.h"
 #include "kit/qt/qt_host_application.h"
+#include "kit/ui/ui_root.h"
 #include "src/modules/inventory/logic/inventory_category_controller.h"
 #include "src/modules/inventory/logic/inventory_controller.h"
 #include "src/modules/inventory/logic/supplier_controller.h"
@@ -234,11 +236,38 @@ std::chrono::duration<double> untilPainted(QWidget& window, const std::function<
   return std::chrono::steady_clock::now() - start;
 }
 
-// Lets the loop run idle for a frame's interval, so that the next frame does not wait for its turn.
-void settle() {
-  QElapsedTimer idle;
+// Runs the loop until `window` has been idle for a frame's interval (no paint of it, and no frame of its tree
+// due), so that the next frame does not wait for its turn: a frame that a step leaves behind (the hover of
+// the row that scrolled under the pointer) is drawn before the next step starts.
+void settle(QWidget& window, const std::function<bool()>& frameDue = {}) {
+  class Watcher final : public QObject {
+   public:
+    explicit Watcher(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
+    ~Watcher() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+          static_cast<QWidget*>(watched)->window() == &window_)
+        painted = true;
+      return false;
+    }
+    bool painted = false;
+
+   private:
+    QWidget& window_;
+  };
+  Watcher watcher(window);
+  QElapsedTimer idle, waited;
   idle.start();
-  while (idle.elapsed() < 20) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  waited.start();
+  while (waited.elapsed() < 10000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (watcher.painted || (frameDue && frameDue())) {
+      watcher.painted = false;
+      idle.restart();
+    } else if (idle.elapsed() >= 20) {
+      break;
+    }
+  }
 }
 
 void wheel(QWidget& target, int notches) {
@@ -315,9 +344,10 @@ void KitWheelStep(benchmark::State& state, TableOf of) {
   KitWindow kit(table);
   kit.app->setRootWidget(table.page);
   untilPainted(kit.app->window(), [&] { kit.app->show(); });
+  const auto frameDue = [&] { return kit.app->root().scheduler().hasScheduledFrame(); };
   int notches = 1;
   for (auto _ : state) {
-    settle();
+    settle(kit.app->window(), frameDue);
     state.SetIterationTime(
         untilPainted(kit.app->window(), [&] { wheel(kit.app->surface(), notches); }).count());
     notches = -notches;
@@ -332,7 +362,7 @@ void AnchorWheelStep(benchmark::State& state, TableOf of) {
   untilPainted(anchor.window, [&] { anchor.window.show(); });
   int notches = 1;
   for (auto _ : state) {
-    settle();
+    settle(anchor.window);
     state.SetIterationTime(
         untilPainted(anchor.window, [&] { wheel(*anchor.view.viewport(), notches); }).count());
     notches = -notches;

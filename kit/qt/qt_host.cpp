@@ -20,12 +20,15 @@
 #include <QWidget>
 #include <chrono>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
 
 #include "kit/core/overloaded.h"
 #include "kit/paint/canvas.h"
+#include "kit/paint/recording_canvas.h"
 #include "kit/qt/qt_fonts.h"
 #include "kit/qt/qt_icon_glyphs.h"
 #include "kit/qt/qt_painter_canvas.h"
@@ -186,6 +189,10 @@ class QtHost::Impl final : public QObject {
     LightView* light = nullptr;                // set for painted views and containers
     std::unique_ptr<QtTextInput> input;        // set for text inputs
     QGraphicsOpacityEffect* effect = nullptr;  // set for translucent containers
+    // Where a move inside a container put the widget, applied at the end of the commit (by one scroll of
+    // the container when its children moved together).
+    std::optional<QRect> shiftedTo;
+    bool showPending = false;  // made during the commit; shown once the container has scrolled
   };
 
   explicit Impl(QWidget& surface) : surface_(surface), surfaceAlive_(&surface) {
@@ -205,6 +212,25 @@ class QtHost::Impl final : public QObject {
   // Puts the widget of `rec` at its placement (grown by a decoration's shadows); true when the box moved
   // inside the widget or changed its size.
   bool place(Record& rec, const ui::HostViewPlacement& placement);
+  // Moves the children of each container whose views moved: by one scroll of the container when most of
+  // them moved by the same whole pixels (Qt then moves the kept pixels and paints only what it exposed).
+  void applyShifts();
+  // A scrolled container paints what lies below it, so that Qt may treat it as opaque and move its pixels
+  // (not below a fading or rounded clip that cuts it, nor over a native input). Where what lies below
+  // changes along the scroll's axis (an edge or a corner of a box, a text), the moved pixels are painted
+  // again.
+  struct Scroller {
+    bool alongX = false, alongY = false;  // the axes of its last scroll
+    QRegion varying;  // where what lies below changes along them, in the container's coordinates
+  };
+  void markScrollersOpaque();
+  void markOpaqueScroller(QWidget& container, Scroller& along);
+  bool paintsBelow(const QWidget& container, Scroller& along) const;
+  // Walks the views below `container` (in its coordinates), painting them when `painter` is given; else
+  // gathering where they change along the scroll's axes, false when one of them cannot be painted so.
+  bool walkBelow(const QWidget& container, Scroller* along, QPainter* painter) const;
+  bool walkTree(const QWidget& w, QPoint origin, const QRect& clip, const QRect& whole, Scroller* along,
+                QPainter* painter) const;
   // Gives a container view its rounded clip.
   void clipChildren(Record& rec);
 
@@ -227,7 +253,10 @@ class QtHost::Impl final : public QObject {
   ui::UiRoot* root_ = nullptr;
   std::unordered_map<HostViewId, Record> views_;
   std::unordered_map<const QObject*, HostViewId> inputWidgets_;  // text widgets (and their viewports)
-  std::set<HostViewId> unordered_;  // parents whose children's stacking needs a check
+  std::set<HostViewId> unordered_;            // parents whose children's stacking needs a check
+  std::set<HostViewId> shifted_;              // containers whose children moved during the commit
+  std::map<HostViewId, Scroller> scrollers_;  // containers that have scrolled
+  std::vector<HostViewId> showPending_;
   Counts counts_;
   QtIconGlyphs icons_;
 };
@@ -254,6 +283,54 @@ class QtHost::Impl::LightView final : public QWidget {
     imageBytes_ = nullptr;
   }
   ViewKind kind() const { return kind_; }
+  QPointF fraction() const { return fraction_; }
+  // Where what the view paints over `area` (in the widget's coordinates) changes along the axes: the edges
+  // across them and the corners of its rectangles and rounded rectangles of one colour, and all of anything
+  // else it draws.
+  QRegion varyingParts(const QRectF& area, bool alongX, bool alongY) const {
+    QRegion out;
+    auto add = [&](const QRectF& part) {
+      const QRectF in = part & area;
+      if (!in.isEmpty()) out += in.toAlignedRect();
+    };
+    if (kind_ != ViewKind::painted || placed_ != box_->size()) {  // images; a box under a scaling transform
+      add(QRectF(rect()));
+      return out;
+    }
+    ui::RecordingCanvas canvas;
+    box_->paintHostView(canvas, {fraction_.x(), fraction_.y()});
+    using Kind = ui::CanvasCommand::Kind;
+    for (const ui::CanvasCommand& c : canvas.commands()) {
+      // A pixel more for the antialiased edges.
+      const double g = (c.paint.style == ui::PaintStyle::stroke ? c.paint.strokeWidth / 2 : 0) + 1;
+      const ui::Rect& r = c.deviceRect;
+      const QRectF reach(QPointF(r.left - g, r.top - g), QPointF(r.right + g, r.bottom + g));
+      if (!reach.intersects(area)) continue;
+      const ui::Affine& t = c.transform;
+      const bool rounded = c.kind == Kind::rrect || c.kind == Kind::clipRRect;
+      if ((!rounded && c.kind != Kind::rect && c.kind != Kind::clipRect) || c.paint.gradient || t.a != 1 ||
+          t.b != 0 || t.c != 0 || t.d != 1) {
+        add(reach);
+        continue;
+      }
+      const ui::BorderRadius& br = c.radius;
+      const double k = rounded ? std::max({0.0, br.topLeft, br.topRight, br.bottomRight, br.bottomLeft}) : 0;
+      const double l = r.left, tp = r.top, rt = r.right, b = r.bottom;
+      // The corners, then the straight edges across each axis.
+      for (const QPointF& corner :
+           {QPointF(l, tp), QPointF(rt - k, tp), QPointF(l, b - k), QPointF(rt - k, b - k)})
+        add(QRectF(corner - QPointF(g, g), QSizeF(k + 2 * g, k + 2 * g)));
+      if (alongY) {
+        add(QRectF(QPointF(l + k - g, tp - g), QPointF(rt - k + g, tp + g)));
+        add(QRectF(QPointF(l + k - g, b - g), QPointF(rt - k + g, b + g)));
+      }
+      if (alongX) {
+        add(QRectF(QPointF(l - g, tp + k - g), QPointF(l + g, b - k + g)));
+        add(QRectF(QPointF(rt - g, tp + k - g), QPointF(rt + g, b - k + g)));
+      }
+    }
+    return out;
+  }
   // True when the box's place inside the widget changed.
   bool setFraction(QPointF f) {
     if (f == fraction_) return false;
@@ -269,8 +346,27 @@ class QtHost::Impl::LightView final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    if (kind_ == ViewKind::container) {
+      if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+        QPainter painter(this);
+        host_.walkBelow(*this, nullptr, &painter);
+      }
+      return;
+    }
     if (kind_ != ViewKind::painted && kind_ != ViewKind::image) return;
     QPainter painter(this);
+    paintContent(painter);
+  }
+  void mousePressEvent(QMouseEvent* e) override { accept(e, host_.pointer(this, e)); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { accept(e, host_.pointer(this, e)); }
+  void mouseMoveEvent(QMouseEvent* e) override { accept(e, host_.pointer(this, e)); }
+  void mouseReleaseEvent(QMouseEvent* e) override { accept(e, host_.pointer(this, e)); }
+  void wheelEvent(QWheelEvent* e) override { accept(e, host_.wheel(this, e)); }
+
+ public:
+  // Paints what the view shows, with `painter` at the widget's top left.
+  void paintContent(QPainter& painter) {
+    if (kind_ != ViewKind::painted && kind_ != ViewKind::image) return;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     ui::Offset at{fraction_.x(), fraction_.y()};
@@ -288,11 +384,6 @@ class QtHost::Impl::LightView final : public QWidget {
     QPainterCanvas canvas(painter, &host_.icons_);
     box_->paintHostView(canvas, at);  // the box's own content: its children have views of their own
   }
-  void mousePressEvent(QMouseEvent* e) override { accept(e, host_.pointer(this, e)); }
-  void mouseDoubleClickEvent(QMouseEvent* e) override { accept(e, host_.pointer(this, e)); }
-  void mouseMoveEvent(QMouseEvent* e) override { accept(e, host_.pointer(this, e)); }
-  void mouseReleaseEvent(QMouseEvent* e) override { accept(e, host_.pointer(this, e)); }
-  void wheelEvent(QWheelEvent* e) override { accept(e, host_.wheel(this, e)); }
 
  private:
   static void accept(QEvent* e, bool handled) { e->setAccepted(handled); }
@@ -316,7 +407,7 @@ class QtHost::Impl::LightView final : public QWidget {
     if (image_.isNull()) return;
     const ui::Rect& r = image.imageRect;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setClipRect(QRectF(at.dx, at.dy, box_->size().width, box_->size().height));
+    painter.setClipRect(QRectF(at.dx, at.dy, box_->size().width, box_->size().height), Qt::IntersectClip);
     painter.drawImage(QRectF(r.left + at.dx, r.top + at.dy, r.width(), r.height()), image_);
   }
 
@@ -390,7 +481,14 @@ void QtHost::Impl::create(HostViewId id, const ui::RenderBox& box, const ui::Hos
   unordered_.insert(placement.parent);
   ++counts_.created;
   apply(rec, box);
-  rec.widget->show();
+  // In a container that may scroll in this commit, a new view shows after the scroll (which moves every
+  // child); a text input at once, as it may take the keyboard.
+  if (placement.parent != 0 && !rec.input) {
+    rec.showPending = true;
+    showPending_.push_back(id);
+  } else {
+    rec.widget->show();
+  }
 }
 
 void QtHost::Impl::update(HostViewId id, const ui::RenderBox& box) {
@@ -470,7 +568,10 @@ bool QtHost::Impl::place(Record& rec, const ui::HostViewPlacement& placement) {
   const ui::EdgeInsets& grow = rec.overflow;
   PixelRect px =
       toPixels({r.left - grow.left, r.top - grow.top, r.right + grow.right, r.bottom + grow.bottom});
-  if (rec.widget->geometry() != px.rect) rec.widget->setGeometry(px.rect);
+  if (rec.shiftedTo)
+    rec.shiftedTo = px.rect;
+  else if (rec.widget->geometry() != px.rect)
+    rec.widget->setGeometry(px.rect);
   if (!rec.light) return false;
   const bool resized = rec.light->setPlacedSize({r.width(), r.height()});
   return rec.light->setFraction(px.fraction + QPointF(grow.left, grow.top)) || resized;
@@ -490,6 +591,25 @@ void QtHost::Impl::move(HostViewId id, const ui::HostViewPlacement& placement) {
   if (it == views_.end() || !it->second.widget) return;
   Record& rec = it->second;
   ++counts_.moved;
+  if (placement.parent != 0 && placement.parent == rec.placement.parent) {
+    // Moved within its container at the same size and the same place inside its pixels: left for
+    // applyShifts, which may scroll the container instead.
+    const ui::Rect& r = placement.rect;
+    const ui::EdgeInsets& grow = rec.overflow;
+    PixelRect px =
+        toPixels({r.left - grow.left, r.top - grow.top, r.right + grow.right, r.bottom + grow.bottom});
+    const bool sameSize =
+        r.width() == rec.placement.rect.width() && r.height() == rec.placement.rect.height();
+    if (sameSize && px.rect.size() == rec.widget->size() &&
+        (!rec.light || rec.light->fraction() == px.fraction + QPointF(grow.left, grow.top))) {
+      if (placement.after != rec.placement.after) unordered_.insert(placement.parent);
+      rec.shiftedTo = px.rect;
+      shifted_.insert(placement.parent);
+      rec.placement = placement;
+      return;
+    }
+  }
+  rec.shiftedTo.reset();
   if (placement.parent != rec.placement.parent) {
     rec.widget->setParent(parentWidget(placement.parent));
     rec.widget->show();
@@ -544,6 +664,7 @@ void QtHost::Impl::destroy(HostViewId id) {
 
 void QtHost::Impl::endCommit() {
   if (!surfaceAlive_) return;
+  applyShifts();
   // Restacks the children of the parents that got, lost or reordered views, to kit's paint order.
   for (HostViewId parent : unordered_) {
     QWidget* pw = parentWidget(parent);
@@ -582,6 +703,151 @@ void QtHost::Impl::endCommit() {
       if (!reaches(in->second, centre)) surface_.setFocus(Qt::OtherFocusReason);
     }
   }
+}
+
+void QtHost::Impl::applyShifts() {
+  markScrollersOpaque();
+  for (HostViewId parent : shifted_) {
+    auto found = views_.find(parent);
+    QWidget* container = found != views_.end() && found->second.kind == ViewKind::container
+                             ? found->second.widget.data()
+                             : nullptr;
+    std::vector<Record*> children;
+    std::map<std::pair<int, int>, std::size_t> votes;
+    for (auto& [id, rec] : views_) {
+      if (rec.placement.parent != parent || !rec.widget) continue;
+      children.push_back(&rec);
+      if (rec.shiftedTo && !rec.showPending && rec.shiftedTo->size() == rec.widget->size()) {
+        const QPoint d = rec.shiftedTo->topLeft() - rec.widget->pos();
+        if (!d.isNull()) ++votes[{d.x(), d.y()}];
+      }
+    }
+    QPoint by;
+    std::size_t most = 0;
+    for (const auto& [d, n] : votes) {
+      if (n > most) {
+        most = n;
+        by = QPoint(d.first, d.second);
+      }
+    }
+    auto target = [](const Record& rec) { return rec.shiftedTo ? *rec.shiftedTo : rec.widget->geometry(); };
+    if (container && most >= 2) {
+      Scroller& along = scrollers_[parent];
+      if (along.alongX != (by.x() != 0) || along.alongY != (by.y() != 0)) {
+        along = {.alongX = by.x() != 0, .alongY = by.y() != 0};
+        markOpaqueScroller(*container, along);
+      }
+      // The scroll moves every child: one not yet shown starts where the scroll takes it to its place.
+      for (Record* rec : children)
+        if (rec->showPending) rec->widget->setGeometry(target(*rec).translated(-by));
+      container->scroll(by.x(), by.y());
+      // The moved pixels that crossed a change of what lies below.
+      QRegion crossed;
+      for (const QRect& v : along.varying) crossed += v.united(v.translated(by));
+      crossed &= container->rect();
+      if (!crossed.isEmpty()) container->update(crossed);
+    }
+    for (Record* rec : children) {
+      const QRect want = target(*rec);
+      rec->shiftedTo.reset();
+      if (rec->widget->geometry() != want) rec->widget->setGeometry(want);
+    }
+  }
+  shifted_.clear();
+  for (HostViewId id : showPending_) {
+    auto it = views_.find(id);
+    if (it == views_.end() || !it->second.showPending || !it->second.widget) continue;
+    it->second.showPending = false;
+    it->second.widget->show();
+  }
+  showPending_.clear();
+  markScrollersOpaque();
+}
+
+void QtHost::Impl::markScrollersOpaque() {
+  for (auto it = scrollers_.begin(); it != scrollers_.end();) {
+    auto found = views_.find(it->first);
+    if (found == views_.end() || !found->second.widget || found->second.kind != ViewKind::container) {
+      it = scrollers_.erase(it);
+      continue;
+    }
+    markOpaqueScroller(*found->second.widget, it->second);
+    ++it;
+  }
+}
+
+void QtHost::Impl::markOpaqueScroller(QWidget& container, Scroller& along) {
+  const bool opaque = paintsBelow(container, along);
+  if (container.testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
+    container.setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+}
+
+bool QtHost::Impl::paintsBelow(const QWidget& container, Scroller& along) const {
+  along.varying = QRegion();
+  const qreal ratio = surface_.devicePixelRatioF();
+  if (ratio != std::floor(ratio) || container.graphicsEffect() || !container.mask().isEmpty()) return false;
+  // Above it, no fading; a rounded clip only where the container lies wholly inside it.
+  for (const QWidget* a = container.parentWidget(); a != &surface_; a = a->parentWidget()) {
+    if (!a || a->graphicsEffect()) return false;
+    if (!a->mask().isEmpty() &&
+        !(QRegion(QRect(container.mapTo(a, QPoint()), container.size())) - a->mask()).isEmpty())
+      return false;
+  }
+  return walkBelow(container, &along, nullptr);
+}
+
+bool QtHost::Impl::walkBelow(const QWidget& container, Scroller* along, QPainter* painter) const {
+  const QPoint surfaceOrigin = -container.mapTo(&surface_, QPoint());
+  const QRect clip = container.rect();
+  if (painter) painter->fillRect(clip, surface_.palette().brush(QPalette::Window));
+  std::vector<const QWidget*> path;  // the container and the views it lies in, up to the surface
+  for (const QWidget* w = &container; w && w != &surface_; w = w->parentWidget()) path.push_back(w);
+  for (auto on = path.rbegin(); on != path.rend(); ++on) {
+    const QWidget* parent = (*on)->parentWidget();
+    const QPoint origin =
+        surfaceOrigin + (parent == &surface_ ? QPoint() : parent->mapTo(&surface_, QPoint()));
+    for (const QObject* o : parent->children()) {
+      if (o == *on) break;  // the views stacked below the path's view
+      const auto* w = qobject_cast<const QWidget*>(o);
+      if (w && !walkTree(*w, origin + w->pos(), clip, clip, along, painter)) return false;
+    }
+  }
+  return true;
+}
+
+bool QtHost::Impl::walkTree(const QWidget& w, QPoint origin, const QRect& clip, const QRect& whole,
+                            Scroller* along, QPainter* painter) const {
+  if (w.isHidden()) return true;
+  const QRect r = QRect(origin, w.size()) & clip;
+  if (r.isEmpty()) return true;
+  const auto* view = dynamic_cast<const LightView*>(&w);
+  if (!view) return false;  // a native input
+  if (view->kind() == ViewKind::container) {
+    if (w.graphicsEffect() || !w.mask().isEmpty()) return false;
+    for (const QObject* o : w.children()) {
+      const auto* child = qobject_cast<const QWidget*>(o);
+      if (child && !walkTree(*child, origin + child->pos(), r, whole, along, painter)) return false;
+    }
+    return true;
+  }
+  if (view->kind() != ViewKind::painted && view->kind() != ViewKind::image) return true;  // paints nothing
+  if (!painter) {
+    if (!along) return false;
+    // A clip that cuts the view inside the container changes it along the axes all over.
+    const bool cut = (along->alongY && (clip.top() > whole.top() || clip.bottom() < whole.bottom())) ||
+                     (along->alongX && (clip.left() > whole.left() || clip.right() < whole.right()));
+    along->varying +=
+        cut ? QRegion(r)
+            : view->varyingParts(QRectF(whole.translated(-origin)), along->alongX, along->alongY)
+                  .translated(origin);
+    return true;
+  }
+  painter->save();
+  painter->translate(origin);
+  painter->setClipRect(r.translated(-origin));
+  const_cast<LightView*>(view)->paintContent(*painter);
+  painter->restore();
+  return true;
 }
 
 bool QtHost::Impl::reaches(HostViewId id, QPointF surfacePoint) const {

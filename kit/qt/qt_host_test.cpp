@@ -11,13 +11,19 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QRegion>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "kit/paint/canvas.h"
 #include "kit/qt/qt_event_loop.h"
@@ -819,6 +825,137 @@ TEST_F(QtHostTest, ScrollingATenThousandRowListKeepsTheViewsBounded) {
   EXPECT_EQ(textViews("Wiersz 9999"), 1u);
   EXPECT_LT(most, 80u);
   RecordProperty("mostLiveViews", static_cast<int>(most));
+}
+
+// A list of 10,000 rows at (40, 40, 720 x 520) over `below`: every other row is a coloured box, the others
+// let what lies below show through.
+WidgetPtr rowsOver(WidgetPtr below, std::shared_ptr<ScrollController> scroll) {
+  WidgetPtr rows = make<ListView>(
+      10000,
+      [](BuildContext&, int i) -> WidgetPtr {
+        WidgetPtr text = make<Text>("Wiersz " + std::to_string(i));
+        if (i % 2 == 1) return text;
+        return make<Container>(ContainerOptions{.color = Color::fromRgb(240, 240, 200 + i % 7 * 8)}, text);
+      },
+      ListViewOptions{.itemExtent = 37, .controller = std::move(scroll)});
+  return make<Stack>(WidgetList{
+      std::move(below),
+      make<Positioned>(StackPlacement{.left = 40, .top = 40, .width = 720, .height = 520}, std::move(rows))});
+}
+
+// A card (rounded, with a shadow) whose flat inside holds the whole list.
+WidgetPtr card() {
+  return make<Positioned>(
+      StackPlacement{.left = 20, .top = 20, .width = 760, .height = 560},
+      make<DecoratedBox>(BoxDecoration{.color = Color::fromRgb(250, 250, 255),
+                                       .borderRadius = BorderRadius::circular(12),
+                                       .boxShadow = {BoxShadow{.offset = {0, 2}, .blurRadius = 6}}},
+                         nullptr));
+}
+
+// Stripes across the list, which stay where they are as it scrolls.
+WidgetPtr stripes() {
+  WidgetList list;
+  const Color colours[] = {Color::fromRgb(200, 230, 255), Color::fromRgb(255, 220, 200),
+                           Color::fromRgb(210, 255, 210), Color::fromRgb(250, 250, 250)};
+  for (int i = 0; i < 4; ++i)
+    list.push_back(make<Positioned>(StackPlacement{.left = 0, .top = 150.0 * i, .width = 800, .height = 150},
+                                    make<Container>(ContainerOptions{.color = colours[i]})));
+  return make<Stack>(std::move(list));
+}
+
+// The regions of the surface that Qt repaints while it is alive, in the surface's coordinates.
+class RepaintRecorder final : public QObject {
+ public:
+  explicit RepaintRecorder(QWidget& surface) : surface_(surface) { qApp->installEventFilter(this); }
+  ~RepaintRecorder() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(watched);
+      if (w == &surface_ || surface_.isAncestorOf(w))
+        painted += static_cast<QPaintEvent*>(event)->region().translated(w->mapTo(&surface_, QPoint()));
+    }
+    return false;
+  }
+  QRegion painted;
+
+ private:
+  QWidget& surface_;
+};
+
+// Has Qt repaint now what is due on the surface's window (as its own update request does, later): also the
+// views just shown, whose updates Qt posts.
+void repaintDue(QWidget& surface) {
+  QApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+  QEvent request(QEvent::UpdateRequest);
+  QApplication::sendEvent(surface.window(), &request);
+}
+
+// What the surface's window keeps: the pixels Qt has painted so far, not a fresh rendering.
+QImage keptPixels(QWidget& surface) {
+  repaintDue(surface);
+  return surface.screen()->grabWindow(surface.winId()).toImage();
+}
+
+TEST_F(QtHostTest, AWheelStepRepaintsOnlyTheRowsItExposes) {
+  auto scroll = std::make_shared<ScrollController>();
+  mount(page(rowsOver(card(), scroll)));
+  repaintDue(surface_);
+  for (int notches : {1, -1, 2}) {
+    SCOPED_TRACE(notches);
+    const double before = scroll->offset();
+    RepaintRecorder recorder(surface_);
+    wheel({400, 300}, notches);
+    repaintDue(surface_);
+    const int by = static_cast<int>(scroll->offset() - before);
+    ASSERT_NE(by, 0);
+    // The rows still in sight keep their pixels, moved; only the strip the step exposed is painted.
+    const QRect exposed = by > 0 ? QRect(40, 560 - by, 720, by) : QRect(40, 40, 720, -by);
+    EXPECT_EQ(recorder.painted, QRegion(exposed));
+  }
+}
+
+// After wheel steps, what the window keeps equals what Qt paints when the same rows are mounted afresh at
+// that offset: where the list moves its pixels, and where it cannot (over what does not move with it, below
+// a fading or a rounded clip, over an input).
+TEST_F(QtHostTest, WhatAScrollLeavesOnScreenIsWhatAFullRepaintDraws) {
+  struct Case {
+    const char* name;
+    std::function<WidgetPtr(std::shared_ptr<ScrollController>)> list;
+  };
+  const Case cases[] = {
+      {"over a card", [](auto scroll) { return rowsOver(card(), std::move(scroll)); }},
+      {"over stripes", [](auto scroll) { return rowsOver(stripes(), std::move(scroll)); }},
+      {"in a fading subtree",
+       [](auto scroll) { return make<Opacity>(0.6, rowsOver(card(), std::move(scroll))); }},
+      {"in a rounded clip",
+       [](auto scroll) {
+         return make<ClipRRect>(BorderRadius::circular(60), rowsOver(card(), std::move(scroll)));
+       }},
+      {"over a text input",
+       [](auto scroll) {
+         WidgetPtr input =
+             make<Positioned>(StackPlacement{.left = 60, .top = 200, .width = 300, .height = 80},
+                              make<TextField>(TextFieldOptions{}));
+         return rowsOver(make<Stack>(WidgetList{card(), input}), std::move(scroll));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto scroll = std::make_shared<ScrollController>();
+    mount(page(c.list(scroll)));
+    repaintDue(surface_);
+    for (int notches : {1, 1, 3, -1, 2}) {
+      wheel({400, 300}, notches);
+      repaintDue(surface_);
+    }
+    const QImage kept = keptPixels(surface_);
+    mount(make<SizedBox>(0, 0));
+    mount(page(c.list(std::make_shared<ScrollController>(scroll->offset()))));
+    const QImage fresh = keptPixels(surface_);
+    ASSERT_EQ(kept.size(), fresh.size());
+    EXPECT_TRUE(kept == fresh);
+  }
 }
 
 TEST_F(QtHostTest, ADragOnRowsThatTakeThePointerScrollsTheList) {
