@@ -24,6 +24,11 @@ namespace {
   throw kit::FormatError(message);
 }
 
+[[noreturn]] void refuseAs(const kit::json::Refuse& refuse, std::string_view key, kit::json::Broken rule) {
+  refuse(key, rule);
+  throw kit::ArgumentError("a reader's refusal returned instead of throwing");
+}
+
 // The member, or nullptr when absent or null; a row that is not an object fails.
 const kit::Json* rowMember(const kit::Json& row, std::string_view key, std::string_view context) {
   kit::json::asObject(row, context);
@@ -121,6 +126,36 @@ std::optional<kit::DateTime> rowOptionalDateTime(const kit::Json& row, std::stri
   return dateTimeFromView(*text, key, context);
 }
 
+kit::DateTime rowDateTime(const kit::Json& row, std::string_view key, const kit::json::Refuse& refuse) {
+  std::optional<kit::DateTime> parsed = kit::tryParseIso8601(kit::json::requiredText(row, key, refuse));
+  if (!parsed) refuseAs(refuse, key, kit::json::Broken::range);
+  return *parsed;
+}
+
+std::optional<kit::DateTime> rowOptionalDateTime(const kit::Json& row, std::string_view key,
+                                                 const kit::json::Refuse& refuse) {
+  std::optional<std::string> text = kit::json::optionalText(row, key, refuse);
+  if (!text) return std::nullopt;
+  std::optional<kit::DateTime> parsed = kit::tryParseIso8601(*text);
+  if (!parsed) refuseAs(refuse, key, kit::json::Broken::range);
+  return parsed;
+}
+
+std::optional<kit::DateTime> rowDateTimeIfAny(const kit::Json& row, std::string_view key) {
+  const kit::Json* value = row.isObject() ? row.find(key) : nullptr;
+  if (value == nullptr || !value->isString()) return std::nullopt;
+  return kit::tryParseIso8601(value->asString());
+}
+
+std::optional<kit::DateTime> rowOptionalCalendarDay(const kit::Json& row, std::string_view key,
+                                                    const kit::json::Refuse& refuse) {
+  std::optional<std::string> text = kit::json::optionalText(row, key, refuse);
+  if (!text) return std::nullopt;
+  std::optional<kit::json::CivilDate> day = kit::json::parseIsoDate(kit::text::trim(*text));
+  if (!day) refuseAs(refuse, key, kit::json::Broken::range);
+  return kit::DateTime::local(day->year, day->month, day->day);
+}
+
 kit::DateTime rowDay(const kit::Json& row, std::string_view key, std::string_view context) {
   return dayFromText(kit::json::requiredText(row, key, context), key, context);
 }
@@ -177,6 +212,12 @@ std::optional<std::string> rowNullableTrimmedText(const kit::Json& row, std::str
   }
   if (value->isNull()) return std::nullopt;
   return rowTrimmedText(row, key, refuse);
+}
+
+std::optional<std::string> rowNullableText(const kit::Json& row, std::string_view key,
+                                           const kit::json::Refuse& refuse) {
+  if (!row.isObject() || !row.contains(key)) refuseAs(refuse, key, kit::json::Broken::absent);
+  return kit::json::optionalText(row, key, refuse);
 }
 
 std::string trimmedUuidValue(const kit::Json& value, const kit::json::Refuse& refuse) {

@@ -38,6 +38,10 @@ inline std::optional<std::string> rowOptionalText(const kit::Json& row, std::str
 inline std::int64_t rowInt(const kit::Json& row, std::string_view key, std::string_view context) {
   return kit::json::requiredInt(row, key, context);
 }
+inline std::optional<std::int64_t> rowOptionalInt(const kit::Json& row, std::string_view key,
+                                                  std::string_view context) {
+  return kit::json::optionalInt(row, key, context);
+}
 // An integer column that may be absent or null, read as `fallback` then.
 inline std::int64_t rowIntOr(const kit::Json& row, std::string_view key, std::string_view context,
                              std::int64_t fallback) {
@@ -78,6 +82,9 @@ std::optional<std::string> rowOptionalTrimmedText(const kit::Json& row, std::str
 // else is read as rowTrimmedText (a blank text is refused, not taken for null).
 std::optional<std::string> rowNullableTrimmedText(const kit::Json& row, std::string_view key,
                                                   const kit::json::Refuse& refuse);
+// The same without trimming: absent is refused, null gives none, a text is returned as sent (blank too).
+std::optional<std::string> rowNullableText(const kit::Json& row, std::string_view key,
+                                           const kit::json::Refuse& refuse);
 // A reply that is one id: a text that is an 8-4-4-4-12 hex UUID once trimmed, returned trimmed as sent
 // (case kept); anything else is refused with Broken::kind.
 std::string trimmedUuidValue(const kit::Json& value, const kit::json::Refuse& refuse);
@@ -92,10 +99,21 @@ const kit::Json* rowValue(const kit::Json& row, std::string_view key, std::strin
 kit::DateTime rowDateTime(const kit::Json& row, std::string_view key, std::string_view context);
 std::optional<kit::DateTime> rowOptionalDateTime(const kit::Json& row, std::string_view key,
                                                  std::string_view context);
+// The same in the caller's words: another kind is Broken::kind, a text that is no date-time Broken::range.
+kit::DateTime rowDateTime(const kit::Json& row, std::string_view key, const kit::json::Refuse& refuse);
+std::optional<kit::DateTime> rowOptionalDateTime(const kit::Json& row, std::string_view key,
+                                                 const kit::json::Refuse& refuse);
+// Lenient: a text that reads as a date-time gives it; anything else (absent, another kind, an unreadable
+// text) gives none. Never fails.
+std::optional<kit::DateTime> rowDateTimeIfAny(const kit::Json& row, std::string_view key);
 // A day column: "YYYY-MM-DD" gives local midnight of that day; a full date-time text is read as above.
 kit::DateTime rowDay(const kit::Json& row, std::string_view key, std::string_view context);
 std::optional<kit::DateTime> rowOptionalDay(const kit::Json& row, std::string_view key,
                                             std::string_view context);
+// A day column that holds only days: a "YYYY-MM-DD" text (trimmed) gives local midnight; absent or null
+// gives none; another kind is Broken::kind, another text (a date-time too) Broken::range.
+std::optional<kit::DateTime> rowOptionalCalendarDay(const kit::Json& row, std::string_view key,
+                                                    const kit::json::Refuse& refuse);
 // The same rules on a bare text (for reply members that are not rows).
 kit::DateTime dateTimeFromText(const std::string& text, std::string_view key, std::string_view context);
 

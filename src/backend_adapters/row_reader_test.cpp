@@ -215,6 +215,72 @@ TEST(RowReader, DayColumnsReadAsLocalMidnight) {
                  [](const Json& row) { rowDay(row, "next_due_date", "plans"); });
 }
 
+// Date-times, days and nullable texts refused in the caller's words; the lenient date-time never refuses.
+TEST(RowReader, DateTimesDaysAndNullableTextsRefuseInTheCallersWords) {
+  kit::ManualEventLoop loop;
+  kit::testing::ScopedLocalTimeZone zone("Europe/Warsaw");
+  const kit::json::Refuse naming = [](std::string_view key, kit::json::Broken rule) {
+    static constexpr const char* kRules[] = {"absent", "kind", "range", "blank"};
+    throw kit::FormatError(std::string(key) + " " + kRules[static_cast<int>(rule)]);
+  };
+  struct Case {
+    const char* name;
+    Json row;
+    std::string required;  // the UTC instant read, or the refusal
+    std::string optional;  // "(none)" for nothing
+    std::string day;       // the calendar day's UTC instant, or the refusal
+    std::string ifAny;     // the lenient reading
+  };
+  const std::vector<Case> cases = {
+      {"instant",
+       {{"v", "2026-01-05T10:30:00.5+02:00"}},
+       "2026-01-05T08:30:00.500000Z",
+       "2026-01-05T08:30:00.500000Z",
+       "v range",
+       "2026-01-05T08:30:00.500000Z"},
+      {"day", {{"v", "2024-03-01"}}, "v range", "v range", "2024-02-29T23:00:00.000000Z", "(none)"},
+      {"padded day", {{"v", " 2024-03-01\n"}}, "v range", "v range", "2024-02-29T23:00:00.000000Z", "(none)"},
+      {"no such day", {{"v", "2023-02-29"}}, "v range", "v range", "v range", "(none)"},
+      {"words", {{"v", "yesterday"}}, "v range", "v range", "v range", "(none)"},
+      {"empty", {{"v", ""}}, "v range", "v range", "v range", "(none)"},
+      {"number", {{"v", 1700000000}}, "v kind", "v kind", "v kind", "(none)"},
+      {"null", {{"v", nullptr}}, "v absent", "(none)", "(none)", "(none)"},
+      {"absent", Json::object(), "v absent", "(none)", "(none)", "(none)"},
+      {"row not an object", Json::array(), "v absent", "(none)", "(none)", "(none)"},
+  };
+  auto outcome = [](const std::function<std::optional<kit::DateTime>()>& read) -> std::string {
+    try {
+      std::optional<kit::DateTime> time = read();
+      return time ? time->toUtc().toIso8601() : "(none)";
+    } catch (const kit::FormatError& e) {
+      return e.what();
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(outcome([&] { return rowDateTime(c.row, "v", naming); }), c.required);
+    EXPECT_EQ(outcome([&] { return rowOptionalDateTime(c.row, "v", naming); }), c.optional);
+    EXPECT_EQ(outcome([&] { return rowOptionalCalendarDay(c.row, "v", naming); }), c.day);
+    EXPECT_EQ(outcome([&] { return rowDateTimeIfAny(c.row, "v"); }), c.ifAny);
+  }
+  EXPECT_FALSE(rowOptionalCalendarDay(Json{{"v", "2024-03-01"}}, "v", naming)->isUtc());
+
+  // Nullable texts: selected, so absent is refused; null is none; a text comes as sent, blank too.
+  auto text = [&](const Json& row) -> std::string {
+    try {
+      return rowNullableText(row, "v", naming).value_or("(none)");
+    } catch (const kit::FormatError& e) {
+      return e.what();
+    }
+  };
+  EXPECT_EQ(text(Json{{"v", " Kraków "}}), " Kraków ");
+  EXPECT_EQ(text(Json{{"v", " "}}), " ");
+  EXPECT_EQ(text(Json{{"v", nullptr}}), "(none)");
+  EXPECT_EQ(text(Json::object()), "v absent");
+  EXPECT_EQ(text(Json::array()), "v absent");
+  EXPECT_EQ(text(Json{{"v", 5}}), "v kind");
+}
+
 TEST(RowReader, ValidatedOnlyColumnsMustBePresent) {
   expectRefusals({{"absent", Json::object(), "history: work_order_id is required"},
                   {"number", {{"work_order_id", 1}}, "history: work_order_id must be text"}},

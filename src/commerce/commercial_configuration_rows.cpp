@@ -8,26 +8,9 @@
 namespace talvaris {
 namespace {
 
-// A required number, cut to an integer (2.0 and 2.9 are 2).
-std::int64_t truncatedNumber(const kit::Json& row, std::string_view key, std::string_view context) {
-  return rowTruncatedInt(row, key, context);
-}
-
-std::int64_t truncatedNumberOr(const kit::Json& row, std::string_view key, std::string_view context,
-                               std::int64_t fallback) {
-  return rowOptionalTruncatedInt(row, key, context).value_or(fallback);
-}
-
 // Absent or null gives none; a fraction or another kind fails.
 using kit::json::optionalBool;
 using kit::json::optionalInt;
-
-// A date-time read leniently: only a readable text gives one.
-std::optional<kit::DateTime> lenientDateTime(const kit::Json& row, std::string_view key) {
-  const kit::Json& value = row[key];
-  if (!value.isString()) return std::nullopt;
-  return kit::tryParseIso8601(value.asString());
-}
 
 std::int64_t remainingOf(const kit::Json& reply, std::string_view key) {
   const kit::Json& value = reply[key];
@@ -63,7 +46,7 @@ std::optional<ModuleDistributionMode> CommercialModuleDefinition::distributionMo
 
 CommercialBasePlan commercialBasePlanFromRow(const kit::Json& row, std::string_view context) {
   CommercialBasePlan plan{.id = rowId<CommercialBasePlanId>(row, "id", context)};
-  plan.revision = truncatedNumber(row, "revision", context);
+  plan.revision = rowTruncatedInt(row, "revision", context);
   plan.code = rowText(row, "code", context);
   plan.name = rowText(row, "name", context);
   plan.publicationStatus = rowOptionalText(row, "publication_status", context).value_or("draft");
@@ -92,8 +75,9 @@ CommercialBasePlan commercialBasePlanFromRow(const kit::Json& row, std::string_v
 }
 
 CommercialAccessProgram commercialAccessProgramFromRow(const kit::Json& row, std::string_view context) {
-  CommercialAccessProgram program{.commerceRevision = truncatedNumberOr(row, "commerce_revision", context, 1),
-                                  .id = rowId<CommercialAccessProgramId>(row, "id", context)};
+  CommercialAccessProgram program{
+      .commerceRevision = rowOptionalTruncatedInt(row, "commerce_revision", context).value_or(1),
+      .id = rowId<CommercialAccessProgramId>(row, "id", context)};
   program.programKey = rowText(row, "program_key", context);
   program.name = rowText(row, "name", context);
   program.status = rowText(row, "status", context);
@@ -129,7 +113,7 @@ CommercialModuleDefinition commercialModuleDefinitionFromRow(const kit::Json& ro
   m.scopeDescription = rowOptionalText(row, "scope_description", context);
   m.version = rowOptionalText(row, "version", context);
   m.distributionTargetMatched = rowBoolOr(row, "distribution_target_matched", context, false);
-  m.archivedAt = lenientDateTime(row, "archived_at");
+  m.archivedAt = rowDateTimeIfAny(row, "archived_at");
   return m;
 }
 
@@ -151,7 +135,7 @@ PlatformTechnicalCatalogRegistryEntry platformTechnicalCatalogRegistryEntryFromJ
     const kit::Json& row, std::string_view context) {
   PlatformTechnicalCatalogRegistryEntry entry{
       rowText(row, "technical_key", context), rowText(row, "item_kind", context),
-      rowText(row, "technical_module_type", context), lenientDateTime(row, "retired_at")};
+      rowText(row, "technical_module_type", context), rowDateTimeIfAny(row, "retired_at")};
   rowText(row, "contract_version", context);  // checked, not kept
   return entry;
 }

@@ -26,15 +26,6 @@ constexpr StatusCode kStatuses[] = {
     {"expired", SubscriptionOrderStatus::expired},
 };
 
-void requireNumberOrNull(const kit::Json& order, std::string_view key) {
-  rowOptionalNumber(order, key, kOrderContext);
-}
-
-void requireIntegerOrNull(const kit::Json& order, std::string_view key) {
-  const kit::Json* value = rowValue(order, key, kOrderContext);
-  if (value != nullptr) rowInt(order, key, kOrderContext);
-}
-
 // An absolute https address with a host; nothing else is opened.
 bool isHttpsAddress(const std::string& text) {
   const std::string lower = kit::text::toLower(text);
@@ -98,9 +89,9 @@ SubscriptionOrder SubscriptionOrder::fromJson(const kit::Json& order) {
         "payment_recipient_name", "payment_bank_account_number", "payment_bank_name", "owner_note"}) {
     rowOptionalText(order, key, kOrderContext);
   }
-  requireNumberOrNull(order, "source_plan_revision");
-  requireNumberOrNull(order, "gross_unit_price");
-  requireIntegerOrNull(order, "active_user_count");
+  rowOptionalNumber(order, "source_plan_revision", kOrderContext);
+  rowOptionalNumber(order, "gross_unit_price", kOrderContext);
+  rowOptionalInt(order, "active_user_count", kOrderContext);
   return o;
 }
 

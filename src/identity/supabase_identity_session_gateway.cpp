@@ -8,6 +8,7 @@
 #include "kit/core/errors.h"
 #include "kit/json/readers.h"
 #include "kit/time/date_time.h"
+#include "src/backend_adapters/row_reader.h"
 
 namespace talvaris {
 
@@ -16,33 +17,26 @@ namespace {
 constexpr const char* kProfileColumns =
     "id,first_name,last_name,role,service_company_id,customer_id,is_active,created_at,updated_at";
 
-const kit::Json* member(const kit::Json& row, const char* key) {
-  auto it = row.find(key);
-  return it == nullptr ? nullptr : &*it;
-}
-
 [[noreturn]] void refuseProfileText(std::string_view key, kit::json::Broken) {
   throw kit::FormatError("profiles." + std::string(key) + " must be a string");
 }
 
 // A name column: selected, so present; text, or null read as the empty text.
 std::string nameText(const kit::Json& row, const char* key) {
-  if (member(row, key) == nullptr) refuseProfileText(key, kit::json::Broken::absent);
-  return kit::json::optionalText(row, key, refuseProfileText).value_or("");
+  return rowNullableText(row, key, refuseProfileText).value_or("");
 }
 
 // Selected, so present: an absent column is refused, not read as null.
 void requireTextOrNull(const kit::Json& row, const char* key) {
-  const kit::Json* value = member(row, key);
-  if (!value || (!value->isNull() && !value->isString())) {
-    throw kit::FormatError(std::string("profiles.") + key + " must be a string or null");
-  }
+  rowNullableText(row, key,
+                  kit::json::refuseWith(std::string("profiles.") + key + " must be a string or null"));
 }
 
 void requireTimestamp(const kit::Json& row, const char* key) {
-  if (!kit::tryParseIso8601(kit::json::requiredText(row, key, refuseProfileText))) {
-    throw kit::FormatError(std::string("profiles.") + key + " must be an ISO-8601 timestamp");
-  }
+  rowDateTime(row, key, [](std::string_view column, kit::json::Broken rule) {
+    if (rule != kit::json::Broken::range) refuseProfileText(column, rule);
+    throw kit::FormatError("profiles." + std::string(column) + " must be an ISO-8601 timestamp");
+  });
 }
 
 IdentityAuthChangeEvent identityEventOf(kit::backend::AuthEvent event) {
@@ -144,7 +138,7 @@ kit::Future<IdentityProfileRead<AppUser>> SupabaseIdentitySessionGateway::readPr
   }
   const kit::Json& row = result.data;
   if (!row.isObject()) throw kit::FormatError("profiles row must be an object");
-  const kit::Json* active = member(row, "is_active");
+  const kit::Json* active = row.find("is_active");
   if (!active || !active->isBool() || !active->asBool()) {
     co_return IdentityProfileRead<AppUser>::ofIssue({IdentitySessionIssueKind::inactiveProfile, false});
   }

@@ -10,6 +10,7 @@
 #include "kit/json/readers.h"
 #include "kit/text/trim.h"
 #include "kit/text/utf8.h"
+#include "src/backend_adapters/row_reader.h"
 #include "src/core/backend_client_provider.h"
 #include "src/legal/texts/legal_keyed_texts.h"
 
@@ -37,17 +38,6 @@ const LegalKeyRow& legalKeyRow(PlatformLegalDocumentKey key) {
     if (row.key == key) return row;
   }
   return kLegalKeys[0];
-}
-
-// A date-time text that parses, else absent; never fails.
-std::optional<kit::DateTime> lenientDateTime(const kit::Json& object, std::string_view key) {
-  const kit::Json value = object[key];
-  if (!value.isString() || value.asString().empty()) return std::nullopt;
-  try {
-    return kit::parseIso8601(value.asString());
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
 }
 
 // Any value's text form; null and absent are absent.
@@ -84,10 +74,10 @@ PlatformLegalDocumentSummary readSummary(const kit::Json& row, const std::string
   kit::json::requiredText(row, "displayName", context);
   summary.draftVersionId = versionIdOf(row, "draftVersionId", context);
   summary.draftVersionLabel = kit::json::optionalText(row, "draftVersionLabel", context);
-  summary.draftUpdatedAt = lenientDateTime(row, "draftUpdatedAt");
+  summary.draftUpdatedAt = rowDateTimeIfAny(row, "draftUpdatedAt");
   summary.publishedVersionId = versionIdOf(row, "publishedVersionId", context);
   summary.publishedVersionLabel = kit::json::optionalText(row, "publishedVersionLabel", context);
-  summary.effectiveAt = lenientDateTime(row, "effectiveAt");
+  summary.effectiveAt = rowDateTimeIfAny(row, "effectiveAt");
   return summary;
 }
 
@@ -232,7 +222,7 @@ PlatformLegalDocumentDraft readPlatformLegalDocumentDraft(const kit::Json& reply
   draft.versionId = versionIdOf(reply, "versionId", context);
   draft.publishedVersionLabel = kit::json::optionalText(reply, "publishedVersionLabel", context);
   versionIdOf(reply, "publishedVersionId", context);
-  lenientDateTime(reply, "updatedAt");
+  rowDateTimeIfAny(reply, "updatedAt");
   return draft;
 }
 

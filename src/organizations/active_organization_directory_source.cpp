@@ -25,11 +25,6 @@ constexpr const char* kRpc = "get_my_active_organization_directory_v2";
 constexpr std::array<std::string_view, 5> kColumns = {
     "organization_id", "organization_name", "organization_access_state", "logo_asset_id", "logo_version"};
 
-const kit::Json* directoryMember(const kit::Json& row, const char* key) {
-  auto it = row.find(key);
-  return it == nullptr ? nullptr : &*it;
-}
-
 [[noreturn]] void failDirectoryRow(const std::string& message) {
   throw kit::FormatError(std::string(kRpc) + message);
 }
@@ -42,7 +37,7 @@ kit::json::Refuse refuseDirectoryText(const kit::Json& row, std::string_view bla
       failDirectoryRow("." + std::string(column) + std::string(blankMessage));
     failDirectoryRow("." + std::string(column) +
                      polishText(organizationsKeyedTextTable(), "replyColumnNotText") +
-                     jsonTypeName(directoryMember(row, std::string(column).c_str())));
+                     jsonTypeName(row.find(column)));
   };
 }
 
@@ -66,14 +61,14 @@ OrganizationPublicIdentity organizationPublicIdentityFromDirectoryRow(const kit:
   identity.organizationName =
       rowTrimmedText(row, "organization_name",
                      refuseDirectoryText(row, polishText(organizationsKeyedTextTable(), "replyNameBlank")));
-  const kit::Json* access = directoryMember(row, "organization_access_state");
+  const kit::Json* access = row.find("organization_access_state");
   if (access && *access == "available") {
     identity.isAvailable = true;
   } else if (!access || *access != "unavailable") {
     throw kit::FormatError("Invalid organization access state");
   }
-  const kit::Json* asset = directoryMember(row, "logo_asset_id");
-  const kit::Json* version = directoryMember(row, "logo_version");
+  const kit::Json* asset = row.find("logo_asset_id");
+  const kit::Json* version = row.find("logo_version");
   const bool validAsset =
       asset && (asset->isNull() || (asset->isString() && kit::isUuid(std::string(asset->asString()))));
   const bool validVersion = version && version->kind() == kit::Json::Kind::integer && version->asInt() >= 0;

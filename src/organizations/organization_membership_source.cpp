@@ -18,11 +18,6 @@ namespace {
 
 constexpr const char* kPrefix = "organization_memberships.";
 
-const kit::Json* membershipMember(const kit::Json& row, const char* key) {
-  auto it = row.find(key);
-  return it == nullptr ? nullptr : &*it;
-}
-
 [[noreturn]] void failMembershipRow(const std::string& message) {
   throw kit::FormatError(kPrefix + message);
 }
@@ -33,13 +28,13 @@ OrganizationMembership organizationMembershipFromRow(const kit::Json& row) {
   if (!row.isObject())
     throw kit::FormatError(polishText(organizationsKeyedTextTable(), "membershipRowNotMap") +
                            jsonTypeName(&row));
-  const kit::Json* company = membershipMember(row, "service_company_id");
+  const kit::Json* company = row.find("service_company_id");
   if (!company || !company->isString())
     failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipCompanyNotText") +
                       jsonTypeName(company));
   std::optional<OrganizationId> organizationId = OrganizationId::from(company->asString());
   if (!organizationId) failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipCompanyBlank"));
-  const kit::Json* roleValue = membershipMember(row, "membership_role");
+  const kit::Json* roleValue = row.find("membership_role");
   if (!roleValue || !roleValue->isString())
     failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipRoleNotText") +
                       jsonTypeName(roleValue));
@@ -48,11 +43,11 @@ OrganizationMembership organizationMembershipFromRow(const kit::Json& row) {
   const std::optional<MembershipRole> typedRole = membershipRoleFromWire(role);
   if (!typedRole)
     failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipRoleUnsupported") + role);
-  const kit::Json* active = membershipMember(row, "is_active");
+  const kit::Json* active = row.find("is_active");
   if (!active || !active->isBool())
     failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipActiveNotBool") +
                       jsonTypeName(active));
-  const kit::Json* customer = membershipMember(row, "customer_id");
+  const kit::Json* customer = row.find("customer_id");
   std::optional<CustomerId> customerId;
   if (customer && !customer->isNull()) {
     if (!customer->isString())

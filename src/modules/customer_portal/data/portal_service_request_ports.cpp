@@ -8,6 +8,7 @@
 #include "kit/json/json.h"
 #include "kit/text/trim.h"
 #include "kit/text/uuid_text.h"
+#include "src/backend_adapters/row_reader.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/core/texts/core_texts.h"
 #include "src/platform/membership_role.h"
@@ -24,19 +25,15 @@ void requireCustomer(const service_requests::ServiceRequestReadModel& request, c
 
 // A device row's text column: present, a text, not blank.
 std::string deviceRowText(const kit::Json& row, const char* column) {
-  const kit::Json* value = row.find(column);
-  if (value == nullptr || !value->isString()) throw kit::FormatError(std::string("invalid ") + column);
-  std::string text(kit::text::trim(value->asString()));
-  if (text.empty()) throw kit::FormatError(std::string("empty ") + column);
-  return text;
+  return rowTrimmedText(row, column, [](std::string_view key, kit::json::Broken rule) {
+    throw kit::FormatError((rule == kit::json::Broken::blank ? "empty " : "invalid ") + std::string(key));
+  });
 }
 
 // A part of a device's name: null or blank is left out of the name, any other non-text is refused.
 std::string deviceRowLabel(const kit::Json& row, const char* column) {
-  const kit::Json* value = row.find(column);
-  if (value == nullptr || !(value->isString() || value->isNull()))
-    throw kit::FormatError(std::string("invalid ") + column);
-  return value->isNull() ? std::string() : std::string(kit::text::trim(value->asString()));
+  return trimmedText(rowNullableText(row, column, kit::json::refuseWith(std::string("invalid ") + column))
+                         .value_or(std::string()));
 }
 
 kit::Future<CustomerServiceRequestDeviceReferenceData> readCustomerDevices(

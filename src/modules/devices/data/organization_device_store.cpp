@@ -7,7 +7,6 @@
 #include "kit/backend/errors.h"
 #include "kit/text/trim.h"
 #include "kit/text/uuid_text.h"
-#include "kit/time/date.h"
 #include "kit/time/date_time.h"
 #include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
@@ -34,29 +33,6 @@ std::string trimmedCopy(std::string_view text) {
   return std::string(kit::text::trim(text));
 }
 
-kit::DateTime requiredDeviceDateTime(const kit::Json& row, std::string_view key) {
-  const kit::Json* value = row.find(key);
-  if (value == nullptr || !value->isString()) refuseReply();
-  try {
-    return kit::parseIso8601(value->asString());
-  } catch (const kit::FormatError&) {
-    refuseReply();
-  }
-}
-
-// A YYYY-MM-DD day as local midnight.
-std::optional<kit::DateTime> optionalDeviceDay(const kit::Json& row, std::string_view key) {
-  const kit::Json* value = row.find(key);
-  if (value == nullptr || value->isNull()) return std::nullopt;
-  if (!value->isString()) refuseReply();
-  try {
-    kit::Date day = kit::parseIsoDate(kit::text::trim(value->asString()));
-    return kit::DateTime::local(day.year(), day.month(), day.day());
-  } catch (const std::exception&) {
-    refuseReply();
-  }
-}
-
 DeviceStatus deviceStatusOf(const std::string& text) {
   std::optional<DeviceStatus> status = deviceStatusFromWire(text);
   if (!status) refuseReply();
@@ -80,15 +56,15 @@ Device deviceFromObject(const kit::Json& row) {
   device.model = rowTrimmedText(row, "model", refuseReplyMember);
   device.serialNumber = rowTrimmedText(row, "serial_number", refuseReplyMember);
   device.status = deviceStatusOf(rowTrimmedText(row, "status", refuseReplyMember));
-  device.createdAt = requiredDeviceDateTime(row, "created_at");
-  device.updatedAt = requiredDeviceDateTime(row, "updated_at");
+  device.createdAt = rowDateTime(row, "created_at", refuseReplyMember);
+  device.updatedAt = rowDateTime(row, "updated_at", refuseReplyMember);
   // A blank location reads as none.
   if (std::optional<std::string> location = rowOptionalTrimmedText(row, "location_id", refuseReplyMember))
     device.locationId = CustomerLocationId::from(*location);
   if (device.locationId && !device.customerId) refuseReply();
   device.inventoryNumber = rowOptionalTrimmedText(row, "inventory_number", refuseReplyMember);
-  device.installationDate = optionalDeviceDay(row, "installation_date");
-  device.warrantyUntil = optionalDeviceDay(row, "warranty_until");
+  device.installationDate = rowOptionalCalendarDay(row, "installation_date", refuseReplyMember);
+  device.warrantyUntil = rowOptionalCalendarDay(row, "warranty_until", refuseReplyMember);
   device.notes = rowOptionalTrimmedText(row, "notes", refuseReplyMember);
   return device;
 }

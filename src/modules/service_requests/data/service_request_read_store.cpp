@@ -20,16 +20,6 @@ namespace {
   refuseRow();
 }
 
-kit::DateTime requiredRowDateTime(const kit::Json& row, std::string_view key) {
-  const kit::Json* value = row.find(key);
-  if (value == nullptr || !value->isString()) refuseRow();
-  try {
-    return kit::parseIso8601(value->asString());
-  } catch (const std::exception&) {
-    refuseRow();
-  }
-}
-
 // A plain calendar day gives local midnight of that day; a date-time is read as such.
 std::optional<kit::DateTime> optionalRowDueDate(const kit::Json& row) {
   const kit::Json* value = row.find("due_date");
@@ -70,8 +60,8 @@ ServiceRequestReadModel ServiceRequestReadRowMapper::mapRow(const kit::Json& row
   if (!status) refuseRow();
   request.status = *status;
   request.dueDate = optionalRowDueDate(row);
-  request.createdAt = requiredRowDateTime(row, "created_at");
-  request.updatedAt = requiredRowDateTime(row, "updated_at");
+  request.createdAt = rowDateTime(row, "created_at", refuseColumn);
+  request.updatedAt = rowDateTime(row, "updated_at", refuseColumn);
   return request;
 }
 
