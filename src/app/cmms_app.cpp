@@ -291,7 +291,7 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
       CmmsAppState* state = self.get();
       if (state == nullptr || !state->mounted() || state->bookkeeping_.accountEntryHandled(key)) return;
       std::optional<AppUser> user = state->ref().read(currentUserProvider);
-      if (!user || key.userId != user->id || state->ref().read(sessionAuthEpochProvider) != key.epoch ||
+      if (!user || key.userId != user->id || !sessionEpochIsCurrent(state->ref(), key.epoch) ||
           state->widget().entryPath != key.entryAddress) {
         return;
       }

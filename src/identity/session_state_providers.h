@@ -2,7 +2,9 @@
 // and the access issue of a signed-in session.
 //
 //   const int epoch = ref.read(talvaris::sessionAuthEpochProvider);   // capture before an await
-//   if (ref.read(talvaris::sessionAuthEpochProvider) != epoch) return;  // and drop a late answer
+//   if (!talvaris::sessionEpochIsCurrent(ref, epoch)) return;          // and drop a late answer
+//
+// A check that also holds the active organization is a ScopeRecord (src/organizations/scope_record.h).
 #pragma once
 #include <optional>
 
@@ -18,6 +20,17 @@ extern const kit::StateProvider<int> sessionAuthEpochProvider;
 extern const kit::StateProvider<bool> sessionInitializedProvider;
 
 extern const kit::StateProvider<std::optional<SessionAccessIssue>> sessionAccessIssueProvider;
+
+// The one check of a captured epoch, on anything that reads providers (kit::Ref, a screen's WidgetRef, a
+// ProviderContainer): read now, or watched (a build or a dialog guard then follows a change).
+template <class Reader>
+bool sessionEpochIsCurrent(Reader& ref, int epoch) {
+  return ref.read(sessionAuthEpochProvider) == epoch;
+}
+template <class Watcher>
+bool watchSessionEpochIs(Watcher& ref, int epoch) {
+  return ref.watch(sessionAuthEpochProvider) == epoch;
+}
 
 // Raises the session auth epoch by one.
 void rotateSessionAuthEpoch(const kit::Ref& ref);

@@ -89,7 +89,7 @@ kit::Future<std::vector<ActiveOrganizationSelectorOption>> buildCurrentActiveOrg
       ref.read(currentOrganizationMembershipsProvider);
   const std::vector<OrganizationMembership>* latest = currentMemberships.valueOrNull();
   if (!current || current->id != userId || !latest ||
-      membershipDirectoryFingerprint(*latest) != fingerprint || ref.read(sessionAuthEpochProvider) != epoch) {
+      membershipDirectoryFingerprint(*latest) != fingerprint || !sessionEpochIsCurrent(ref, epoch)) {
     throw kit::StateError(kDirectoryRequestSuperseded);
   }
   if (!clock->isCurrent(ticket)) {

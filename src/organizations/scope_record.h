@@ -9,11 +9,13 @@
 //   talvaris::StaleActiveOrganizationContextException();
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "src/core/ids.h"
+#include "src/identity/session_state_providers.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/platform/membership_role.h"
 
@@ -21,6 +23,9 @@ namespace kit {
 class ProviderContainer;
 class Ref;
 }  // namespace kit
+namespace kit::ui {
+class WidgetRef;
+}  // namespace kit::ui
 
 namespace talvaris {
 
@@ -54,5 +59,15 @@ bool scopeRecordIsCurrent(const kit::Ref& ref, const ScopeRecord& scope);
 // The same from a screen (WidgetRef::container()).
 ScopeRecord readScopeRecord(kit::ProviderContainer& container);
 bool scopeRecordIsCurrent(kit::ProviderContainer& container, const ScopeRecord& scope);
+// The same from a screen's WidgetRef (templates, so that this package needs no ui).
+template <std::same_as<kit::ui::WidgetRef> Screen>
+ScopeRecord watchScopeRecord(Screen& ref) {
+  return ScopeRecord{.epoch = ref.watch(sessionAuthEpochProvider),
+                     .snapshot = ref.watch(activeOrganizationContextSnapshotProvider)};
+}
+template <std::same_as<kit::ui::WidgetRef> Screen>
+bool scopeRecordIsCurrent(Screen& ref, const ScopeRecord& scope) {
+  return scopeRecordIsCurrent(ref.container(), scope);
+}
 
 }  // namespace talvaris

@@ -125,7 +125,7 @@ class GoogleSignInButtonState final : public ConsumerState<GoogleSignInButton> {
   }
 
   bool isCurrent(kit::RequestClock<>::Ticket generation, int epoch, const std::string& redirect) {
-    return mounted() && clock_.isLatest(generation) && ref().read(sessionAuthEpochProvider) == epoch &&
+    return mounted() && clock_.isLatest(generation) && sessionEpochIsCurrent(ref(), epoch) &&
            ref().read(googleOAuthRedirectProvider) == redirect;
   }
 

@@ -72,7 +72,7 @@ ModuleEntry moduleEntry() {
                 // Costs changed: the finance overviews reload while the scope is still the live one.
                 costs::costsChangedProvider.overrideWith([](kit::Ref& ref) -> costs::CostsScopeHook {
                   return [ref](const costs::CostsScope& scope) {
-                    if (!projects::projectScopeIsCurrent(ref, scope)) return;
+                    if (!scopeRecordIsCurrent(ref, scope)) return;
                     ref.invalidate(projectFinanceOverviewProvider);
                   };
                 }),

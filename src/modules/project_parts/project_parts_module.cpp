@@ -52,9 +52,7 @@ ModuleEntry moduleEntry() {
             projectPartResultSourceProvider.overrideWith(
                 [backend](kit::Ref& ref) -> std::shared_ptr<ProjectPartResultSource> {
                   return std::make_shared<SupabaseProjectPartResultSource>(
-                      backend, [ref](const ScopeRecord& scope) {
-                        return projects::projectScopeIsCurrent(ref, scope);
-                      });
+                      backend, [ref](const ScopeRecord& scope) { return scopeRecordIsCurrent(ref, scope); });
                 }),
             projectPartToolEditorSupportProvider.overrideWithValue(
                 ProjectPartToolEditorSupport(&canEditProjectPartInSheet)),

@@ -1,5 +1,5 @@
 // The project parts module's entry: one SupabaseProjectPartStore over the backend client bound as the part
-// store and the CAD comparator, the result source over the same client guarded by projectScopeIsCurrent,
+// store and the CAD comparator, the result source over the same client guarded by scopeRecordIsCurrent,
 // the sheet-metal editing test as the tool-editor test, the native save dialog as the part-file saver,
 // and the project page's "project_parts" section (module projects, sort order 175). The part-designing
 // tool's creator stays unbound here: its tool binds projectPartCreatorProvider.

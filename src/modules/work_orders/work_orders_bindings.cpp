@@ -78,7 +78,7 @@ class CheckedWorkOrderScheduleLoader final : public WorkOrderScheduleLoader {
 kit::Future<void> refreshStockProjections(kit::Ref ref, ScopeRecord scope) {
   auto guard = [&ref, &scope] {
     if (!(ref.read(activeOrganizationContextSnapshotProvider) == scope.snapshot) ||
-        ref.read(sessionAuthEpochProvider) != scope.epoch) {
+        !sessionEpochIsCurrent(ref, scope.epoch)) {
       throw StaleActiveOrganizationContextException();
     }
   };

@@ -177,7 +177,7 @@ kit::Future<OrganizationOwnerAccess> readOwnerAccess(kit::Ref ref, OrganizationI
   const int epoch = ref.watch(sessionAuthEpochProvider);
   auto port = ref.watch(organizationOwnerAccessPortProvider);
   OrganizationOwnerAccess access = co_await port->read(organizationId);
-  if (ref.read(sessionAuthEpochProvider) != epoch) throw kit::StateError("Session changed");
+  if (!sessionEpochIsCurrent(ref, epoch)) throw kit::StateError("Session changed");
   co_return access;
 }
 }  // namespace

@@ -90,4 +90,34 @@ void removeRouteAfterFrame(kit::ui::BuildContext& context, std::shared_ptr<kit::
   });
 }
 
+void DialogCloseFrame::noteRoute(kit::ui::BuildContext& context) {
+  if (ownRoute_.expired()) ownRoute_ = kit::ui::material::routeOf(context);
+}
+
+void DialogCloseFrame::close(kit::ui::BuildContext& context) {
+  closing_ = true;
+  kit::ui::material::Navigator::of(context).pop();
+}
+
+kit::Future<bool> DialogCloseFrame::askDiscard(kit::ui::BuildContext& context, YesNoQuestion question) {
+  kit::Future<bool> asked = askYesNo(context, std::move(question), &discardRoute_);
+  const bool discard = co_await asked;
+  discardRoute_.reset();
+  co_return discard;
+}
+
+bool DialogCloseFrame::leave(kit::ui::BuildContext& context) {
+  return leave(context, {});
+}
+
+bool DialogCloseFrame::leave(kit::ui::BuildContext& context,
+                             const std::vector<kit::ui::material::RoutePtr>& others) {
+  if (closing_) return false;
+  closing_ = true;
+  for (const kit::ui::material::RoutePtr& route : others) removeRouteAfterFrame(context, route);
+  removeRouteAfterFrame(context, discardRoute_);
+  removeRouteAfterFrame(context, ownRoute_.lock());
+  return true;
+}
+
 }  // namespace talvaris::shared::dialogs

@@ -58,7 +58,7 @@ class OrderServiceActionsState final : public kit::ui::ConsumerState<OrderServic
     std::weak_ptr<kit::ui::StateBase> weak = self;
     std::function<bool()> current = [this, weak, epoch, coordinator, revision] {
       if (weak.expired() || !mounted()) return false;
-      return ref().read(sessionAuthEpochProvider) == epoch && coordinator->revision() == revision;
+      return sessionEpochIsCurrent(ref(), epoch) && coordinator->revision() == revision;
     };
     std::shared_ptr<OrderServiceSource> services = ref().read(orderServiceSourceProvider);
     const SubscriptionOrderId orderId = widget().orderId;

@@ -285,7 +285,7 @@ class OrganizationCommerceCatalogState final : public kit::ui::ConsumerState<Org
     std::weak_ptr<kit::ui::StateBase> weak = retain();
     Current current = [this, weak, tracker, snapshot, epoch, ticket] {
       if (weak.expired() || !mounted() || !clock_.isCurrent(ticket)) return false;
-      return tracker->isCurrent(snapshot) && ref().read(sessionAuthEpochProvider) == epoch;
+      return tracker->isCurrent(snapshot) && sessionEpochIsCurrent(ref(), epoch);
     };
     setState([this] { busy_ = true; });
     kit::spawn(run(std::move(action), std::move(current)));

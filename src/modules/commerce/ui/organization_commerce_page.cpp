@@ -454,7 +454,7 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
     std::weak_ptr<kit::ui::StateBase> weak = retain();
     return [this, weak, tracker, snapshot, epoch, ticket] {
       if (weak.expired() || !mounted() || !clock_.isCurrent(ticket)) return false;
-      return tracker->isCurrent(snapshot) && ref().read(sessionAuthEpochProvider) == epoch;
+      return tracker->isCurrent(snapshot) && sessionEpochIsCurrent(ref(), epoch);
     };
   }
 

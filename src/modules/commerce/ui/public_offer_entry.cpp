@@ -200,7 +200,7 @@ class PublicOfferEntryState final : public kit::ui::ConsumerState<PublicOfferEnt
   void choose(const OrganizationId& organizationId) {
     if (!mounted()) return;
     const std::optional<AppUser> user = ref().read(currentUserProvider);
-    if (!user || user->id != lastUserId_ || ref().read(sessionAuthEpochProvider) != lastEpoch_) return;
+    if (!user || user->id != lastUserId_ || !sessionEpochIsCurrent(ref(), lastEpoch_)) return;
     const auto& options = ref().read(currentActiveOrganizationSelectorOptionsProvider);
     if (options.isLoading() || options.hasError() || !options.hasValue()) return;
     std::set<OrganizationId> ids;

@@ -54,7 +54,7 @@ const kit::Provider<std::vector<CostDetailsSection>> costDetailsSectionsProvider
     }).named("costDetailsSectionsProvider");
 
 kit::ui::WidgetPtr CostDetailsSections::build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const {
-  if (!projects::scopeIsLive(ref, scope) || !scopeRecordHolds(scope, cost.organizationId))
+  if (!scopeRecordIsCurrent(ref, scope) || !scopeRecordHolds(scope, cost.organizationId))
     return kit::ui::SizedBox::shrink();
   const std::vector<CostDetailsSection> sections = ref.watch(costDetailsSectionsProvider);
   std::set<std::string> keys;

@@ -76,7 +76,7 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
   bool legacyBasis() const { return widget().cost && widget().cost->amountBasis == AmountBasis::unspecified; }
 
   bool current() {
-    if (!mounted() || !projects::scopeIsLive(ref(), widget().scope)) return false;
+    if (!mounted() || !scopeRecordIsCurrent(ref(), widget().scope)) return false;
     return !widget().cost || scopeRecordHolds(widget().scope, widget().cost->organizationId);
   }
   CostsWriteKey writeKey() const { return CostsWriteKey{.archive = confirmation(), .scope = widget().scope}; }
@@ -144,8 +144,7 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
       try {
         (void)requireSavedCost(*saved, widget().scope, widget().cost);
         write_.drop();
-        closing_ = true;
-        material::Navigator::of(context()).pop(*saved);
+        frame_.close(context(), *saved);
         co_return;
       } catch (...) {
         failure = std::current_exception();
@@ -183,27 +182,22 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
           .wrap = [scope](WidgetPtr dialog) {
             return make<projects::ProjectDialogScopeBoundary>(scope, std::move(dialog));
           }};
-      kit::Future<bool> asked = shared::dialogs::askYesNo(context(), std::move(question), &discardRoute_);
+      kit::Future<bool> asked = frame_.askDiscard(context(), std::move(question));
       const bool discard = co_await asked;
-      discardRoute_.reset();
       if (!discard || !mounted() || !current()) co_return;
     }
-    closing_ = true;
-    material::Navigator::of(context()).pop();
+    frame_.close(context());
   }
 
   // The context left the scope: the discard question and the dialog go after the frame, without a result.
   void closeForContext() {
-    if (closing_ || !mounted()) return;
-    closing_ = true;
+    if (!mounted() || !frame_.leave(context())) return;
     write_.drop();
-    shared::dialogs::removeRouteAfterFrame(context(), discardRoute_);
-    shared::dialogs::removeRouteAfterFrame(context(), ownRoute_.lock());
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    if (ownRoute_.expired()) ownRoute_ = material::routeOf(context);
-    (void)projects::watchProjectScope(ref());
+    frame_.noteRoute(context);
+    (void)watchScopeRecord(ref());
     if (!current()) {
       closeForContext();
       return kit::ui::SizedBox::shrink();
@@ -245,7 +239,7 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
             .actions = std::move(actions),
             .layout = {.width = 520, .maxHeightFactor = 0.9, .semanticsIdentifier = "cost-edit-dialog"},
             .scrollable = true}),
-        material::PopScope::Options{.canPop = closing_, .onPopInvoked = [this](bool didPop) {
+        material::PopScope::Options{.canPop = frame_.closing(), .onPopInvoked = [this](bool didPop) {
                                       if (!didPop) kit::spawn(close());
                                     }});
   }
@@ -381,11 +375,9 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
   bool busy_ = false;
   bool dirty_ = false;
   bool unconfirmed_ = false;
-  bool closing_ = false;
   std::optional<std::string> error_;
   PendingWrite<CostEntry> write_{[] { return newOperationRequestId(); }};
-  material::RoutePtr discardRoute_;
-  std::weak_ptr<material::Route> ownRoute_;
+  shared::dialogs::DialogCloseFrame frame_;
 };
 
 }  // namespace

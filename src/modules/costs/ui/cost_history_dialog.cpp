@@ -41,7 +41,7 @@ class CostHistoryDialogState final : public kit::ui::ConsumerState<CostHistoryDi
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
     if (ownRoute_.expired()) ownRoute_ = material::routeOf(context);
-    if (projects::watchProjectScope(ref()) != widget().scope) {
+    if (watchScopeRecord(ref()) != widget().scope) {
       closeOnce();
       return kit::ui::SizedBox::shrink();
     }

@@ -47,7 +47,7 @@ class CostsSummaryBlock final : public kit::ui::ConsumerWidget {
   CostsSummaryBlock(CostsScope scope, std::optional<CostTargetRef> target)
       : scope(std::move(scope)), target(std::move(target)) {}
   WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override {
-    if (!projects::scopeIsLive(ref, scope)) return kit::ui::SizedBox::shrink();
+    if (!scopeRecordIsCurrent(ref, scope)) return kit::ui::SizedBox::shrink();
     const CostsStrings s = CostsStrings::of(context);
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     const CostsSummaryKey key{.scope = scope, .target = target};
@@ -114,7 +114,7 @@ class CostList final : public kit::ui::ConsumerStatefulWidget {
 
 class CostListState final : public kit::ui::ConsumerState<CostList> {
  public:
-  bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
 
   CostsPageKey pageKey() const {
     return CostsPageKey{.afterId = pages_.at(),
@@ -304,7 +304,7 @@ std::unique_ptr<kit::ui::StateBase> CostList::createState() const {
 }  // namespace
 
 kit::ui::WidgetPtr CostsSection::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
-  const CostsScope live = projects::watchProjectScope(ref);
+  const CostsScope live = watchScopeRecord(ref);
   if (live != scope || !scope.snapshot.fingerprint) {
     return kit::ui::keyed<kit::ui::Text>(kit::ui::Key("costs-denied"),
                                          std::string(CostsStrings::of(context).text("denied")));
@@ -314,7 +314,7 @@ kit::ui::WidgetPtr CostsSection::build(kit::ui::BuildContext& context, kit::ui::
 }
 
 kit::ui::WidgetPtr CostsPage::build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const {
-  const CostsScope scope = projects::watchProjectScope(ref);
+  const CostsScope scope = watchScopeRecord(ref);
   return make<material::Scaffold>(material::ScaffoldOptions{
       .body = make<kit::ui::SingleChildScrollView>(make<kit::ui::Padding>(
           kit::ui::EdgeInsets::all(16),

@@ -77,7 +77,7 @@ struct PortalAccessGate {
   std::optional<OrganizationId> organizationId;  // the customer's organization
   bool matches(WidgetRef& ref) const {
     if (ref.watch(activeOrganizationContextSnapshotProvider) != opened) return false;
-    if (ref.watch(sessionAuthEpochProvider) != epoch) return false;
+    if (!watchSessionEpochIs(ref, epoch)) return false;
     if (!opened.fingerprint || opened.fingerprint->membershipRole != MembershipRole::owner) return false;
     if (opened.fingerprint->organizationId != organizationId) return false;
     const kit::AsyncValue<ModuleAccessDecision>& portal =
@@ -264,7 +264,7 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
     kit::ProviderContainer& c =
         providerContainerOf(const_cast<CustomerPortalAccessSectionState*>(this)->context());
     if (c.read(activeOrganizationContextSnapshotProvider) != gate_.opened) return false;
-    if (c.read(sessionAuthEpochProvider) != gate_.epoch) return false;
+    if (!sessionEpochIsCurrent(c, gate_.epoch)) return false;
     const auto& portal = c.read(currentModuleAccessProvider(customerPortalModuleKey()));
     return !portal.isLoading() && !portal.hasError() && portal.hasValue() &&
            portal.valueOrNull()->isAllowed();

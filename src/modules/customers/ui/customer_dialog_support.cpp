@@ -32,7 +32,7 @@ kit::ui::WidgetPtr customerCardDialogGuard(kit::ui::WidgetPtr child,
                             .contextMatches =
                                 [snapshot, authEpoch](kit::ui::WidgetRef& ref) {
                                   return ref.watch(activeOrganizationContextSnapshotProvider) == snapshot &&
-                                         ref.watch(sessionAuthEpochProvider) == authEpoch;
+                                         watchSessionEpochIs(ref, authEpoch);
                                 },
                             .closeResult = false});
 }

@@ -88,7 +88,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
   bool current() {
     if (!mounted() || invalidated_) return false;
     return ref().read(activeOrganizationContextSnapshotProvider) == opened_ &&
-           ref().read(sessionAuthEpochProvider) == epoch_;
+           sessionEpochIsCurrent(ref(), epoch_);
   }
 
   void changed() {

@@ -107,7 +107,7 @@ class CustomerLocationsDialogState final : public kit::ui::ConsumerState<Custome
 
   bool mapContextMatches() {
     return mounted() && ref().read(activeOrganizationContextSnapshotProvider) == opening().openedSnapshot &&
-           ref().read(sessionAuthEpochProvider) == opening().authEpoch;
+           sessionEpochIsCurrent(ref(), opening().authEpoch);
   }
 
   bool fingerprintMatchesNow() {

@@ -83,7 +83,7 @@ class ActionSlotState final : public kit::ui::ConsumerState<CustomerModuleAction
   bool current() {
     kit::ui::WidgetRef& r = ref();
     const ActiveOrganizationContextSnapshot now = r.read(activeOrganizationContextSnapshotProvider);
-    if (now != opened_ || r.read(sessionAuthEpochProvider) != epoch_) return false;
+    if (now != opened_ || !sessionEpochIsCurrent(r, epoch_)) return false;
     if (!now.fingerprint || *now.fingerprint != widget().openedFingerprint) return false;
     if (!isOrganizationWorkspaceActor(now.fingerprint->membershipRole)) return false;
     return widget().customer.serviceCompanyId == now.fingerprint->organizationId.value();
@@ -236,7 +236,7 @@ kit::Future<CustomerModuleRecordPage> loadRecordsPage(kit::Ref ref, CustomerModu
   (void)ref.watch(dashboardModuleDataRevisionProvider(revision));
   auto isCurrent = [&ref, scope] {
     return ref.mounted() && ref.read(activeOrganizationContextSnapshotProvider) == scope.snapshot &&
-           ref.read(sessionAuthEpochProvider) == scope.epoch;
+           sessionEpochIsCurrent(ref, scope.epoch);
   };
   if (snapshot != scope.snapshot || epoch != scope.epoch || !snapshot.fingerprint ||
       snapshot.fingerprint->organizationId != scope.customer.organizationId() ||
@@ -282,7 +282,7 @@ class RecordsSectionState final : public kit::ui::ConsumerState<CustomerModuleRe
     if (!mounted()) return;
     kit::ui::WidgetRef& r = ref();
     if (r.read(activeOrganizationContextSnapshotProvider) != widget().scope.snapshot ||
-        r.read(sessionAuthEpochProvider) != widget().scope.epoch)
+        !sessionEpochIsCurrent(r, widget().scope.epoch))
       return;
     const kit::AsyncValue<CustomerModuleRecordPage>& page = r.read(customerModuleRecordsPageProvider(key()));
     if (page.isLoading() || page.hasError() || !page.valueOrNull()) return;

@@ -213,7 +213,7 @@ class CustomersOrganizationViewState final : public kit::ui::ConsumerState<Custo
         customerCardLocation(customer.id, customer.serviceCompanyId));
     co_await closed;
     if (!mounted() || ref().read(activeOrganizationContextSnapshotProvider) != snapshot ||
-        ref().read(sessionAuthEpochProvider) != epoch)
+        !sessionEpochIsCurrent(ref(), epoch))
       co_return;
     co_await controller()->loadCustomers();
   }

@@ -21,7 +21,7 @@ namespace {
 bool isCurrent(const kit::Ref& ref, const ActiveOrganizationContextSnapshot& snapshot, int epoch) {
   return ref.mounted() &&
          ref.read(activeOrganizationContextSnapshotProvider.notifier())->isCurrent(snapshot) &&
-         ref.read(sessionAuthEpochProvider) == epoch;
+         sessionEpochIsCurrent(ref, epoch);
 }
 
 kit::Future<std::optional<DashboardContributionAccess>> decideAccess(kit::Ref ref,

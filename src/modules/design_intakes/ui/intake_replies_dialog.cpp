@@ -53,7 +53,7 @@ class RepliesState final : public kit::ui::ConsumerState<IntakeRepliesDialog> {
           material::ButtonOptions{.onPressed = std::move(pop),
                                   .semanticsIdentifier = "intake-replies-close"});
     };
-    if (ref().watch(sessionAuthEpochProvider) != epoch_) {
+    if (!watchSessionEpochIs(ref(), epoch_)) {
       return make<shared::dialogs::AppDialog>(shared::dialogs::AppDialogOptions{
           .content = kit::ui::keyed<kit::ui::Text>(Key("intake-replies-session-changed"),
                                                    texts.t("intakesLoadFailed")),
@@ -136,7 +136,7 @@ class RepliesState final : public kit::ui::ConsumerState<IntakeRepliesDialog> {
     }
   }
 
-  bool current() { return mounted() && ref().read(sessionAuthEpochProvider) == epoch_; }
+  bool current() { return mounted() && sessionEpochIsCurrent(ref(), epoch_); }
 
   // Starts reading the history anew; an older read's answer is dropped.
   void loadHistory() {

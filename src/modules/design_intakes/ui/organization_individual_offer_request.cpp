@@ -156,8 +156,7 @@ class RequestState final : public kit::ui::ConsumerState<OrganizationIndividualO
       saved = co_await write_.send();
     } catch (...) {
     }
-    if (!mounted() || !tracker->isCurrent(snapshot) || ref().read(sessionAuthEpochProvider) != epoch)
-      co_return;
+    if (!mounted() || !tracker->isCurrent(snapshot) || !sessionEpochIsCurrent(ref(), epoch)) co_return;
     setState([this, &saved] {
       if (saved) {
         savedId_ = *saved;

@@ -188,7 +188,7 @@ class LinkedOffers final : public kit::ui::ConsumerWidget {
   LinkedOffers(int epoch, std::pair<std::string, std::string> intake, std::string title)
       : epoch(epoch), intake(std::move(intake)), title(std::move(title)) {}
   WidgetPtr build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const override {
-    if (ref.watch(sessionAuthEpochProvider) != epoch)
+    if (!watchSessionEpochIs(ref, epoch))
       return kit::ui::keyed<kit::ui::SizedBox>(Key("intake-offers-empty"), 0, 0);
     return platform_offer::offerPricingSurface(ref, {.surface = "individualPrices", .linkedIntake = intake},
                                                Key("intake-offers-section"), title);

@@ -77,7 +77,7 @@ CustomerAnalyticsRow parseRow(const kit::Json& row, std::set<std::string>& seen)
 
 bool isCurrentFor(const kit::Ref& ref, const CustomerAnalyticsPageKey& key) {
   return ref.mounted() && ref.read(activeOrganizationContextSnapshotProvider) == key.snapshot &&
-         ref.read(sessionAuthEpochProvider) == key.epoch;
+         sessionEpochIsCurrent(ref, key.epoch);
 }
 
 kit::Future<CustomerAnalyticsPage> loadPage(kit::Ref ref, CustomerAnalyticsPageKey key) {

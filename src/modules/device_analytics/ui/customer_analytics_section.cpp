@@ -170,7 +170,7 @@ class CustomerAnalyticsSectionState final : public kit::ui::ConsumerState<Custom
   void openDevice(const DeviceId& deviceId) {
     if (!mounted()) return;
     if (ref().read(activeOrganizationContextSnapshotProvider) != widget().snapshot ||
-        ref().read(sessionAuthEpochProvider) != widget().authEpoch) {
+        !sessionEpochIsCurrent(ref(), widget().authEpoch)) {
       return;
     }
     ref().read(appPushLocationProvider)(devices::deviceDetailsLocation(deviceId));

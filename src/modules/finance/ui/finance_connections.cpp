@@ -448,7 +448,7 @@ std::unique_ptr<kit::ui::StateBase> FinanceProviderCard::createState() const {
 }
 
 kit::ui::WidgetPtr FinanceExtensionConnections::build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const {
-  const FinanceScope scope = projects::watchProjectScope(ref);
+  const FinanceScope scope = watchScopeRecord(ref);
   WidgetList cards;
   for (FinanceConnectionProvider provider : financeConnectionProviders())
     cards.push_back(kit::ui::keyed<FinanceProviderCard>(

@@ -11,23 +11,20 @@ namespace talvaris::finance {
 kit::ui::WidgetPtr FinanceDialogGuard::build(kit::ui::BuildContext&, kit::ui::WidgetRef&) const {
   const FinanceScope guarded = scope;
   return kit::ui::make<shared::dialogs::DialogContextGuard>(
-      child, shared::dialogs::DialogContextGuardOptions{
-                 .contextMatches =
-                     [guarded](kit::ui::WidgetRef& ref) {
-                       return ref.watch(activeOrganizationContextSnapshotProvider) == guarded.snapshot &&
-                              ref.watch(sessionAuthEpochProvider) == guarded.epoch;
-                     },
-                 .listenForMismatch =
-                     [guarded](kit::ui::WidgetRef& ref, std::function<void()> mismatch) {
-                       ref.listen(activeOrganizationContextSnapshotProvider,
-                                  [guarded, mismatch](const ActiveOrganizationContextSnapshot& now) {
-                                    if (!(now == guarded.snapshot)) mismatch();
-                                  });
-                       ref.listen(sessionAuthEpochProvider, [guarded, mismatch](const int& now) {
-                         if (now != guarded.epoch) mismatch();
-                       });
-                     },
-                 .closeResult = std::any()});
+      child,
+      shared::dialogs::DialogContextGuardOptions{
+          .contextMatches = [guarded](kit::ui::WidgetRef& ref) { return watchScopeRecord(ref) == guarded; },
+          .listenForMismatch =
+              [guarded](kit::ui::WidgetRef& ref, std::function<void()> mismatch) {
+                ref.listen(activeOrganizationContextSnapshotProvider,
+                           [guarded, mismatch](const ActiveOrganizationContextSnapshot& now) {
+                             if (!(now == guarded.snapshot)) mismatch();
+                           });
+                ref.listen(sessionAuthEpochProvider, [guarded, mismatch](const int& now) {
+                  if (now != guarded.epoch) mismatch();
+                });
+              },
+          .closeResult = std::any()});
 }
 
 shared::dialogs::YesNoQuestion financeConnectionQuestion(const FinanceStrings& strings, FinanceScope scope,

@@ -713,7 +713,7 @@ kit::ui::WidgetPtr financeSectionFor(const FinanceScope& scope, std::optional<Fi
 }
 
 kit::ui::WidgetPtr FinancePage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
-  const FinanceScope scope = projects::watchProjectScope(ref);
+  const FinanceScope scope = watchScopeRecord(ref);
   return make<material::Scaffold>(material::ScaffoldOptions{
       .appBar = make<material::AppBar>(
           material::AppBarOptions{.title = std::string(FinanceStrings::of(context).text("title"))}),

@@ -28,7 +28,7 @@ kit::Future<T> withinLimit(kit::Future<T> future) {
 
 bool AccessInvitationAcceptanceCoordinator::samePerson(const ProfileId& profileId, int epoch) const {
   const std::optional<AppUser> user = ref_.read(currentUserProvider);
-  return user && user->id == profileId && ref_.read(sessionAuthEpochProvider) == epoch;
+  return user && user->id == profileId && sessionEpochIsCurrent(ref_, epoch);
 }
 
 void AccessInvitationAcceptanceCoordinator::refreshOrganizationCatalog() {

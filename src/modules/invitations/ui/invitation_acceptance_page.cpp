@@ -399,7 +399,7 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
 
   bool sameIdentity() {
     const std::optional<AppUser> user = ref().read(currentUserProvider);
-    return user && user->id == profileId_ && ref().read(sessionAuthEpochProvider) == sessionEpoch_;
+    return user && user->id == profileId_ && sessionEpochIsCurrent(ref(), sessionEpoch_);
   }
 
   void submitEntry() {

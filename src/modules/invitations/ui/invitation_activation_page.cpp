@@ -225,7 +225,7 @@ class InvitationActivationPageState final : public ConsumerState<InvitationActiv
       InvitationActivationPageState* state = self.get();
       if (state == nullptr || !state->mounted()) return false;
       const kit::RequestClock<>& clock = preview ? state->previewClock_ : state->activationClock_;
-      return clock.isLatest(generation) && state->ref().read(sessionAuthEpochProvider) == epoch;
+      return clock.isLatest(generation) && sessionEpochIsCurrent(state->ref(), epoch);
     };
   }
 

@@ -108,7 +108,7 @@ class OwnerAccessEditorState final : public kit::ui::ConsumerState<OwnerAccessEd
   // Still shown, for the same record, under the same sign-in, acting context and operator-owner.
   bool stillCurrent(const Captured& captured) {
     if (!mounted() || widget().access != captured.access) return false;
-    if (ref().read(sessionAuthEpochProvider) != captured.authEpoch) return false;
+    if (!sessionEpochIsCurrent(ref(), captured.authEpoch)) return false;
     if (ref().read(actingContextCoordinatorProvider)->revision() != captured.actingRevision) return false;
     const std::optional<std::string> identity =
         operatorOwnerOf(ref().read(platformContextResolutionStateProvider), captured.access.organizationId);

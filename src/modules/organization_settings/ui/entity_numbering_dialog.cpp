@@ -94,10 +94,7 @@ class EntityNumberingDialogState final : public kit::ui::ConsumerState<EntityNum
   }
 
  private:
-  bool isCurrent() {
-    return mounted() && ref().read(activeOrganizationContextSnapshotProvider) == widget().scope.snapshot &&
-           ref().read(sessionAuthEpochProvider) == widget().scope.epoch;
-  }
+  bool isCurrent() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
 
   kit::Future<void> save() {
     auto self = retain();
@@ -144,11 +141,7 @@ kit::Future<std::optional<bool>> showEntityNumberingDialog(kit::ui::BuildContext
             kit::ui::keyed<EntityNumberingDialog>(kit::ui::Key("entity-numbering-dialog"), scope, entityType,
                                                   policy),
             shared::dialogs::DialogContextGuardOptions{
-                .contextMatches =
-                    [scope](kit::ui::WidgetRef& ref) {
-                      return ref.watch(activeOrganizationContextSnapshotProvider) == scope.snapshot &&
-                             ref.watch(sessionAuthEpochProvider) == scope.epoch;
-                    },
+                .contextMatches = [scope](kit::ui::WidgetRef& ref) { return watchScopeRecord(ref) == scope; },
                 .closeResult = std::any()});
       },
       std::move(options));

@@ -156,7 +156,7 @@ class OrganizationFileBudgetEditorState final : public kit::ui::ConsumerState<Or
 
   bool isCurrent() {
     return mounted() && ref().read(activeOrganizationContextSnapshotProvider) == snapshot_ &&
-           ref().read(sessionAuthEpochProvider) == epoch_;
+           sessionEpochIsCurrent(ref(), epoch_);
   }
 
   kit::Future<void> load() {
@@ -218,7 +218,7 @@ kit::Future<bool> showOrganizationFileBudgetEditor(kit::ui::BuildContext& contex
                 .contextMatches =
                     [opened, epoch](kit::ui::WidgetRef& ref) {
                       return ref.watch(activeOrganizationContextSnapshotProvider) == opened &&
-                             ref.watch(sessionAuthEpochProvider) == epoch;
+                             watchSessionEpochIs(ref, epoch);
                     },
                 .closeResult = std::any()});
       },

@@ -110,8 +110,7 @@ class OrganizationLogoEditorState final : public kit::ui::ConsumerState<Organiza
     return {tracker, tracker->capture(), ref().read(sessionAuthEpochProvider)};
   }
   bool stillCurrent(const std::shared_ptr<kit::ui::StateBase>& self, const Captured& c) {
-    return self && mounted() && c.tracker->isCurrent(c.snapshot) &&
-           ref().read(sessionAuthEpochProvider) == c.epoch;
+    return self && mounted() && c.tracker->isCurrent(c.snapshot) && sessionEpochIsCurrent(ref(), c.epoch);
   }
 
   void resetForNewContext() {

@@ -136,7 +136,7 @@ kit::Future<void> ServiceCompanySettingsController::setThemeMode(AccountThemeMod
   const int epoch = ref().read(sessionAuthEpochProvider);
   co_await repository_->saveThemeMode(user->id, mode);
   if (!mounted() || userIdOf(ref().read(currentUserProvider)) != user->id.value() ||
-      ref().read(sessionAuthEpochProvider) != epoch) {
+      !sessionEpochIsCurrent(ref(), epoch)) {
     throw kit::StateError(polishText(organizationSettingsKeyedTextTable(), "staleAccount"));
   }
   ServiceCompanySettingsState next = current();
@@ -174,7 +174,7 @@ kit::Future<void> ServiceCompanySettingsController::setLocale(SupportedAppLocale
   auto originHolds = [weak, userId, epoch] {
     auto self = weak.lock();
     return self && self->mounted() && userIdOf(self->ref().read(currentUserProvider)) == userId &&
-           self->ref().read(sessionAuthEpochProvider) == epoch;
+           sessionEpochIsCurrent(self->ref(), epoch);
   };
   auto turn = std::make_shared<const LocaleTurn>(LocaleTurn{.originHolds = originHolds,
                                                             .previous = localeQueue_,

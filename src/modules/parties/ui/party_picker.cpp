@@ -191,8 +191,7 @@ class PartyPickerState final : public ui::ConsumerState<PartyPicker> {
   bool currentFor(const PickerSearchContext& recorded, kit::RequestClock<>::Ticket generation) {
     if (!mounted() || !clock_.isLatest(generation)) return false;
     const ActiveOrganizationContextSnapshot& snapshot = ref().read(activeOrganizationContextSnapshotProvider);
-    if (!(snapshot == recorded.snapshot) || ref().read(sessionAuthEpochProvider) != recorded.epoch)
-      return false;
+    if (!(snapshot == recorded.snapshot) || !sessionEpochIsCurrent(ref(), recorded.epoch)) return false;
     const std::optional<OrganizationId>& organization = widget().options.organizationId;
     return !organization || snapshotOrganization(snapshot) == organization;
   }

@@ -401,7 +401,7 @@ class ShareAcceptanceState final : public ui::ConsumerState<PartyShareAcceptance
     auto current = [this, self, snapshot, epoch, generation] {
       if (self.get() == nullptr || !mounted() || !clock_.isLatest(generation)) return false;
       if (!(ref().read(activeOrganizationContextSnapshotProvider) == snapshot) ||
-          ref().read(sessionAuthEpochProvider) != epoch) {
+          !sessionEpochIsCurrent(ref(), epoch)) {
         return false;
       }
       const std::optional<OrganizationId>& organization = widget().options.organizationId;

@@ -138,7 +138,7 @@ class DataLifecycleDialogState final : public ConsumerState<DataLifecycleDialog>
 
   bool current() {
     if (!mounted()) return false;
-    if (ref().read(sessionAuthEpochProvider) != epoch_) return false;
+    if (!sessionEpochIsCurrent(ref(), epoch_)) return false;
     if (!widget().organizationId) return true;
     if (!snapshot_ || !snapshot_->fingerprint) return false;
     const auto& fp = *snapshot_->fingerprint;

@@ -165,7 +165,7 @@ class JoinNetworkDialogState final : public State<IndustrialNetworkJoinDialog> {
 };
 
 shared::dialogs::DialogContextGuardOptions epochGuard(int epoch) {
-  return {.contextMatches = [epoch](WidgetRef& ref) { return ref.watch(sessionAuthEpochProvider) == epoch; },
+  return {.contextMatches = [epoch](WidgetRef& ref) { return watchSessionEpochIs(ref, epoch); },
           .closeResult = std::any()};
 }
 
@@ -358,7 +358,7 @@ class NetworkPageState final : public ConsumerState<IndustrialNetworkPage> {
 
   kit::Future<void> saveListing(Self self, OrganizationId organizationId, std::optional<std::string> category,
                                 int epoch) {
-    if (busy_ || ref().read(sessionAuthEpochProvider) != epoch) co_return;
+    if (busy_ || !sessionEpochIsCurrent(ref(), epoch)) co_return;
     bool owned = false;
     for (const auto& option : owned_) owned = owned || option.organization.organizationId == organizationId;
     if (!owned) co_return;
@@ -370,7 +370,7 @@ class NetworkPageState final : public ConsumerState<IndustrialNetworkPage> {
       failure = std::current_exception();
     }
     if (!self->mounted()) co_return;
-    if (self->ref().read(sessionAuthEpochProvider) == epoch) {
+    if (sessionEpochIsCurrent(self->ref(), epoch)) {
       if (!failure) {
         self->ref().container().invalidate(industrialNetworkListingsProvider);
         self->pages_.restart();

@@ -48,7 +48,7 @@ class MfaVerificationDialogState final : public ConsumerState<MfaVerificationDia
 
   WidgetPtr build(BuildContext& context) override {
     // Any move of the epoch away from the opening one closes the dialog with false.
-    if (ref().watch(sessionAuthEpochProvider) != epoch_ && !closing_) {
+    if (!watchSessionEpochIs(ref(), epoch_) && !closing_) {
       closing_ = true;
       kit::spawn(closeLater(self(), false));
     }
@@ -121,7 +121,7 @@ class MfaVerificationDialogState final : public ConsumerState<MfaVerificationDia
   using Self = std::shared_ptr<MfaVerificationDialogState>;
   Self self() { return std::static_pointer_cast<MfaVerificationDialogState>(retain()); }
 
-  bool current() { return mounted() && !closing_ && ref().read(sessionAuthEpochProvider) == epoch_; }
+  bool current() { return mounted() && !closing_ && sessionEpochIsCurrent(ref(), epoch_); }
 
   static kit::Future<void> closeLater(Self self, bool result) {
     co_await kit::delay(kit::Duration(0));

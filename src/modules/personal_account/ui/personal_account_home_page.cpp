@@ -449,8 +449,8 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
       std::shared_ptr<HomePageState> page = weak.lock();
       if (!page || !page->mounted()) return false;
       const std::optional<AppUser> current = container->read(currentUserProvider);
-      return coordinator->revision() == revision && container->read(sessionAuthEpochProvider) == epoch &&
-             current && current->id.value() == userId;
+      return coordinator->revision() == revision && sessionEpochIsCurrent(*container, epoch) && current &&
+             current->id.value() == userId;
     };
     CreateOrganizationDialogOptions dialog{.requestId = randomRequestId(),
                                            .creator = container->read(ownedOrganizationCreatorProvider),
@@ -466,8 +466,7 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
               .contextMatches =
                   [epoch, userId](WidgetRef& ref) {
                     const std::optional<AppUser> current = ref.watch(currentUserProvider);
-                    return ref.watch(sessionAuthEpochProvider) == epoch && current &&
-                           current->id.value() == userId;
+                    return watchSessionEpochIs(ref, epoch) && current && current->id.value() == userId;
                   },
               .closeResult = std::any()};
           return make<shared::dialogs::DialogContextGuard>(make<CreateOrganizationDialog>(dialog),

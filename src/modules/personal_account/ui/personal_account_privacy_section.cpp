@@ -146,7 +146,7 @@ class PrivacySectionState final : public ConsumerState<PersonalAccountPrivacySec
   }
 
   void acknowledge(const LegalDocumentVersionId& noticeId, int epoch) {
-    if (saving_ || ref().read(sessionAuthEpochProvider) != epoch) return;
+    if (saving_ || !sessionEpochIsCurrent(ref(), epoch)) return;
     if (load_ != kit::LoadPhase::ready || !notice_ || notice_->id != noticeId) return;
     setState([&] { saving_ = true; });
     kit::spawn(saveAcknowledgement(self(), noticeId, epoch, ref().read(backendClientProvider)));
@@ -161,7 +161,7 @@ class PrivacySectionState final : public ConsumerState<PersonalAccountPrivacySec
       failed = true;
     }
     if (!self->mounted()) co_return;
-    const bool sameEpoch = self->ref().read(sessionAuthEpochProvider) == epoch;
+    const bool sameEpoch = sessionEpochIsCurrent(self->ref(), epoch);
     self->setState([&] {
       if (sameEpoch) {
         self->ticked_.reset();
@@ -191,9 +191,8 @@ class PrivacySectionState final : public ConsumerState<PersonalAccountPrivacySec
     kit::spawn(showDialog<bool>(
         context(), [title, markdown, close, epoch](BuildContext& dialogContext) -> WidgetPtr {
           // The notice read in one session closes when another begins.
-          shared::dialogs::DialogContextGuardOptions guard{.contextMatches = [epoch](WidgetRef& ref) {
-            return ref.watch(sessionAuthEpochProvider) == epoch;
-          }};
+          shared::dialogs::DialogContextGuardOptions guard{
+              .contextMatches = [epoch](WidgetRef& ref) { return watchSessionEpochIs(ref, epoch); }};
           return make<shared::dialogs::DialogContextGuard>(
               make<AlertDialog>(AlertDialogOptions{
                   .title = title,

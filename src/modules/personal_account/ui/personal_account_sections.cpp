@@ -359,7 +359,7 @@ class SecuritySectionState final : public ConsumerState<PersonalAccountSecurityS
 
   bool isCurrent(int epoch, const std::string& userId, const kit::RequestClock<>::Ticket& binding) {
     return mounted() && binding_.isLatest(binding) && widget().user.id.value() == userId &&
-           ref().read(sessionAuthEpochProvider) == epoch;
+           sessionEpochIsCurrent(ref(), epoch);
   }
 
   static kit::Future<void> runOperation(Self self, SecurityOperation operation, int epoch, std::string userId,

@@ -26,7 +26,7 @@ std::optional<ProfileId> operatorIdentity(const ResolvedPlatformContextState& st
 
 bool OperatorCapture::isCurrent(kit::ui::WidgetRef& ref, std::int64_t currentGeneration) const {
   const std::optional<ProfileId> now = operatorIdentity(ref.read(platformContextResolutionStateProvider));
-  return now == identity && ref.read(sessionAuthEpochProvider) == authEpoch &&
+  return now == identity && sessionEpochIsCurrent(ref, authEpoch) &&
          ref.read(actingContextCoordinatorProvider)->revision() == revision &&
          currentGeneration == generation;
 }

@@ -320,7 +320,7 @@ class ProgramOfferDialogState final : public kit::ui::ConsumerState<ProgramOffer
 
   kit::Future<void> approve() {
     auto self = retain();
-    if (ref().read(sessionAuthEpochProvider) != epoch_ ||
+    if (!sessionEpochIsCurrent(ref(), epoch_) ||
         ref().read(actingContextCoordinatorProvider)->revision() != revision_)
       co_return;
     const int epoch = ref().read(sessionAuthEpochProvider);
@@ -330,7 +330,7 @@ class ProgramOfferDialogState final : public kit::ui::ConsumerState<ProgramOffer
     kit::Future<bool> verifying = stepUp(context());
     const bool verified = co_await std::move(verifying);
     if (!verified || !alive || !mounted()) co_return;
-    if (ref().read(sessionAuthEpochProvider) != epoch) co_return;
+    if (!sessionEpochIsCurrent(ref(), epoch)) co_return;
     setState([this] { approving_ = true; });
     CommercialProgramOfferRequest request = offerRequest(offer_, offerPlanPreset(offer_, catalogue_));
     auto repository =
@@ -342,7 +342,7 @@ class ProgramOfferDialogState final : public kit::ui::ConsumerState<ProgramOffer
     } catch (...) {
     }
     if (!alive || !mounted()) co_return;
-    if (approved && ref().read(sessionAuthEpochProvider) == epoch) {
+    if (approved && sessionEpochIsCurrent(ref(), epoch)) {
       material::Navigator::of(context()).pop(true);
       co_return;
     }

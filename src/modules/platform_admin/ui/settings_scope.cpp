@@ -18,7 +18,7 @@ std::string SettingsScope::key() const {
 }
 
 bool SettingsScope::holds(kit::ui::WidgetRef& ref) const {
-  return ref.read(sessionAuthEpochProvider) == operatorScope.authEpoch &&
+  return sessionEpochIsCurrent(ref, operatorScope.authEpoch) &&
          ref.read(activeOrganizationContextSnapshotProvider) == snapshot &&
          ref.read(platformSettingsStoreProvider) == store && operatorScope.isCurrent(ref);
 }

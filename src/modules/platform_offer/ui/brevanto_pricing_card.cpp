@@ -272,7 +272,7 @@ class BrevantoOrganizationPricingState final : public kit::ui::ConsumerState<Bre
     const platform_admin::PlatformCommerceStepUp stepUp =
         ref().read(platform_admin::platformCommerceStepUpProvider);
     ProductPriceCalls calls{
-        .isCurrent = [this, alive, epoch] { return alive && ref().read(sessionAuthEpochProvider) == epoch; },
+        .isCurrent = [this, alive, epoch] { return alive && sessionEpochIsCurrent(ref(), epoch); },
         .callRpc =
             [client](std::string name, kit::Json parameters) {
               return callBrevantoRpc(client, std::move(name), std::move(parameters));

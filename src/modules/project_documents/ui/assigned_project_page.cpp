@@ -55,7 +55,7 @@ WidgetPtr centered(WidgetPtr child) {
 
 class AssignedProjectPageState final : public kit::ui::ConsumerState<AssignedProjectPage> {
  public:
-  bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
 
   AssignedProjectCardKey key() const {
     return AssignedProjectCardKey{.afterDocument = documentCursor_,
@@ -129,7 +129,7 @@ class AssignedProjectPageState final : public kit::ui::ConsumerState<AssignedPro
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const projects::ProjectScope live = projects::watchProjectScope(ref());
+    const projects::ProjectScope live = watchScopeRecord(ref());
     (void)ref().watch(currentOrganizationMemberCapabilityKeysProvider);
     if (!mounted() || live != widget().scope) {
       return make<material::Scaffold>(

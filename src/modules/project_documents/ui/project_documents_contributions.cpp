@@ -30,7 +30,7 @@ kit::Future<bool> configureStorage(kit::ui::BuildContext& context, kit::Provider
   const OrganizationId* organization = scope.organization();
   if (!configure || organization == nullptr) co_return false;
   const bool saved = co_await configure(context, *organization);
-  if (saved && projects::projectScopeIsCurrent(*container, scope))
+  if (saved && scopeRecordIsCurrent(*container, scope))
     container->invalidate(projectDocumentsProvider);
   co_return saved;
 }
@@ -97,9 +97,8 @@ kit::Future<void> showStageDocuments(kit::ui::BuildContext& context, projects::P
         .scrollable = true});
     return make<shared::dialogs::DialogContextGuard>(
         std::move(dialog),
-        shared::dialogs::DialogContextGuardOptions{.contextMatches = [scope](kit::ui::WidgetRef& ref) {
-          return projects::watchProjectScope(ref) == scope;
-        }});
+        shared::dialogs::DialogContextGuardOptions{
+            .contextMatches = [scope](kit::ui::WidgetRef& ref) { return watchScopeRecord(ref) == scope; }});
   };
   material::DialogOptions shown{.barrierDismissible = true};
   (void)co_await material::showDialog<bool>(context, std::move(builder), std::move(shown));

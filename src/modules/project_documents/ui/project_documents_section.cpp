@@ -80,7 +80,7 @@ class ProjectDocumentsSectionState final
     : public shared::documents::DocumentSectionState<ProjectDocumentsSection, ProjectDocumentFamily> {
  public:
   const ProjectDocumentsSectionOptions& options() const { return widget().options; }
-  bool current() override { return mounted() && projects::scopeIsLive(ref(), options().scope); }
+  bool current() override { return mounted() && scopeRecordIsCurrent(ref(), options().scope); }
   bool canWrite(bool archive = false) override {
     return options().canWrite && current() &&
            ref().read(projects::projectCanWriteProvider({.archive = archive, .scope = options().scope}));
@@ -442,8 +442,8 @@ class ProjectDocumentsSectionState final
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    if (!followScope(context, projects::watchProjectScope(ref()), options().scope, watchedScope_,
-                     alive_.get(), [this] { contextChanged(); }))
+    if (!followScope(context, watchScopeRecord(ref()), options().scope, watchedScope_, alive_.get(),
+                     [this] { contextChanged(); }))
       return kit::ui::SizedBox::shrink();
     if (const auto* scope = context.dependOnInheritedWidgetOfExactType<kit::ui::ImageCodecScope>())
       codec_ = scope->codec;

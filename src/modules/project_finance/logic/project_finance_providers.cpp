@@ -27,13 +27,12 @@ void watchFinanceContext(const kit::Ref& ref) {
 }
 
 void requireFinanceCurrent(const kit::Ref& ref, const ProjectScope& scope) {
-  if (!ref.mounted() || !projects::projectScopeIsCurrent(ref, scope))
-    throw StaleActiveOrganizationContextException();
+  if (!ref.mounted() || !scopeRecordIsCurrent(ref, scope)) throw StaleActiveOrganizationContextException();
 }
 
 // A read denial is reported only while the scope is current.
 void reportFinanceDenial(const kit::Ref& ref, const ProjectScope& scope, const std::exception_ptr& error) {
-  if (!ref.mounted() || !projects::projectScopeIsCurrent(ref, scope)) return;
+  if (!ref.mounted() || !scopeRecordIsCurrent(ref, scope)) return;
   if (!projects::isProjectFailure(error, "projects.access_denied")) return;
   ref.read(projects::projectDenialReporterProvider)(scope);
 }

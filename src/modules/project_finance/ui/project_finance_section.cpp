@@ -213,7 +213,7 @@ class ProjectFinanceSectionState final : public kit::ui::ConsumerState<ProjectFi
     kit::Future<std::optional<ProjectFinanceTerms>> editing =
         showProjectFinanceTermsEditor(context(), scope, terms);
     (void)co_await editing;
-    if (!mounted() || !projects::scopeIsLive(ref(), scope)) co_return;
+    if (!mounted() || !scopeRecordIsCurrent(ref(), scope)) co_return;
     ref().invalidate(projectFinanceOverviewProvider(key));
     ref().invalidate(projectFinanceHistoryProvider);
   }

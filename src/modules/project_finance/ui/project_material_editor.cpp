@@ -200,7 +200,7 @@ class MaterialEditorState final : public kit::ui::ConsumerState<ProjectMaterialE
     if (!mounted()) return false;
     const MaterialEditorOptions& o = widget().options;
     if (o.isValid && !o.isValid()) return false;
-    return projects::scopeIsLive(ref(), o.scope);
+    return scopeRecordIsCurrent(ref(), o.scope);
   }
   bool canWrite() {
     const MaterialEditorOptions& o = widget().options;
@@ -358,7 +358,7 @@ class MaterialEditorState final : public kit::ui::ConsumerState<ProjectMaterialE
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    (void)projects::watchProjectScope(ref());
+    (void)watchScopeRecord(ref());
     const MaterialEditorOptions& o = widget().options;
     const ProjectMaterialsStrings s = ProjectMaterialsStrings::of(context);
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };

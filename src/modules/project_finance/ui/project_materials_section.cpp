@@ -228,7 +228,7 @@ class MaterialsSectionState final : public kit::ui::ConsumerState<ProjectMateria
     alive_.invalidate();
   }
 
-  bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
   Opened opened() { return Opened{widget().scope, widget().projectId, clock_.current()}; }
   std::function<bool()> validFor(Opened o) {
     return [this, alive = alive_.get(), o] {
@@ -388,7 +388,7 @@ class MaterialsSectionState final : public kit::ui::ConsumerState<ProjectMateria
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const ProjectScope watched = projects::watchProjectScope(ref());
+    const ProjectScope watched = watchScopeRecord(ref());
     (void)watched;
     if (!current()) return kit::ui::SizedBox::shrink();
     const ProjectScope& scope = widget().scope;

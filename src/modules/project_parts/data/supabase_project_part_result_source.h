@@ -1,11 +1,11 @@
 // SupabaseProjectPartResultSource: ProjectPartResultSource over the RPCs
 // list_my_project_part_result_candidates and preview_my_project_part_result. It is the one adapter that
-// guards its own scope: the scope test it is given (the composition's projectScopeIsCurrent) runs before
+// guards its own scope: the scope test it is given (the composition's scopeRecordIsCurrent) runs before
 // the call, after the reply and before a refusal is mapped, so that nothing of an organization or session
 // the user has left is handed out (StaleActiveOrganizationContextException).
 //
 //   SupabaseProjectPartResultSource source(client, [ref](const ScopeRecord& s) {
-//     return projects::projectScopeIsCurrent(ref, s); });
+//     return scopeRecordIsCurrent(ref, s); });
 #pragma once
 
 #include <functional>

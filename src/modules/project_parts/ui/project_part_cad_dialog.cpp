@@ -202,7 +202,7 @@ class CadDialogState final : public kit::ui::ConsumerState<ProjectPartCadDialog>
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    (void)projects::watchProjectScope(ref());
+    (void)watchScopeRecord(ref());
     const ProjectPartStrings s = ProjectPartStrings::of(context);
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     const bool pending = reportWrite_.pending();

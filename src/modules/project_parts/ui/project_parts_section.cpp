@@ -69,7 +69,7 @@ class PartsSectionState final : public kit::ui::ConsumerState<ProjectPartsSectio
 
   // --- Scope, rights and lifecycle ----------------------------------------------------------------------
 
-  bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
   Opened opened() { return Opened{widget().scope, widget().projectId, clock_.current()}; }
   bool active(const Opened& o) {
     return current() && widget().scope == o.scope && widget().projectId == o.projectId &&
@@ -478,7 +478,7 @@ class PartsSectionState final : public kit::ui::ConsumerState<ProjectPartsSectio
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    (void)projects::watchProjectScope(ref());
+    (void)watchScopeRecord(ref());
     if (!current()) return kit::ui::SizedBox::shrink();
     const ProjectScope& scope = widget().scope;
     const ProjectPartStrings s = ProjectPartStrings::of(context);

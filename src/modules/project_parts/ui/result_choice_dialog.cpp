@@ -40,7 +40,7 @@ std::string toolName(const ProjectPartStrings& s, std::string_view key) {
 class ResultChoiceState final : public kit::ui::ConsumerState<ResultChoiceDialog> {
  public:
   const ResultChoiceOptions& options() const { return widget().options; }
-  bool current() { return mounted() && projects::scopeIsLive(ref(), options().scope); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), options().scope); }
   bool canWrite() {
     return current() &&
            ref().read(projects::projectCanWriteProvider({.archive = false, .scope = options().scope}));
@@ -249,7 +249,7 @@ class ResultChoiceState final : public kit::ui::ConsumerState<ResultChoiceDialog
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    (void)projects::watchProjectScope(ref());
+    (void)watchScopeRecord(ref());
     if (!current()) return kit::ui::SizedBox::shrink();
     (void)ref().watch(projects::projectCanWriteProvider({.archive = false, .scope = options().scope}));
     const ProjectPartStrings s = ProjectPartStrings::of(context);

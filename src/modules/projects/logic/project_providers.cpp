@@ -93,7 +93,7 @@ kit::Future<void> awaitProjectDetails(kit::Ref ref, OrganizationId organizationI
 }
 
 void requireProjectLoadCurrent(const kit::Ref& ref, const ProjectScope& scope) {
-  if (!ref.mounted() || !projectScopeIsCurrent(ref, scope)) throw StaleActiveOrganizationContextException();
+  if (!ref.mounted() || !scopeRecordIsCurrent(ref, scope)) throw StaleActiveOrganizationContextException();
 }
 
 std::size_t ProjectDetailsKeyHash::operator()(const ProjectDetailsKey& key) const {

@@ -1,9 +1,9 @@
 // The projects module's scope guard: ProjectScope is the shared scope record (epoch and snapshot,
-// src/organizations/scope_record.h); projectScopeIsCurrent is the test every project loader, screen and
+// src/organizations/scope_record.h); scopeRecordIsCurrent is the test every project loader, screen and
 // dialog runs before it publishes. Modules built on projects use the same record and test.
 //
 //   const ProjectScope scope = talvaris::watchScopeRecord(ref);
-//   if (!talvaris::projects::projectScopeIsCurrent(ref, scope)) return;   // after every await
+//   if (!talvaris::scopeRecordIsCurrent(ref, scope)) return;   // after every await
 #pragma once
 
 #include <optional>
@@ -15,14 +15,6 @@ namespace talvaris::projects {
 
 using ProjectScope = ScopeRecord;
 using ProjectScopeHash = ScopeRecordHash;
-
-// The snapshot and the auth epoch read now (not watched) equal the scope's.
-inline bool projectScopeIsCurrent(const kit::Ref& ref, const ProjectScope& scope) {
-  return scopeRecordIsCurrent(ref, scope);
-}
-inline bool projectScopeIsCurrent(kit::ProviderContainer& container, const ProjectScope& scope) {
-  return scopeRecordIsCurrent(container, scope);
-}
 
 // The scope's organization; none for a scope without one (signed out, no active organization).
 inline std::optional<OrganizationId> projectScopeOrganization(const ProjectScope& scope) {

@@ -12,7 +12,7 @@ namespace talvaris::projects {
 namespace {
 
 void requireWorkCurrent(const kit::Ref& ref, const ProjectScope& scope) {
-  if (!ref.mounted() || !projectScopeIsCurrent(ref, scope)) throw StaleActiveOrganizationContextException();
+  if (!ref.mounted() || !scopeRecordIsCurrent(ref, scope)) throw StaleActiveOrganizationContextException();
 }
 
 // The organization of the scope, after the project itself was read (watched, so that its failure is the

@@ -43,7 +43,7 @@ class CategoryDialog final : public kit::ui::ConsumerStatefulWidget {
 
 class CategoryDialogState final : public kit::ui::ConsumerState<CategoryDialog> {
  public:
-  bool current() { return mounted() && !closed_ && scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && !closed_ && scopeRecordIsCurrent(ref(), widget().scope); }
 
   kit::Future<void> save() {
     auto self = retain();
@@ -96,7 +96,7 @@ class CategoryDialogState final : public kit::ui::ConsumerState<CategoryDialog> 
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const ProjectScope live = watchProjectScope(ref());
+    const ProjectScope live = watchScopeRecord(ref());
     if (live != widget().scope) {
       if (!closed_) {
         closed_ = true;
@@ -156,14 +156,14 @@ class ProjectCategoryFieldState final : public kit::ui::ConsumerState<ProjectCat
   kit::Future<void> create() {
     auto self = retain();
     const ProjectScope scope = widget().options.scope;
-    if (!mounted() || !scopeIsLive(ref(), scope)) co_return;
+    if (!mounted() || !scopeRecordIsCurrent(ref(), scope)) co_return;
     material::Route::Builder builder = [scope](kit::ui::BuildContext&) -> WidgetPtr {
       return make<CategoryDialog>(scope);
     };
     material::DialogOptions options{.barrierDismissible = false};
     std::optional<ProjectCategory> created =
         co_await material::showDialog<ProjectCategory>(context(), std::move(builder), std::move(options));
-    if (!created || !mounted() || !scopeIsLive(ref(), scope)) co_return;
+    if (!created || !mounted() || !scopeRecordIsCurrent(ref(), scope)) co_return;
     ref().invalidate(projectCategoriesProvider(scope));
     if (widget().options.onChanged) widget().options.onChanged(*created);
   }
@@ -204,7 +204,7 @@ class ProjectCategoryFieldState final : public kit::ui::ConsumerState<ProjectCat
       std::function<void(const std::string&)> choose;
       if (o.enabled) {
         choose = [this, shown, scope, onChanged](const std::string& id) {
-          if (!mounted() || !scopeIsLive(ref(), scope) || !onChanged) return;
+          if (!mounted() || !scopeRecordIsCurrent(ref(), scope) || !onChanged) return;
           if (id.empty()) {
             onChanged(std::nullopt);
             return;

@@ -31,7 +31,7 @@ using kit::ui::WidgetPtr;
 
 class ProjectCustomerPickerState final : public kit::ui::ConsumerState<ProjectCustomerPicker> {
  public:
-  bool current() { return mounted() && !closed_ && scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && !closed_ && scopeRecordIsCurrent(ref(), widget().scope); }
 
   kit::Future<void> search() {
     auto self = retain();
@@ -69,7 +69,7 @@ class ProjectCustomerPickerState final : public kit::ui::ConsumerState<ProjectCu
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const ProjectScope live = watchProjectScope(ref());
+    const ProjectScope live = watchScopeRecord(ref());
     if (live != widget().scope) {
       invalidate();
       return kit::ui::SizedBox::shrink();

@@ -54,7 +54,7 @@ bool isDefiniteRefusal(const std::exception_ptr& error) {
 
 class ProjectCustomerShareSectionState final : public kit::ui::ConsumerState<ProjectCustomerShareSection> {
  public:
-  bool current() { return mounted() && scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
   bool mayEdit() {
     return !widget().project.isArchived() &&
            ref().read(projectCanWriteProvider({.archive = false, .scope = widget().scope}));
@@ -140,7 +140,7 @@ class ProjectCustomerShareSectionState final : public kit::ui::ConsumerState<Pro
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const ProjectScope live = watchProjectScope(ref());
+    const ProjectScope live = watchScopeRecord(ref());
     const OrganizationProject& project = widget().project;
     if (live != widget().scope || !project.customerRef || project.purpose != ProjectPurpose::customerOrder)
       return kit::ui::SizedBox::shrink();

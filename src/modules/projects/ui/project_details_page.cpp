@@ -50,7 +50,7 @@ class ProjectDetailsPageState final : public kit::ui::ConsumerState<ProjectDetai
     kit::Future<std::optional<OrganizationProject>> shown =
         showProjectEditDialog(context(), scope, std::move(project), std::move(command));
     (void)co_await shown;
-    if (!mounted() || !scopeIsLive(ref(), scope)) co_return;
+    if (!mounted() || !scopeRecordIsCurrent(ref(), scope)) co_return;
     ref().invalidate(projectDetailsProvider(key(scope)));
     ref().invalidate(projectPagesProvider);
   }
@@ -60,7 +60,7 @@ class ProjectDetailsPageState final : public kit::ui::ConsumerState<ProjectDetai
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const ProjectScope scope = watchProjectScope(ref());
+    const ProjectScope scope = watchScopeRecord(ref());
     const std::string title = projectText(context, "title");
     if (projectScopeOrganization(scope) != widget().organizationId ||
         !isProjectUuid(widget().projectId.value()))
@@ -198,7 +198,7 @@ WidgetPtr projectDetailsPageOrList(std::string_view organizationId, std::string_
                                      kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) -> WidgetPtr {
     // Without an organization in the address the page is the active organization's.
     std::optional<OrganizationId> organization =
-        named ? named : projectScopeOrganization(watchProjectScope(ref));
+        named ? named : projectScopeOrganization(watchScopeRecord(ref));
     if (!organization) return deniedPage(context);
     return make<ProjectDetailsPage>(std::move(*organization), project);
   });

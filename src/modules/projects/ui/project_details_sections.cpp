@@ -74,7 +74,7 @@ const kit::Provider<ProjectDetailsPlaces> projectDetailsPlacesProvider =
     }).named("projectDetailsPlacesProvider");
 
 kit::ui::WidgetPtr ProjectDetailsSections::build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const {
-  if (watchProjectScope(ref) != scope) return kit::ui::SizedBox::shrink();
+  if (watchScopeRecord(ref) != scope) return kit::ui::SizedBox::shrink();
   std::vector<ProjectDetailsSection> sections = ref.watch(projectDetailsSectionsProvider);
   std::stable_sort(sections.begin(), sections.end(),
                    [](const ProjectDetailsSection& a, const ProjectDetailsSection& b) {

@@ -13,13 +13,10 @@ namespace talvaris::projects {
 kit::ui::WidgetPtr ProjectDialogScopeBoundary::build(kit::ui::BuildContext&, kit::ui::WidgetRef&) const {
   const ProjectScope guarded = scope;
   return kit::ui::make<shared::dialogs::DialogContextGuard>(
-      child, shared::dialogs::DialogContextGuardOptions{
-                 .contextMatches =
-                     [guarded](kit::ui::WidgetRef& ref) {
-                       return ref.watch(sessionAuthEpochProvider) == guarded.epoch &&
-                              ref.watch(activeOrganizationContextSnapshotProvider) == guarded.snapshot;
-                     },
-                 .closeResult = std::any()});
+      child,
+      shared::dialogs::DialogContextGuardOptions{
+          .contextMatches = [guarded](kit::ui::WidgetRef& ref) { return watchScopeRecord(ref) == guarded; },
+          .closeResult = std::any()});
 }
 
 }  // namespace talvaris::projects

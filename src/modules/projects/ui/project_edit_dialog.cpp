@@ -97,7 +97,7 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
   bool confirmation() const { return widget().command == "archive" || widget().command == "restore"; }
 
   bool current() {
-    if (!mounted() || !scopeIsLive(ref(), widget().scope)) return false;
+    if (!mounted() || !scopeRecordIsCurrent(ref(), widget().scope)) return false;
     return !widget().project || scopeRecordHolds(widget().scope, widget().project->organizationId);
   }
   bool canWrite() {
@@ -180,8 +180,7 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
                         (!widget().project || saved->projectId == widget().project->projectId);
       if (ours) {
         write_.drop();
-        closing_ = true;
-        material::Navigator::of(context()).pop(*saved);
+        frame_.close(context(), *saved);
         co_return;
       }
       failure = std::make_exception_ptr(kit::FormatError("Invalid saved project scope"));
@@ -239,28 +238,22 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
           .cancel = projectText(context(), "cancel"),
           .confirm = projectText(context(), "discard"),
           .keyPrefix = "project-discard"};
-      kit::Future<bool> asked = shared::dialogs::askYesNo(context(), std::move(question), &discardRoute_);
+      kit::Future<bool> asked = frame_.askDiscard(context(), std::move(question));
       const bool discard = co_await asked;
-      discardRoute_.reset();
       if (!discard || !mounted() || !current()) co_return;
     }
-    closing_ = true;
-    material::Navigator::of(context()).pop();
+    frame_.close(context());
   }
 
   // The context left the scope: the sub-dialogs and the dialog go after the frame, without a result.
   void invalidate() {
-    if (closing_ || !mounted()) return;
-    closing_ = true;
+    if (!mounted() || !frame_.leave(context(), {dateRoute_})) return;
     write_.drop();
-    removeRouteAfterFrame(context(), dateRoute_);
-    removeRouteAfterFrame(context(), discardRoute_);
-    removeRouteAfterFrame(context(), ownRoute_.lock());
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    if (ownRoute_.expired()) ownRoute_ = material::routeOf(context);
-    (void)watchProjectScope(ref());
+    frame_.noteRoute(context);
+    (void)watchScopeRecord(ref());
     if (!current()) {
       invalidate();
       return kit::ui::SizedBox::shrink();
@@ -303,7 +296,7 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
             .actions = std::move(actions),
             .layout = {.width = 560, .maxHeightFactor = 0.9, .semanticsIdentifier = "project-edit-dialog"},
             .scrollable = true}),
-        material::PopScope::Options{.canPop = closing_, .onPopInvoked = [this](bool didPop) {
+        material::PopScope::Options{.canPop = frame_.closing(), .onPopInvoked = [this](bool didPop) {
                                       if (!didPop) kit::spawn(close());
                                     }});
   }
@@ -518,12 +511,10 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
   bool saving_ = false;
   bool dirty_ = false;
   bool unconfirmed_ = false;
-  bool closing_ = false;
   std::optional<std::string> error_;
   PendingWrite<OrganizationProject> write_;
   material::RoutePtr dateRoute_;
-  material::RoutePtr discardRoute_;
-  std::weak_ptr<material::Route> ownRoute_;
+  shared::dialogs::DialogCloseFrame frame_;
 };
 
 }  // namespace

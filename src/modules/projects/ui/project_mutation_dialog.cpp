@@ -49,7 +49,7 @@ class ProjectMutationDialogState final : public kit::ui::ConsumerState<ProjectMu
     if (!mounted()) return false;
     const ProjectMutationDialogOptions& o = widget().options;
     if (o.isCurrent && !o.isCurrent()) return false;
-    return scopeIsLive(ref(), o.scope);
+    return scopeRecordIsCurrent(ref(), o.scope);
   }
   bool canWrite() { return widget().options.canWrite && widget().options.canWrite(ref()); }
 
@@ -120,7 +120,7 @@ class ProjectMutationDialogState final : public kit::ui::ConsumerState<ProjectMu
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    (void)watchProjectScope(ref());
+    (void)watchScopeRecord(ref());
     const ProjectMutationDialogOptions& o = widget().options;
     const bool live = current();
     const bool writable = live && canWrite();

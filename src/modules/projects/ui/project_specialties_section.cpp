@@ -53,7 +53,7 @@ kit::Future<ProjectSpecialty> sendSpecialtyCommand(std::shared_ptr<ProjectSpecia
 class ProjectSpecialtiesSectionState final : public kit::ui::ConsumerState<ProjectSpecialtiesSection> {
  public:
   ProjectSpecialtiesKey key() const { return {.projectId = widget().projectId, .scope = widget().scope}; }
-  bool current() { return mounted() && scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
   bool canWrite(bool archive) {
     return widget().writable && current() &&
            ref().read(projectCanWriteProvider({.archive = archive, .scope = widget().scope}));
@@ -232,7 +232,7 @@ class ProjectSpecialtiesSectionState final : public kit::ui::ConsumerState<Proje
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const ProjectScope live = watchProjectScope(ref());
+    const ProjectScope live = watchScopeRecord(ref());
     if (live != widget().scope) {
       if (watchedScope_ == widget().scope) {
         watchedScope_ = live;

@@ -70,7 +70,7 @@ class ProjectStagePickerState final : public kit::ui::ConsumerState<ProjectStage
  public:
   bool current() {
     const ProjectStagePickerOptions& o = widget().options;
-    return mounted() && (!o.isCurrent || o.isCurrent()) && scopeIsLive(ref(), o.scope);
+    return mounted() && (!o.isCurrent || o.isCurrent()) && scopeRecordIsCurrent(ref(), o.scope);
   }
   void answer(ProjectStagePick pick) {
     if (!current()) return;
@@ -78,7 +78,7 @@ class ProjectStagePickerState final : public kit::ui::ConsumerState<ProjectStage
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    (void)watchProjectScope(ref());
+    (void)watchScopeRecord(ref());
     const ProjectStagePickerOptions& o = widget().options;
     if (o.isCurrent && !o.isCurrent()) return kit::ui::SizedBox::shrink();
     kit::ui::WidgetList rows{kit::ui::keyed<material::ListTile>(

@@ -58,15 +58,6 @@ std::function<void()> enabledIf(bool enabled, std::function<void()> action) {
   return shared::controls::enabledIf(enabled, std::move(action));
 }
 
-ProjectScope watchProjectScope(kit::ui::WidgetRef& ref) {
-  return ProjectScope{.epoch = ref.watch(sessionAuthEpochProvider),
-                      .snapshot = ref.watch(activeOrganizationContextSnapshotProvider)};
-}
-
-bool scopeIsLive(kit::ui::WidgetRef& ref, const ProjectScope& scope) {
-  return projectScopeIsCurrent(ref.container(), scope);
-}
-
 kit::Future<std::optional<kit::Date>> showProjectDatePicker(
     kit::ui::BuildContext& context, std::optional<kit::Date> initial, kit::Date today,
     std::shared_ptr<kit::ui::material::Route>* route) {

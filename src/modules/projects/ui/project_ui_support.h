@@ -38,10 +38,6 @@ kit::ui::WidgetPtr spacedColumn(kit::ui::WidgetList children, double gap = 8,
 kit::ui::WidgetPtr errorLine(kit::ui::BuildContext& context, std::string message, const std::string& key);
 std::function<void()> enabledIf(bool enabled, std::function<void()> action);
 
-// The watched scope of a screen, and the currency test of its captured one (read, not watched).
-ProjectScope watchProjectScope(kit::ui::WidgetRef& ref);
-bool scopeIsLive(kit::ui::WidgetRef& ref, const ProjectScope& scope);
-
 // The picker starts at `initial` (today when none) and offers 1900-01-01 to 2200-12-31, widened to the
 // start; `route` receives its route while it is open.
 kit::Future<std::optional<kit::Date>> showProjectDatePicker(kit::ui::BuildContext& context,

@@ -80,7 +80,7 @@ class WorkItemFieldsState final : public kit::ui::ConsumerState<WorkItemFields> 
  public:
   bool current() {
     const ProjectWorkEditDialogOptions& o = widget().props.options;
-    return mounted() && (!o.isCurrent || o.isCurrent()) && scopeIsLive(ref(), o.scope);
+    return mounted() && (!o.isCurrent || o.isCurrent()) && scopeRecordIsCurrent(ref(), o.scope);
   }
   void dispose() override {
     alive_.invalidate();

@@ -151,14 +151,14 @@ class ProjectWorkSectionState final : public kit::ui::ConsumerState<ProjectWorkS
   void dispose() override { dismissOwnedRoutes(); }
 
   // --- Context ----------------------------------------------------------------------------------------
-  bool scopeCurrent() { return mounted() && scopeIsLive(ref(), widget().scope); }
+  bool scopeCurrent() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
   bool writable() {
     return widget().editable && scopeCurrent() &&
            ref().read(projectCanWriteProvider({.archive = false, .scope = widget().scope}));
   }
   WorkContext capture() { return WorkContext{widget().scope, widget().projectId, clock_.current()}; }
   bool stillCurrent(const WorkContext& c) {
-    return mounted() && widget().scope == c.scope && scopeIsLive(ref(), c.scope) &&
+    return mounted() && widget().scope == c.scope && scopeRecordIsCurrent(ref(), c.scope) &&
            widget().projectId == c.projectId && clock_.isLatest(c.ticket);
   }
   std::function<bool()> currentFunction(const WorkContext& c) {
@@ -434,7 +434,7 @@ class ProjectWorkSectionState final : public kit::ui::ConsumerState<ProjectWorkS
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const ProjectScope live = watchProjectScope(ref());
+    const ProjectScope live = watchScopeRecord(ref());
     if (live != widget().scope) return kit::ui::SizedBox::shrink();
     const bool canWrite = widget().editable &&
                           ref().watch(projectCanWriteProvider({.archive = false, .scope = widget().scope}));
@@ -528,7 +528,8 @@ class ProjectWorkSectionState final : public kit::ui::ConsumerState<ProjectWorkS
 class ProjectWorkHistoryViewState final : public kit::ui::ConsumerState<ProjectWorkHistoryView> {
  public:
   bool current() {
-    return mounted() && (!widget().isCurrent || widget().isCurrent()) && scopeIsLive(ref(), widget().scope);
+    return mounted() && (!widget().isCurrent || widget().isCurrent()) &&
+           scopeRecordIsCurrent(ref(), widget().scope);
   }
 
   void initState() override {
@@ -600,7 +601,7 @@ class ProjectWorkHistoryViewState final : public kit::ui::ConsumerState<ProjectW
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    (void)watchProjectScope(ref());
+    (void)watchScopeRecord(ref());
     if (widget().isCurrent && !widget().isCurrent()) return kit::ui::SizedBox::shrink();
     kit::ui::WidgetList rows;
     for (const kit::Json& entry : earlier_) rows.push_back(version(context, entry));

@@ -48,7 +48,7 @@ using kit::ui::WidgetPtr;
 
 class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
  public:
-  bool current() { return mounted() && scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
 
   void dispose() override {
     if (dateRoute_ && dateRoute_->isActive()) {
@@ -155,7 +155,7 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
     const ProjectScope scope = widget().scope;
     std::optional<OrganizationProject> created =
         co_await showProjectEditDialog(context(), scope, std::nullopt, "create");
-    if (!current() || !scopeIsLive(ref(), scope)) co_return;
+    if (!current() || !scopeRecordIsCurrent(ref(), scope)) co_return;
     refresh();
     if (created) co_await open(*created);
   }
@@ -390,7 +390,7 @@ std::unique_ptr<kit::ui::StateBase> ProjectList::createState() const {
 }
 
 kit::ui::WidgetPtr ProjectsPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
-  const ProjectScope scope = watchProjectScope(ref);
+  const ProjectScope scope = watchScopeRecord(ref);
   if (!scope.snapshot.fingerprint) {
     return make<kit::ui::Center>(
         kit::ui::keyed<kit::ui::Text>(kit::ui::Key("projects-denied"), projectText(context, "denied")));

@@ -171,7 +171,7 @@ class ResourceDocumentVersionsDialogState final
 
   kit::Future<void> load(std::optional<std::int64_t> after) {
     auto self = retain();
-    if (!mounted() || !projects::scopeIsLive(ref(), widget().scope)) co_return;
+    if (!mounted() || !scopeRecordIsCurrent(ref(), widget().scope)) co_return;
     std::exception_ptr failure;
     std::optional<ResourceDocumentDetail> detail;
     try {
@@ -181,7 +181,7 @@ class ResourceDocumentVersionsDialogState final
     } catch (...) {
       failure = std::current_exception();
     }
-    if (!mounted() || !projects::scopeIsLive(ref(), widget().scope)) co_return;
+    if (!mounted() || !scopeRecordIsCurrent(ref(), widget().scope)) co_return;
     setState([this, &failure, &detail, after] {
       failure_ = failure;
       after_ = after;
@@ -267,7 +267,7 @@ class ResourceDocumentVersionsDialogState final
   }
 
  private:
-  bool live() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
+  bool live() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
   bool downloading_ = false;
   std::optional<std::string> downloadError_;
   bool loaded_ = false;
@@ -284,7 +284,7 @@ class ResourceDocumentsSectionState final : public kit::ui::ConsumerState<Resour
  public:
   void initState() override { kind_ = widget().initialKind; }
 
-  bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
   // May write now: manage (archive false) or archive and restore (archive true).
   bool mayWrite(bool archive) {
     return current() && widget().writable &&

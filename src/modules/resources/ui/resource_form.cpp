@@ -83,7 +83,7 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
     kit::ui::ConsumerState<ResourceFormDialog>::dispose();
   }
 
-  bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
   bool writable() {
     return current() && ref().read(resourceCanWriteProvider({.archive = false, .scope = widget().scope}));
   }
@@ -155,8 +155,7 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
     }
     if (!current()) co_return;
     if (receipt) {
-      closing_ = true;
-      material::Navigator::of(context()).pop(*receipt);
+      frame_.close(context(), *receipt);
       co_return;
     }
     if (isResourceFailure(failure, WriteOutcome::denied))
@@ -191,20 +190,15 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
                                                 return make<projects::ProjectDialogScopeBoundary>(
                                                     scope, std::move(dialog));
                                               }};
-      kit::Future<bool> asked = shared::dialogs::askYesNo(context(), std::move(question), &discardRoute_);
+      kit::Future<bool> asked = frame_.askDiscard(context(), std::move(question));
       const bool discard = co_await asked;
-      discardRoute_.reset();
       if (!discard || !current()) co_return;
     }
-    closing_ = true;
-    material::Navigator::of(context()).pop();
+    frame_.close(context());
   }
 
   void closeForContext() {
-    if (closing_ || !mounted()) return;
-    closing_ = true;
-    shared::dialogs::removeRouteAfterFrame(context(), discardRoute_);
-    shared::dialogs::removeRouteAfterFrame(context(), ownRoute_.lock());
+    if (mounted()) frame_.leave(context());
   }
 
   void markDirty() {
@@ -271,8 +265,8 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    if (ownRoute_.expired()) ownRoute_ = material::routeOf(context);
-    (void)projects::watchProjectScope(ref());
+    frame_.noteRoute(context);
+    (void)watchScopeRecord(ref());
     if (!current()) {
       closeForContext();
       return kit::ui::SizedBox::shrink();
@@ -374,7 +368,7 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
             .actions = std::move(actions),
             .layout = {.width = 560, .maxHeightFactor = 0.9, .semanticsIdentifier = "resource-form"},
             .scrollable = true}),
-        material::PopScope::Options{.canPop = closing_, .onPopInvoked = [this](bool didPop) {
+        material::PopScope::Options{.canPop = frame_.closing(), .onPopInvoked = [this](bool didPop) {
                                       if (!didPop) kit::spawn(close());
                                     }});
   }
@@ -391,13 +385,11 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
   bool serviceFlag_ = false;
   bool busy_ = false;
   bool dirty_ = false;
-  bool closing_ = false;
   std::optional<std::string> error_;
   std::optional<std::string> invalidField_;
   int refusals_ = 0;
   PayloadRequestId requestIds_{[] { return newOperationRequestId(); }};
-  material::RoutePtr discardRoute_;
-  std::weak_ptr<material::Route> ownRoute_;
+  shared::dialogs::DialogCloseFrame frame_;
 };
 
 std::unique_ptr<kit::ui::StateBase> ResourceFormDialog::createState() const {

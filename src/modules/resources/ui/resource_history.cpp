@@ -60,7 +60,7 @@ class ResourceReadingDialogState final : public kit::ui::ConsumerState<ResourceR
     unit_ = initialReadingUnit(widget().corrected);
   }
 
-  bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
 
   kit::Future<void> save() {
     auto self = retain();
@@ -172,7 +172,7 @@ class ResourceHistoryState final : public kit::ui::ConsumerState<ResourceHistory
  public:
   void initState() override { kit::spawn(load()); }
 
-  bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
 
   kit::Future<void> load() {
     auto self = retain();

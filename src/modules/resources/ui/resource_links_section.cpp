@@ -57,7 +57,7 @@ class ResourceReferencePickerState final : public kit::ui::ConsumerState<Resourc
     kit::spawn(search());
   }
 
-  bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
 
   kit::Future<void> search() {
     auto self = retain();
@@ -169,7 +169,7 @@ std::unique_ptr<kit::ui::StateBase> ResourceReferencePicker::createState() const
 
 class ResourceLinksSectionState final : public kit::ui::ConsumerState<ResourceLinksSection> {
  public:
-  bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
   ResourceDetailsKey key() const {
     return ResourceDetailsKey{.organizationId = scopeOrganization(widget().scope),
                               .resourceId = widget().record.id,
@@ -332,7 +332,7 @@ kit::Future<std::optional<ResourceReference>> showResourceReferencePicker(kit::u
 }
 
 WidgetPtr ReferencedResourcesSection::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
-  const ResourceScope live = projects::watchProjectScope(ref);
+  const ResourceScope live = watchScopeRecord(ref);
   if (live != scope) return kit::ui::SizedBox::shrink();
   const ResourcesStrings s = ResourcesStrings::of(context);
   const material::ThemeData& theme = material::Theme::of(context);

@@ -74,7 +74,7 @@ class ResourcePlaceDialog final : public kit::ui::ConsumerStatefulWidget {
 
 class ResourcePlaceDialogState final : public kit::ui::ConsumerState<ResourcePlaceDialog> {
  public:
-  bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
 
   kit::Future<void> save() {
     auto self = retain();
@@ -174,7 +174,7 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
     kit::ui::ConsumerState<ResourceWorkspace>::dispose();
   }
 
-  bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
   bool canWrite(bool archive = false) {
     if (!current()) return false;
     return ref().read(resourceCanWriteProvider({.archive = archive, .scope = widget().scope}));
@@ -570,7 +570,7 @@ std::unique_ptr<kit::ui::StateBase> ResourceWorkspace::createState() const {
 }  // namespace
 
 WidgetPtr ResourcesPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
-  const ResourceScope scope = projects::watchProjectScope(ref);
+  const ResourceScope scope = watchScopeRecord(ref);
   if (!scope.snapshot.fingerprint) {
     if (embedded) return kit::ui::SizedBox::shrink();
     const WidgetPtr text =

@@ -55,7 +55,7 @@ class ServiceRequestDialogContextGuardState final
                   const bool platform =
                       contextMatches(opened, ref.watch(activeOrganizationPlatformContextProvider));
                   const bool sameSnapshot = ref.watch(activeOrganizationContextSnapshotProvider) == snapshot;
-                  const bool sameEpoch = ref.watch(sessionAuthEpochProvider) == epoch;
+                  const bool sameEpoch = watchSessionEpochIs(ref, epoch);
                   return !mismatched && platform && sameSnapshot && sameEpoch;
                 },
             .listenForMismatch =

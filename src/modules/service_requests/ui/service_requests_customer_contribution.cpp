@@ -71,7 +71,7 @@ class CustomerGeneralRequestState final
   bool isCurrent(kit::ui::WidgetRef& ref) {
     const auto& w = widget();
     const bool sameSnapshot = ref.watch(activeOrganizationContextSnapshotProvider) == w.openedSnapshot;
-    const bool sameEpoch = ref.watch(sessionAuthEpochProvider) == w.authEpoch;
+    const bool sameEpoch = watchSessionEpochIs(ref, w.authEpoch);
     const bool sameOrganization =
         w.openedSnapshot.fingerprint &&
         w.openedSnapshot.fingerprint->organizationId.value() == w.customer.serviceCompanyId;
@@ -103,7 +103,7 @@ class CustomerGeneralRequestState final
     kit::ui::WidgetRef& r = ref();
     const auto& w = widget();
     const bool current = r.read(activeOrganizationContextSnapshotProvider) == w.openedSnapshot &&
-                         r.read(sessionAuthEpochProvider) == w.authEpoch && w.openedSnapshot.fingerprint &&
+                         sessionEpochIsCurrent(r, w.authEpoch) && w.openedSnapshot.fingerprint &&
                          w.openedSnapshot.fingerprint->organizationId.value() == w.customer.serviceCompanyId;
     if (!current) return false;
     return settledAllowing(r.read(currentModuleAccessProvider(customers::customersModuleKey))) &&

@@ -49,7 +49,7 @@ struct OpenDialog {
 
 bool stillOpen(const kit::Ref& ref, const projects::ProjectScope& scope, const OpenDialog& dialog) {
   const material::RoutePtr route = dialog.route.lock();
-  return ref.mounted() && route && route->isActive() && projects::projectScopeIsCurrent(ref, scope);
+  return ref.mounted() && route && route->isActive() && scopeRecordIsCurrent(ref, scope);
 }
 
 kit::Future<void> returnResult(kit::Ref ref, projects::ProjectScope scope, std::shared_ptr<OpenDialog> dialog,
@@ -75,7 +75,7 @@ class SheetPartDialog final : public kit::ui::ConsumerWidget {
 
   WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override {
     if (ref.watch(activeOrganizationContextSnapshotProvider) != scope.snapshot ||
-        ref.watch(sessionAuthEpochProvider) != scope.epoch ||
+        !watchSessionEpochIs(ref, scope.epoch) ||
         !ref.watch(projects::projectCanWriteProvider({.archive = false, .scope = scope}))) {
       return kit::ui::SizedBox::shrink();
     }
@@ -95,7 +95,7 @@ class SheetPartDialog final : public kit::ui::ConsumerWidget {
 kit::Future<std::optional<ProjectPartCreation>> createSheetPart(
     kit::ui::BuildContext& context, kit::Ref ref, std::optional<project_parts::ProjectPart> existing,
     projects::ProjectScope scope) {
-  if (!context.mounted() || !projects::projectScopeIsCurrent(ref, scope)) co_return std::nullopt;
+  if (!context.mounted() || !scopeRecordIsCurrent(ref, scope)) co_return std::nullopt;
   if (existing && !project_parts::canEditProjectPartInSheet(*existing)) co_return std::nullopt;
   const ToolHostServices services = ref.read(talvarisToolServicesProvider(sheetKey()));
   std::shared_ptr<TalvarisPersonalToolsAdapter> adapter = ref.read(talvarisPersonalToolsAdapterProvider);

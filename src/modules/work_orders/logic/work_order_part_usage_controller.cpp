@@ -92,7 +92,7 @@ bool WorkOrderPartUsageController::isCurrentLoad(const kit::RequestClock<>::Tick
                                                  int epoch) const {
   return mounted() && loads_.isCurrent(load) &&
          ref().read(activeOrganizationContextSnapshotProvider.notifier())->isCurrent(snapshot) &&
-         ref().read(sessionAuthEpochProvider) == epoch;
+         sessionEpochIsCurrent(ref(), epoch);
 }
 
 void WorkOrderPartUsageController::publish(WorkOrderPartUsageHistoryState state) {

@@ -260,7 +260,7 @@ kit::Future<void> openWorkOrderReportDialog(kit::ui::BuildContext& context, Work
             shared::dialogs::DialogContextGuardOptions{
                 .contextMatches = [opened, epoch](kit::ui::WidgetRef& r) {
                   return r.watch(activeOrganizationContextSnapshotProvider) == opened &&
-                         r.watch(sessionAuthEpochProvider) == epoch;
+                         watchSessionEpochIs(r, epoch);
                 }});
       },
       std::move(options));

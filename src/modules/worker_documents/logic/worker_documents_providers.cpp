@@ -10,8 +10,7 @@ namespace talvaris::worker_documents {
 namespace {
 
 void requireDocumentsCurrent(const kit::Ref& ref, const WorkerDocumentsScope& scope) {
-  if (!ref.mounted() || !projects::projectScopeIsCurrent(ref, scope))
-    throw StaleActiveOrganizationContextException();
+  if (!ref.mounted() || !scopeRecordIsCurrent(ref, scope)) throw StaleActiveOrganizationContextException();
 }
 
 kit::Future<WorkerDocumentPage> loadDocuments(kit::Ref ref, WorkerDocumentsKey key) {

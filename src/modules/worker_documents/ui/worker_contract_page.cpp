@@ -49,8 +49,7 @@ std::string journeyText(kit::ui::BuildContext& context, std::string_view key) {
 }
 
 bool scopeLive(kit::ui::WidgetRef& ref, const workforce::WorkforceScope& scope) {
-  return ref.read(activeOrganizationContextSnapshotProvider) == scope.snapshot &&
-         ref.read(sessionAuthEpochProvider) == scope.epoch;
+  return scopeRecordIsCurrent(ref, scope);
 }
 
 class WorkerContractPageState;
@@ -283,8 +282,7 @@ WidgetPtr WorkerContractSection::build(kit::ui::BuildContext& context, kit::ui::
   const workforce::WorkforceScope& scope = options.scope;
   if (ref.watch(activeOrganizationContextSnapshotProvider) != scope.snapshot)
     return kit::ui::SizedBox::shrink();
-  if (ref.watch(sessionAuthEpochProvider) != scope.epoch || !options.worker.active)
-    return kit::ui::SizedBox::shrink();
+  if (!watchSessionEpochIs(ref, scope.epoch) || !options.worker.active) return kit::ui::SizedBox::shrink();
   if (!ref.watch(workforce::workforceCanWriteProvider({.archive = false, .scope = scope})))
     return kit::ui::SizedBox::shrink();
   kit::ui::BuildContext* ctx = &context;

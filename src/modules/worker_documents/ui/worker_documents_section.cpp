@@ -145,7 +145,7 @@ class WorkerDocumentsSectionState final
     : public shared::documents::DocumentSectionState<WorkerDocumentsSection, WorkerDocumentFamily> {
  public:
   const WorkerDocumentsSectionOptions& options() const { return widget().options; }
-  bool current() override { return mounted() && projects::scopeIsLive(ref(), options().scope); }
+  bool current() override { return mounted() && scopeRecordIsCurrent(ref(), options().scope); }
   bool positionWritable() const { return !openPosition_ || !openPosition_->isArchived(); }
   bool canWrite(bool archive = false) override {
     return options().workerActive && positionWritable() && current() &&
@@ -438,8 +438,8 @@ class WorkerDocumentsSectionState final
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    if (!followScope(context, projects::watchProjectScope(ref()), options().scope, watchedScope_,
-                     alive_.get(), [this] { contextChanged(); }))
+    if (!followScope(context, watchScopeRecord(ref()), options().scope, watchedScope_, alive_.get(),
+                     [this] { contextChanged(); }))
       return kit::ui::SizedBox::shrink();
     bool mayWrite = false;
     bool mayArchive = false;

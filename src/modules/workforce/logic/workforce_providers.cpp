@@ -67,8 +67,7 @@ kit::Future<OrganizationWorker> loadWorker(kit::Ref ref, WorkforceWorkerKey key)
 }  // namespace
 
 void requireWorkforceScopeCurrent(const kit::Ref& ref, const WorkforceScope& scope) {
-  if (!ref.mounted() || !projects::projectScopeIsCurrent(ref, scope))
-    throw StaleActiveOrganizationContextException();
+  if (!ref.mounted() || !scopeRecordIsCurrent(ref, scope)) throw StaleActiveOrganizationContextException();
 }
 
 kit::Future<void> requireWorkforceRead(kit::Ref ref, WorkforceScope scope,

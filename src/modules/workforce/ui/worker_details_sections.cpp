@@ -87,7 +87,7 @@ bool hasWorkerDetailsSlot(const std::vector<WorkerDetailsSection>& sections, Wor
 
 kit::ui::WidgetPtr WorkerDetailsSections::build(kit::ui::BuildContext& context,
                                                 kit::ui::WidgetRef& ref) const {
-  if (projects::watchProjectScope(ref) != scope) return kit::ui::SizedBox::shrink();
+  if (watchScopeRecord(ref) != scope) return kit::ui::SizedBox::shrink();
   const std::vector<WorkerDetailsSection> all = ref.watch(workerDetailsSectionsProvider);
   std::set<std::string> keys;
   for (const WorkerDetailsSection& section : all) {

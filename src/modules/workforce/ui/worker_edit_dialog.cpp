@@ -137,7 +137,7 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
   bool creating() const { return widget().command == "create"; }
 
   bool current() {
-    if (!mounted() || !projects::scopeIsLive(ref(), widget().scope)) return false;
+    if (!mounted() || !scopeRecordIsCurrent(ref(), widget().scope)) return false;
     return !widget().worker || scopeRecordHolds(widget().scope, widget().worker->organizationId);
   }
   bool canWrite() {
@@ -272,8 +272,7 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
       if (ours) {
         write_.drop();
         if (widget().onSaved) widget().onSaved(saved->worker);
-        closing_ = true;
-        material::Navigator::of(context()).pop(true);
+        frame_.close(context(), true);
         co_return;
       }
       failure = std::make_exception_ptr(kit::FormatError("Worker scope changed"));
@@ -304,19 +303,16 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
                                               .cancel = std::string(s.text("cancel")),
                                               .confirm = std::string(s.text("workforceDiscard")),
                                               .keyPrefix = "worker-discard"};
-      kit::Future<bool> asked = shared::dialogs::askYesNo(context(), std::move(question), &discardRoute_);
+      kit::Future<bool> asked = frame_.askDiscard(context(), std::move(question));
       const bool discard = co_await asked;
-      discardRoute_.reset();
       if (!discard || !current()) co_return;
     }
-    closing_ = true;
-    material::Navigator::of(context()).pop(false);
+    frame_.close(context(), false);
   }
 
   // The context left the scope: the form empties and the prompt and the dialog go after the frame.
   void invalidate() {
-    if (closing_ || !mounted()) return;
-    closing_ = true;
+    if (!mounted() || !frame_.leave(context())) return;
     write_.drop();
     results_.clear();
     selected_.reset();
@@ -324,13 +320,11 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
          {name_, notes_, search_, customJob_, email_, phone_, employment_, starts_, ends_})
       c->setText("");
     jobs_.clear();
-    shared::dialogs::removeRouteAfterFrame(context(), discardRoute_);
-    shared::dialogs::removeRouteAfterFrame(context(), ownRoute_.lock());
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    if (ownRoute_.expired()) ownRoute_ = material::routeOf(context);
-    (void)projects::watchProjectScope(ref());
+    frame_.noteRoute(context);
+    (void)watchScopeRecord(ref());
     if (!current()) {
       invalidate();
       return kit::ui::SizedBox::shrink();
@@ -375,7 +369,7 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
             .actions = std::move(actions),
             .layout = {.width = 520, .maxHeightFactor = 0.9, .semanticsIdentifier = "worker-edit-dialog"},
             .scrollable = true}),
-        material::PopScope::Options{.canPop = closing_ || (!dirty_ && !unconfirmed_ && !busy_),
+        material::PopScope::Options{.canPop = frame_.closing() || (!dirty_ && !unconfirmed_ && !busy_),
                                     .onPopInvoked = [this](bool didPop) {
                                       if (!didPop) kit::spawn(close());
                                     }});
@@ -642,13 +636,11 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
   bool dirty_ = false;
   bool unconfirmed_ = false;
   bool searching_ = false;
-  bool closing_ = false;
   bool searched_ = false;
   std::optional<std::string> error_;
   kit::RequestClock<> clock_;
   PendingWrite<WorkerWriteResult> write_{[] { return newOperationRequestId(); }};
-  material::RoutePtr discardRoute_;
-  std::weak_ptr<material::Route> ownRoute_;
+  shared::dialogs::DialogCloseFrame frame_;
 };
 
 }  // namespace

@@ -102,7 +102,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
   }
   std::string identityId() const { return fingerprint().identityId.value(); }
 
-  bool current() { return mounted() && !closed_ && projects::scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && !closed_ && scopeRecordIsCurrent(ref(), widget().scope); }
   bool canWrite() {
     return current() && widget().scope.role() == MembershipRole::owner &&
            ref().read(workforceCanWriteProvider({.archive = false, .scope = widget().scope}));
@@ -460,9 +460,9 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
     if (ownRoute_.expired()) ownRoute_ = material::routeOf(context);
-    (void)projects::watchProjectScope(ref());
+    (void)watchScopeRecord(ref());
     const bool writable = ref().watch(workforceCanWriteProvider({.archive = false, .scope = widget().scope}));
-    if (closed_ || !projects::scopeIsLive(ref(), widget().scope)) {
+    if (closed_ || !scopeRecordIsCurrent(ref(), widget().scope)) {
       invalidate();
       return kit::ui::SizedBox::shrink();
     }

@@ -53,7 +53,7 @@ WidgetPtr group(const std::string& key, std::string title, WidgetList children, 
 
 class WorkerRoleCardViewState final : public kit::ui::ConsumerState<WorkerRoleCardView> {
  public:
-  bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
 
   void refresh() {
     if (current()) refreshWorkforceOperations(ref().container());
@@ -81,7 +81,7 @@ class WorkerRoleCardViewState final : public kit::ui::ConsumerState<WorkerRoleCa
     const OrganizationWorker& worker = card.worker;
     const WorkforceOperationsStrings s = WorkforceOperationsStrings::of(context);
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
-    if (projects::watchProjectScope(ref()) != scope)
+    if (watchScopeRecord(ref()) != scope)
       return make<kit::ui::Center>(keyed<kit::ui::Text>(Key("worker-card-denied"), t("denied")));
     const std::vector<WorkerDetailsSection> sections = ref().watch(workerDetailsSectionsProvider);
     const bool manageRight = ref().watch(workforceCanWriteProvider({.archive = false, .scope = scope}));

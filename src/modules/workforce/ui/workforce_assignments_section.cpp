@@ -61,8 +61,7 @@ class WorkforceAssignmentsSectionState final
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
     const WorkforceScope& scope = in().scope;
-    if (projects::watchProjectScope(ref()) != scope || !scope.snapshot.fingerprint)
-      return kit::ui::SizedBox::shrink();
+    if (watchScopeRecord(ref()) != scope || !scope.snapshot.fingerprint) return kit::ui::SizedBox::shrink();
     const bool manage = ref().watch(workforceCanWriteProvider({.archive = false, .scope = scope}));
     const bool archive = ref().watch(workforceCanWriteProvider({.archive = true, .scope = scope}));
     const bool selfServe = ref().watch(workforceCanSelfServeProvider(scope));

@@ -52,10 +52,10 @@ class WorkforceOperationEditorState final : public kit::ui::ConsumerState<Workfo
   }
 
   void dispose() override {
-    if (draft_ && !closing_) draft_->abandon();
+    if (draft_ && !frame_.closing()) draft_->abandon();
   }
 
-  bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
 
   const std::string& command() const { return widget().inputs.command; }
   WorkforceWriteKey writeKey() const {
@@ -112,10 +112,9 @@ class WorkforceOperationEditorState final : public kit::ui::ConsumerState<Workfo
       errorKey_.reset();
     });
     const bool saved = co_await sent;
-    if (!current() || closing_) co_return;
+    if (!current() || frame_.closing()) co_return;
     if (saved) {
-      closing_ = true;
-      material::Navigator::of(context()).pop(true);
+      frame_.close(context(), true);
       co_return;
     }
     if (draft->errorKey() == "denied") ref().read(workforceDenialReporterProvider)(widget().scope);
@@ -128,7 +127,7 @@ class WorkforceOperationEditorState final : public kit::ui::ConsumerState<Workfo
     if (!picker || !canWrite() || draft_->saving() || draft_->unconfirmed()) co_return;
     const WorkforceScope scope = widget().scope;
     std::optional<WorkTargetRef> chosen = co_await (*picker)(context(), draft_->target, scope);
-    if (!chosen || !current() || closing_ || draft_->saving() || draft_->unconfirmed()) co_return;
+    if (!chosen || !current() || frame_.closing() || draft_->saving() || draft_->unconfirmed()) co_return;
     if (!scopeRecordHolds(scope, chosen->organizationId)) {
       setState([this] { errorKey_ = "denied"; });
       co_return;
@@ -160,31 +159,26 @@ class WorkforceOperationEditorState final : public kit::ui::ConsumerState<Workfo
                                                 return make<projects::ProjectDialogScopeBoundary>(
                                                     scope, std::move(dialog));
                                               }};
-      kit::Future<bool> asked = shared::dialogs::askYesNo(context(), std::move(question), &discardRoute_);
+      kit::Future<bool> asked = frame_.askDiscard(context(), std::move(question));
       const bool discard = co_await asked;
-      discardRoute_.reset();
-      if (!discard || !current() || closing_) co_return;
+      if (!discard || !current() || frame_.closing()) co_return;
     }
-    closing_ = true;
     draft_->abandon();
-    material::Navigator::of(context()).pop(false);
+    frame_.close(context(), false);
   }
 
   // The context left the scope: nothing kept, and the discard question and the editor go after the frame
   // without a result.
   void invalidate() {
-    if (closing_ || !mounted()) return;
-    closing_ = true;
+    if (!mounted() || !frame_.leave(context())) return;
     draft_->abandon();
     draft_->target.reset();
     for (const Controller& field : {date_, description_, minutes_, reason_}) field->setText("");
-    shared::dialogs::removeRouteAfterFrame(context(), discardRoute_);
-    shared::dialogs::removeRouteAfterFrame(context(), ownRoute_.lock());
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    if (ownRoute_.expired()) ownRoute_ = material::routeOf(context);
-    (void)projects::watchProjectScope(ref());
+    frame_.noteRoute(context);
+    (void)watchScopeRecord(ref());
     if (!current()) {
       invalidate();
       return kit::ui::SizedBox::shrink();
@@ -217,7 +211,7 @@ class WorkforceOperationEditorState final : public kit::ui::ConsumerState<Workfo
             material::ButtonOptions{
                 .onPressed = projects::enabledIf(writable && !saving, [this] { kit::spawn(save()); }),
                 .semanticsIdentifier = "workforce-operation-save"})};
-    const bool systemMayClose = closing_ || (!dirty_ && !unconfirmed && !saving);
+    const bool systemMayClose = frame_.closing() || (!dirty_ && !unconfirmed && !saving);
     return make<material::PopScope>(
         make<material::AlertDialog>(
             material::AlertDialogOptions{.title = t(draft_->titleKey()),
@@ -323,9 +317,7 @@ class WorkforceOperationEditorState final : public kit::ui::ConsumerState<Workfo
   WorkforceOperationFieldErrors fieldErrors_;
   std::optional<std::string> errorKey_;
   bool dirty_ = false;
-  bool closing_ = false;
-  material::RoutePtr discardRoute_;
-  std::weak_ptr<material::Route> ownRoute_;
+  shared::dialogs::DialogCloseFrame frame_;
 };
 
 kit::Future<std::optional<bool>> showEditor(kit::ui::BuildContext& context, WorkforceScope scope,

@@ -125,7 +125,7 @@ template <class Widget>
 class WorkforceOperationsSectionState : public kit::ui::ConsumerState<Widget> {
  public:
   const WorkforceSectionInputs& in() const { return this->widget().inputs; }
-  bool current() { return this->mounted() && projects::scopeIsLive(this->ref(), in().scope); }
+  bool current() { return this->mounted() && scopeRecordIsCurrent(this->ref(), in().scope); }
 
  protected:
   // Reads the list's current page again.

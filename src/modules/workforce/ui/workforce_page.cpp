@@ -68,7 +68,7 @@ std::string jobsLine(const OrganizationWorker& worker) {
 
 class WorkerListState final : public kit::ui::ConsumerState<WorkerList> {
  public:
-  bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
 
   WorkforcePageKey pageKey() const {
     return WorkforcePageKey{.afterId = pages_.at(), .archived = archived_, .scope = widget().scope};
@@ -290,7 +290,7 @@ std::unique_ptr<kit::ui::StateBase> WorkerList::createState() const {
 }
 
 WidgetPtr WorkforcePage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
-  const WorkforceScope scope = projects::watchProjectScope(ref);
+  const WorkforceScope scope = watchScopeRecord(ref);
   if (!scope.snapshot.fingerprint)
     return make<kit::ui::Center>(
         keyed<kit::ui::Text>(Key("workforce-denied"), b5(context, "workforceDenied")));
@@ -336,7 +336,7 @@ WidgetPtr cardFailure(kit::ui::BuildContext& context, const std::exception_ptr& 
 }  // namespace
 
 WidgetPtr WorkerDetailsPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
-  const WorkforceScope scope = projects::watchProjectScope(ref);
+  const WorkforceScope scope = watchScopeRecord(ref);
   const WorkforceOperationsStrings ops = WorkforceOperationsStrings::of(context);
   if (!scopeRecordHolds(scope, organizationId) || !isWorkforceId(workerId.value()))
     return titledPage(context, make<kit::ui::Center>(keyed<kit::ui::Text>(Key("worker-page-denied"),
@@ -358,7 +358,7 @@ WidgetPtr WorkerDetailsPage::build(kit::ui::BuildContext& context, kit::ui::Widg
 
 WidgetPtr WorkforceSelfPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
   const WorkforceOperationsStrings ops = WorkforceOperationsStrings::of(context);
-  if (projects::watchProjectScope(ref) != scope)
+  if (watchScopeRecord(ref) != scope)
     return make<kit::ui::Center>(
         keyed<kit::ui::Text>(Key("workforce-self-denied"), std::string(ops.text("denied"))));
   const kit::AsyncValue<std::optional<WorkerRoleCard>>& card = ref.watch(workforceSelfCardProvider(scope));

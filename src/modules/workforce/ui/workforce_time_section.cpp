@@ -69,8 +69,7 @@ class WorkforceTimeSectionState final : public WorkforceOperationsSectionState<W
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
     const WorkforceScope& scope = in().scope;
-    if (projects::watchProjectScope(ref()) != scope || !scope.snapshot.fingerprint)
-      return kit::ui::SizedBox::shrink();
+    if (watchScopeRecord(ref()) != scope || !scope.snapshot.fingerprint) return kit::ui::SizedBox::shrink();
     const bool manage = ref().watch(workforceCanWriteProvider({.archive = false, .scope = scope}));
     const bool selfServe = ref().watch(workforceCanSelfServeProvider(scope));
     const WorkforceSectionRights rights =
@@ -196,7 +195,7 @@ class WorkforceTimeHistoryDialogState final : public kit::ui::ConsumerState<Work
     WidgetList actions{keyed<material::TextButton>(
         Key("workforce-history-cancel"), t("cancel"),
         material::ButtonOptions{.onPressed = [at] { material::Navigator::of(*at).pop(); }})};
-    if (projects::watchProjectScope(ref()) != widget().scope) {
+    if (watchScopeRecord(ref()) != widget().scope) {
       return make<material::AlertDialog>(material::AlertDialogOptions{
           .content = keyed<kit::ui::Text>(Key("workforce-history-denied"), t("denied")),
           .actions = std::move(actions),

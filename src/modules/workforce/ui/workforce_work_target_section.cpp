@@ -21,8 +21,7 @@ using kit::ui::keyed;
 using kit::ui::make;
 
 kit::ui::WidgetPtr WorkforceWorkTargetSection::build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const {
-  if (projects::watchProjectScope(ref) != scope || !scope.snapshot.fingerprint)
-    return kit::ui::SizedBox::shrink();
+  if (watchScopeRecord(ref) != scope || !scope.snapshot.fingerprint) return kit::ui::SizedBox::shrink();
   // A reader with no workforce right sees no block rather than two refusals.
   const bool view = ref.watch(currentPersonCanPerformProvider(kViewCapability));
   const bool selfService = ref.watch(currentPersonCanPerformProvider(kSelfServiceCapability));
@@ -63,7 +62,7 @@ kit::Future<void> openWorkforceWorker(kit::ui::BuildContext& context, WorkerCard
   kit::ProviderContainer& container = kit::ui::providerContainerOf(context);
   const OrganizationId* scopeOrganization = request.scope.organization();
   if (!scopeOrganization || *scopeOrganization != request.organizationId ||
-      !projects::projectScopeIsCurrent(container, request.scope))
+      !scopeRecordIsCurrent(container, request.scope))
     co_return;
   material::RoutePtr route = material::pageRoute(
       [organizationId = request.organizationId, workerId = request.workerId](kit::ui::BuildContext&) {

@@ -27,7 +27,7 @@ using kit::ui::WidgetPtr;
 
 class WorkforceWorkerPickerState final : public kit::ui::ConsumerState<WorkforceWorkerPicker> {
  public:
-  bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
   WorkforcePageKey pageKey() const {
     return WorkforcePageKey{.afterId = pages_.at(), .archived = false, .scope = widget().scope};
   }
@@ -39,7 +39,7 @@ class WorkforceWorkerPickerState final : public kit::ui::ConsumerState<Workforce
     WidgetList actions{keyed<material::TextButton>(
         Key("workforce-worker-picker-cancel"), t("cancel"),
         material::ButtonOptions{.onPressed = [at] { material::Navigator::of(*at).pop(); }})};
-    (void)projects::watchProjectScope(ref());
+    (void)watchScopeRecord(ref());
     if (!current()) {
       return make<material::AlertDialog>(material::AlertDialogOptions{
           .content = keyed<kit::ui::Text>(Key("workforce-worker-picker-denied"), t("denied")),

@@ -95,7 +95,7 @@ class WorkforceRateEditorState final : public kit::ui::ConsumerState<WorkforceRa
           kit::Money::ofMinor(*rate.rateMinor, costs::costCurrency(currency_->text())), ""));
   }
 
-  bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
   bool locked() const { return saving_ || write_.pending(); }
 
   void changed() {
@@ -171,7 +171,7 @@ class WorkforceRateEditorState final : public kit::ui::ConsumerState<WorkforceRa
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    (void)projects::watchProjectScope(ref());
+    (void)watchScopeRecord(ref());
     if (!current()) return kit::ui::SizedBox::shrink();
     const WorkforceCostStrings s = WorkforceCostStrings::of(context);
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
@@ -319,7 +319,7 @@ class TimeCostRow final : public kit::ui::ConsumerStatefulWidget {
 
 class TimeCostRowState final : public kit::ui::ConsumerState<TimeCostRow> {
  public:
-  bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
   WorkforceTimeCostKey statusKey() const {
     return WorkforceTimeCostKey{.scope = widget().scope, .timeId = widget().entry.timeEntryId};
   }
@@ -337,7 +337,7 @@ class TimeCostRowState final : public kit::ui::ConsumerState<TimeCostRow> {
       const std::string content = std::string(s.text("source")) + ": " + std::to_string(minutes) + " min\n" +
                                   B5Formats(s.language()).money(*rate.rateMinor, *rate.currency) + " / h";
       shared::dialogs::DialogContextGuardOptions guard{.contextMatches = [scope](kit::ui::WidgetRef& ref) {
-        const bool live = projects::watchProjectScope(ref) == scope;
+        const bool live = watchScopeRecord(ref) == scope;
         return watchWritable(ref, scope) && live;
       }};
       return make<shared::dialogs::DialogContextGuard>(
@@ -403,7 +403,7 @@ class TimeCostRowState final : public kit::ui::ConsumerState<TimeCostRow> {
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    (void)projects::watchProjectScope(ref());
+    (void)watchScopeRecord(ref());
     if (!current()) return kit::ui::SizedBox::shrink();
     const WorkforceCostStrings s = WorkforceCostStrings::of(context);
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
@@ -569,7 +569,7 @@ class WorkforceCostsBody final : public kit::ui::ConsumerStatefulWidget {
 
 class WorkforceCostsBodyState final : public kit::ui::ConsumerState<WorkforceCostsBody> {
  public:
-  bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
   WorkforceCostRateKey rateKey() const {
     return WorkforceCostRateKey{.scope = widget().scope, .workerId = widget().workerId};
   }
@@ -636,7 +636,7 @@ std::unique_ptr<kit::ui::StateBase> WorkforceCostsBody::createState() const {
 }  // namespace
 
 kit::ui::WidgetPtr WorkforceCostsSection::build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const {
-  const ScopeRecord live = projects::watchProjectScope(ref);
+  const ScopeRecord live = watchScopeRecord(ref);
   if (live != scope || !scope.snapshot.fingerprint) return kit::ui::SizedBox::shrink();
   const bool mayViewCosts = ref.watch(currentPersonCanPerformProvider(costs::kViewCapability));
   const bool mayViewWorkforce = ref.watch(currentPersonCanPerformProvider(workforce::kViewCapability));

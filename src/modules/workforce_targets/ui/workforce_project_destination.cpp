@@ -32,7 +32,7 @@ WidgetPtr WorkforceProjectDestination::build(kit::ui::BuildContext& context, kit
   };
   // A target naming no project opens nothing.
   std::optional<ProjectId> project = ProjectId::from(target.subjectId);
-  if (!(projects::watchProjectScope(ref) == scope) || !project) return denied(true);
+  if (!(watchScopeRecord(ref) == scope) || !project) return denied(true);
   const kit::AsyncValue<std::set<std::string>>& keys =
       ref.watch(currentOrganizationMemberCapabilityKeysProvider);
   if (keys.hasError()) return denied(false);
@@ -52,7 +52,7 @@ kit::Future<void> openWorkforceProject(kit::ui::BuildContext& context, ScopeReco
   if (target.ns != kProjectTargets || !target.accessible || !scopeRecordHolds(scope, target.organizationId) ||
       !ProjectId::from(target.subjectId))
     co_return;
-  if (!projects::projectScopeIsCurrent(kit::ui::providerContainerOf(context), scope)) co_return;
+  if (!scopeRecordIsCurrent(kit::ui::providerContainerOf(context), scope)) co_return;
   material::RoutePtr route = material::pageRoute([scope, target](kit::ui::BuildContext&) -> WidgetPtr {
     return make<WorkforceProjectDestination>(scope, target);
   });

@@ -36,7 +36,7 @@ kit::ui::WidgetPtr message(kit::ui::BuildContext& context, const char* key, cons
 
 kit::ui::WidgetPtr ServiceWorkforceSection::build(kit::ui::BuildContext& context,
                                                   kit::ui::WidgetRef& ref) const {
-  const ScopeRecord scope = projects::watchProjectScope(ref);
+  const ScopeRecord scope = watchScopeRecord(ref);
   if (!scopeRecordHolds(scope, organizationId)) return kit::ui::SizedBox::shrink();
   const bool view = ref.watch(currentPersonCanPerformProvider(workforce::kViewCapability));
   const bool selfService = ref.watch(currentPersonCanPerformProvider(workforce::kSelfServiceCapability));

@@ -49,7 +49,7 @@ class WorkforceTargetPickerState final : public kit::ui::ConsumerState<Workforce
     if (widget().initial && widget().initial->ns == kServiceTargets) ns_ = std::string(kServiceTargets);
   }
 
-  bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
 
   WorkforceTargetOptionsKey key() const {
     return WorkforceTargetOptionsKey{
@@ -67,7 +67,7 @@ class WorkforceTargetPickerState final : public kit::ui::ConsumerState<Workforce
 
   WidgetPtr build(kit::ui::BuildContext& buildContext) override {
     kit::ui::BuildContext& context = buildContext;
-    (void)projects::watchProjectScope(ref());
+    (void)watchScopeRecord(ref());
     if (!current()) return kit::ui::SizedBox::shrink();
     const workforce::WorkerJourneyStrings journey = workforce::WorkerJourneyStrings::of(context);
     const workforce::WorkforceOperationsStrings operations =
@@ -188,9 +188,8 @@ kit::Future<std::optional<WorkTargetRef>> chooseWorkforceTarget(kit::ui::BuildCo
                                                                 std::optional<WorkTargetRef> initial,
                                                                 ScopeRecord scope) {
   material::Route::Builder builder = [scope, initial](kit::ui::BuildContext&) -> WidgetPtr {
-    shared::dialogs::DialogContextGuardOptions guard{.contextMatches = [scope](kit::ui::WidgetRef& ref) {
-      return projects::watchProjectScope(ref) == scope;
-    }};
+    shared::dialogs::DialogContextGuardOptions guard{
+        .contextMatches = [scope](kit::ui::WidgetRef& ref) { return watchScopeRecord(ref) == scope; }};
     return make<shared::dialogs::DialogContextGuard>(make<WorkforceTargetPicker>(scope, initial),
                                                      std::move(guard));
   };
@@ -211,7 +210,7 @@ kit::Future<void> openWorkforceTarget(kit::ui::BuildContext& context, ScopeRecor
                                       WorkTargetRef target) {
   kit::ProviderContainer& container = kit::ui::providerContainerOf(context);
   const std::optional<WorkforceTargetPage> page =
-      workforceTargetPageOf(target, scope, projects::projectScopeIsCurrent(container, scope));
+      workforceTargetPageOf(target, scope, scopeRecordIsCurrent(container, scope));
   if (!page) co_return;
   // A project's page follows the person's rights while it is open.
   if (*page == WorkforceTargetPage::project) {

@@ -72,7 +72,7 @@ class AssignedProjectScreenshots : public talvaris::testing::ScreenshotTest {
     talvaris::testing::ScreenshotHost app("assigned-project", {1180, 1100}, overrides);
     const auto page = [] {
       return make<kit::ui::Consumer>([](BuildContext&, kit::ui::WidgetRef& ref) -> WidgetPtr {
-        return make<AssignedProjectPage>(projects::watchProjectScope(ref), projectIdOf(1));
+        return make<AssignedProjectPage>(watchScopeRecord(ref), projectIdOf(1));
       });
     };
     app.setRootWidget(talvaris::testing::themedApp(false, page, nullptr, language));

@@ -112,7 +112,7 @@ class ProjectDocumentsScreenshots : public talvaris::testing::ScreenshotTest {
         return make<kit::ui::SingleChildScrollView>(make<kit::ui::Padding>(
             kit::ui::EdgeInsets::all(24),
             make<ProjectDocumentsSection>(ProjectDocumentsSectionOptions{
-                .scope = projects::watchProjectScope(ref),
+                .scope = watchScopeRecord(ref),
                 .projectId = projectIdOf(1),
                 .canWrite = true,
                 .showSpecialties = true,

@@ -33,7 +33,7 @@ class LiveSection final : public kit::ui::ConsumerWidget {
  public:
   explicit LiveSection(bool materials) : materials(materials) {}
   WidgetPtr build(BuildContext&, kit::ui::WidgetRef& ref) const override {
-    const ProjectScope scope = projects::watchProjectScope(ref);
+    const ProjectScope scope = watchScopeRecord(ref);
     WidgetPtr section = materials
                             ? WidgetPtr(make<ProjectMaterialsSection>(scope, testing::projectOneId(), true))
                             : WidgetPtr(make<ProjectFinanceSection>(scope, testing::projectOneId(), true));

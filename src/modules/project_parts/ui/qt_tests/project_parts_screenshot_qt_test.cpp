@@ -97,10 +97,9 @@ class ProjectPartsScreenshots : public talvaris::testing::ScreenshotTest {
     talvaris::testing::ScreenshotHost app("project-parts", {1280, 1100}, overrides);
     const auto screen = [] {
       return make<kit::ui::Consumer>([](BuildContext&, kit::ui::WidgetRef& ref) -> WidgetPtr {
-        return make<kit::ui::SingleChildScrollView>(
-            make<kit::ui::Padding>(kit::ui::EdgeInsets::all(24),
-                                   make<ProjectPartsSection>(projects::watchProjectScope(ref),
-                                                             projects::testing::projectIdOf(1), true)));
+        return make<kit::ui::SingleChildScrollView>(make<kit::ui::Padding>(
+            kit::ui::EdgeInsets::all(24),
+            make<ProjectPartsSection>(watchScopeRecord(ref), projects::testing::projectIdOf(1), true)));
       });
     };
     app.setRootWidget(talvaris::testing::themedApp(

@@ -136,7 +136,7 @@ class ProjectWorkScreenshots : public talvaris::testing::ScreenshotTest {
     const auto screen = [section] {
       return make<kit::ui::Consumer>([section](BuildContext&, kit::ui::WidgetRef& ref) -> WidgetPtr {
         return make<kit::ui::SingleChildScrollView>(
-            make<kit::ui::Padding>(kit::ui::EdgeInsets::all(24), section(watchProjectScope(ref))));
+            make<kit::ui::Padding>(kit::ui::EdgeInsets::all(24), section(watchScopeRecord(ref))));
       });
     };
     app.setRootWidget(talvaris::testing::themedApp(

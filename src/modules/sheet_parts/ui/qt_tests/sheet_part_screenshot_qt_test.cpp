@@ -127,10 +127,10 @@ class SheetPartScreenshots : public talvaris::testing::ScreenshotTest {
     session->signIn("0b8c9a52-3f1e-4c2a-9d7b-5e6f7a8b9c0d", 1);
     const auto screen = [] {
       return make<kit::ui::Consumer>([](BuildContext&, kit::ui::WidgetRef& ref) -> WidgetPtr {
-        return make<kit::ui::SingleChildScrollView>(make<kit::ui::Padding>(
-            kit::ui::EdgeInsets::all(24),
-            make<project_parts::ProjectPartsSection>(projects::watchProjectScope(ref),
-                                                     projects::testing::projectIdOf(1), true)));
+        return make<kit::ui::SingleChildScrollView>(
+            make<kit::ui::Padding>(kit::ui::EdgeInsets::all(24),
+                                   make<project_parts::ProjectPartsSection>(
+                                       watchScopeRecord(ref), projects::testing::projectIdOf(1), true)));
       });
     };
     app.setRootWidget(talvaris::testing::themedApp(

@@ -142,7 +142,7 @@ class WorkerContractScreenshots : public talvaris::testing::ScreenshotTest {
     BuildContext* home = nullptr;
     const auto screen = [worker] {
       return make<kit::ui::Consumer>([worker](BuildContext&, kit::ui::WidgetRef& ref) -> WidgetPtr {
-        const workforce::WorkforceScope scope = projects::watchProjectScope(ref);
+        const workforce::WorkforceScope scope = watchScopeRecord(ref);
         return make<kit::ui::SingleChildScrollView>(make<kit::ui::Padding>(
             kit::ui::EdgeInsets::all(24),
             make<kit::ui::Column>(

@@ -91,10 +91,9 @@ class WorkerDocumentsScreenshots : public talvaris::testing::ScreenshotTest {
     const auto screen = [] {
       return make<kit::ui::Consumer>([](BuildContext&, kit::ui::WidgetRef& ref) -> WidgetPtr {
         return make<kit::ui::SingleChildScrollView>(make<kit::ui::Padding>(
-            kit::ui::EdgeInsets::all(24), make<WorkerDocumentsSection>(WorkerDocumentsSectionOptions{
-                                              .scope = projects::watchProjectScope(ref),
-                                              .workerId = workerIdOf(1),
-                                              .workerActive = true})));
+            kit::ui::EdgeInsets::all(24),
+            make<WorkerDocumentsSection>(WorkerDocumentsSectionOptions{
+                .scope = watchScopeRecord(ref), .workerId = workerIdOf(1), .workerActive = true})));
       });
     };
     app.setRootWidget(talvaris::testing::themedApp(
