@@ -6,7 +6,7 @@
 #include "src/modules/customer_cases/logic/customer_cases_definitions.h"
 #include "src/modules/customer_cases/texts/customer_cases_strings.h"
 #include "src/modules/customer_cases/ui/customer_cases_contributions.h"
-#include "src/modules/customer_cases/ui/customer_cases_screens.h"
+#include "src/modules/customer_cases/ui/customer_cases_page.h"
 #include "src/modules/customer_portal/ui/customer_portal_section_slot.h"
 #include "src/platform/module_key_catalog.h"
 

@@ -20,7 +20,7 @@
 #include "src/core/request_ids.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/customer_cases/texts/customer_cases_strings.h"
-#include "src/modules/customer_cases/ui/customer_cases_screens.h"
+
 #include "src/modules/organization_settings/ui/organization_file_budget_editor.h"
 #include "src/organizations/file_budget/texts/organization_file_budget_strings.h"
 #include "src/shared/controls/section_parts.h"
@@ -41,10 +41,7 @@ struct PendingUpload {
 
 class CustomerCaseDocumentsState final : public kit::ui::ConsumerState<CustomerCaseDocuments> {
  public:
-  bool current() {
-    return mounted() && ref().read(sessionAuthEpochProvider) == widget().scope.epoch &&
-           ref().read(activeOrganizationContextSnapshotProvider) == widget().scope.snapshot;
-  }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
 
   kit::Future<void> upload() {
     auto self = retain();

@@ -6,7 +6,7 @@
 #include "src/modules/customer_cases/logic/customer_cases_definitions.h"
 #include "src/modules/customer_cases/model/customer_case_capabilities.h"
 #include "src/modules/customer_cases/texts/customer_cases_strings.h"
-#include "src/modules/customer_cases/ui/customer_cases_screens.h"
+#include "src/modules/customer_cases/ui/customer_cases_section.h"
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
 #include "src/modules/customer_portal/model/customer_portal_data.h"
 #include "src/modules/customers/ui/customer_module_contracts.h"

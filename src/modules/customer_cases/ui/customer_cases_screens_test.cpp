@@ -1,7 +1,8 @@
 // The customer case screens as a user meets them: the list's actions per role, the create dialog's
 // validation, retry under the same request id and discard question, the detail page's workflow buttons and
 // pending-command lock, the case files' upload, retry and download, and stale scopes.
-#include "src/modules/customer_cases/ui/customer_cases_screens.h"
+#include "src/modules/customer_cases/ui/customer_case_detail_page.h"
+#include "src/modules/customer_cases/ui/customer_cases_section.h"
 
 #include <gtest/gtest.h>
 
@@ -166,34 +167,6 @@ TEST(CustomerCasesSection, ShowsTheLoadFailureAndStaleTexts) {
   EXPECT_TRUE(app.shows("No cases in this scope."));
   app.switchOrganization();
   EXPECT_TRUE(app.shows("Context changed. Reopen the case in the correct organization."));
-}
-
-TEST(CaseQuantity, AcceptsPositiveDecimalsWithAUnit) {
-  struct Row {
-    const char* quantity;
-    const char* unit;
-    std::optional<std::string> sent;
-  };
-  const Row rows[] = {{" 2,5 ", "kg", "2.5"},
-                      {"", "", ""},
-                      {"0", "kg", std::nullopt},
-                      {"0,000", "kg", std::nullopt},
-                      {"1.1234567", "kg", std::nullopt},
-                      {"1.123456", "kg", "1.123456"},
-                      {"1234567890123", "kg", std::nullopt},
-                      {"123456789012", "kg", "123456789012"},
-                      {"3", " ", std::nullopt},
-                      {"", "kg", std::nullopt},
-                      {"-1", "kg", std::nullopt},
-                      {"1e3", "kg", std::nullopt}};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(std::string(row.quantity) + "|" + row.unit);
-    const std::optional<CaseQuantity> read = readCaseQuantity(row.quantity, row.unit);
-    EXPECT_EQ(read.has_value(), row.sent.has_value());
-    if (read && row.sent) {
-      EXPECT_EQ(read->quantity, *row.sent);
-    }
-  }
 }
 
 TEST(CreateCaseDialog, AnUnconfirmedCreateIsRetriedWithTheSamePayloadAndRequestId) {

@@ -15,7 +15,10 @@
 #include "kit/ui/media_query.h"
 #include "src/app/app_theme.h"
 #include "src/modules/customer_cases/testing/customer_case_fakes.h"
-#include "src/modules/customer_cases/ui/customer_cases_screens.h"
+#include "src/modules/customer_cases/ui/customer_case_create_dialog.h"
+#include "src/modules/customer_cases/ui/customer_case_detail_page.h"
+#include "src/modules/customer_cases/ui/customer_cases_page.h"
+#include "src/modules/customer_cases/ui/customer_cases_section.h"
 #include "src/testing/screenshot_support.h"
 
 namespace talvaris::customer_cases {
