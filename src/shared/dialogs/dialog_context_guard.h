@@ -72,7 +72,8 @@ class DialogCloseFrame {
     closing_ = true;
     kit::ui::material::Navigator::of(context).pop(std::move(result));
   }
-  // Asks the discard question, its route held while it is open: true when the user discards.
+  // Asks the discard question, its route held while it is open: true when the user discards. The caller
+  // keeps its state (retain()) until the answer, as an async close() does.
   kit::Future<bool> askDiscard(kit::ui::BuildContext& context, YesNoQuestion question);
   // The context left: false when the dialog was closing already; else it is closing now, and `others` (the
   // sub-dialogs), the discard question and the dialog go after the frame.

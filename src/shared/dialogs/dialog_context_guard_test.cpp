@@ -7,9 +7,11 @@
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/navigator.h"
+#include "kit/ui/state.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
+#include "src/shared/dialogs/yes_no_question.h"
 
 namespace talvaris {
 namespace {
@@ -147,6 +149,114 @@ TEST(DialogContextGuard, OnceHiddenTheContentNeverShowsAgain) {
   EXPECT_FALSE(app.tester.exists(find::text("Treść")));
   EXPECT_EQ(app.routeCount(), 2u);
   EXPECT_FALSE(page.isReady());
+}
+
+// An edit dialog's close frame: a dialog whose state keeps one, with a sub-dialog of its own.
+class FramedDialog final : public kit::ui::StatefulWidget {
+ public:
+  FramedDialog(shared::dialogs::DialogCloseFrame** frame, BuildContext** context,
+               std::shared_ptr<kit::ui::StateBase>* kept)
+      : frame(frame), context(context), kept(kept) {}
+  std::unique_ptr<kit::ui::StateBase> createState() const override;
+  shared::dialogs::DialogCloseFrame** const frame;
+  BuildContext** const context;
+  std::shared_ptr<kit::ui::StateBase>* const kept;  // as a dialog's close() keeps its state while it asks
+};
+
+class FramedDialogState final : public kit::ui::State<FramedDialog> {
+  WidgetPtr build(BuildContext& context) override {
+    frame_.noteRoute(context);
+    *widget().frame = &frame_;
+    *widget().context = &context;
+    *widget().kept = retain();
+    return make<kit::ui::Text>(frame_.closing() ? "Zamykanie" : "Formularz");
+  }
+  shared::dialogs::DialogCloseFrame frame_;
+};
+
+std::unique_ptr<kit::ui::StateBase> FramedDialog::createState() const {
+  return std::make_unique<FramedDialogState>();
+}
+
+TEST(DialogCloseFrame, LeavingTakesTheQuestionTheSubDialogsAndTheDialogOffOnceAndNothingBeneath) {
+  struct Case {
+    const char* name;
+    bool ask;        // the discard question is open when the context leaves
+    bool subDialog;  // and a sub-dialog of the dialog above it
+  };
+  for (const Case& c : {Case{"bare", false, false}, Case{"with its question", true, false},
+                        Case{"with its question and a sub-dialog", true, true}}) {
+    SCOPED_TRACE(c.name);
+    GuardApp app;
+    shared::dialogs::DialogCloseFrame* frame = nullptr;
+    BuildContext* dialog = nullptr;
+    std::shared_ptr<kit::ui::StateBase> kept;
+    auto result = material::Navigator::of(*app.home).push<bool>(material::dialogRoute(
+        [&](BuildContext&) -> WidgetPtr { return make<FramedDialog>(&frame, &dialog, &kept); }, false));
+    app.tester.pumpAndSettle();
+    ASSERT_NE(frame, nullptr);
+    std::optional<kit::Future<bool>> asked;
+    if (c.ask) {
+      asked = frame->askDiscard(
+          *dialog,
+          shared::dialogs::YesNoQuestion{
+              .content = "Porzucić zmiany?", .cancel = "Nie", .confirm = "Tak", .keyPrefix = "discard"});
+      app.tester.pumpAndSettle();
+      ASSERT_TRUE(app.tester.exists(find::text("Porzucić zmiany?")));
+    }
+    material::RoutePtr sub;
+    if (c.subDialog) {
+      sub = material::dialogRoute([](BuildContext&) -> WidgetPtr { return make<kit::ui::Text>("Kalendarz"); },
+                                  false);
+      (void)material::Navigator::of(*app.home).push<bool>(sub);
+      app.tester.pumpAndSettle();
+    }
+    EXPECT_EQ(app.routeCount(), 2u + (c.ask ? 1u : 0u) + (c.subDialog ? 1u : 0u));
+
+    EXPECT_TRUE(frame->leave(*dialog, {sub}));
+    EXPECT_FALSE(frame->leave(*dialog, {sub}));  // once only
+    EXPECT_TRUE(frame->closing());
+    app.tester.pumpAndSettle();
+    EXPECT_EQ(app.routeCount(), 1u);
+    EXPECT_TRUE(app.tester.exists(find::text("Strona")));
+    ASSERT_TRUE(result.isReady());
+    EXPECT_EQ(result.value(), std::nullopt);
+    if (asked) {
+      ASSERT_TRUE(asked->isReady());
+      EXPECT_FALSE(asked->value());
+    }
+  }
+}
+
+TEST(DialogCloseFrame, TheAnswerOfTheQuestionAndTheCloseWithAResult) {
+  for (const bool discard : {false, true}) {
+    SCOPED_TRACE(discard ? "discard" : "stay");
+    GuardApp app;
+    shared::dialogs::DialogCloseFrame* frame = nullptr;
+    BuildContext* dialog = nullptr;
+    std::shared_ptr<kit::ui::StateBase> kept;
+    auto result = material::Navigator::of(*app.home).push<bool>(material::dialogRoute(
+        [&](BuildContext&) -> WidgetPtr { return make<FramedDialog>(&frame, &dialog, &kept); }, false));
+    app.tester.pumpAndSettle();
+    kit::Future<bool> asked = frame->askDiscard(
+        *dialog,
+        shared::dialogs::YesNoQuestion{
+            .content = "Porzucić zmiany?", .cancel = "Nie", .confirm = "Tak", .keyPrefix = "discard"});
+    app.tester.pumpAndSettle();
+    app.tester.tap(find::byKey(kit::ui::Key(discard ? "discard-confirm" : "discard-cancel")));
+    app.tester.pumpAndSettle();
+    ASSERT_TRUE(asked.isReady());
+    EXPECT_EQ(asked.value(), discard);
+    EXPECT_FALSE(frame->closing());
+    // The question is gone: leaving now takes only the dialog.
+    EXPECT_EQ(app.routeCount(), 2u);
+    frame->close(*dialog, true);
+    EXPECT_TRUE(frame->closing());
+    app.tester.pumpAndSettle();
+    ASSERT_TRUE(result.isReady());
+    EXPECT_EQ(result.value(), std::optional<bool>(true));
+    EXPECT_EQ(app.routeCount(), 1u);
+  }
 }
 
 }  // namespace
