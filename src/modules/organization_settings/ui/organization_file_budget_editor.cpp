@@ -244,8 +244,7 @@ kit::Future<bool> configureFileBudgetAsOperator(kit::ui::BuildContext& context, 
   const int epoch = container.read(sessionAuthEpochProvider);
   auto current = [&] {
     return loadedPlatformOwner(container.read(currentPlatformIdentityProvider)) == operatorId &&
-           context.mounted() && tracker->isCurrent(opened) &&
-           container.read(sessionAuthEpochProvider) == epoch;
+           context.mounted() && tracker->isCurrent(opened) && sessionEpochIsCurrent(container, epoch);
   };
   const OrganizationFileBudgetStepUp stepUp = container.read(organizationFileBudgetStepUpProvider);
   const bool verified = stepUp ? co_await stepUp(context) : false;

@@ -30,8 +30,7 @@ kit::Future<bool> configureStorage(kit::ui::BuildContext& context, kit::Provider
   const OrganizationId* organization = scope.organization();
   if (!configure || organization == nullptr) co_return false;
   const bool saved = co_await configure(context, *organization);
-  if (saved && scopeRecordIsCurrent(*container, scope))
-    container->invalidate(projectDocumentsProvider);
+  if (saved && scopeRecordIsCurrent(*container, scope)) container->invalidate(projectDocumentsProvider);
   co_return saved;
 }
 
