@@ -27,10 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   requireStoreOutcome<costs::CostsFailure>(
       backend, store.history(organization,
                              talvaris::costs::CostId::require("d4c6e8a0-2b4d-4000-8000-000000000001"), 4));
-  requireStoreOutcome<costs::CostsFailure>(backend, store.command(organization, std::nullopt, 0, "create",
-                                                                  kit::Json{{"title", "Paliwo"}}, "req-1"));
   requireStoreOutcome<costs::CostsFailure>(
-      backend, store.command(organization, talvaris::costs::CostId::require("c-1"), 2, "archive",
-                             kit::Json::object(), "req-2"));
+      backend, store.command(organization, std::nullopt, 0, costs::CostCommandKind::create,
+                             kit::Json{{"title", "Paliwo"}}, "req-1"));
+  requireStoreOutcome<costs::CostsFailure>(
+      backend, store.command(organization, talvaris::costs::CostId::require("c-1"), 2,
+                             costs::CostCommandKind::archive, kit::Json::object(), "req-2"));
   return 0;
 }

@@ -99,7 +99,7 @@ TEST(CostsArea, TheSummarySumsActiveCostsPerGroupExactlyAsText) {
   CostsAreaWorld world;
   // Ten costs of the maximum amount sum exactly, far past any 32-bit total.
   for (int i = 0; i < 10; ++i)
-    world.await(world.store.command(world.orgId, std::nullopt, 0, "create",
+    world.await(world.store.command(world.orgId, std::nullopt, 0, costs::CostCommandKind::create,
                                     newCost(boilerRoom(), 999'999'999'999), costRequestIdOf(200 + i)));
   const auto summary = world.await(world.store.summary(world.orgId, boilerRoom()));
   EXPECT_EQ(summary.targetRef, boilerRoom());
@@ -124,10 +124,12 @@ TEST(CostsArea, TheSummarySumsActiveCostsPerGroupExactlyAsText) {
 
 TEST(CostsArea, CommandsFollowRevisionsAndReplayUnderTheirRequestId) {
   CostsAreaWorld world;
-  const CostEntry created = world.await(
-      world.store.command(world.orgId, std::nullopt, 0, "create", newCost(std::nullopt), costRequestIdOf(1)));
-  const CostEntry again = world.await(
-      world.store.command(world.orgId, std::nullopt, 0, "create", newCost(std::nullopt), costRequestIdOf(1)));
+  const CostEntry created =
+      world.await(world.store.command(world.orgId, std::nullopt, 0, costs::CostCommandKind::create,
+                                      newCost(std::nullopt), costRequestIdOf(1)));
+  const CostEntry again =
+      world.await(world.store.command(world.orgId, std::nullopt, 0, costs::CostCommandKind::create,
+                                      newCost(std::nullopt), costRequestIdOf(1)));
   EXPECT_EQ(created.costId, again.costId);
   EXPECT_EQ(created.revision, 1);
   EXPECT_FALSE(created.targetRef);
@@ -141,23 +143,24 @@ TEST(CostsArea, CommandsFollowRevisionsAndReplayUnderTheirRequestId) {
             1u);  // the replay stored nothing more
   kit::Json correction = newCost(std::nullopt, 2500, "EUR");
   correction = kit::JsonObjectBuilder(correction).remove("targetRef").build();
-  EXPECT_EQ(world.failure(world.store.command(world.orgId, created.costId, 0, "update", correction,
-                                              costRequestIdOf(2))),
+  EXPECT_EQ(world.failure(world.store.command(world.orgId, created.costId, 0, costs::CostCommandKind::update,
+                                              correction, costRequestIdOf(2))),
             "costs.revision_conflict");
-  const CostEntry corrected = world.await(
-      world.store.command(world.orgId, created.costId, 1, "update", correction, costRequestIdOf(3)));
+  const CostEntry corrected = world.await(world.store.command(
+      world.orgId, created.costId, 1, costs::CostCommandKind::update, correction, costRequestIdOf(3)));
   EXPECT_EQ(corrected.revision, 2);
   EXPECT_EQ(corrected.amount.currency().code(), "EUR");
   expectColumns(
       stored()["entry"],
       {{"revision", kit::Json(2)}, {"currency", kit::Json("EUR")}, {"amountMinor", kit::Json(2500)}});
-  const CostEntry archived = world.await(world.store.command(world.orgId, created.costId, 2, "archive",
-                                                             kit::Json::object(), costRequestIdOf(4)));
+  const CostEntry archived =
+      world.await(world.store.command(world.orgId, created.costId, 2, costs::CostCommandKind::archive,
+                                      kit::Json::object(), costRequestIdOf(4)));
   EXPECT_TRUE(archived.isArchived());
   expectColumns(stored()["entry"], {{"revision", kit::Json(3)}});
   EXPECT_TRUE(stored()["entry"]["archivedAt"].isString());
-  EXPECT_EQ(world.failure(world.store.command(world.orgId, created.costId, 3, "update", correction,
-                                              costRequestIdOf(5))),
+  EXPECT_EQ(world.failure(world.store.command(world.orgId, created.costId, 3, costs::CostCommandKind::update,
+                                              correction, costRequestIdOf(5))),
             "costs.invalid_input");
   const auto history = world.await(world.store.history(world.orgId, created.costId, std::nullopt));
   ASSERT_EQ(history.items.size(), 3u);
@@ -166,15 +169,16 @@ TEST(CostsArea, CommandsFollowRevisionsAndReplayUnderTheirRequestId) {
   EXPECT_EQ(older.items.front().revision, 2);
   // A cost from work time is never changed here.
   EXPECT_EQ(world.failure(world.store.command(world.orgId, costs::CostId::require(kWorkTimeCost), 1,
-                                              "archive", kit::Json::object(), costRequestIdOf(6))),
+                                              costs::CostCommandKind::archive, kit::Json::object(),
+                                              costRequestIdOf(6))),
             "costs.invalid_input");
 }
 
 TEST(CostsArea, PagesFollowTheCursorToTheEnd) {
   CostsAreaWorld world;
   for (int i = 0; i < 55; ++i)
-    world.await(world.store.command(world.orgId, std::nullopt, 0, "create", newCost(std::nullopt),
-                                    costRequestIdOf(300 + i)));
+    world.await(world.store.command(world.orgId, std::nullopt, 0, costs::CostCommandKind::create,
+                                    newCost(std::nullopt), costRequestIdOf(300 + i)));
   std::set<std::string> seen;
   std::optional<costs::CostId> cursor;
   int pages = 0;

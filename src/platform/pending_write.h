@@ -9,8 +9,10 @@
 //     });
 //   try { co_await write_.send(); write_.drop(); }
 //   catch (...) { write_.settle(/*unconfirmed=*/errorKey(std::current_exception()) == "unconfirmed"); }
+//   // or, without the try: PendingWrite<T>::Sent sent = co_await write_.sendCaught();
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -49,6 +51,21 @@ class PendingWrite {
   kit::Future<T> send() const {
     if (!write_) throw kit::StateError("No pending write to send");
     return write_->write();
+  }
+  // What a send ended with: the value, or the error it failed with.
+  struct Sent {
+    std::optional<T> value;
+    std::exception_ptr failure;
+  };
+  // Runs the kept write as send() does, and answers its error instead of throwing it.
+  kit::Future<Sent> sendCaught() const {
+    Sent sent;
+    try {
+      sent.value = co_await send();
+    } catch (...) {
+      sent.failure = std::current_exception();
+    }
+    co_return sent;
   }
   // After a failure: keeps the write when the outcome is unconfirmed, else drops it.
   void settle(bool unconfirmed) {

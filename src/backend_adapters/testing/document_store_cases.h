@@ -16,17 +16,20 @@
 //     static inline const std::string kOrg = ..., kOtherOrg = ...;
 //   };
 //   for (const DocumentReplyCase& c : documentPageCases<F>()) ...
+//   runDocumentStoreFaultMatrix<F>(world, {.list = ..., .get = ..., ...});   // F also names its wire
 #pragma once
 
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "kit/backend/testing/fake_backend.h"
 #include "kit/crypto/sha256.h"
 #include "kit/json/json.h"
 #include "src/backend_adapters/testing/document_json.h"
@@ -204,6 +207,71 @@ std::vector<StoreFaultCase> documentFunctionFaults(const std::string& family, Fa
   return withOutcomes(everyFault(failsWithCode<Failure>(family + ".unconfirmed")),
                       {{StoreFault::malformedJson, std::move(malformed)},
                        {StoreFault::otherOrganizationRow, std::move(otherOrganization)}});
+}
+
+// What a family's test hands the fault matrix: its store's five operations, each called on document 1
+// ("abc" uploaded).
+struct DocumentStoreCalls {
+  std::function<kit::Future<void>()> list, get, command, upload, download;
+};
+
+// The family's store under the fault matrix: its three RPCs and its transfer function answer well (the
+// function by F::kOperationHeader: "download" gives the bytes, anything else stores F::storedReceipt), and
+// every operation meets every fault. F also names its wire: kListRpc, kGetRpc, kCommandRpc and kFunction.
+template <class F>
+void runDocumentStoreFaultMatrix(StoreTestWorld& world, const DocumentStoreCalls& calls) {
+  using kit::backend::testing::CallContext;
+  using kit::backend::testing::FakeBackend;
+  using Failure = typename F::Failure;
+  const std::string family = F::kFamily;
+  world.fake->onRpc(F::kListRpc,
+                    [](const kit::Json&, const CallContext&) { return F::pageJson({F::documentJson(1)}); });
+  world.fake->onRpc(F::kGetRpc, [](const kit::Json&, const CallContext&) {
+    return documentDetailJson(F::documentJson(1), {F::versionJson(1)}, nullptr);
+  });
+  world.fake->onRpc(F::kCommandRpc, [](const kit::Json&, const CallContext&) { return F::documentJson(1); });
+  world.fake->onFunction(F::kFunction, [](const kit::http::Request& request, const CallContext&) {
+    if (request.headers.get(F::kOperationHeader) == std::optional<std::string>("download"))
+      return documentBytesAnswer(F::kBytes);
+    return FakeBackend::jsonResponse(200, kit::Json{{"document", F::storedReceipt(request.body)}});
+  });
+  const FaultOutcome otherScope = FaultOutcome::throws<kit::FormatError>("Invalid document scope");
+  const std::string rpc = "/rest/v1/rpc/";
+  const std::string function = std::string("/functions/v1/") + F::kFunction;
+  runStoreFaultMatrix(
+      world,
+      {{{.name = "list",
+         .method = "POST",
+         .path = rpc + F::kListRpc,
+         .foreignReply = F::pageJson({F::documentJson(1, F::kOtherOrg)}),
+         .call = calls.list},
+        documentRpcFaults<Failure>(family, otherScope)},
+       {{.name = "get",
+         .method = "POST",
+         .path = rpc + F::kGetRpc,
+         .foreignReply = documentDetailJson(F::documentJson(1, F::kOtherOrg), {F::versionJson(1)}, nullptr),
+         .call = calls.get},
+        documentRpcFaults<Failure>(family, otherScope)},
+       {{.name = "command",
+         .method = "POST",
+         .path = rpc + F::kCommandRpc,
+         .foreignReply = F::documentJson(1, F::kOtherOrg),
+         .call = calls.command},
+        documentRpcFaults<Failure>(family, otherScope)},
+       {{.name = "upload",
+         .method = "POST",
+         .path = function,
+         .foreignReply =
+             kit::Json{{"document", withMember(F::storedReceipt("abc"), "organizationId", F::kOtherOrg)}},
+         .call = calls.upload},
+        documentFunctionFaults<Failure>(family, FaultOutcome::formatError(), otherScope)},
+       {{.name = "download",
+         .method = "POST",
+         .path = function,
+         .foreignReply = kit::Json{{"organizationId", F::kOtherOrg}},
+         .call = calls.download},
+        documentFunctionFaults<Failure>(family, failsWithCode<Failure>(family + ".unconfirmed"),
+                                        failsWithCode<Failure>(family + ".unconfirmed"))}});
 }
 
 }  // namespace talvaris::testing

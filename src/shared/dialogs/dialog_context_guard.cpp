@@ -5,6 +5,9 @@
 
 #include "kit/core/weak_ref.h"
 #include "kit/ui/basic_layout.h"
+#include "kit/ui/key.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/ui_root.h"
 
@@ -118,6 +121,55 @@ bool DialogCloseFrame::leave(kit::ui::BuildContext& context,
   removeRouteAfterFrame(context, discardRoute_);
   removeRouteAfterFrame(context, ownRoute_.lock());
   return true;
+}
+
+bool DialogCloseFrame::stays(kit::ui::BuildContext& context, bool current,
+                             const std::function<void()>& leave) {
+  noteRoute(context);
+  if (current) return true;
+  leave();
+  return false;
+}
+
+kit::Future<bool> DialogCloseFrame::mayClose(kit::ui::BuildContext& context, DialogCloseSteps steps) {
+  if (!steps.current()) {
+    steps.leave();
+    co_return false;
+  }
+  if (steps.busy) co_return false;
+  if (steps.discardQuestion) {
+    kit::Future<bool> asked = askDiscard(context, steps.discardQuestion());
+    const bool discard = co_await asked;
+    if (!discard || !steps.current() || closing_) co_return false;
+  }
+  co_return true;
+}
+
+kit::ui::WidgetPtr DialogCloseFrame::dialog(EditDialogView view, std::function<void()> onClose,
+                                            std::function<void()> onSave) const {
+  namespace material = kit::ui::material;
+  material::ButtonOptions cancel{.onPressed = view.busy ? std::function<void()>() : onClose};
+  material::ButtonOptions save{.onPressed = view.busy || !view.mayWrite ? std::function<void()>() : onSave,
+                               .loading = view.saveLoadingWhileBusy && view.busy,
+                               .semanticsIdentifier = view.saveSemanticsIdentifier};
+  const kit::ui::Key saveKey(view.keyPrefix + "-save");
+  std::vector<kit::ui::WidgetPtr> actions{
+      kit::ui::keyed<material::TextButton>(kit::ui::Key(view.keyPrefix + "-cancel"), view.cancelLabel,
+                                           std::move(cancel)),
+      view.saveLabel ? kit::ui::keyed<material::FilledButton>(saveKey, view.saveLabel, std::move(save))
+                     : kit::ui::keyed<material::FilledButton>(saveKey, view.saveText, std::move(save))};
+  return kit::ui::make<material::PopScope>(
+      kit::ui::make<material::AlertDialog>(
+          material::AlertDialogOptions{.title = std::move(view.title),
+                                       .content = std::move(view.content),
+                                       .actions = std::move(actions),
+                                       .layout = {.width = view.width,
+                                                  .maxHeightFactor = 0.9,
+                                                  .semanticsIdentifier = std::move(view.semanticsIdentifier)},
+                                       .scrollable = true}),
+      material::PopScope::Options{.canPop = closing_ || view.mayPop, .onPopInvoked = [onClose](bool didPop) {
+                                    if (!didPop) onClose();
+                                  }});
 }
 
 }  // namespace talvaris::shared::dialogs

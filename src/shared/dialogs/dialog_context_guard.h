@@ -11,6 +11,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kit/async/future.h"
@@ -52,14 +53,50 @@ void removeRouteAfterFrame(kit::ui::BuildContext& context, std::shared_ptr<kit::
 // without a result.
 //
 //   WidgetPtr build(BuildContext& context) override {
-//     frame_.noteRoute(context);
-//     if (!current()) { invalidate(); return SizedBox::shrink(); }
-//     ... PopScope::Options{.canPop = frame_.closing(), ...}
+//     if (!frame_.stays(context, current(), [this] { invalidate(); })) return SizedBox::shrink();
+//     ...
+//     return frame_.dialog({.title = ..., .content = ..., .keyPrefix = "cost", ...},
+//                          [this] { kit::spawn(close()); }, [this] { kit::spawn(save()); });
 //   }
 //   void invalidate() { if (!mounted() || !frame_.leave(context())) return; write_.drop(); }
-//   kit::Future<bool> asked = frame_.askDiscard(context(), std::move(question));
-//   if (!co_await asked || !current()) co_return;
-//   frame_.close(context());
+//   kit::Future<void> close() {
+//     auto self = retain();
+//     kit::Future<bool> closes = frame_.mayClose(context(), {.current = ..., .leave = ..., .busy = busy_,
+//                                                           .discardQuestion = ...});
+//     if (co_await closes) frame_.close(context());
+//   }
+
+// What an edit dialog's close() goes through before it closes.
+struct DialogCloseSteps {
+  // Whether the dialog is mounted and still under the context it was opened in.
+  std::function<bool()> current;
+  // Called when it is not.
+  std::function<void()> leave;
+  // A write runs: the dialog stays.
+  bool busy = false;
+  // Set when there is something to lose: the question asked first.
+  std::function<YesNoQuestion()> discardQuestion{};
+};
+
+// An edit dialog's face: the title, the content, and the cancel and save buttons, keyed
+// "<keyPrefix>-cancel" and "<keyPrefix>-save".
+struct EditDialogView {
+  std::string title;
+  kit::ui::WidgetPtr content;
+  std::string keyPrefix;
+  std::string cancelLabel;
+  std::string saveText;
+  kit::ui::WidgetPtr saveLabel{};  // instead of saveText when given
+  bool busy = false;               // both buttons off
+  bool mayWrite = true;            // else save is off
+  bool saveLoadingWhileBusy = false;
+  std::string saveSemanticsIdentifier{};
+  double width = 520;
+  std::string semanticsIdentifier;
+  // The system's back closes it without asking (it always may while the dialog is closing).
+  bool mayPop = false;
+};
+
 class DialogCloseFrame {
  public:
   // Called in build: takes note of the dialog's own route the first time.
@@ -79,6 +116,16 @@ class DialogCloseFrame {
   // sub-dialogs), the discard question and the dialog go after the frame.
   bool leave(kit::ui::BuildContext& context);
   bool leave(kit::ui::BuildContext& context, const std::vector<kit::ui::material::RoutePtr>& others);
+
+  // The top of the dialog's build: notes its route; when `current` is false, `leave` runs and the dialog
+  // builds nothing more (false).
+  bool stays(kit::ui::BuildContext& context, bool current, const std::function<void()>& leave);
+  // The steps of a close: true when the dialog is to close now (still current, no write running, and the
+  // discard question, when there was one, answered with discard).
+  kit::Future<bool> mayClose(kit::ui::BuildContext& context, DialogCloseSteps steps);
+  // The dialog under a back guard: the system's back and cancel call `onClose`, save calls `onSave`.
+  kit::ui::WidgetPtr dialog(EditDialogView view, std::function<void()> onClose,
+                            std::function<void()> onSave) const;
 
  private:
   bool closing_ = false;

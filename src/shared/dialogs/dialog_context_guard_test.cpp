@@ -259,5 +259,115 @@ TEST(DialogCloseFrame, TheAnswerOfTheQuestionAndTheCloseWithAResult) {
   }
 }
 
+TEST(DialogCloseFrame, MayCloseLeavesStaysWhileBusyAndAsksOnlyWhenThereIsSomethingToLose) {
+  struct Case {
+    const char* name;
+    bool current;          // under the opened context when close() starts
+    bool busy;             // a write runs
+    bool ask;              // something to lose
+    const char* tap;       // the question's answer, when asked
+    bool leaveWhileAsked;  // the context leaves before the answer
+    bool closes;
+    bool left;
+  };
+  const Case cases[] = {
+      {"not current: it leaves", false, false, true, nullptr, false, false, true},
+      {"busy: it stays and asks nothing", true, true, true, nullptr, false, false, false},
+      {"nothing to lose: it closes", true, false, false, nullptr, false, true, false},
+      {"the answer keeps it", true, false, true, "discard-cancel", false, false, false},
+      {"the answer discards", true, false, true, "discard-confirm", false, true, false},
+      {"the context left while asking", true, false, true, "discard-confirm", true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GuardApp app;
+    shared::dialogs::DialogCloseFrame* frame = nullptr;
+    BuildContext* dialog = nullptr;
+    std::shared_ptr<kit::ui::StateBase> kept;
+    (void)material::Navigator::of(*app.home).push<bool>(material::dialogRoute(
+        [&](BuildContext&) -> WidgetPtr { return make<FramedDialog>(&frame, &dialog, &kept); }, false));
+    app.tester.pumpAndSettle();
+    bool current = c.current;
+    bool left = false;
+    int asked = 0;
+    std::function<shared::dialogs::YesNoQuestion()> question;
+    if (c.ask) {
+      question = [&asked] {
+        ++asked;
+        return shared::dialogs::YesNoQuestion{
+            .content = "Porzucić zmiany?", .cancel = "Nie", .confirm = "Tak", .keyPrefix = "discard"};
+      };
+    }
+    kit::Future<bool> closes = frame->mayClose(*dialog, {.current = [&current] { return current; },
+                                                         .leave = [&left] { left = true; },
+                                                         .busy = c.busy,
+                                                         .discardQuestion = question});
+    app.tester.pumpAndSettle();
+    EXPECT_EQ(asked, c.tap ? 1 : 0);
+    EXPECT_EQ(app.tester.exists(find::text("Porzucić zmiany?")), c.tap != nullptr);
+    if (c.tap) {
+      if (c.leaveWhileAsked) current = false;
+      app.tester.tap(find::byKey(kit::ui::Key(c.tap)));
+      app.tester.pumpAndSettle();
+    }
+    ASSERT_TRUE(closes.isReady());
+    EXPECT_EQ(closes.value(), c.closes);
+    EXPECT_EQ(left, c.left);
+    EXPECT_FALSE(frame->closing());  // the caller closes
+  }
+}
+
+TEST(DialogCloseFrame, TheDialogsButtonsAndBackFollowBusyWriteAndClosing) {
+  struct Case {
+    const char* name;
+    bool busy;
+    bool mayWrite;
+    bool mayPop;
+    bool cancelOn, saveOn, backCloses;
+  };
+  const Case cases[] = {
+      {"idle", false, true, false, true, true, false},
+      {"busy", true, true, false, false, false, false},
+      {"read-only", false, false, false, true, false, false},
+      {"nothing to lose: back closes", false, true, true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GuardApp app;
+    shared::dialogs::DialogCloseFrame frame;
+    int closeCalls = 0;
+    int saveCalls = 0;
+    auto result = material::Navigator::of(*app.home).push<bool>(material::dialogRoute(
+        [&](BuildContext&) -> WidgetPtr {
+          return frame.dialog(
+              {.title = "Edycja",
+               .content = make<kit::ui::Text>("Formularz"),
+               .keyPrefix = "edit",
+               .cancelLabel = "Anuluj",
+               .saveText = "Zapisz",
+               .busy = c.busy,
+               .mayWrite = c.mayWrite,
+               .semanticsIdentifier = "edit-dialog",
+               .mayPop = c.mayPop},
+              [&closeCalls] { ++closeCalls; }, [&saveCalls] { ++saveCalls; });
+        },
+        false));
+    app.tester.pumpAndSettle();
+    EXPECT_TRUE(app.tester.exists(find::text("Edycja")));
+    EXPECT_EQ(app.tester.isEnabled(find::byKey(kit::ui::Key("edit-cancel"))), c.cancelOn);
+    EXPECT_EQ(app.tester.isEnabled(find::byKey(kit::ui::Key("edit-save"))), c.saveOn);
+    if (c.cancelOn) app.tester.tap(find::byKey(kit::ui::Key("edit-cancel")));
+    if (c.saveOn) app.tester.tap(find::byKey(kit::ui::Key("edit-save")));
+    app.tester.pumpAndSettle();
+    EXPECT_EQ(closeCalls, c.cancelOn ? 1 : 0);
+    EXPECT_EQ(saveCalls, c.saveOn ? 1 : 0);
+    // The system's back: closes when it may, else asks the dialog to close.
+    (void)material::Navigator::of(*app.home).maybePop();
+    app.tester.pumpAndSettle();
+    EXPECT_EQ(result.isReady(), c.backCloses);
+    EXPECT_EQ(closeCalls, (c.cancelOn ? 1 : 0) + (c.backCloses ? 0 : 1));
+  }
+}
+
 }  // namespace
 }  // namespace talvaris

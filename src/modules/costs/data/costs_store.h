@@ -36,9 +36,9 @@ class CostsStore {
   // One page of 50 revisions below `beforeRevision` (none: the newest).
   virtual kit::Future<CostsHistoryResult> history(OrganizationId organizationId, CostId costId,
                                                   std::optional<std::int64_t> beforeRevision) = 0;
-  // "create" (no cost id, expected revision 0), "update", "archive" or "restore"; the cost after it.
+  // Create (no cost id, expected revision 0), update, archive or restore; the cost after it.
   virtual kit::Future<CostEntry> command(OrganizationId organizationId, std::optional<CostId> costId,
-                                         std::int64_t expectedRevision, std::string command,
+                                         std::int64_t expectedRevision, CostCommandKind command,
                                          kit::Json payload, std::string requestId) = 0;
 };
 

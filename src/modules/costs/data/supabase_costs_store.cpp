@@ -165,14 +165,14 @@ kit::Future<CostsHistoryResult> SupabaseCostsStore::history(OrganizationId organ
 }
 
 kit::Future<CostEntry> SupabaseCostsStore::command(OrganizationId organization, std::optional<CostId> costId,
-                                                   std::int64_t expectedRevision, std::string command,
+                                                   std::int64_t expectedRevision, CostCommandKind command,
                                                    kit::Json payload, std::string requestId) {
   const std::string organizationId = organization.value();
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId);
   params.set("cost_id_input", idOrNull(costId));
   params.set("expected_revision_input", expectedRevision);
-  params.set("command_input", command);
+  params.set("command_input", std::string(costCommandName(command)));
   params.set("payload_input", std::move(payload));
   params.set("request_id_input", requestId);
   const kit::Json reply =

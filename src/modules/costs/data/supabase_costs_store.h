@@ -34,7 +34,7 @@ class SupabaseCostsStore final : public CostsStore, public CostsSummaryStore {
   kit::Future<CostsHistoryResult> history(OrganizationId organizationId, CostId costId,
                                           std::optional<std::int64_t> beforeRevision) override;
   kit::Future<CostEntry> command(OrganizationId organizationId, std::optional<CostId> costId,
-                                 std::int64_t expectedRevision, std::string command, kit::Json payload,
+                                 std::int64_t expectedRevision, CostCommandKind command, kit::Json payload,
                                  std::string requestId) override;
 
  private:

@@ -110,9 +110,9 @@ TEST(SupabaseCostsStore, SendsEachCallsParametersAsTheBackendExpects) {
   EXPECT_TRUE(history["before_revision_input"].isNull());
   EXPECT_EQ(history["limit_input"].asInt(), 50);
 
-  const CostEntry created =
-      talvaris::testing::settledValue(world, store.command(OrganizationId::require(kOrg), std::nullopt, 0,
-                                                           "create", Json{{"description", "Rury"}}, "r-1"));
+  const CostEntry created = talvaris::testing::settledValue(
+      world, store.command(OrganizationId::require(kOrg), std::nullopt, 0, CostCommandKind::create,
+                           Json{{"description", "Rury"}}, "r-1"));
   EXPECT_EQ(created.costId, costUuidOf(1));
   const Json command = lastParams(world, "apply_my_organization_cost_command");
   EXPECT_TRUE(command["cost_id_input"].isNull());
@@ -123,7 +123,7 @@ TEST(SupabaseCostsStore, SendsEachCallsParametersAsTheBackendExpects) {
   // An existing cost's reply must be that cost.
   EXPECT_EQ(talvaris::testing::settledFailure(
                 world, store.command(OrganizationId::require(kOrg), CostId::require(costUuidOf(2)), 2,
-                                     "archive", Json::object(), "r-2")),
+                                     CostCommandKind::archive, Json::object(), "r-2")),
             "Invalid Costs scope");
 }
 
@@ -303,9 +303,9 @@ TEST(SupabaseCostsStore, FaultMatrix) {
          .foreignReply = costJson(1, kOtherOrg),
          .call =
              [&] {
-               return talvaris::testing::discard(store.command(OrganizationId::require(kOrg),
-                                                               CostId::require(costUuidOf(1)), 2, "archive",
-                                                               Json::object(), "r-1"));
+               return talvaris::testing::discard(
+                   store.command(OrganizationId::require(kOrg), CostId::require(costUuidOf(1)), 2,
+                                 CostCommandKind::archive, Json::object(), "r-1"));
              }},
         refusals(FaultOutcome::throws<kit::FormatError>("Invalid Costs scope"))},
        {{.name = "summary",

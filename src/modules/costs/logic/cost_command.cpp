@@ -20,10 +20,10 @@ std::string normalisedCurrency(const std::string& typed) {
 
 }  // namespace
 
-kit::Json costCommandPayload(const std::string& command, const CostForm& form,
+kit::Json costCommandPayload(CostCommandKind command, const CostForm& form,
                              const std::optional<CostTargetRef>& target) {
-  if (command == "archive" || command == "restore") return kit::Json::object();
-  if (!form.basis || (command == "create" && *form.basis == AmountBasis::unspecified))
+  if (command == CostCommandKind::archive || command == CostCommandKind::restore) return kit::Json::object();
+  if (!form.basis || (command == CostCommandKind::create && *form.basis == AmountBasis::unspecified))
     throw kit::FormatError("basisRequired");
   const std::string currency = normalisedCurrency(form.currency);
   kit::JsonObjectBuilder payload;
@@ -33,14 +33,15 @@ kit::Json costCommandPayload(const std::string& command, const CostForm& form,
   payload.set("amountMinor", *costAmount(form.amount, currency).minorInt64());
   payload.set("amountBasis", std::string(amountBasisWire(*form.basis)));
   payload.set("currency", currency);
-  if (command == "create") payload.set("targetRef", target ? target->toJson() : kit::Json(nullptr));
+  if (command == CostCommandKind::create)
+    payload.set("targetRef", target ? target->toJson() : kit::Json(nullptr));
   return payload.build();
 }
 
 CostCommand prepareCostCommand(const CostsScope& scope, const std::optional<CostEntry>& cost,
-                               const std::optional<CostTargetRef>& target, const std::string& command,
+                               const std::optional<CostTargetRef>& target, CostCommandKind command,
                                const CostForm& form, std::string requestId) {
-  const bool creating = command == "create";
+  const bool creating = command == CostCommandKind::create;
   return CostCommand{.organizationId = scopeOrganization(scope),
                      .costId = creating || !cost ? std::nullopt : std::optional<CostId>(cost->costId),
                      .expectedRevision = creating || !cost ? 0 : cost->revision,

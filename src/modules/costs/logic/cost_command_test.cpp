@@ -36,7 +36,7 @@ CostForm filledForm() {
 TEST(CostCommand, SendsTheFormInWireOrderAndTheTargetOnlyOnCreate) {
   struct Row {
     const char* name;
-    const char* command;
+    CostCommandKind command;
     std::optional<CostTargetRef> target;
     std::optional<CostEntry> cost;
     const char* payload;
@@ -51,12 +51,13 @@ TEST(CostCommand, SendsTheFormInWireOrderAndTheTargetOnlyOnCreate) {
       "{" + form + R"(,"targetRef":{"namespace":"projects","subjectId":")" + testing::kProject + R"("}})";
   const std::string updated = "{" + form + "}";
   const Row rows[] = {
-      {"create on the costs page", "create", std::nullopt, std::nullopt, created.c_str(), std::nullopt, 0},
-      {"create in a project's section", "create", projectTarget(), std::nullopt, booked.c_str(), std::nullopt,
-       0},
-      {"update", "update", projectTarget(), costOf(1), updated.c_str(), costUuidOf(1), 2},
-      {"archive", "archive", std::nullopt, costOf(1), "{}", costUuidOf(1), 2},
-      {"restore", "restore", std::nullopt, costOf(1), "{}", costUuidOf(1), 2},
+      {"create on the costs page", CostCommandKind::create, std::nullopt, std::nullopt, created.c_str(),
+       std::nullopt, 0},
+      {"create in a project's section", CostCommandKind::create, projectTarget(), std::nullopt,
+       booked.c_str(), std::nullopt, 0},
+      {"update", CostCommandKind::update, projectTarget(), costOf(1), updated.c_str(), costUuidOf(1), 2},
+      {"archive", CostCommandKind::archive, std::nullopt, costOf(1), "{}", costUuidOf(1), 2},
+      {"restore", CostCommandKind::restore, std::nullopt, costOf(1), "{}", costUuidOf(1), 2},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -74,18 +75,21 @@ TEST(CostCommand, RefusesAFormThatDoesNotConvert) {
   struct Row {
     const char* name;
     std::function<void(CostForm&)> change;
-    const char* command;
+    CostCommandKind command;
     const char* refusal;
   };
   const Row rows[] = {
-      {"no basis", [](CostForm& f) { f.basis.reset(); }, "update", "basisRequired"},
-      {"unspecified on a new cost", [](CostForm& f) { f.basis = AmountBasis::unspecified; }, "create",
-       "basisRequired"},
-      {"unspecified kept on an old cost", [](CostForm& f) { f.basis = AmountBasis::unspecified; }, "update",
-       ""},
-      {"too precise for PLN", [](CostForm& f) { f.currency = "PLN"; }, "update", "Invalid cost precision"},
-      {"a two-letter currency", [](CostForm& f) { f.currency = "PL"; }, "update", "Invalid cost currency"},
-      {"30 February", [](CostForm& f) { f.date = "2027-02-30"; }, "update", "Invalid cost date"},
+      {"no basis", [](CostForm& f) { f.basis.reset(); }, CostCommandKind::update, "basisRequired"},
+      {"unspecified on a new cost", [](CostForm& f) { f.basis = AmountBasis::unspecified; },
+       CostCommandKind::create, "basisRequired"},
+      {"unspecified kept on an old cost", [](CostForm& f) { f.basis = AmountBasis::unspecified; },
+       CostCommandKind::update, ""},
+      {"too precise for PLN", [](CostForm& f) { f.currency = "PLN"; }, CostCommandKind::update,
+       "Invalid cost precision"},
+      {"a two-letter currency", [](CostForm& f) { f.currency = "PL"; }, CostCommandKind::update,
+       "Invalid cost currency"},
+      {"30 February", [](CostForm& f) { f.date = "2027-02-30"; }, CostCommandKind::update,
+       "Invalid cost date"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -135,4 +135,18 @@ CostEntry CostEntry::fromJson(const kit::Json& value) {
   return entry;
 }
 
+std::string_view costCommandName(CostCommandKind kind) {
+  switch (kind) {
+    case CostCommandKind::create:
+      return "create";
+    case CostCommandKind::update:
+      return "update";
+    case CostCommandKind::archive:
+      return "archive";
+    case CostCommandKind::restore:
+      return "restore";
+  }
+  return "update";
+}
+
 }  // namespace talvaris::costs

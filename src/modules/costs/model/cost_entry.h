@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/json/json.h"
@@ -62,6 +63,11 @@ struct CostsPageResult {
   std::vector<CostEntry> items;
   std::optional<CostId> nextCursor;  // the last entry's id; none: the last page
 };
+
+// What a cost command does: creates a cost, corrects it, archives or restores it.
+enum class CostCommandKind { create, update, archive, restore };
+// "create", "update", "archive", "restore": the command's wire name and its text key.
+std::string_view costCommandName(CostCommandKind kind);
 
 struct CostRevision {
   std::int64_t revision = 1;

@@ -26,7 +26,7 @@ struct CostCommandCall {
   OrganizationId organizationId;
   std::optional<CostId> costId;
   std::int64_t expectedRevision;
-  std::string command;
+  std::string command;  // its name
   kit::Json payload;
   std::string requestId;
 };
@@ -65,9 +65,10 @@ class FakeCostsStore final : public CostsStore, public CostsSummaryStore {
     return historyResults.next();
   }
   kit::Future<CostEntry> command(OrganizationId organizationId, std::optional<CostId> costId,
-                                 std::int64_t expectedRevision, std::string command, kit::Json payload,
+                                 std::int64_t expectedRevision, CostCommandKind command, kit::Json payload,
                                  std::string requestId) override {
-    commandCalls.push_back({organizationId, costId, expectedRevision, command, payload, requestId});
+    commandCalls.push_back({organizationId, costId, expectedRevision, std::string(costCommandName(command)),
+                            payload, requestId});
     return commandResults.next();
   }
   std::vector<SummaryCall> summaryCalls;

@@ -72,7 +72,11 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
     }
   }
 
-  bool confirmation() const { return widget().command == "archive" || widget().command == "restore"; }
+  bool confirmation() const {
+    return widget().command == CostCommandKind::archive || widget().command == CostCommandKind::restore;
+  }
+  // A conflict: the cost changed since it was read, so saving stays off for the dialog's life.
+  bool changed() const { return error_ == WriteOutcome::conflict; }
   bool legacyBasis() const { return widget().cost && widget().cost->amountBasis == AmountBasis::unspecified; }
 
   bool current() {
@@ -101,7 +105,7 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
 
   kit::Future<void> save() {
     auto self = retain();
-    if (!mayWrite() || busy_ || error_ == "changed") co_return;
+    if (!mayWrite() || busy_ || changed()) co_return;
     if (!confirmation() && !unconfirmed_) {
       if (!form_->validate()) {
         setState([] {});
@@ -113,7 +117,7 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
       const CostsScope scope = widget().scope;
       const std::optional<CostEntry> cost = widget().cost;
       const std::optional<CostTargetRef> target = widget().target;
-      const std::string command = widget().command;
+      const CostCommandKind command = widget().command;
       const CostForm values = form();
       try {
         write_.prepare([&](const std::string& requestId) {
@@ -124,7 +128,7 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
           });
         });
       } catch (...) {
-        setState([this] { error_ = "invalid"; });
+        setState([this] { error_ = WriteOutcome::invalid; });
         co_return;
       }
     }
@@ -132,61 +136,55 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
       busy_ = true;
       error_.reset();
     });
-    std::exception_ptr failure;
-    std::optional<CostEntry> saved;
-    try {
-      saved = co_await write_.send();
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (!mounted() || !current()) co_return;
-    if (saved) {
+    kit::Future<PendingWrite<CostEntry>::Sent> sending = write_.sendCaught();
+    PendingWrite<CostEntry>::Sent sent = co_await sending;
+    if (!current()) co_return;
+    if (sent.value) {
       try {
-        (void)requireSavedCost(*saved, widget().scope, widget().cost);
+        (void)requireSavedCost(*sent.value, widget().scope, widget().cost);
         write_.drop();
-        frame_.close(context(), *saved);
+        frame_.close(context(), *sent.value);
         co_return;
       } catch (...) {
-        failure = std::current_exception();
+        sent.failure = std::current_exception();
       }
     }
-    if (isCostsFailure(failure, "costs.access_denied"))
-      ref().read(costsDenialReporterProvider)(widget().scope);
-    const std::string key = costsErrorKey(failure);
-    write_.settle(key == "unconfirmed");
-    setState([this, key] {
-      error_ = key;
-      unconfirmed_ = key == "unconfirmed";
+    const WriteOutcome outcome = costsWriteOutcome(sent.failure);
+    if (outcome == WriteOutcome::denied) ref().read(costsDenialReporterProvider)(widget().scope);
+    const bool unconfirmed = outcome == WriteOutcome::unavailable;
+    write_.settle(unconfirmed);
+    setState([this, outcome, unconfirmed] {
+      error_ = outcome;
+      unconfirmed_ = unconfirmed;
       busy_ = false;
     });
   }
 
+  // The question closes itself too when the context leaves the scope.
+  shared::dialogs::YesNoQuestion discardQuestion() {
+    const CostsStrings s = CostsStrings::of(context());
+    const CostsScope scope = widget().scope;
+    return {.title = std::string(s.text("discard")),
+            .content = std::string(s.text(unconfirmed_ ? "discardUnconfirmedHint" : "discardHint")),
+            .cancel = std::string(s.text("cancel")),
+            .confirm = std::string(s.text("discard")),
+            .keyPrefix = "cost-discard",
+            .semanticsIdentifier = "cost-discard-dialog",
+            .wrap = [scope](WidgetPtr dialog) {
+              return make<projects::ProjectDialogScopeBoundary>(scope, std::move(dialog));
+            }};
+  }
+
   kit::Future<void> close() {
     auto self = retain();
-    if (!current()) {
-      closeForContext();
-      co_return;
-    }
-    if (busy_) co_return;
-    if (dirty_ || unconfirmed_) {
-      const CostsStrings s = CostsStrings::of(context());
-      const CostsScope scope = widget().scope;
-      // The question closes itself too when the context leaves the scope.
-      shared::dialogs::YesNoQuestion question{
-          .title = std::string(s.text("discard")),
-          .content = std::string(s.text(unconfirmed_ ? "discardUnconfirmedHint" : "discardHint")),
-          .cancel = std::string(s.text("cancel")),
-          .confirm = std::string(s.text("discard")),
-          .keyPrefix = "cost-discard",
-          .semanticsIdentifier = "cost-discard-dialog",
-          .wrap = [scope](WidgetPtr dialog) {
-            return make<projects::ProjectDialogScopeBoundary>(scope, std::move(dialog));
-          }};
-      kit::Future<bool> asked = frame_.askDiscard(context(), std::move(question));
-      const bool discard = co_await asked;
-      if (!discard || !mounted() || !current()) co_return;
-    }
-    frame_.close(context());
+    kit::Future<bool> closes = frame_.mayClose(
+        context(),
+        {.current = [this] { return current(); },
+         .leave = [this] { closeForContext(); },
+         .busy = busy_,
+         .discardQuestion = dirty_ || unconfirmed_ ? [this] { return discardQuestion(); }
+                                                   : std::function<shared::dialogs::YesNoQuestion()>()});
+    if (co_await closes) frame_.close(context());
   }
 
   // The context left the scope: the discard question and the dialog go after the frame, without a result.
@@ -196,12 +194,8 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    frame_.noteRoute(context);
     (void)watchScopeRecord(ref());
-    if (!current()) {
-      closeForContext();
-      return kit::ui::SizedBox::shrink();
-    }
+    if (!frame_.stays(context, current(), [this] { closeForContext(); })) return kit::ui::SizedBox::shrink();
     const bool sourceOwned = widget().cost && widget().cost->isSourceOwned();
     const bool writable = ref().watch(costsCanWriteProvider(writeKey())) && !sourceOwned;
     const bool editable = writable && !busy_ && !unconfirmed_;
@@ -209,39 +203,30 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     kit::ui::WidgetList fields;
     if (confirmation()) {
-      fields.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("cost-confirmation-hint"),
-                                                     t(sourceOwned                     ? "sourceOwned"
-                                                       : widget().command == "archive" ? "archiveHint"
-                                                                                       : "restoreHint")));
+      fields.push_back(
+          kit::ui::keyed<kit::ui::Text>(kit::ui::Key("cost-confirmation-hint"),
+                                        t(sourceOwned                                    ? "sourceOwned"
+                                          : widget().command == CostCommandKind::archive ? "archiveHint"
+                                                                                         : "restoreHint")));
     } else {
       formFields(context, fields, editable);
     }
     if (!writable)
       fields.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("cost-read-only"), t("readOnly")));
-    if (error_) fields.push_back(projects::errorLine(context, t(*error_), "cost-write-error"));
+    if (error_)
+      fields.push_back(projects::errorLine(context, t(costsOutcomeKey(*error_)), "cost-write-error"));
     if (busy_) fields.push_back(make<material::LinearProgressIndicator>());
-
-    kit::ui::WidgetList actions{kit::ui::keyed<material::TextButton>(
-                                    kit::ui::Key("cost-cancel"), t("cancel"),
-                                    material::ButtonOptions{.onPressed = projects::enabledIf(
-                                                                !busy_, [this] { kit::spawn(close()); })}),
-                                kit::ui::keyed<material::FilledButton>(
-                                    kit::ui::Key("cost-save"), t(unconfirmed_ ? "retry" : "save"),
-                                    material::ButtonOptions{.onPressed = projects::enabledIf(
-                                                                writable && !busy_ && error_ != "changed",
-                                                                [this] { kit::spawn(save()); })})};
-    const std::string title = confirmation() ? t(widget().command) : t(widget().cost ? "edit" : "new");
-    return make<material::PopScope>(
-        make<material::AlertDialog>(material::AlertDialogOptions{
-            .title = title,
-            .content = make<material::Form>(projects::spacedColumn(std::move(fields), 12),
-                                            material::FormOptions{.controller = form_}),
-            .actions = std::move(actions),
-            .layout = {.width = 520, .maxHeightFactor = 0.9, .semanticsIdentifier = "cost-edit-dialog"},
-            .scrollable = true}),
-        material::PopScope::Options{.canPop = frame_.closing(), .onPopInvoked = [this](bool didPop) {
-                                      if (!didPop) kit::spawn(close());
-                                    }});
+    return frame_.dialog(
+        {.title = confirmation() ? t(costCommandName(widget().command)) : t(widget().cost ? "edit" : "new"),
+         .content = make<material::Form>(projects::spacedColumn(std::move(fields), 12),
+                                         material::FormOptions{.controller = form_}),
+         .keyPrefix = "cost",
+         .cancelLabel = t("cancel"),
+         .saveText = t(unconfirmed_ ? "retry" : "save"),
+         .busy = busy_,
+         .mayWrite = writable && !changed(),
+         .semanticsIdentifier = "cost-edit-dialog"},
+        [this] { kit::spawn(close()); }, [this] { kit::spawn(save()); });
   }
 
  private:
@@ -375,7 +360,7 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
   bool busy_ = false;
   bool dirty_ = false;
   bool unconfirmed_ = false;
-  std::optional<std::string> error_;
+  std::optional<WriteOutcome> error_;  // the last write's refusal; unavailable: unconfirmed
   PendingWrite<CostEntry> write_{[] { return newOperationRequestId(); }};
   shared::dialogs::DialogCloseFrame frame_;
 };
@@ -389,7 +374,7 @@ std::unique_ptr<kit::ui::StateBase> CostEditDialog::createState() const {
 kit::Future<std::optional<CostEntry>> showCostEditDialog(kit::ui::BuildContext& context, CostsScope scope,
                                                          std::optional<CostEntry> cost,
                                                          std::optional<CostTargetRef> target,
-                                                         std::string command) {
+                                                         CostCommandKind command) {
   material::Route::Builder builder = [scope, cost, target, command](kit::ui::BuildContext&) -> WidgetPtr {
     return make<projects::ProjectDialogScopeBoundary>(scope,
                                                       make<CostEditDialog>(scope, cost, target, command));

@@ -130,15 +130,15 @@ class CostListState final : public kit::ui::ConsumerState<CostList> {
         costsSummaryProvider(CostsSummaryKey{.scope = widget().scope, .target = widget().target}));
   }
 
-  kit::Future<void> openEdit(std::string command, std::optional<CostEntry> cost) {
+  kit::Future<void> openEdit(CostCommandKind command, std::optional<CostEntry> cost) {
     auto self = retain();
     if (!current() || !widget().writable || (cost && cost->isSourceOwned())) co_return;
-    const bool archive = command == "archive" || command == "restore";
+    const bool archive = command == CostCommandKind::archive || command == CostCommandKind::restore;
     if (!ref().read(costsCanWriteProvider(CostsWriteKey{.archive = archive, .scope = widget().scope})))
       co_return;
     const CostsScope scope = widget().scope;
     std::optional<CostEntry> saved =
-        co_await showCostEditDialog(context(), scope, std::move(cost), widget().target, std::move(command));
+        co_await showCostEditDialog(context(), scope, std::move(cost), widget().target, command);
     if (!current()) co_return;
     ref().invalidate(costsSummaryProvider);
     ref().read(costsChangedProvider)(scope);
@@ -169,8 +169,9 @@ class CostListState final : public kit::ui::ConsumerState<CostList> {
     if (manage) {
       header.push_back(kit::ui::keyed<material::FilledButton>(
           kit::ui::Key("cost-add"), t("add"),
-          material::ButtonOptions{.onPressed = [this] { kit::spawn(openEdit("create", std::nullopt)); },
-                                  .icon = make<kit::ui::Icon>("add")}));
+          material::ButtonOptions{
+              .onPressed = [this] { kit::spawn(openEdit(CostCommandKind::create, std::nullopt)); },
+              .icon = make<kit::ui::Icon>("add")}));
       header.push_back(kit::ui::SizedBox::ofWidth(8));
     }
     header.push_back(kit::ui::keyed<material::IconButton>(
@@ -268,13 +269,16 @@ class CostListState final : public kit::ui::ConsumerState<CostList> {
       if (manage && !cost.isArchived()) {
         buttons.push_back(kit::ui::keyed<material::TextButton>(
             kit::ui::Key("cost-edit-" + id), t("edit"),
-            material::ButtonOptions{.onPressed = [this, cost] { kit::spawn(openEdit("update", cost)); },
-                                    .icon = make<kit::ui::Icon>("edit")}));
+            material::ButtonOptions{
+                .onPressed = [this, cost] { kit::spawn(openEdit(CostCommandKind::update, cost)); },
+                .icon = make<kit::ui::Icon>("edit")}));
       }
       if (archive) {
-        const std::string command = cost.isArchived() ? "restore" : "archive";
+        const CostCommandKind command =
+            cost.isArchived() ? CostCommandKind::restore : CostCommandKind::archive;
+        const std::string name(costCommandName(command));
         buttons.push_back(kit::ui::keyed<material::TextButton>(
-            kit::ui::Key("cost-" + command + "-" + id), t(command),
+            kit::ui::Key("cost-" + name + "-" + id), t(name),
             material::ButtonOptions{
                 .onPressed = [this, cost, command] { kit::spawn(openEdit(command, cost)); },
                 .icon = make<kit::ui::Icon>(cost.isArchived() ? "unarchive" : "archive")}));

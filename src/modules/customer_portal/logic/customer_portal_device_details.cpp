@@ -14,6 +14,8 @@ namespace talvaris::customer_portal {
 
 namespace {
 
+using kit::LoadPhase;
+
 bool isCoreKey(const ModuleKey& key) {
   return key.value() == "customer_portal" || key.value() == "devices";
 }
@@ -53,13 +55,14 @@ bool CustomerPortalDeviceDetailsController::canRead(const Snapshot& s) const {
 }
 
 CustomerPortalDeviceDetailsState CustomerPortalDeviceDetailsController::baseState(const Snapshot& s) const {
-  if (!s.fingerprint) return {.status = Status::noActiveOrganization, .contextEpoch = s.epoch};
-  return scopedState(s, canRead(s) ? Status::loading : Status::forbidden);
+  if (!s.fingerprint) return {.phase = LoadPhase::idle, .contextEpoch = s.epoch};
+  if (!canRead(s)) return scopedState(s, LoadPhase::denied, CustomerPortalRefusal::forbidden);
+  return scopedState(s, LoadPhase::loading);
 }
 
-CustomerPortalDeviceDetailsState CustomerPortalDeviceDetailsController::scopedState(const Snapshot& s,
-                                                                                    Status status) const {
-  CustomerPortalDeviceDetailsState state{.status = status, .contextEpoch = s.epoch};
+CustomerPortalDeviceDetailsState CustomerPortalDeviceDetailsController::scopedState(
+    const Snapshot& s, LoadPhase phase, std::optional<CustomerPortalRefusal> refusal) const {
+  CustomerPortalDeviceDetailsState state{.phase = phase, .refusal = refusal, .contextEpoch = s.epoch};
   if (s.fingerprint) {
     state.organizationId = s.fingerprint->organizationId;
     state.customerId = CustomerPortalAccessScope::customerId(s.fingerprint->accessScope);
@@ -77,7 +80,7 @@ kit::Future<void> CustomerPortalDeviceDetailsController::loadFor(Snapshot s) {
   auto self = sharedSelf<CustomerPortalDeviceDetailsController>();
   const kit::Ref ref = this->ref();
   const kit::RequestClock<>::Ticket token = clock_.begin();
-  setState(scopedState(s, Status::loading));
+  setState(scopedState(s, LoadPhase::loading));
   auto decisionOf = [&ref](const ModuleKey& key) {
     return ref.read(currentModuleAccessProvider(key).future());
   };
@@ -96,7 +99,7 @@ kit::Future<void> CustomerPortalDeviceDetailsController::loadFor(Snapshot s) {
       const ModuleAccessDecision decision = co_await std::move(read);
       if (!shouldContinue(token, s)) co_return;
       if (!decision.isAllowed()) {
-        setState(scopedState(s, Status::moduleDenied));
+        setState(scopedState(s, LoadPhase::denied, CustomerPortalRefusal::moduleDenied));
         co_return;
       }
     }
@@ -111,7 +114,7 @@ kit::Future<void> CustomerPortalDeviceDetailsController::loadFor(Snapshot s) {
     }
     if (!shouldContinue(token, s)) co_return;
     if (refused || !device || customer != device->customerId || device->id != deviceId_) {
-      setState(scopedState(s, Status::notFound));
+      setState(scopedState(s, LoadPhase::empty));
       co_return;
     }
     bool allowed[3] = {false, false, false};
@@ -121,7 +124,7 @@ kit::Future<void> CustomerPortalDeviceDetailsController::loadFor(Snapshot s) {
       if (!shouldContinue(token, s)) co_return;
       allowed[i] = decision.isAllowed();
     }
-    CustomerPortalDeviceDetailsState loaded = scopedState(s, Status::loaded);
+    CustomerPortalDeviceDetailsState loaded = scopedState(s, LoadPhase::ready);
     if (allowed[0] && device->locationId) {
       kit::Future<std::vector<customers::CustomerLocation>> read =
           store_->getLocations(organization, customer);
@@ -152,7 +155,7 @@ kit::Future<void> CustomerPortalDeviceDetailsController::loadFor(Snapshot s) {
   } catch (...) {
     failed = true;
   }
-  if (failed && shouldContinue(token, s)) setState(scopedState(s, Status::failure));
+  if (failed && shouldContinue(token, s)) setState(scopedState(s, LoadPhase::failure));
 }
 
 kit::Future<void> CustomerPortalDeviceDetailsController::refresh() {
@@ -221,12 +224,12 @@ void CustomerPortalDeviceDetailsController::invalidateForAccess(const Snapshot& 
       }
     }
     if (pending) {
-      self->setState(self->scopedState(s, Status::loading));
+      self->setState(self->scopedState(s, LoadPhase::loading));
     } else if (allowed) {
-      self->setState(self->scopedState(s, Status::loading));
+      self->setState(self->scopedState(s, LoadPhase::loading));
       kit::spawn(self->loadFor(s));
     } else {
-      self->setState(self->scopedState(s, Status::moduleDenied));
+      self->setState(self->scopedState(s, LoadPhase::denied, CustomerPortalRefusal::moduleDenied));
     }
   });
 }
@@ -239,7 +242,7 @@ void CustomerPortalDeviceDetailsController::reactUnresolvedAccess(const ModuleKe
     return;
   }
   if (isCoreKey(key)) {
-    setState(scopedState(s, Status::loading));
+    setState(scopedState(s, LoadPhase::loading));
     return;
   }
   CustomerPortalDeviceDetailsState next = state();

@@ -15,7 +15,9 @@
 
 #include "kit/async/future.h"
 #include "kit/async/request_clock.h"
+#include "kit/state/list_load.h"
 #include "kit/state/notifier_provider.h"
+#include "src/modules/customer_portal/logic/customer_portal_refusal.h"
 #include "src/modules/customer_portal/logic/portal_access_notices.h"
 #include "src/modules/customer_portal/model/customer_maintenance_schedule_item.h"
 #include "src/modules/customers/model/customer_location.h"
@@ -27,18 +29,10 @@ namespace talvaris::customer_portal {
 
 class CustomerPortalReadRepository;
 
-enum class CustomerPortalDeviceDetailsStatus {
-  noActiveOrganization,
-  forbidden,
-  moduleDenied,
-  loading,
-  failure,
-  notFound,
-  loaded
-};
-
 struct CustomerPortalDeviceDetailsState {
-  CustomerPortalDeviceDetailsStatus status = CustomerPortalDeviceDetailsStatus::noActiveOrganization;
+  // idle: no active organization; empty: no such device of the customer; ready: loaded.
+  kit::LoadPhase phase = kit::LoadPhase::idle;
+  std::optional<CustomerPortalRefusal> refusal{};  // with denied
   std::int64_t contextEpoch = 0;
   std::optional<OrganizationId> organizationId{};
   std::optional<CustomerId> customerId{};
@@ -61,11 +55,12 @@ class CustomerPortalDeviceDetailsController final : public kit::Notifier<Custome
 
  private:
   using Snapshot = ActiveOrganizationContextSnapshot;
-  using Status = CustomerPortalDeviceDetailsStatus;
   bool disposed() const { return disposed_ || !mounted(); }
   bool canRead(const Snapshot& s) const;
   CustomerPortalDeviceDetailsState baseState(const Snapshot& s) const;
-  CustomerPortalDeviceDetailsState scopedState(const Snapshot& s, Status status) const;
+  CustomerPortalDeviceDetailsState scopedState(
+      const Snapshot& s, kit::LoadPhase phase,
+      std::optional<CustomerPortalRefusal> refusal = std::nullopt) const;
   bool shouldContinue(kit::RequestClock<>::Ticket token, const Snapshot& s) const;
   kit::Future<void> loadFor(Snapshot s);
   void startLoadAfterNotice(const Snapshot& s);

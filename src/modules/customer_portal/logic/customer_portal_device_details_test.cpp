@@ -7,14 +7,16 @@
 
 #include "kit/backend/testing/fake_backend.h"
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
+#include "src/modules/customer_portal/testing/portal_state_shown.h"
 #include "src/platform/membership_role.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::customer_portal {
 namespace {
 
-using DetailsStatus = CustomerPortalDeviceDetailsStatus;
+namespace DetailsStatus = testing::shown;
 using kit::Json;
+using testing::shownOf;
 
 // The customer c-1's device d-1 at its location l-1, as the portal calls answer them.
 Json portalDevice() {
@@ -111,7 +113,7 @@ TEST(CustomerPortalDeviceDetails, ReadsOnlyWhatTheContextAndModulesAllow) {
     std::optional<std::string> customer;
     std::set<std::string> off;
     const char* device;
-    DetailsStatus status;
+    testing::PortalStateShown status;
     std::vector<std::string> made;     // calls made
     std::vector<std::string> notMade;  // calls never made
   };
@@ -196,7 +198,7 @@ TEST(CustomerPortalDeviceDetails, ReadsOnlyWhatTheContextAndModulesAllow) {
     DeviceDetailsWorld w(c.off);
     w.world.setContext(DeviceDetailsWorld::as(c.role, c.customer));
     const CustomerPortalDeviceDetailsState& state = w.open(c.device);
-    EXPECT_EQ(state.status, c.status) << c.name;
+    EXPECT_EQ(shownOf(state), c.status) << c.name;
     for (const std::string& call : c.made) EXPECT_TRUE(w.called(call)) << c.name << ": " << call;
     for (const std::string& call : c.notMade) EXPECT_FALSE(w.called(call)) << c.name << ": " << call;
     if (c.status != DetailsStatus::loaded) continue;
@@ -212,14 +214,14 @@ TEST(CustomerPortalDeviceDetails, AFailedReadIsAFailureAndARefreshRecovers) {
   w.world.backend->inject("POST", "/rest/v1/rpc/get_customer_portal_device",
                           kit::backend::testing::InjectedFailure::postgres("XX000"));
   w.world.setContext(DeviceDetailsWorld::as("customer", "c-1"));
-  EXPECT_EQ(w.open("d-1").status, DetailsStatus::failure);
+  EXPECT_EQ(shownOf(w.open("d-1")), DetailsStatus::failure);
   auto controller = w.world.container.read(
       customerPortalDeviceDetailsControllerProvider(DeviceId::require("d-1")).notifier());
   kit::Future<void> refreshed = controller->refresh();
   w.world.loop.runUntilIdle();
-  EXPECT_EQ(
-      w.world.container.read(customerPortalDeviceDetailsControllerProvider(DeviceId::require("d-1"))).status,
-      DetailsStatus::loaded);
+  EXPECT_EQ(shownOf(w.world.container.read(
+                customerPortalDeviceDetailsControllerProvider(DeviceId::require("d-1")))),
+            DetailsStatus::loaded);
 }
 
 // The replies must be of what was asked: a device of another customer or another id is not found, and a
@@ -230,7 +232,7 @@ TEST(CustomerPortalDeviceDetails, RepliesNamingAnotherCustomerOrDeviceAreNotShow
     const char* reply;  // "device" or "locations"
     const char* key;
     const char* value;
-    DetailsStatus status;
+    testing::PortalStateShown status;
     bool location;
   };
   const std::vector<Row> rows{
@@ -252,7 +254,7 @@ TEST(CustomerPortalDeviceDetails, RepliesNamingAnotherCustomerOrDeviceAreNotShow
                            [location](const Json&, const auto&) { return Json::array({location}); });
     w.world.setContext(DeviceDetailsWorld::as("customer", "c-1"));
     const CustomerPortalDeviceDetailsState& state = w.open("d-1");
-    EXPECT_EQ(state.status, row.status);
+    EXPECT_EQ(shownOf(state), row.status);
     EXPECT_EQ(state.device.has_value(), row.status == DetailsStatus::loaded);
     EXPECT_EQ(state.location.has_value(), row.location);
   }

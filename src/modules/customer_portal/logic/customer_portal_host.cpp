@@ -14,7 +14,7 @@ namespace talvaris::customer_portal {
 
 namespace {
 
-using Status = CustomerPortalHostStatus;
+using kit::LoadPhase;
 
 }  // namespace
 
@@ -88,12 +88,14 @@ bool CustomerPortalHostController::canRead(const Snapshot& s) const {
 }
 
 CustomerPortalHostState CustomerPortalHostController::baseState(const Snapshot& s) const {
-  if (!s.fingerprint) return {.status = Status::noActiveOrganization, .contextEpoch = s.epoch};
-  return scopedState(s, canRead(s) ? Status::loading : Status::forbidden);
+  if (!s.fingerprint) return {.phase = LoadPhase::idle, .contextEpoch = s.epoch};
+  if (!canRead(s)) return scopedState(s, LoadPhase::denied, CustomerPortalRefusal::forbidden);
+  return scopedState(s, LoadPhase::loading);
 }
 
-CustomerPortalHostState CustomerPortalHostController::scopedState(const Snapshot& s, Status status) const {
-  CustomerPortalHostState state{.status = status, .contextEpoch = s.epoch};
+CustomerPortalHostState CustomerPortalHostController::scopedState(
+    const Snapshot& s, LoadPhase phase, std::optional<CustomerPortalRefusal> refusal) const {
+  CustomerPortalHostState state{.phase = phase, .refusal = refusal, .contextEpoch = s.epoch};
   if (s.fingerprint) {
     state.organizationId = s.fingerprint->organizationId;
     state.customerId = CustomerPortalAccessScope::customerId(s.fingerprint->accessScope);
@@ -117,7 +119,7 @@ kit::Future<void> CustomerPortalHostController::loadFor(Snapshot s, bool rethrow
   }
   const OrganizationId organization = s.fingerprint->organizationId;
   const CustomerId customer = *CustomerPortalAccessScope::customerId(s.fingerprint->accessScope);
-  setState(scopedState(s, Status::loading));
+  setState(scopedState(s, LoadPhase::loading));
   std::exception_ptr failure;
   try {
     kit::Future<ModuleAccessDecision> portalRead =
@@ -125,7 +127,7 @@ kit::Future<void> CustomerPortalHostController::loadFor(Snapshot s, bool rethrow
     const ModuleAccessDecision portal = co_await std::move(portalRead);
     if (!shouldContinue(token, s)) co_return;
     if (!portal.isAllowed()) {
-      setState(scopedState(s, Status::moduleDenied));
+      setState(scopedState(s, LoadPhase::denied, CustomerPortalRefusal::moduleDenied));
       co_return;
     }
     bool allowed[3] = {false, false, false};
@@ -144,14 +146,14 @@ kit::Future<void> CustomerPortalHostController::loadFor(Snapshot s, bool rethrow
     kit::Future<CustomerPortalData> loading = loader_->load(std::move(request));
     CustomerPortalData data = co_await std::move(loading);
     if (!shouldContinue(token, s)) co_return;
-    CustomerPortalHostState loaded = scopedState(s, Status::loaded);
+    CustomerPortalHostState loaded = scopedState(s, LoadPhase::ready);
     loaded.data = std::move(data);
     setState(std::move(loaded));
   } catch (...) {
     failure = std::current_exception();
   }
   if (!failure) co_return;
-  if (shouldContinue(token, s)) setState(scopedState(s, Status::failure));
+  if (shouldContinue(token, s)) setState(scopedState(s, LoadPhase::failure));
   if (rethrow) std::rethrow_exception(failure);
 }
 
@@ -233,12 +235,12 @@ void CustomerPortalHostController::invalidateForAccess(const Snapshot& s) {
         self->ref().read(currentModuleAccessProvider(customerPortalModuleKey()));
     if (self->disposed()) return;
     if (portal.isLoading() || portal.hasError() || !portal.hasValue()) {
-      self->setState(self->scopedState(s, Status::loading));
+      self->setState(self->scopedState(s, LoadPhase::loading));
     } else if (portal.valueOrNull()->isAllowed()) {
-      self->setState(self->scopedState(s, Status::loading));
+      self->setState(self->scopedState(s, LoadPhase::loading));
       kit::spawn(self->loadFor(s, false));
     } else {
-      self->setState(self->scopedState(s, Status::moduleDenied));
+      self->setState(self->scopedState(s, LoadPhase::denied, CustomerPortalRefusal::moduleDenied));
     }
   });
 }
@@ -252,7 +254,7 @@ void CustomerPortalHostController::reactUnresolvedAccess(const ModuleKey& key, c
     return;
   }
   if (key == customerPortalModuleKey()) {
-    setState(scopedState(s, Status::loading));
+    setState(scopedState(s, LoadPhase::loading));
     return;
   }
   stripSlice(key);

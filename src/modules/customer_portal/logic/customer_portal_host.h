@@ -18,7 +18,9 @@
 
 #include "kit/async/future.h"
 #include "kit/async/request_clock.h"
+#include "kit/state/list_load.h"
 #include "kit/state/notifier_provider.h"
+#include "src/modules/customer_portal/logic/customer_portal_refusal.h"
 #include "src/modules/customer_portal/logic/portal_access_notices.h"
 #include "src/modules/customer_portal/model/customer_portal_data.h"
 #include "src/organizations/active_organization_context_snapshot.h"
@@ -28,18 +30,10 @@ namespace talvaris::customer_portal {
 
 class CustomerPortalReadRepository;
 
-enum class CustomerPortalHostStatus {
-  noActiveOrganization,
-  forbidden,
-  moduleDenied,
-  loading,
-  failure,
-  loaded
-};
-
 // A new value on every change (no equality: every change rebuilds the watchers).
 struct CustomerPortalHostState {
-  CustomerPortalHostStatus status = CustomerPortalHostStatus::noActiveOrganization;
+  kit::LoadPhase phase = kit::LoadPhase::idle;     // idle: no active organization; ready: loaded
+  std::optional<CustomerPortalRefusal> refusal{};  // with denied
   std::int64_t contextEpoch = 0;
   std::optional<OrganizationId> organizationId{};
   std::optional<CustomerId> customerId{};  // of the access scope; none for a blank one
@@ -92,7 +86,8 @@ class CustomerPortalHostController final : public kit::Notifier<CustomerPortalHo
   Snapshot current() const;
   bool canRead(const Snapshot& s) const;
   CustomerPortalHostState baseState(const Snapshot& s) const;
-  CustomerPortalHostState scopedState(const Snapshot& s, CustomerPortalHostStatus status) const;
+  CustomerPortalHostState scopedState(const Snapshot& s, kit::LoadPhase phase,
+                                      std::optional<CustomerPortalRefusal> refusal = std::nullopt) const;
   bool shouldContinue(kit::RequestClock<>::Ticket token, const Snapshot& s) const;
   kit::Future<void> loadFor(Snapshot s, bool rethrow);
   void onContextChanged(const Snapshot* previous, const Snapshot& next);

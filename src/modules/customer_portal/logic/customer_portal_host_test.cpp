@@ -13,14 +13,16 @@
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/customer_portal/data/customer_portal_read_repository.h"
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
+#include "src/modules/customer_portal/testing/portal_state_shown.h"
 #include "src/platform/membership_role.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::customer_portal {
 namespace {
 
-using Status = CustomerPortalHostStatus;
+namespace Status = testing::shown;
 using talvaris::testing::OrganizationContextTestWorld;
+using testing::shownOf;
 
 enum class Access { allowed, denied, pending, failed };
 
@@ -139,7 +141,7 @@ TEST(CustomerPortalHost, BaseStatesFollowTheActingContext) {
   struct Case {
     const char* name;
     std::optional<PlatformContext> context;
-    Status status;
+    testing::PortalStateShown status;
     std::optional<std::string> organization;
     std::optional<std::string> customer;  // of the state, and of the load when there is one
   };
@@ -157,7 +159,7 @@ TEST(CustomerPortalHost, BaseStatesFollowTheActingContext) {
     SCOPED_TRACE(c.name);
     PortalHostWorld w;
     w.enter(c.context);
-    EXPECT_EQ(w.state().status, c.status);
+    EXPECT_EQ(shownOf(w.state()), c.status);
     EXPECT_EQ(w.state().organizationId ? std::optional(w.state().organizationId->value()) : std::nullopt,
               c.organization);
     EXPECT_EQ(w.state().customerId ? std::optional(w.state().customerId->value()) : std::nullopt, c.customer);
@@ -171,14 +173,14 @@ TEST(CustomerPortalHost, ModuleDecisionsGateTheLoadAndItsSlices) {
     PortalHostWorld w;
     w.access["customer_portal"] = Access::denied;
     w.enter(PortalHostWorld::portalContext("org-1", "c-1"));
-    EXPECT_EQ(w.state().status, Status::moduleDenied);
+    EXPECT_EQ(shownOf(w.state()), Status::moduleDenied);
     EXPECT_TRUE(w.loader->requests.empty());
   }
   {
     PortalHostWorld w;
     w.access["devices"] = Access::denied;
     w.enter(PortalHostWorld::portalContext("org-1", "c-1"));
-    ASSERT_EQ(w.state().status, Status::loaded);
+    ASSERT_EQ(shownOf(w.state()), Status::loaded);
     ASSERT_EQ(w.loader->requests.size(), 1u);
     const CustomerPortalLoadRequest& sent = w.loader->requests[0];
     EXPECT_EQ(sent.customerId, "c-1");
@@ -193,7 +195,7 @@ TEST(CustomerPortalHost, ModuleDecisionsGateTheLoadAndItsSlices) {
     PortalHostWorld w;
     w.loader->fail = true;
     w.enter(PortalHostWorld::portalContext("org-1", "c-1"));
-    EXPECT_EQ(w.state().status, Status::failure);
+    EXPECT_EQ(shownOf(w.state()), Status::failure);
     EXPECT_FALSE(w.state().data);
   }
 }
@@ -201,40 +203,40 @@ TEST(CustomerPortalHost, ModuleDecisionsGateTheLoadAndItsSlices) {
 TEST(CustomerPortalHost, ReactsToModuleAccessChanges) {
   PortalHostWorld w;
   w.enter(PortalHostWorld::portalContext("org-1", "c-1"));
-  ASSERT_EQ(w.state().status, Status::loaded);
+  ASSERT_EQ(shownOf(w.state()), Status::loaded);
   ASSERT_EQ(w.state().data->devices.size(), 1u);
 
   // Devices re-evaluate: the slice goes at once, the status stays; the resolved answer reloads everything.
   w.setAccess("devices", Access::pending);
-  EXPECT_EQ(w.state().status, Status::loaded);
+  EXPECT_EQ(shownOf(w.state()), Status::loaded);
   EXPECT_TRUE(w.state().data->devices.empty());
   EXPECT_EQ(w.state().data->locations.size(), 1u);
   w.access["devices"] = Access::allowed;
   w.pendingAccess["devices"].complete(ModuleAccessDecision::allowed());
   w.world.loop.runUntilIdle();
-  EXPECT_EQ(w.state().status, Status::loaded);
+  EXPECT_EQ(shownOf(w.state()), Status::loaded);
   EXPECT_EQ(w.loader->requests.size(), 2u);
   EXPECT_EQ(w.state().data->devices.size(), 1u);
 
   // The portal itself turned off, then back on.
   w.setAccess("customer_portal", Access::denied);
-  EXPECT_EQ(w.state().status, Status::moduleDenied);
+  EXPECT_EQ(shownOf(w.state()), Status::moduleDenied);
   w.setAccess("customer_portal", Access::allowed);
-  EXPECT_EQ(w.state().status, Status::loaded);
+  EXPECT_EQ(shownOf(w.state()), Status::loaded);
   EXPECT_EQ(w.loader->requests.size(), 3u);
 
   // While the portal's decision is loading nothing is read.
   w.setAccess("customer_portal", Access::pending);
-  EXPECT_EQ(w.state().status, Status::loading);
+  EXPECT_EQ(shownOf(w.state()), Status::loading);
   EXPECT_FALSE(w.state().data);
   EXPECT_EQ(w.loader->requests.size(), 3u);
   // A failed check of maintenance while data is present only empties that list.
   w.pendingAccess["customer_portal"].complete(ModuleAccessDecision::allowed());
   w.access["customer_portal"] = Access::allowed;
   w.world.loop.runUntilIdle();
-  ASSERT_EQ(w.state().status, Status::loaded);
+  ASSERT_EQ(shownOf(w.state()), Status::loaded);
   w.setAccess("maintenance", Access::failed);
-  EXPECT_EQ(w.state().status, Status::loaded);
+  EXPECT_EQ(shownOf(w.state()), Status::loaded);
   EXPECT_TRUE(w.state().data->maintenanceSchedule.empty());
 }
 
@@ -242,23 +244,23 @@ TEST(CustomerPortalHost, AStaleLoadNeverPublishes) {
   PortalHostWorld w;
   w.loader->hold = true;
   w.enter(PortalHostWorld::portalContext("org-1", "c-1"));
-  ASSERT_EQ(w.state().status, Status::loading);
+  ASSERT_EQ(shownOf(w.state()), Status::loading);
   ASSERT_EQ(w.loader->held.size(), 1u);
 
   w.enter(PortalHostWorld::portalContext("org-2", "c-9"));
   EXPECT_EQ(*w.state().organizationId, "org-2");
-  EXPECT_EQ(w.state().status, Status::loading);
+  EXPECT_EQ(shownOf(w.state()), Status::loading);
   // The first context's answer arrives late: dropped.
   CustomerPortalData stale;
   stale.customer = portalCustomer("c-1", "org-1", "Stary");
   w.loader->held[0].complete(stale);
   w.world.loop.runUntilIdle();
-  EXPECT_EQ(w.state().status, Status::loading);
+  EXPECT_EQ(shownOf(w.state()), Status::loading);
   ASSERT_EQ(w.loader->held.size(), 2u);
   EXPECT_EQ(w.loader->requests[1].organizationId, "org-2");
   w.loader->held[1].complete(CustomerPortalData{});
   w.world.loop.runUntilIdle();
-  EXPECT_EQ(w.state().status, Status::loaded);
+  EXPECT_EQ(shownOf(w.state()), Status::loaded);
   EXPECT_EQ(*w.state().organizationId, "org-2");
 }
 
@@ -266,7 +268,7 @@ TEST(CustomerPortalHost, TwoQuickRetriesStartOneLoad) {
   PortalHostWorld w;
   w.loader->fail = true;
   w.enter(PortalHostWorld::portalContext("org-1", "c-1"));
-  ASSERT_EQ(w.state().status, Status::failure);
+  ASSERT_EQ(shownOf(w.state()), Status::failure);
   w.loader->fail = false;
   w.loader->hold = true;
   kit::Future<void> first = w.controller()->refresh();
@@ -276,7 +278,7 @@ TEST(CustomerPortalHost, TwoQuickRetriesStartOneLoad) {
   ASSERT_EQ(w.loader->held.size(), 1u);
   w.loader->held[0].complete(CustomerPortalData{});
   w.world.loop.runUntilIdle();
-  EXPECT_EQ(w.state().status, Status::loaded);
+  EXPECT_EQ(shownOf(w.state()), Status::loaded);
   EXPECT_TRUE(first.isReady() && !first.hasError());
 }
 

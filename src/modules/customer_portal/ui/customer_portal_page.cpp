@@ -51,7 +51,7 @@ using shared::controls::InfoRow;
 
 namespace {
 
-using Status = CustomerPortalHostStatus;
+using kit::LoadPhase;
 
 std::string lang(BuildContext& context) {
   return scopeLanguageCode(context).value_or("pl");
@@ -408,20 +408,20 @@ WidgetPtr CustomerPortalPage::build(BuildContext& context, WidgetRef& ref) const
   const ActiveOrganizationContextSnapshot& snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
   auto header = [&] { return make<PortalContextHeader>(state.organizationId, std::nullopt); };
   WidgetPtr body;
-  switch (state.status) {
-    case Status::noActiveOrganization:
+  switch (state.phase) {
+    case LoadPhase::idle:
       body = progress();
       break;
-    case Status::forbidden:
-      body = withHeader(header(), messageBody(std::string(strings.notCustomer())));
+    case LoadPhase::denied:
+      body = withHeader(header(), messageBody(std::string(state.refusal == CustomerPortalRefusal::moduleDenied
+                                                              ? strings.moduleDenied()
+                                                              : strings.notCustomer())));
       break;
-    case Status::moduleDenied:
-      body = withHeader(header(), messageBody(std::string(strings.moduleDenied())));
-      break;
-    case Status::loading:
+    case LoadPhase::loading:
+    case LoadPhase::empty:
       body = withHeader(header(), progress());
       break;
-    case Status::failure: {
+    case LoadPhase::failure: {
       auto controller = ref.read(customerPortalHostControllerProvider.notifier());
       body = withHeader(
           header(),
@@ -442,7 +442,7 @@ WidgetPtr CustomerPortalPage::build(BuildContext& context, WidgetRef& ref) const
               FlexOptions{.mainAxisSize = MainAxisSize::min})));
       break;
     }
-    case Status::loaded:
+    case LoadPhase::ready:
       body = keyed<LoadedPortalBody>(Key("customer-portal-loaded-" + std::to_string(state.contextEpoch)),
                                      state.data.value_or(CustomerPortalData{}), snapshot.fingerprint,
                                      state.organizationId);
@@ -533,18 +533,16 @@ WidgetPtr loadedDeviceDetails(BuildContext& context, const CustomerPortalDeviceD
 }  // namespace
 
 WidgetPtr CustomerDeviceDetailsPage::build(BuildContext& context, WidgetRef& ref) const {
-  using DStatus = CustomerPortalDeviceDetailsStatus;
   const bool pending = resolutionPending(ref.watch(platformContextResolutionStateProvider));
   const CustomerPortalDeviceDetailsState& state =
       ref.watch(customerPortalDeviceDetailsControllerProvider(deviceId));
-  if (pending || state.status == DStatus::noActiveOrganization || state.status == DStatus::loading)
+  if (pending || state.phase == LoadPhase::idle || state.phase == LoadPhase::loading)
     return customerPortalSubpage(context, "", progress());
-  switch (state.status) {
-    case DStatus::forbidden:
-    case DStatus::moduleDenied:
-    case DStatus::notFound:
+  switch (state.phase) {
+    case LoadPhase::denied:
+    case LoadPhase::empty:
       return make<CustomerPortalAccessDeniedPage>();
-    case DStatus::failure: {
+    case LoadPhase::failure: {
       auto controller = ref.read(customerPortalDeviceDetailsControllerProvider(deviceId).notifier());
       return customerPortalSubpage(
           context, "",

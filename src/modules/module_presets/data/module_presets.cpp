@@ -7,8 +7,10 @@
 
 #include "kit/json/document.h"
 #include "kit/json/readers.h"
+#include "kit/json/wire_names.h"
 #include "kit/text/trim.h"
 #include "src/backend_adapters/row_id_reader.h"
+#include "src/backend_adapters/row_reader.h"
 #include "src/modules/module_presets/texts/presets_keyed_texts.h"
 #include "src/platform/module_key_catalog.h"
 #include "src/platform/module_registry.h"
@@ -19,39 +21,39 @@ namespace {
 
 constexpr const char* kEntryContext = "platform module preset";
 
-template <class E, std::size_t N>
-E codeOrThrow(const kit::Json& row, std::string_view key,
-              const std::array<std::pair<const char*, E>, N>& table) {
-  const kit::Json& value = row[key];
-  if (value.isString()) {
-    for (const auto& [code, item] : table) {
-      if (value.asString() == code) return item;
-    }
-  }
-  throw kit::FormatError(polishText(presetsKeyedTextTable(), "badContract"));
+// The contract's refusal, whatever broke.
+const kit::json::Refuse& badContract() {
+  static const kit::json::Refuse refuse =
+      kit::json::refuseWith(polishText(presetsKeyedTextTable(), "badContract"));
+  return refuse;
 }
 
-constexpr std::array<std::pair<const char*, PresetCatalogCategory>, 2> kCategories{
-    {{"ready", PresetCatalogCategory::ready}, {"individual", PresetCatalogCategory::individual}}};
-constexpr std::array<std::pair<const char*, PresetCatalogCreationSource>, 3> kSources{
-    {{"platform_owner", PresetCatalogCreationSource::platformOwner},
-     {"questionnaire", PresetCatalogCreationSource::questionnaire},
-     {"system", PresetCatalogCreationSource::system}}};
-constexpr std::array<std::pair<const char*, PresetCatalogLifecycle>, 3> kLifecycles{
-    {{"draft", PresetCatalogLifecycle::draft},
-     {"published", PresetCatalogLifecycle::published},
-     {"archived", PresetCatalogLifecycle::archived}}};
-constexpr std::array<std::pair<const char*, PresetCatalogVisibility>, 3> kVisibilities{
-    {{"owner_only", PresetCatalogVisibility::ownerOnly},
-     {"selected_organizations", PresetCatalogVisibility::selectedOrganizations},
-     {"public_catalog", PresetCatalogVisibility::publicCatalog}}};
+template <class Table>
+auto codeOrThrow(const kit::Json& row, std::string_view key, const Table& table) {
+  const auto value = kit::json::valueOfWire(table, kit::json::requiredText(row, key, badContract()));
+  if (!value) badContract()(key, kit::json::Broken::range);
+  return *value;
+}
 
-template <class E, std::size_t N>
-const char* codeOf(E value, const std::array<std::pair<const char*, E>, N>& table) {
-  for (const auto& [code, item] : table) {
-    if (item == value) return code;
-  }
-  return "";
+constexpr kit::json::WireName<PresetCatalogCategory> kCategories[] = {
+    {"ready", PresetCatalogCategory::ready}, {"individual", PresetCatalogCategory::individual}};
+constexpr kit::json::WireName<PresetCatalogCreationSource> kSources[] = {
+    {"platform_owner", PresetCatalogCreationSource::platformOwner},
+    {"questionnaire", PresetCatalogCreationSource::questionnaire},
+    {"system", PresetCatalogCreationSource::system}};
+constexpr kit::json::WireName<PresetCatalogLifecycle> kLifecycles[] = {
+    {"draft", PresetCatalogLifecycle::draft},
+    {"published", PresetCatalogLifecycle::published},
+    {"archived", PresetCatalogLifecycle::archived}};
+constexpr kit::json::WireName<PresetCatalogVisibility> kVisibilities[] = {
+    {"owner_only", PresetCatalogVisibility::ownerOnly},
+    {"selected_organizations", PresetCatalogVisibility::selectedOrganizations},
+    {"public_catalog", PresetCatalogVisibility::publicCatalog}};
+
+template <class Table, class E>
+const char* codeOf(E value, const Table& table) {
+  const std::optional<std::string_view> wire = kit::json::wireOfValue(table, value);
+  return wire ? wire->data() : "";
 }
 
 // A list (null: empty) of elements in their text form.
@@ -73,12 +75,9 @@ std::int64_t truncatedNumber(const kit::Json& row, std::string_view key) {
 }
 
 std::optional<kit::DateTime> optionalDateTime(const kit::Json& row, std::string_view key) {
-  const kit::Json& value = row[key];
-  if (value.isNull()) return std::nullopt;
-  if (!value.isString()) {
-    throw kit::FormatError(std::string(kEntryContext) + ": " + std::string(key) + " is not a date-time");
-  }
-  return kit::parseIso8601(value.asString());
+  return rowOptionalDateTime(row, key, [](std::string_view column, kit::json::Broken) {
+    throw kit::FormatError(std::string(kEntryContext) + ": " + std::string(column) + " is not a date-time");
+  });
 }
 
 ModulePreset compiledPreset(const char* key, const char* nameKey, std::vector<const char*> modules) {

@@ -3,29 +3,25 @@
 
 #include "kit/ui/consumer.h"
 #include "src/identity/session_providers.h"
-#include "src/identity/session_state_providers.h"
 
 namespace talvaris::parties {
 
 namespace {
 
-template <class Look>
-bool contextHolds(const PartyScreenContext& scope, Look look) {
-  if (!(look(activeOrganizationContextSnapshotProvider) == scope.record.snapshot)) return false;
-  if (look(sessionAuthEpochProvider) != scope.record.epoch) return false;
-  if (!scope.profileId) return true;
-  const std::optional<AppUser>& user = look(currentUserProvider);
-  return user && user->id == *scope.profileId;
+bool userIs(const std::optional<AppUser>& user, const ProfileId& profileId) {
+  return user && user->id == profileId;
 }
 
 }  // namespace
 
 bool PartyScreenContext::holds(kit::ui::WidgetRef& ref) const {
-  return contextHolds(*this, [&ref](const auto& provider) -> decltype(auto) { return ref.read(provider); });
+  if (!scopeRecordIsCurrent(ref, record)) return false;
+  return !profileId || userIs(ref.read(currentUserProvider), *profileId);
 }
 
 bool PartyScreenContext::watchedHolds(kit::ui::WidgetRef& ref) const {
-  return contextHolds(*this, [&ref](const auto& provider) -> decltype(auto) { return ref.watch(provider); });
+  if (!(watchScopeRecord(ref) == record)) return false;
+  return !profileId || userIs(ref.watch(currentUserProvider), *profileId);
 }
 
 }  // namespace talvaris::parties

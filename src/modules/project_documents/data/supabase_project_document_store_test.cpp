@@ -18,8 +18,6 @@ using kit::Json;
 using kit::backend::testing::CallContext;
 using kit::backend::testing::FakeBackend;
 using kit::backend::testing::InjectedFailure;
-using talvaris::testing::FaultOutcome;
-using talvaris::testing::StoreFault;
 using talvaris::testing::StoreTestWorld;
 using namespace testing;
 
@@ -31,13 +29,15 @@ std::string failureOf(StoreTestWorld& world, auto future) {
   return talvaris::testing::settledFailure(world, future);
 }
 
-FaultOutcome failsWithDocumentCode(std::string code) {
-  return talvaris::testing::failsWithCode<ProjectDocumentFailure>(std::move(code));
-}
-
 // The project's documents for the cases every document family runs.
 struct ProjectDocumentsCases {
+  using Failure = ProjectDocumentFailure;
   static constexpr const char* kFamily = "project_documents";
+  static constexpr const char* kListRpc = "list_my_project_documentation_v1";
+  static constexpr const char* kGetRpc = "get_my_project_documentation_v1";
+  static constexpr const char* kCommandRpc = "apply_my_project_document_command";
+  static constexpr const char* kFunction = "project-documents";
+  static constexpr const char* kOperationHeader = "x-project-operation";
   static constexpr const char* kOwnerField = "projectId";
   static inline const std::string kBytes = "plan bytes";
   static inline const std::string kOrg = testing::kOrg;
@@ -102,12 +102,6 @@ TEST(SupabaseProjectDocumentStore, PageRules) {
     SupabaseProjectDocumentStore store(world.client);
     EXPECT_EQ(failureOf(world, store.list(firstPage())), c.failure);
   }
-}
-
-Json detailJson(std::vector<int> numbers, Json cursor, Json document = documentJson(1)) {
-  std::vector<Json> versions;
-  for (int n : numbers) versions.push_back(versionJson(n));
-  return talvaris::testing::documentDetailJson(std::move(document), std::move(versions), std::move(cursor));
 }
 
 TEST(SupabaseProjectDocumentStore, VersionPageRules) {
@@ -242,69 +236,23 @@ TEST(SupabaseProjectDocumentStore, DownloadHandsOutOnlyTheVersionsBytes) {
 
 TEST(SupabaseProjectDocumentStore, FaultMatrix) {
   StoreTestWorld world;
-  const std::string bytes = "plan bytes";
-  world.fake->onRpc("list_my_project_documentation_v1",
-                    [](const Json&, const CallContext&) { return pageJson({documentJson(1)}); });
-  world.fake->onRpc("get_my_project_documentation_v1",
-                    [](const Json&, const CallContext&) { return detailJson({1}, nullptr); });
-  world.fake->onRpc("apply_my_project_document_command",
-                    [](const Json&, const CallContext&) { return documentJson(1); });
-  world.fake->onFunction("project-documents", [&](const kit::http::Request& request, const CallContext&) {
-    if (request.headers.get("x-project-operation") == std::optional<std::string>("download"))
-      return talvaris::testing::documentBytesAnswer(bytes);
-    return FakeBackend::jsonResponse(200, Json{{"document", storedReceipt(request.body)}});
-  });
   SupabaseProjectDocumentStore store(world.client);
-  const auto rpcFaults = [](FaultOutcome otherOrganization) {
-    return talvaris::testing::documentRpcFaults<ProjectDocumentFailure>("project_documents",
-                                                                        std::move(otherOrganization));
-  };
-  const auto functionFaults = [](FaultOutcome malformed, FaultOutcome otherOrganization) {
-    return talvaris::testing::documentFunctionFaults<ProjectDocumentFailure>(
-        "project_documents", std::move(malformed), std::move(otherOrganization));
-  };
-  const ProjectDocumentVersion version = readProjectDocumentVersion(versionJson(1, bytes));
-  talvaris::testing::runStoreFaultMatrix(
+  const ProjectDocumentVersion version =
+      readProjectDocumentVersion(versionJson(1, ProjectDocumentsCases::kBytes));
+  talvaris::testing::runDocumentStoreFaultMatrix<ProjectDocumentsCases>(
       world,
-      {{{.name = "list",
-         .method = "POST",
-         .path = "/rest/v1/rpc/list_my_project_documentation_v1",
-         .foreignReply = pageJson({documentJson(1, kOtherOrg)}),
-         .call = [&] { return talvaris::testing::discard(store.list(firstPage())); }},
-        rpcFaults(FaultOutcome::throws<kit::FormatError>("Invalid document scope"))},
-       {{.name = "get",
-         .method = "POST",
-         .path = "/rest/v1/rpc/get_my_project_documentation_v1",
-         .foreignReply = detailJson({1}, nullptr, documentJson(1, kOtherOrg)),
-         .call =
-             [&] {
-               return talvaris::testing::discard(
-                   store.get(std::nullopt, documentIdOf(1), kDocumentOrg, kDocumentProject));
-             }},
-        rpcFaults(FaultOutcome::throws<kit::FormatError>("Invalid document scope"))},
-       {{.name = "command",
-         .method = "POST",
-         .path = "/rest/v1/rpc/apply_my_project_document_command",
-         .foreignReply = documentJson(1, kOtherOrg),
-         .call = [&] { return talvaris::testing::discard(store.command(archiveCommand())); }},
-        rpcFaults(FaultOutcome::throws<kit::FormatError>("Invalid document scope"))},
-       {{.name = "upload",
-         .method = "POST",
-         .path = "/functions/v1/project-documents",
-         .foreignReply = Json{{"document", withMember(storedReceipt("abc"), "organizationId", kOtherOrg)}},
-         .call = [&] { return talvaris::testing::discard(store.upload(uploadOf("abc"))); }},
-        functionFaults(FaultOutcome::formatError(),
-                       FaultOutcome::throws<kit::FormatError>("Invalid document scope"))},
-       {{.name = "download",
-         .method = "POST",
-         .path = "/functions/v1/project-documents",
-         .foreignReply = Json{{"organizationId", kOtherOrg}},
-         .call =
-             [&] {
-               return talvaris::testing::discard(store.download(kDocumentOrg, kDocumentProject, version));
-             }},
-        functionFaults(failsWithDocumentCode("project_documents.unconfirmed"),
-                       failsWithDocumentCode("project_documents.unconfirmed"))}});
+      {.list = [&] { return talvaris::testing::discard(store.list(firstPage())); },
+       .get =
+           [&] {
+             return talvaris::testing::discard(
+                 store.get(std::nullopt, documentIdOf(1), kDocumentOrg, kDocumentProject));
+           },
+       .command = [&] { return talvaris::testing::discard(store.command(archiveCommand())); },
+       .upload = [&] { return talvaris::testing::discard(store.upload(uploadOf("abc"))); },
+       .download =
+           [&] {
+             return talvaris::testing::discard(store.download(kDocumentOrg, kDocumentProject, version));
+           }});
 }
 
 }  // namespace

@@ -167,15 +167,10 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
       saving_ = true;
       error_.reset();
     });
-    std::exception_ptr failure;
-    std::optional<OrganizationProject> saved;
-    try {
-      saved = co_await write_.send();
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (!mounted() || !current()) co_return;
-    if (saved) {
+    kit::Future<PendingWrite<OrganizationProject>::Sent> sending = write_.sendCaught();
+    PendingWrite<OrganizationProject>::Sent sent = co_await sending;
+    if (!current()) co_return;
+    if (const std::optional<OrganizationProject>& saved = sent.value) {
       const bool ours = scopeRecordHolds(widget().scope, saved->organizationId) &&
                         (!widget().project || saved->projectId == widget().project->projectId);
       if (ours) {
@@ -183,8 +178,9 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
         frame_.close(context(), *saved);
         co_return;
       }
-      failure = std::make_exception_ptr(kit::FormatError("Invalid saved project scope"));
+      sent.failure = std::make_exception_ptr(kit::FormatError("Invalid saved project scope"));
     }
+    const std::exception_ptr& failure = sent.failure;
     if (isProjectFailure(failure, "projects.access_denied"))
       ref().read(projectDenialReporterProvider)(widget().scope);
     const std::string key = projectErrorKey(failure);
@@ -224,25 +220,24 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
     });
   }
 
+  shared::dialogs::YesNoQuestion discardQuestion() {
+    return {.title = projectText(context(), "discard"),
+            .content = projectText(context(), unconfirmed_ ? "discardUnconfirmedHint" : "discardHint"),
+            .cancel = projectText(context(), "cancel"),
+            .confirm = projectText(context(), "discard"),
+            .keyPrefix = "project-discard"};
+  }
+
   kit::Future<void> close() {
     auto self = retain();
-    if (!current()) {
-      invalidate();
-      co_return;
-    }
-    if (saving_) co_return;
-    if (dirty_ || unconfirmed_) {
-      shared::dialogs::YesNoQuestion question{
-          .title = projectText(context(), "discard"),
-          .content = projectText(context(), unconfirmed_ ? "discardUnconfirmedHint" : "discardHint"),
-          .cancel = projectText(context(), "cancel"),
-          .confirm = projectText(context(), "discard"),
-          .keyPrefix = "project-discard"};
-      kit::Future<bool> asked = frame_.askDiscard(context(), std::move(question));
-      const bool discard = co_await asked;
-      if (!discard || !mounted() || !current()) co_return;
-    }
-    frame_.close(context());
+    kit::Future<bool> closes = frame_.mayClose(
+        context(),
+        {.current = [this] { return current(); },
+         .leave = [this] { invalidate(); },
+         .busy = saving_,
+         .discardQuestion = dirty_ || unconfirmed_ ? [this] { return discardQuestion(); }
+                                                   : std::function<shared::dialogs::YesNoQuestion()>()});
+    if (co_await closes) frame_.close(context());
   }
 
   // The context left the scope: the sub-dialogs and the dialog go after the frame, without a result.
@@ -252,12 +247,8 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    frame_.noteRoute(context);
     (void)watchScopeRecord(ref());
-    if (!current()) {
-      invalidate();
-      return kit::ui::SizedBox::shrink();
-    }
+    if (!frame_.stays(context, current(), [this] { invalidate(); })) return kit::ui::SizedBox::shrink();
     const bool writable =
         ref().watch(projectCanWriteProvider({.archive = confirmation(), .scope = widget().scope}));
     const bool isEditable = writable && !saving_ && !unconfirmed_;
@@ -279,26 +270,18 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
                               : make<kit::ui::Text>(t(unconfirmed_     ? "retryWrite"
                                                       : confirmation() ? widget().command
                                                                        : "save"));
-    kit::ui::WidgetList actions{
-        kit::ui::keyed<material::TextButton>(
-            kit::ui::Key("project-cancel"), t("cancel"),
-            material::ButtonOptions{.onPressed = enabledIf(!saving_, [this] { kit::spawn(close()); })}),
-        kit::ui::keyed<material::FilledButton>(
-            kit::ui::Key("project-save"), std::move(saveLabel),
-            material::ButtonOptions{.onPressed =
-                                        enabledIf(writable && !saving_, [this] { kit::spawn(save()); })})};
-    const std::string title = confirmation() ? t(widget().command) : t(project ? "edit" : "new");
-    return make<material::PopScope>(
-        make<material::AlertDialog>(material::AlertDialogOptions{
-            .title = title,
-            .content = make<material::Form>(spacedColumn(std::move(fields), 12),
-                                            material::FormOptions{.controller = form_}),
-            .actions = std::move(actions),
-            .layout = {.width = 560, .maxHeightFactor = 0.9, .semanticsIdentifier = "project-edit-dialog"},
-            .scrollable = true}),
-        material::PopScope::Options{.canPop = frame_.closing(), .onPopInvoked = [this](bool didPop) {
-                                      if (!didPop) kit::spawn(close());
-                                    }});
+    return frame_.dialog(
+        {.title = confirmation() ? t(widget().command) : t(project ? "edit" : "new"),
+         .content = make<material::Form>(spacedColumn(std::move(fields), 12),
+                                         material::FormOptions{.controller = form_}),
+         .keyPrefix = "project",
+         .cancelLabel = t("cancel"),
+         .saveLabel = std::move(saveLabel),
+         .busy = saving_,
+         .mayWrite = writable,
+         .width = 560,
+         .semanticsIdentifier = "project-edit-dialog"},
+        [this] { kit::spawn(close()); }, [this] { kit::spawn(save()); });
   }
 
  private:

@@ -171,30 +171,28 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
     });
   }
 
+  shared::dialogs::YesNoQuestion discardQuestion() {
+    const ResourceScope scope = widget().scope;
+    const ResourcesStrings s = ResourcesStrings::of(context());
+    return {.content = s.str("unsaved"),
+            .cancel = s.str("cancel"),
+            .confirm = s.str("back"),
+            .keyPrefix = "resource-discard",
+            .semanticsIdentifier = "resource-discard-dialog",
+            .wrap = [scope](WidgetPtr dialog) {
+              return make<projects::ProjectDialogScopeBoundary>(scope, std::move(dialog));
+            }};
+  }
+
   kit::Future<void> close() {
     auto self = retain();
-    if (!current()) {
-      closeForContext();
-      co_return;
-    }
-    if (busy_) co_return;
-    if (dirty_) {
-      const ResourceScope scope = widget().scope;
-      const ResourcesStrings s = ResourcesStrings::of(context());
-      shared::dialogs::YesNoQuestion question{.content = s.str("unsaved"),
-                                              .cancel = s.str("cancel"),
-                                              .confirm = s.str("back"),
-                                              .keyPrefix = "resource-discard",
-                                              .semanticsIdentifier = "resource-discard-dialog",
-                                              .wrap = [scope](WidgetPtr dialog) {
-                                                return make<projects::ProjectDialogScopeBoundary>(
-                                                    scope, std::move(dialog));
-                                              }};
-      kit::Future<bool> asked = frame_.askDiscard(context(), std::move(question));
-      const bool discard = co_await asked;
-      if (!discard || !current()) co_return;
-    }
-    frame_.close(context());
+    kit::Future<bool> closes = frame_.mayClose(
+        context(), {.current = [this] { return current(); },
+                    .leave = [this] { closeForContext(); },
+                    .busy = busy_,
+                    .discardQuestion = dirty_ ? [this] { return discardQuestion(); }
+                                              : std::function<shared::dialogs::YesNoQuestion()>()});
+    if (co_await closes) frame_.close(context());
   }
 
   void closeForContext() {
@@ -265,12 +263,8 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    frame_.noteRoute(context);
     (void)watchScopeRecord(ref());
-    if (!current()) {
-      closeForContext();
-      return kit::ui::SizedBox::shrink();
-    }
+    if (!frame_.stays(context, current(), [this] { closeForContext(); })) return kit::ui::SizedBox::shrink();
     const ResourcesStrings s = ResourcesStrings::of(context);
     const bool canWrite = ref().watch(resourceCanWriteProvider({.archive = false, .scope = widget().scope}));
     const bool editable = canWrite && !busy_;
@@ -351,26 +345,19 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
     if (!canWrite) fields.push_back(keyed<kit::ui::Text>(Key("resource-form-read-only"), s.str("readOnly")));
     if (error_) fields.push_back(projects::errorLine(context, s.str(*error_), "resource-form-error"));
     if (busy_) fields.push_back(make<material::LinearProgressIndicator>());
-    WidgetList actions{
-        keyed<material::TextButton>(Key("resource-form-cancel"), s.str("cancel"),
-                                    material::ButtonOptions{.onPressed = projects::enabledIf(
-                                                                !busy_, [this] { kit::spawn(close()); })}),
-        keyed<material::FilledButton>(
-            Key("resource-form-save"), s.str("save"),
-            material::ButtonOptions{
-                .onPressed = projects::enabledIf(canWrite && !busy_, [this] { kit::spawn(save()); }),
-                .loading = busy_})};
-    return make<material::PopScope>(
-        make<material::AlertDialog>(material::AlertDialogOptions{
-            .title = s.str(creating ? "add" : "edit"),
-            .content = make<material::Form>(projects::spacedColumn(std::move(fields), 12),
-                                            material::FormOptions{.controller = form_}),
-            .actions = std::move(actions),
-            .layout = {.width = 560, .maxHeightFactor = 0.9, .semanticsIdentifier = "resource-form"},
-            .scrollable = true}),
-        material::PopScope::Options{.canPop = frame_.closing(), .onPopInvoked = [this](bool didPop) {
-                                      if (!didPop) kit::spawn(close());
-                                    }});
+    return frame_.dialog(
+        {.title = s.str(creating ? "add" : "edit"),
+         .content = make<material::Form>(projects::spacedColumn(std::move(fields), 12),
+                                         material::FormOptions{.controller = form_}),
+         .keyPrefix = "resource-form",
+         .cancelLabel = s.str("cancel"),
+         .saveText = s.str("save"),
+         .busy = busy_,
+         .mayWrite = canWrite,
+         .saveLoadingWhileBusy = true,
+         .width = 560,
+         .semanticsIdentifier = "resource-form"},
+        [this] { kit::spawn(close()); }, [this] { kit::spawn(save()); });
   }
 
  private:

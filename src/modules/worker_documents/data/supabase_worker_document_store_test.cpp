@@ -9,7 +9,6 @@
 #include "kit/crypto/sha256.h"
 #include "src/backend_adapters/testing/document_store_cases.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
-#include "src/modules/worker_documents/testing/worker_document_faults.h"
 #include "src/modules/worker_documents/testing/worker_document_json.h"
 
 namespace talvaris::worker_documents {
@@ -19,8 +18,6 @@ using kit::Json;
 using kit::backend::testing::CallContext;
 using kit::backend::testing::FakeBackend;
 using kit::backend::testing::InjectedFailure;
-using talvaris::testing::FaultOutcome;
-using talvaris::testing::StoreFault;
 using talvaris::testing::StoreTestWorld;
 using namespace testing;
 
@@ -36,7 +33,13 @@ std::string failureOf(StoreTestWorld& world, auto future) {
 
 // The worker's documents for the cases every document family runs: its positions.
 struct WorkerDocumentsCases {
+  using Failure = WorkerDocumentFailure;
   static constexpr const char* kFamily = "worker_documents";
+  static constexpr const char* kListRpc = "list_my_worker_document_position_files";
+  static constexpr const char* kGetRpc = "get_my_worker_document";
+  static constexpr const char* kCommandRpc = "apply_my_worker_document_command";
+  static constexpr const char* kFunction = "worker-documents";
+  static constexpr const char* kOperationHeader = "x-document-operation";
   static constexpr const char* kOwnerField = "workerId";
   static inline const std::string kBytes = "umowa bytes";
   static inline const std::string kOrg = testing::kOrg;
@@ -130,12 +133,6 @@ TEST(SupabaseWorkerDocumentStore, PageRules) {
     if (c.inside) query.parentDocumentId = kPositionId;
     EXPECT_EQ(failureOf(world, store.list(query)), c.failure);
   }
-}
-
-Json detailJson(std::vector<int> numbers, Json cursor, Json document = workerDocumentJson(1)) {
-  std::vector<Json> versions;
-  for (int n : numbers) versions.push_back(versionJson(n));
-  return talvaris::testing::documentDetailJson(std::move(document), std::move(versions), std::move(cursor));
 }
 
 TEST(SupabaseWorkerDocumentStore, VersionPageRules) {
@@ -358,61 +355,19 @@ TEST(SupabaseWorkerDocumentStore, DownloadHandsOutOnlyTheVersionsBytes) {
 
 TEST(SupabaseWorkerDocumentStore, FaultMatrix) {
   StoreTestWorld world;
-  const std::string bytes = "umowa bytes";
-  world.fake->onRpc("list_my_worker_document_position_files",
-                    [](const Json&, const CallContext&) { return workerPageJson({workerDocumentJson(1)}); });
-  world.fake->onRpc("get_my_worker_document",
-                    [](const Json&, const CallContext&) { return detailJson({1}, nullptr); });
-  world.fake->onRpc("apply_my_worker_document_command",
-                    [](const Json&, const CallContext&) { return workerDocumentJson(1); });
-  world.fake->onFunction("worker-documents", [&](const kit::http::Request& request, const CallContext&) {
-    if (request.headers.get("x-document-operation") == std::optional<std::string>("download"))
-      return talvaris::testing::documentBytesAnswer(bytes);
-    return FakeBackend::jsonResponse(200, Json{{"document", storedReceipt(request.body)}});
-  });
   SupabaseWorkerDocumentStore store(world.client);
-  const auto rpcFaults = [](FaultOutcome otherOrganization) {
-    return talvaris::testing::documentRpcFaults<WorkerDocumentFailure>("worker_documents",
-                                                                       std::move(otherOrganization));
-  };
-  const WorkerDocumentVersion version = readWorkerDocumentVersion(versionJson(1, bytes));
-  talvaris::testing::runStoreFaultMatrix(
+  const WorkerDocumentVersion version =
+      readWorkerDocumentVersion(versionJson(1, WorkerDocumentsCases::kBytes));
+  talvaris::testing::runDocumentStoreFaultMatrix<WorkerDocumentsCases>(
       world,
-      {{{.name = "list",
-         .method = "POST",
-         .path = "/rest/v1/rpc/list_my_worker_document_position_files",
-         .foreignReply = workerPageJson({workerDocumentJson(1, kOtherOrg)}),
-         .call = [&] { return talvaris::testing::discard(store.list(positions())); }},
-        rpcFaults(FaultOutcome::throws<kit::FormatError>("Invalid document scope"))},
-       {{.name = "get",
-         .method = "POST",
-         .path = "/rest/v1/rpc/get_my_worker_document",
-         .foreignReply = detailJson({1}, nullptr, workerDocumentJson(1, kOtherOrg)),
-         .call =
-             [&] {
-               return talvaris::testing::discard(store.get(std::nullopt, kPositionId, kOrgId, kWorkerId));
-             }},
-        rpcFaults(FaultOutcome::throws<kit::FormatError>("Invalid document scope"))},
-       {{.name = "command",
-         .method = "POST",
-         .path = "/rest/v1/rpc/apply_my_worker_document_command",
-         .foreignReply = workerDocumentJson(1, kOtherOrg),
-         .call = [&] { return talvaris::testing::discard(store.command(archiveCommand())); }},
-        rpcFaults(FaultOutcome::throws<kit::FormatError>("Invalid document scope"))},
-       {{.name = "upload",
-         .method = "POST",
-         .path = "/functions/v1/worker-documents",
-         .foreignReply = Json{{"document", withMember(storedReceipt("abc"), "organizationId", kOtherOrg)}},
-         .call = [&] { return talvaris::testing::discard(store.upload(uploadOf("abc"))); }},
-        uploadFunctionFaults(FaultOutcome::formatError(),
-                             FaultOutcome::throws<kit::FormatError>("Invalid document scope"))},
-       {{.name = "download",
-         .method = "POST",
-         .path = "/functions/v1/worker-documents",
-         .foreignReply = Json{{"organizationId", kOtherOrg}},
-         .call = [&] { return talvaris::testing::discard(store.download(kOrgId, version, kWorkerId)); }},
-        uploadFunctionFaults(failsWithDocumentCode("worker_documents.unconfirmed"),
-                             failsWithDocumentCode("worker_documents.unconfirmed"))}});
+      {.list = [&] { return talvaris::testing::discard(store.list(positions())); },
+       .get =
+           [&] {
+             return talvaris::testing::discard(store.get(std::nullopt, kPositionId, kOrgId, kWorkerId));
+           },
+       .command = [&] { return talvaris::testing::discard(store.command(archiveCommand())); },
+       .upload = [&] { return talvaris::testing::discard(store.upload(uploadOf("abc"))); },
+       .download = [&] { return talvaris::testing::discard(store.download(kOrgId, version, kWorkerId)); }});
 }
 
 }  // namespace

@@ -258,15 +258,11 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
       busy_ = true;
       error_.reset();
     });
-    std::exception_ptr failure;
-    std::optional<WorkerWriteResult> saved;
-    try {
-      saved = co_await write_.send();
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    kit::Future<PendingWrite<WorkerWriteResult>::Sent> sending = write_.sendCaught();
+    PendingWrite<WorkerWriteResult>::Sent sent = co_await sending;
     if (!current()) co_return;
-    if (saved) {
+    std::exception_ptr& failure = sent.failure;
+    if (const std::optional<WorkerWriteResult>& saved = sent.value) {
       const bool ours = scopeRecordHolds(widget().scope, saved->worker.organizationId) &&
                         (!widget().worker || saved->worker.workerId == widget().worker->workerId);
       if (ours) {
@@ -289,25 +285,25 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
     });
   }
 
+  shared::dialogs::YesNoQuestion discardQuestion() {
+    const WorkforceTexts s = WorkforceTexts::of(context());
+    return {.title = std::string(s.text("workforceDiscard")),
+            .content = std::string(s.text("workforceDiscardHint")),
+            .cancel = std::string(s.text("cancel")),
+            .confirm = std::string(s.text("workforceDiscard")),
+            .keyPrefix = "worker-discard"};
+  }
+
   kit::Future<void> close() {
     auto self = retain();
-    if (!current()) {
-      invalidate();
-      co_return;
-    }
-    if (busy_) co_return;
-    if (dirty_ || unconfirmed_) {
-      const WorkforceTexts s = WorkforceTexts::of(context());
-      shared::dialogs::YesNoQuestion question{.title = std::string(s.text("workforceDiscard")),
-                                              .content = std::string(s.text("workforceDiscardHint")),
-                                              .cancel = std::string(s.text("cancel")),
-                                              .confirm = std::string(s.text("workforceDiscard")),
-                                              .keyPrefix = "worker-discard"};
-      kit::Future<bool> asked = frame_.askDiscard(context(), std::move(question));
-      const bool discard = co_await asked;
-      if (!discard || !current()) co_return;
-    }
-    frame_.close(context(), false);
+    kit::Future<bool> closes = frame_.mayClose(
+        context(),
+        {.current = [this] { return current(); },
+         .leave = [this] { invalidate(); },
+         .busy = busy_,
+         .discardQuestion = dirty_ || unconfirmed_ ? [this] { return discardQuestion(); }
+                                                   : std::function<shared::dialogs::YesNoQuestion()>()});
+    if (co_await closes) frame_.close(context(), false);
   }
 
   // The context left the scope: the form empties and the prompt and the dialog go after the frame.
@@ -323,12 +319,8 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    frame_.noteRoute(context);
     (void)watchScopeRecord(ref());
-    if (!current()) {
-      invalidate();
-      return kit::ui::SizedBox::shrink();
-    }
+    if (!frame_.stays(context, current(), [this] { invalidate(); })) return kit::ui::SizedBox::shrink();
     const bool writable =
         ref().watch(workforceCanWriteProvider({.archive = confirmation(), .scope = widget().scope}));
     const bool isEditable = writable && !busy_ && !unconfirmed_;
@@ -348,31 +340,23 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
     WidgetPtr saveLabel = busy_ ? WidgetPtr(make<material::CircularProgressIndicator>(
                                       std::nullopt, material::ProgressOptions{.strokeWidth = 2, .size = 20}))
                                 : make<kit::ui::Text>(t(unconfirmed_ ? "workforceRetrySame" : "save"));
-    WidgetList actions{
-        keyed<material::TextButton>(Key("worker-cancel"), t("cancel"),
-                                    material::ButtonOptions{.onPressed = projects::enabledIf(
-                                                                !busy_, [this] { kit::spawn(close()); })}),
-        keyed<material::FilledButton>(
-            Key("worker-save"), std::move(saveLabel),
-            material::ButtonOptions{
-                .onPressed = projects::enabledIf(writable && !busy_, [this] { kit::spawn(save()); })})};
     const std::string& command = widget().command;
     const std::string title = t(command == "create"    ? "workforceAdd"
                                 : command == "update"  ? "workforceEdit"
                                 : command == "archive" ? "workforceArchive"
                                                        : "workforceRestore");
-    return make<material::PopScope>(
-        make<material::AlertDialog>(material::AlertDialogOptions{
-            .title = title,
-            .content = make<material::Form>(projects::spacedColumn(std::move(fields), 12),
-                                            material::FormOptions{.controller = form_}),
-            .actions = std::move(actions),
-            .layout = {.width = 520, .maxHeightFactor = 0.9, .semanticsIdentifier = "worker-edit-dialog"},
-            .scrollable = true}),
-        material::PopScope::Options{.canPop = frame_.closing() || (!dirty_ && !unconfirmed_ && !busy_),
-                                    .onPopInvoked = [this](bool didPop) {
-                                      if (!didPop) kit::spawn(close());
-                                    }});
+    return frame_.dialog(
+        {.title = title,
+         .content = make<material::Form>(projects::spacedColumn(std::move(fields), 12),
+                                         material::FormOptions{.controller = form_}),
+         .keyPrefix = "worker",
+         .cancelLabel = t("cancel"),
+         .saveLabel = std::move(saveLabel),
+         .busy = busy_,
+         .mayWrite = writable,
+         .semanticsIdentifier = "worker-edit-dialog",
+         .mayPop = !dirty_ && !unconfirmed_ && !busy_},
+        [this] { kit::spawn(close()); }, [this] { kit::spawn(save()); });
   }
 
  private:

@@ -139,30 +139,30 @@ class WorkforceOperationEditorState final : public kit::ui::ConsumerState<Workfo
     });
   }
 
+  shared::dialogs::YesNoQuestion discardQuestion() {
+    const WorkforceScope scope = widget().scope;
+    const WorkforceOperationsStrings s = WorkforceOperationsStrings::of(context());
+    return {.title = std::string(s.text("discard")),
+            .content = std::string(s.text("discardHint")),
+            .cancel = std::string(s.text("cancel")),
+            .confirm = std::string(s.text("discard")),
+            .keyPrefix = "workforce-discard",
+            .semanticsIdentifier = "workforce-discard-dialog",
+            .wrap = [scope](WidgetPtr dialog) {
+              return make<projects::ProjectDialogScopeBoundary>(scope, std::move(dialog));
+            }};
+  }
+
   kit::Future<void> close() {
     auto self = retain();
-    if (!current()) {
-      invalidate();
-      co_return;
-    }
-    if (draft_->saving()) co_return;
-    if (dirty_ || draft_->unconfirmed()) {
-      const WorkforceScope scope = widget().scope;
-      const WorkforceOperationsStrings s = WorkforceOperationsStrings::of(context());
-      shared::dialogs::YesNoQuestion question{.title = std::string(s.text("discard")),
-                                              .content = std::string(s.text("discardHint")),
-                                              .cancel = std::string(s.text("cancel")),
-                                              .confirm = std::string(s.text("discard")),
-                                              .keyPrefix = "workforce-discard",
-                                              .semanticsIdentifier = "workforce-discard-dialog",
-                                              .wrap = [scope](WidgetPtr dialog) {
-                                                return make<projects::ProjectDialogScopeBoundary>(
-                                                    scope, std::move(dialog));
-                                              }};
-      kit::Future<bool> asked = frame_.askDiscard(context(), std::move(question));
-      const bool discard = co_await asked;
-      if (!discard || !current() || frame_.closing()) co_return;
-    }
+    kit::Future<bool> closes = frame_.mayClose(
+        context(), {.current = [this] { return current(); },
+                    .leave = [this] { invalidate(); },
+                    .busy = draft_->saving(),
+                    .discardQuestion = dirty_ || draft_->unconfirmed()
+                                           ? [this] { return discardQuestion(); }
+                                           : std::function<shared::dialogs::YesNoQuestion()>()});
+    if (!co_await closes) co_return;
     draft_->abandon();
     frame_.close(context(), false);
   }
@@ -177,12 +177,8 @@ class WorkforceOperationEditorState final : public kit::ui::ConsumerState<Workfo
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    frame_.noteRoute(context);
     (void)watchScopeRecord(ref());
-    if (!current()) {
-      invalidate();
-      return kit::ui::SizedBox::shrink();
-    }
+    if (!frame_.stays(context, current(), [this] { invalidate(); })) return kit::ui::SizedBox::shrink();
     const bool writable = watchCanWrite();
     const bool saving = draft_->saving();
     const bool unconfirmed = draft_->unconfirmed();
@@ -202,28 +198,19 @@ class WorkforceOperationEditorState final : public kit::ui::ConsumerState<Workfo
     if (errorKey_) body.push_back(projects::errorLine(context, t(*errorKey_), "workforce-operation-error"));
     if (saving) body.push_back(make<material::LinearProgressIndicator>());
 
-    WidgetList actions{
-        keyed<material::TextButton>(Key("workforce-operation-cancel"), t("cancel"),
-                                    material::ButtonOptions{.onPressed = projects::enabledIf(
-                                                                !saving, [this] { kit::spawn(close()); })}),
-        keyed<material::FilledButton>(
-            Key("workforce-operation-save"), t(unconfirmed ? "retrySame" : "save"),
-            material::ButtonOptions{
-                .onPressed = projects::enabledIf(writable && !saving, [this] { kit::spawn(save()); }),
-                .semanticsIdentifier = "workforce-operation-save"})};
-    const bool systemMayClose = frame_.closing() || (!dirty_ && !unconfirmed && !saving);
-    return make<material::PopScope>(
-        make<material::AlertDialog>(
-            material::AlertDialogOptions{.title = t(draft_->titleKey()),
-                                         .content = projects::spacedColumn(std::move(body), 12),
-                                         .actions = std::move(actions),
-                                         .layout = {.width = 560,
-                                                    .maxHeightFactor = 0.9,
-                                                    .semanticsIdentifier = "workforce-operation-editor"},
-                                         .scrollable = true}),
-        material::PopScope::Options{.canPop = systemMayClose, .onPopInvoked = [this](bool didPop) {
-                                      if (!didPop) kit::spawn(close());
-                                    }});
+    return frame_.dialog(
+        {.title = t(draft_->titleKey()),
+         .content = projects::spacedColumn(std::move(body), 12),
+         .keyPrefix = "workforce-operation",
+         .cancelLabel = t("cancel"),
+         .saveText = t(unconfirmed ? "retrySame" : "save"),
+         .busy = saving,
+         .mayWrite = writable,
+         .saveSemanticsIdentifier = "workforce-operation-save",
+         .width = 560,
+         .semanticsIdentifier = "workforce-operation-editor",
+         .mayPop = !dirty_ && !unconfirmed && !saving},
+        [this] { kit::spawn(close()); }, [this] { kit::spawn(save()); });
   }
 
  private:

@@ -62,12 +62,6 @@ bool keysWithin(const kit::Json& request, std::initializer_list<std::string_view
   });
 }
 
-const kit::Json& orNull(const kit::Json& request, std::string_view key) {
-  static const kit::Json null;
-  const kit::Json* value = request.find(key);
-  return value == nullptr ? null : *value;
-}
-
 // ^[a-z][a-z0-9_.]{0,127}$
 bool isEngineCode(std::string_view text) {
   if (text.empty() || text.size() > 128 || text[0] < 'a' || text[0] > 'z') return false;
@@ -77,7 +71,7 @@ bool isEngineCode(std::string_view text) {
 }
 
 std::string operationOf(const kit::Json& request) {
-  const kit::Json& operation = orNull(request, "operation");
+  const kit::Json& operation = request["operation"];
   return operation.isString() ? std::string(operation.asString()) : std::string();
 }
 
@@ -177,12 +171,11 @@ kit::Future<kit::Json> TalvarisPersonalToolsAdapter::invokeIdentity(kit::Json re
   kit::Json params;
   if (operation == "find" && keysWithin(request, {"operation", "query", "afterId"})) {
     rpcName = "find_my_tool_party_imports";
-    params =
-        paramsOf({{"query_input", orNull(request, "query")}, {"after_id_input", orNull(request, "afterId")}});
+    params = paramsOf({{"query_input", request["query"]}, {"after_id_input", request["afterId"]}});
   } else if (operation == "capture" && keysWithin(request, {"operation", "partyId", "revision"})) {
     rpcName = "capture_my_tool_party_snapshot";
-    params = paramsOf({{"party_id_input", orNull(request, "partyId")},
-                       {"expected_revision_input", orNull(request, "revision")},
+    params = paramsOf({{"party_id_input", request["partyId"]},
+                       {"expected_revision_input", request["revision"]},
                        {"request_id_input", context.requestId}});
   } else {
     throwToolFailure("contracts.identity_unavailable");
@@ -240,7 +233,7 @@ kit::Future<kit::Json> TalvarisPersonalToolsAdapter::invokeHistoryBound(
   const std::string operation = operationOf(request);
 
   if (operation == "list") {
-    const kit::Json& beforeId = orNull(request, "beforeId");
+    const kit::Json& beforeId = request["beforeId"];
     if (!keysWithin(request, {"operation", "beforeId"}) || !(beforeId.isNull() || beforeId.isString()))
       throwToolFailure("tool.capability.invalid_request");
     // The cursor names a result of the history: a blank one names none.
@@ -268,8 +261,8 @@ kit::Future<kit::Json> TalvarisPersonalToolsAdapter::invokeHistoryBound(
   }
 
   if (operation == "retain") {
-    const kit::Json& result = orNull(request, "result");
-    const kit::Json& requestId = orNull(request, "requestId");
+    const kit::Json& result = request["result"];
+    const kit::Json& requestId = request["requestId"];
     if (request.members().size() != 3 || !result.isObject() || !requestId.isString())
       throwToolFailure("tool.effect.archive_failed");
     if (!(result["toolKey"].isString() && result["toolKey"].asString() == toolKey.value()))
@@ -297,14 +290,14 @@ kit::Future<kit::Json> TalvarisPersonalToolsAdapter::invokeHistoryBound(
 
   if (operation == "get" || operation == "download") {
     const bool isGet = operation == "get";
-    const kit::Json& resultId = orNull(request, "resultId");
+    const kit::Json& resultId = request["resultId"];
     const bool keysAllowed = isGet ? keysWithin(request, {"operation", "resultId"})
                                    : keysWithin(request, {"operation", "resultId", "artifactId"});
     // A result id that could name no result is not sent.
     if (!resultId.isString() || !keysAllowed || !isToolUuid(resultId.asString()))
       throwToolFailure("tool.capability.invalid_request");
     const ToolResultId id = toolResultId(resultId.asString());
-    const kit::Json& artifactId = orNull(request, "artifactId");
+    const kit::Json& artifactId = request["artifactId"];
     // Nothing to save into, or nothing named to save: no call.
     if (!isGet && (exportPort == nullptr || !artifactId.isString()))
       throwToolFailure("tool.capability.unavailable");

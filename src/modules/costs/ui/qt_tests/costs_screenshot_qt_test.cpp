@@ -110,13 +110,13 @@ TEST_F(CostsScreenshots, ThePageTheEditDialogAndTheHistoryInPolishAndEnglish) {
     EXPECT_TRUE(kit::qt::testing::savedShowing(
         render(language, {find::text("Agregat chłodniczy"), find::byKey(kit::ui::Key("costs-summary"))}),
         path("costs-page-" + language + ".png")));
-    EXPECT_TRUE(kit::qt::testing::savedShowing(
-        render(language, {find::semanticsId("cost-edit-dialog")},
-               [](BuildContext& home, CostsScope scope) {
-                 kit::spawn(
-                     showCostEditDialog(home, std::move(scope), demoCosts()[3], std::nullopt, "update"));
-               }),
-        path("cost-edit-dialog-" + language + ".png")));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(render(language, {find::semanticsId("cost-edit-dialog")},
+                                                      [](BuildContext& home, CostsScope scope) {
+                                                        kit::spawn(showCostEditDialog(
+                                                            home, std::move(scope), demoCosts()[3],
+                                                            std::nullopt, CostCommandKind::update));
+                                                      }),
+                                               path("cost-edit-dialog-" + language + ".png")));
     EXPECT_TRUE(kit::qt::testing::savedShowing(
         render(language, {find::semanticsId("cost-history-dialog")},
                [](BuildContext& home, CostsScope scope) {
