@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -78,6 +79,7 @@ const std::pair<std::string_view, std::string_view>* letterAt(std::string_view r
 constexpr char32_t kFirstLetter = 0xC0;
 struct PlainLetters {
   std::array<std::string_view, 0xC0> plain{};
+  std::array<std::array<char, 4>, 0xC0> padded{};  // the same, four bytes each
 };
 constexpr char32_t twoByteCodePoint(std::string_view letter) {
   return ((static_cast<char32_t>(letter[0]) & 0x1F) << 6) | (static_cast<char32_t>(letter[1]) & 0x3F);
@@ -88,6 +90,10 @@ constexpr PlainLetters kPlainLetters = [] {
   for (const auto& [capital, small] : kCapitals) {
     table.plain[twoByteCodePoint(capital) - kFirstLetter] =
         table.plain[twoByteCodePoint(small) - kFirstLetter];
+  }
+  for (std::size_t place = 0; place < table.plain.size(); ++place) {
+    for (std::size_t k = 0; k < table.plain[place].size(); ++k)
+      table.padded[place][k] = table.plain[place][k];
   }
   return table;
 }();
@@ -125,15 +131,72 @@ std::string normalisedByIcu(std::string_view text) {
   return out;
 }
 
+// A text read by normalisedPlainly: its normal form (followed by kPadding zero bytes), its length as typed
+// in UTF-16 units, where its ";" and line ends stand, and whether it holds a "ß".
+constexpr std::size_t kPadding = 16;
+struct PlainText {
+  std::string padded;
+  std::size_t size = 0;
+  std::string_view text() const { return std::string_view(padded).substr(0, size); }
+  std::size_t typedUnits = 0;
+  std::vector<std::size_t> clauseEnds;
+  bool sharpS = false;
+};
+
+bool endsClause(char c) {
+  return c == ';' || c == '\n' || c == '\r';
+}
+
+// Eight characters at a time, as bytes of a word: all below 0x80 unless a high bit is set.
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+// The high bit of each byte of `w` (all below 0x80) that is `c`.
+constexpr std::uint64_t bytesEqual(std::uint64_t w, char c) {
+  const std::uint64_t x = w ^ (kEachByte * static_cast<unsigned char>(c));
+  return ~(((x & ~kHighBits) + ~kHighBits) | x | ~kHighBits);
+}
+// `w` (all bytes below 0x80) with A-Z as a-z.
+constexpr std::uint64_t lowerAscii(std::uint64_t w) {
+  const std::uint64_t fromA = w + kEachByte * (0x80 - 'A');
+  const std::uint64_t pastZ = w + kEachByte * (0x80 - 'Z' - 1);
+  return w | ((fromA & ~pastZ & kHighBits) >> 2);
+}
+
 // The same for a text of ASCII and the letters above (upper or lower case), without ICU; none for any
-// other text, whose lower case is ICU's to say.
-std::optional<std::string> normalisedPlainly(std::string_view text) {
+// other text, whose lower case is ICU's to say. The normal form is ASCII.
+std::optional<PlainText> normalisedPlainly(std::string_view text) {
+  static_assert(std::endian::native == std::endian::little, "the bytes of a word are read from the low one");
+  PlainText out;
   // A letter of two bytes becomes at most four ("ø": "dia ").
-  std::string out(text.size() * 2, '\0');
-  char* p = out.data();
+  out.padded.resize(text.size() * 2 + kPadding);
+  out.clauseEnds.reserve(64);
+  char* const first = out.padded.data();
+  char* p = first;
+  std::size_t letters = 0;
   for (std::size_t at = 0; at < text.size();) {
+    if (text.size() - at >= 8) {
+      std::uint64_t w = 0;
+      std::memcpy(&w, text.data() + at, 8);
+      // The ASCII characters before the first that is not (from the low byte up: a carry from a byte
+      // at 0x80 or above changes only the bytes after it).
+      const std::size_t ascii = static_cast<std::size_t>(std::countr_zero(w & kHighBits)) / 8;
+      if (ascii > 0) {
+        const std::uint64_t lower = lowerAscii(w);
+        std::memcpy(p, &lower, 8);  // the room for "dia " holds the bytes past `ascii`
+        std::uint64_t ends = bytesEqual(lower, ';') | bytesEqual(lower, '\n') | bytesEqual(lower, '\r');
+        if (ascii < 8) ends &= (std::uint64_t{1} << (8 * ascii)) - 1;
+        for (; ends != 0; ends &= ends - 1) {
+          out.clauseEnds.push_back(static_cast<std::size_t>(p - first) +
+                                   static_cast<std::size_t>(std::countr_zero(ends)) / 8);
+        }
+        p += ascii;
+        at += ascii;
+        continue;
+      }
+    }
     const char c = text[at];
     if (static_cast<unsigned char>(c) < 0x80) {
+      if (endsClause(c)) out.clauseEnds.push_back(static_cast<std::size_t>(p - first));
       *p++ = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
       ++at;
       continue;
@@ -141,11 +204,17 @@ std::optional<std::string> normalisedPlainly(std::string_view text) {
     const std::optional<std::size_t> letter = plainLetterAt(text, at);
     if (!letter) return std::nullopt;
     const std::string_view plain = kPlainLetters.plain[*letter];
-    std::memcpy(p, plain.data(), plain.size());
+    out.sharpS = out.sharpS || plain == "ss";
+    std::memcpy(p, kPlainLetters.padded[*letter].data(), 4);  // two bytes read leave room for four
     p += plain.size();
     at += 2;
+    ++letters;
   }
-  out.resize(static_cast<std::size_t>(p - out.data()));
+  out.size = static_cast<std::size_t>(p - first);
+  std::memset(p, 0, kPadding);
+  out.padded.resize(out.size + kPadding);
+  // One unit for each ASCII character and each letter of two bytes.
+  out.typedUnits = text.size() - letters;
   return out;
 }
 
@@ -208,7 +277,7 @@ std::vector<std::string_view> clausesOf(std::string_view text) {
   std::vector<std::string_view> clauses;
   std::size_t start = 0;
   for (std::size_t at = 0; at <= text.size(); ++at) {
-    if (at < text.size() && text[at] != ';' && text[at] != '\n' && text[at] != '\r') continue;
+    if (at < text.size() && !endsClause(text[at])) continue;
     const std::string_view clause = text.substr(start, at - start);
     if (!kit::text::isBlank(clause)) clauses.push_back(clause);
     start = at + 1;
@@ -266,12 +335,24 @@ DescriptionFacts factsByPatterns(std::string_view text) {
   return facts;
 }
 
-// A keyword of the patterns above.
+// A keyword of the patterns above, with its letters as the bytes of two words for the scanner.
 struct Word {
+  constexpr Word() = default;
+  constexpr Word(std::string_view letters, bool aloneAsWord = false, bool endingWord = false)
+      : text(letters), alone(aloneAsWord), endsWord(endingWord) {
+    if (text.size() > 16) throw "a keyword has at most 16 letters";
+    for (std::size_t k = 0; k < text.size(); ++k) {
+      bytes[k / 8] |= std::uint64_t{static_cast<unsigned char>(text[k])} << (8 * (k % 8));
+      masks[k / 8] |= std::uint64_t{0xFF} << (8 * (k % 8));
+    }
+  }
+  constexpr operator std::string_view() const { return text; }
+
   std::string_view text;
   bool alone = false;     // \b before and after
   bool endsWord = false;  // \b after only
-  constexpr operator std::string_view() const { return text; }
+  std::array<std::uint64_t, 2> bytes{};
+  std::array<std::uint64_t, 2> masks{};
 };
 
 constexpr Word kUnsupported[] = {{"gieci"}, {"giet"}, {"bend"},  {"bieg"},  {"nesting"}, {"cam", false, true},
@@ -288,10 +369,10 @@ constexpr Word kThicknessWords[] = {{"grubosc"}, {"thickness"}, {"dicke"}};
 constexpr Word kQuantityWords[] = {{"ilosc"}, {"quantity"}, {"qty"}, {"anzahl"}, {"stuck"}};
 constexpr Word kOr[] = {{"lub"}, {"albo"}, {"or"}, {"oder"}};
 constexpr Word kHoleCountWords[] = {{"otwor"}, {"holes"}, {"locher"}, {"bohrung"}};
-constexpr std::string_view kThicknesses[] = {"grubosc", "thickness", "dicke"};
-constexpr std::string_view kQuantities[] = {"ilosc", "quantity", "qty", "anzahl", "stuck"};
-constexpr std::string_view kDiameters[] = {"diameter", "dia", "srednica", "durchmesser"};
-constexpr std::string_view kRotations[] = {"rotation", "obrot", "drehung"};
+constexpr const Word (&kThicknesses)[3] = kThicknessWords;
+constexpr const Word (&kQuantities)[5] = kQuantityWords;
+constexpr Word kDiameters[] = {{"diameter"}, {"dia"}, {"srednica"}, {"durchmesser"}};
+constexpr Word kRotations[] = {{"rotation"}, {"obrot"}, {"drehung"}};
 
 // The lists whose words the scanner looks for at every letter, one bit each.
 enum WordList : std::uint16_t {
@@ -370,31 +451,31 @@ constexpr std::array<std::uint32_t, 26> kSecondLetters = [] {
 }();
 // Whether a character followed by another may start a match or end a clause: a letter followed by the
 // second letter of a word the scanner looks for, an x or a y, a digit, a '-' before a digit, a clause's
-// end. Everything else the scanner steps over.
+// end. Everything else the scanner steps over. Two tables: what a character needs of the next one and
+// what the next one offers (bits 0-25 the letters, 26 a digit, 31 anything).
 struct PairTable {
-  std::array<std::uint64_t, 1024> bits{};
-  constexpr void set(unsigned c, unsigned next) {
-    bits[(c << 8 | next) >> 6] |= std::uint64_t{1} << ((c << 8 | next) & 63);
-  }
+  std::array<std::uint32_t, 256> needs{};
+  std::array<std::uint32_t, 256> offers{};
   constexpr bool at(char c, char next) const {
-    const unsigned key =
-        static_cast<unsigned>(static_cast<unsigned char>(c)) << 8 | static_cast<unsigned char>(next);
-    return ((bits[key >> 6] >> (key & 63)) & 1) != 0;
+    return (needs[static_cast<unsigned char>(c)] & offers[static_cast<unsigned char>(next)]) != 0;
   }
 };
+constexpr std::uint32_t kAnyNext = 1u << 31;
+constexpr std::uint32_t kDigitNext = 1u << 26;
 constexpr PairTable kMayStart = [] {
   PairTable table;
-  for (unsigned next = 0; next < 256; ++next) {
-    for (const unsigned c : {unsigned{'x'}, unsigned{'y'}, unsigned{';'}, unsigned{'\n'}, unsigned{'\r'}})
-      table.set(c, next);
-    for (unsigned c = '0'; c <= '9'; ++c) table.set(c, next);
-  }
-  for (unsigned d = '0'; d <= '9'; ++d) table.set('-', d);
+  for (unsigned c = 0; c < 256; ++c) table.offers[c] = kAnyNext;
   for (unsigned c = 'a'; c <= 'z'; ++c) {
-    for (unsigned next = 'a'; next <= 'z'; ++next) {
-      if ((kSecondLetters[c - 'a'] >> (next - 'a')) & 1) table.set(c, next);
-    }
+    table.offers[c] |= 1u << (c - 'a');
+    table.needs[c] = kSecondLetters[c - 'a'];
   }
+  for (unsigned c = '0'; c <= '9'; ++c) {
+    table.offers[c] |= kDigitNext;
+    table.needs[c] = kAnyNext;
+  }
+  for (const unsigned c : {unsigned{'x'}, unsigned{'y'}, unsigned{';'}, unsigned{'\n'}, unsigned{'\r'}})
+    table.needs[c] = kAnyNext;
+  table.needs['-'] = kDigitNext;
   return table;
 }();
 constexpr struct {
@@ -403,45 +484,46 @@ constexpr struct {
   std::uint32_t diameters = firstLetters(kDiameters);
   std::uint32_t rotations = firstLetters(kRotations);
 } kStarts;
+// What may follow a number and its spaces in a size ("x"), an alternative ("mm", "lub", "albo", "or",
+// "oder") or a count of holes ("otwor", "holes", "locher", "bohrung").
+constexpr std::uint32_t kAfterNumber = firstLetters(std::array<std::string_view, 2>{"x", "mm"}) |
+                                       firstLetters(kOr) | firstLetters(kHoleCountWords);
 
 // The scanner: each pattern above by hand, over an ASCII text. ICU's \w is [A-Za-z0-9_] there and its \s
 // [ \t\n\v\f\r]; every pattern takes the longest run its quantifiers allow, which is what its backtracking
 // settles on as no later part of any of them can start inside such a run.
 class Scanner {
  public:
-  explicit Scanner(std::string_view text) : t_(text), n_(text.size()) {}
+  // `text` is followed by kPadding readable bytes, the first of them '\0'; `clauseEnds` are the places of
+  // its ";" and line ends in order.
+  Scanner(std::string_view text, const std::vector<std::size_t>& clauseEnds)
+      : t_(text), n_(text.size()), clauseEnds_(clauseEnds) {}
 
   DescriptionFacts facts() {
     DescriptionFacts facts;
+    facts.clauses.reserve(clauseEnds_.size() + 1);
     std::size_t thicknessResume = 0;  // where the whole text's searches go on
     std::size_t quantityResume = 0;
-    auto clauseEnd = [this](std::size_t from) {
-      while (from < n_ && t_[from] != ';' && t_[from] != '\n' && t_[from] != '\r') ++from;
-      return from;
-    };
+    std::size_t clauseNumber = 0;
+    auto clauseEnd = [&] { return clauseNumber < clauseEnds_.size() ? clauseEnds_[clauseNumber] : n_; };
     ClauseFacts* clause = &facts.clauses.emplace_back();
-    std::size_t start = 0;
-    std::size_t end = clauseEnd(0);
-    for (std::size_t i = 0; i <= n_; ++i) {
-      const char c = i < n_ ? t_[i] : ';';
-      const char next = i + 1 < n_ ? t_[i + 1] : '\0';
-      if (!kMayStart.at(c, next)) continue;
-      if (c == ';' || c == '\n' || c == '\r') {
-        // A blank clause has no facts (each pattern needs more than white space) and is not counted.
-        if (kit::text::isBlank(t_.substr(start, i - start))) facts.clauses.pop_back();
-        if (i == n_) break;
+    std::size_t end = clauseEnd();
+    const char* const t = t_.data();
+    for (std::size_t i = 0; i < n_; ++i) {
+      const char c = t[i];
+      if (!kMayStart.at(c, t[i + 1])) continue;
+      if (endsClause(c)) {
+        // A blank clause finds nothing (each pattern needs more than white space) and so counts as none.
         clause = &facts.clauses.emplace_back();
-        start = i + 1;
-        end = clauseEnd(start);
-        continue;
-      }
-      if (c == 'x' || c == 'y') {
+        ++clauseNumber;
+        end = clauseEnd();
+      } else if (c == 'x' || c == 'y') {
         coordinate(*clause, i, end);
       } else if (c >= 'a' && c <= 'z') {
         const std::uint16_t lists = listsAt(i);
         wholeText(facts, i, lists, thicknessResume, quantityResume);
         words(*clause, i, lists, end);
-      } else if (c == '-' || i == 0 || !isDigit(t_[i - 1])) {
+      } else if (c == '-' || i == 0 || !isDigit(t[i - 1])) {
         // Inside a run of digits every pattern led by a number ends where it does from the run's start.
         numbers(*clause, i, end);
       }
@@ -466,12 +548,17 @@ class Scanner {
   }
   static bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-  bool at(std::size_t i, std::size_t limit, std::string_view word) const {
-    if (limit - i < word.size()) return false;
-    for (std::size_t k = 0; k < word.size(); ++k) {
-      if (t_[i + k] != word[k]) return false;
-    }
-    return true;
+  // Whether `word` stands at i, compared eight bytes at a time (the text's padding holds those past its
+  // end).
+  bool at(std::size_t i, std::size_t limit, const Word& word) const {
+    if (limit - i < word.text.size()) return false;
+    std::uint64_t low = 0;
+    std::memcpy(&low, t_.data() + i, 8);
+    if (((low ^ word.bytes[0]) & word.masks[0]) != 0) return false;
+    if (word.text.size() <= 8) return true;
+    std::uint64_t high = 0;
+    std::memcpy(&high, t_.data() + i + 8, 8);
+    return ((high ^ word.bytes[1]) & word.masks[1]) == 0;
   }
   std::size_t spaces(std::size_t i, std::size_t limit) const {
     while (i < limit && isSpace(t_[i])) ++i;
@@ -494,7 +581,7 @@ class Scanner {
 
   bool matches(std::size_t i, std::size_t limit, const Word& word) const {
     const std::size_t end = i + word.text.size();
-    if (!at(i, limit, word.text)) return false;
+    if (!at(i, limit, word)) return false;
     if ((word.alone || word.endsWord) && end != limit && isWordChar(t_[end])) return false;
     return !word.alone || i == 0 || !isWordChar(t_[i - 1]);
   }
@@ -522,10 +609,11 @@ class Scanner {
   // (keyword)\s*[:=]?\s*number for each of `keywords` (as alternatives, in order) at i.
   template <std::size_t N>
   void keywordNumber(Found& out, std::size_t i, std::size_t limit, std::size_t& resume,
-                     const std::string_view (&keywords)[N], bool signAndFraction = true) const {
+                     const Word (&keywords)[N], bool signAndFraction = true) const {
     if (i < resume) return;
-    for (const std::string_view keyword : keywords) {
-      if (at(i, limit, keyword) && numberAfter(out, i, i + keyword.size(), limit, resume, signAndFraction))
+    for (const Word& keyword : keywords) {
+      if (at(i, limit, keyword) &&
+          numberAfter(out, i, i + keyword.text.size(), limit, resume, signAndFraction))
         return;
     }
   }
@@ -560,7 +648,7 @@ class Scanner {
     const std::size_t first = number(i, end);
     if (first == kNone) return;
     const std::size_t after = spaces(first, end);
-    if (after >= end) return;
+    if (after >= end || (letterBit(t_[after]) & kAfterNumber) == 0) return;
     size(c.size, i, first, after, end);
     if (!c.alternative) c.alternative = alternative(after, end);
     if (!c.holeCount && isDigit(t_[i])) {
@@ -605,7 +693,7 @@ class Scanner {
 
   // number\s*(?:mm\s*)?(?:lub|albo|or|oder)\s*number, its first number and the spaces after it read up to p.
   bool alternative(std::size_t p, std::size_t end) const {
-    if (at(p, end, "mm")) p = spaces(p + 2, end);
+    if (at(p, end, kMillimetres[0])) p = spaces(p + 2, end);
     const std::size_t word = oneOf(p, end, kOr);
     return word != kNone && number(spaces(word, end), end) != kNone;
   }
@@ -617,28 +705,17 @@ class Scanner {
   std::size_t rotationResume_ = 0;
   std::size_t xResume_ = 0;
   std::size_t yResume_ = 0;
+  const std::vector<std::size_t>& clauseEnds_;
 };
 
-bool isAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // The material's text as typed: (?:material|materiał|werkstoff)\s*[:=]\s*([^;\n]+), ignoring case. By
-// hand for a text of ASCII and the letters above (none of which folds to a letter of those words but "Ł");
-// by ICU's pattern, with its full case folding, for any other.
-std::optional<std::string> materialOf(std::string_view typed) {
-  for (std::size_t at = 0; at < typed.size();) {
-    if (static_cast<unsigned char>(typed[at]) < 0x80) {
-      ++at;
-      continue;
-    }
-    const std::optional<std::size_t> letter = plainLetterAt(typed, at);
-    if (!letter || kPlainLetters.plain[*letter] == "ss") {
-      const auto match = grammar().material.first(typed);
-      if (!match) return std::nullopt;
-      return std::string(kit::text::trim((*match)[1]));
-    }
-    at += 2;
+// hand for a text of ASCII and the letters above but "ß" (none of which folds to a letter of those words
+// but "Ł"), as normalisedPlainly read it; by ICU's pattern, with its full case folding, for one with "ß".
+std::optional<std::string> materialOf(std::string_view typed, const PlainText& plain) {
+  if (plain.sharpS) {
+    const auto match = grammar().material.first(typed);
+    if (!match) return std::nullopt;
+    return std::string(kit::text::trim((*match)[1]));
   }
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   auto keywordAt = [&](std::size_t i) -> std::size_t {
@@ -681,6 +758,14 @@ std::optional<std::string> materialOf(std::string_view typed) {
 
 // The number rule: "," read as "."; an integer without a fraction (a double when it does not fit).
 kit::Json number(std::string_view written) {
+  // The usual one: a few digits.
+  const bool negative = !written.empty() && written[0] == '-';
+  std::int64_t small = 0;
+  std::size_t k = negative ? 1 : 0;
+  for (; k < written.size() && k < 18 && written[k] >= '0' && written[k] <= '9'; ++k)
+    small = small * 10 + (written[k] - '0');
+  if (k == written.size() && k > (negative ? 1u : 0u)) return negative ? -small : small;
+
   const char* begin = written.data();
   const char* end = begin + written.size();
   if (written.find_first_of(".,") == std::string_view::npos) {
@@ -695,14 +780,6 @@ kit::Json number(std::string_view written) {
   return real;
 }
 
-// "cut_description_<n>".
-kit::Json cutId(std::size_t n) {
-  char id[40] = "cut_description_";
-  constexpr std::size_t kPrefix = std::char_traits<char>::length("cut_description_");
-  const char* end = std::to_chars(id + kPrefix, id + sizeof id, n).ptr;
-  return kit::Json(std::string_view(id, static_cast<std::size_t>(end - id)));
-}
-
 class Reader {
  public:
   void issue(std::string_view code) {
@@ -713,8 +790,8 @@ class Reader {
   }
 
   // The one shape kind the text names, or none (two or more are an issue).
-  std::optional<std::string> shape(const Shapes& shapes) {
-    std::optional<std::string> kind;
+  std::optional<std::string_view> shape(const Shapes& shapes) {
+    std::optional<std::string_view> kind;
     const int named = int{shapes.rectangle} + int{shapes.circle} + int{shapes.slot};
     if (named > 1) issue("description.ambiguous_shape");
     if (named == 1) kind = shapes.rectangle ? "rectangle" : shapes.circle ? "circle" : "slot";
@@ -746,18 +823,18 @@ kit::Json rotationValue(std::string_view digits) {
   return value;
 }
 
-SheetDescriptionProposal proposalOf(std::string_view typed, const DescriptionFacts& facts,
-                                    std::optional<std::string> material) {
+// `typedUnits`: the length of `typed` in UTF-16 units.
+SheetDescriptionProposal proposalOf(std::string_view typed, std::size_t typedUnits,
+                                    const DescriptionFacts& facts, std::optional<std::string> material) {
   Reader reader;
   SheetDescriptionProposal proposal;
 
   // The limit holds for the text as typed: normalisation lengthens "ß" and "ø".
-  if (kit::text::utf16Length(typed) > kSheetDescriptionLimit || kit::text::isBlank(typed))
-    reader.issue("description.empty");
+  if (typedUnits > kSheetDescriptionLimit || kit::text::isBlank(typed)) reader.issue("description.empty");
   if (facts.unsupported) reader.issue("description.unsupported");
   if (facts.otherUnits || !facts.millimetres) reader.issue("description.units");
 
-  const std::optional<std::string> kind = reader.shape(facts.outerShapes);
+  const std::optional<std::string_view> kind = reader.shape(facts.outerShapes);
   const Found& sizes = facts.outerSize;
   const Found& diameters = facts.outerDiameter;
   if (!kind) reader.issue("description.shape");
@@ -805,13 +882,15 @@ SheetDescriptionProposal proposalOf(std::string_view typed, const DescriptionFac
 
   proposal.material = std::move(material);
 
+  proposal.cuts.reserve(static_cast<std::size_t>(std::count_if(
+      facts.clauses.begin(), facts.clauses.end(), [](const ClauseFacts& clause) { return clause.feature; })));
   for (const ClauseFacts& clause : facts.clauses) {
     if (!clause.feature) continue;
     if (clause.holeCount && significant(*clause.holeCount) != "1") {
       reader.issue("description.hole_positions");
       continue;
     }
-    std::optional<std::string> holeKind = reader.shape(clause.shapes);
+    std::optional<std::string_view> holeKind = reader.shape(clause.shapes);
     if (!holeKind && clause.diameter.count == 1) holeKind = "circle";
     const bool placed = clause.x.count == 1 && clause.y.count == 1;
     if (!placed) reader.issue("description.hole_positions");
@@ -829,14 +908,13 @@ SheetDescriptionProposal proposalOf(std::string_view typed, const DescriptionFac
     if (rotations.count > 1 || (rotations.count == 1 && rotations[1] != "0" && rotations[1] != "90")) {
       reader.issue("description.rotation");
     }
-    proposal.cuts.push_back(
-        kit::Json::object({{"id", cutId(proposal.cuts.size() + 1)},
-                           {"kind", *holeKind},
-                           {"x", number(clause.x[1])},
-                           {"y", number(clause.y[1])},
-                           {"width", width},
-                           {"height", height},
-                           {"rotation", rotations.count == 0 ? kit::Json(0) : rotationValue(rotations[1])}}));
+    proposal.cuts.push_back({.number = proposal.cuts.size() + 1,
+                             .kind = *holeKind,
+                             .x = number(clause.x[1]),
+                             .y = number(clause.y[1]),
+                             .width = width,
+                             .height = height,
+                             .rotation = rotations.count == 0 ? kit::Json(0) : rotationValue(rotations[1])});
   }
   if (proposal.cuts.empty() && facts.holeWord) reader.issue("description.hole_positions");
 
@@ -857,9 +935,28 @@ SheetDescriptionProposal proposalOf(std::string_view typed, const DescriptionFac
 
 }  // namespace
 
+std::string SheetDescriptionCut::id() const {
+  char id[40] = "cut_description_";
+  constexpr std::size_t kPrefix = std::char_traits<char>::length("cut_description_");
+  const char* end = std::to_chars(id + kPrefix, id + sizeof id, number).ptr;
+  return std::string(id, static_cast<std::size_t>(end - id));
+}
+
+kit::Json SheetDescriptionCut::toJson() const {
+  return kit::Json::object({{"id", id()},
+                            {"kind", kind},
+                            {"x", x},
+                            {"y", y},
+                            {"width", width},
+                            {"height", height},
+                            {"rotation", rotation}});
+}
+
 SheetDescriptionProposal parseSheetDescription(std::string_view typed) {
-  if (const std::optional<std::string> text = normalisedPlainly(typed); text && isAscii(*text))
-    return proposalOf(typed, Scanner(*text).facts(), materialOf(typed));
+  if (const std::optional<PlainText> plain = normalisedPlainly(typed)) {
+    return proposalOf(typed, plain->typedUnits, Scanner(plain->text(), plain->clauseEnds).facts(),
+                      materialOf(typed, *plain));
+  }
   return parseSheetDescriptionByPatterns(typed);
 }
 
@@ -867,14 +964,16 @@ SheetDescriptionProposal parseSheetDescriptionByPatterns(std::string_view typed)
   std::optional<std::string> material;
   if (const auto match = grammar().material.first(typed))
     material = std::string(kit::text::trim((*match)[1]));
-  return proposalOf(typed, factsByPatterns(normalisedByIcu(typed)), std::move(material));
+  return proposalOf(typed, kit::text::utf16Length(typed), factsByPatterns(normalisedByIcu(typed)),
+                    std::move(material));
 }
 
 kit::Json withSheetDescription(const kit::Json& data, const SheetDescriptionProposal& proposal) {
   const kit::Json& version = data["schemaVersion"];
   const std::int64_t before = version.isInteger() ? version.asInt() : 1;
   kit::JsonArrayBuilder cuts;
-  for (const kit::Json& cut : proposal.cuts) cuts.push(copySheet(cut));
+  cuts.reserve(proposal.cuts.size());
+  for (const SheetDescriptionCut& cut : proposal.cuts) cuts.push(cut.toJson());
   const kit::Json& formats = data["exportFormats"];
   kit::JsonObjectBuilder next(data);
   next.set("schemaVersion", 2)

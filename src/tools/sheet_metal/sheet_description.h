@@ -21,12 +21,28 @@ namespace talvaris::sheet_metal {
 // Checked on the text as typed (UTF-16 units, as the field counts them).
 inline constexpr std::size_t kSheetDescriptionLimit = 4000;
 
+// A hole or cutout read from a clause; toJson() is its cut in a part, {id, kind, x, y, width, height,
+// rotation}, with the id "cut_description_<number>".
+struct SheetDescriptionCut {
+  std::size_t number = 0;  // 1, 2, 3 ... in the order the cuts were read
+  std::string_view kind;   // "circle", "rectangle" or "slot" (static texts)
+  kit::Json x;             // numbers, as written: integers stay integers
+  kit::Json y;
+  kit::Json width;
+  kit::Json height;
+  kit::Json rotation;
+
+  std::string id() const;
+  kit::Json toJson() const;
+  bool operator==(const SheetDescriptionCut&) const = default;
+};
+
 struct SheetDescriptionProposal {
-  kit::Json outer;                    // null, or {kind, width, height} with kind rectangle, slot or circle
-  std::vector<kit::Json> cuts;        // {id, kind, x, y, width, height, rotation} in clause order
-  std::vector<std::string> issues;    // each code once, in the order first raised
-  std::vector<std::string> warnings;  // only "description.thickness_missing"
-  kit::Json thickness;                // a number, or null
+  kit::Json outer;                        // null, or {kind, width, height}: a rectangle, slot or circle
+  std::vector<SheetDescriptionCut> cuts;  // in clause order
+  std::vector<std::string> issues;        // each code once, in the order first raised
+  std::vector<std::string> warnings;      // only "description.thickness_missing"
+  kit::Json thickness;                    // a number, or null
   std::optional<std::int64_t> quantity;
   std::optional<std::string> material;  // as typed, trimmed
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -39,7 +40,7 @@ TEST(SheetDescription, TheFieldsExampleReadsTheSameInEveryLanguage) {
     const SheetDescriptionProposal p = parseSheetDescription(text);
     EXPECT_EQ(p.outer, outer) << text;
     ASSERT_EQ(p.cuts.size(), 1u) << text;
-    EXPECT_EQ(p.cuts[0], cut(1, "circle", 30, 40, 18, 18)) << text;
+    EXPECT_EQ(p.cuts[0].toJson(), cut(1, "circle", 30, 40, 18, 18)) << text;
     EXPECT_EQ(p.thickness, Json(5)) << text;
     EXPECT_FALSE(p.quantity.has_value()) << text;
     EXPECT_FALSE(p.material.has_value()) << text;
@@ -141,29 +142,69 @@ TEST(SheetDescription, ReadsQuantitiesMaterialsRotationsAndHoles) {
   const SheetDescriptionProposal rotated =
       parseSheetDescription("rectangle 800 x 300 mm; cutout rectangle 20 x 10 x=50 y=30 rotation 45");
   ASSERT_EQ(rotated.cuts.size(), 1u);
-  EXPECT_EQ(rotated.cuts[0], cut(1, "rectangle", 50, 30, 20, 10, 45));
-  EXPECT_EQ(
-      parseSheetDescription("rectangle 8 x 3 mm; wycięcie fasolka 20 x 10 x=5 y=3 obrót 090").cuts.at(0),
-      cut(1, "slot", 5, 3, 20, 10, 90));
-  EXPECT_EQ(parseSheetDescription("rectangle 8 x 3 mm; hole dia 4,5 x=-1.5 y=2").cuts.at(0),
+  EXPECT_EQ(rotated.cuts[0].toJson(), cut(1, "rectangle", 50, 30, 20, 10, 45));
+  EXPECT_EQ(parseSheetDescription("rectangle 8 x 3 mm; wycięcie fasolka 20 x 10 x=5 y=3 obrót 090")
+                .cuts.at(0)
+                .toJson(),
+            cut(1, "slot", 5, 3, 20, 10, 90));
+  EXPECT_EQ(parseSheetDescription("rectangle 8 x 3 mm; hole dia 4,5 x=-1.5 y=2").cuts.at(0).toJson(),
             cut(1, "circle", -1.5, 2, 4.5, 4.5));
 
   std::string many = "rectangle 800 x 300 mm";
   for (int i = 1; i <= 41; ++i) many += "; hole dia 5 x=" + std::to_string(i) + " y=10";
   const SheetDescriptionProposal limit = parseSheetDescription(many);
   EXPECT_EQ(limit.cuts.size(), 41u);
-  EXPECT_EQ(limit.cuts.back()["id"], Json("cut_description_41"));
+  EXPECT_EQ(limit.cuts.back().toJson()["id"], Json("cut_description_41"));
   EXPECT_EQ(limit.issues, Codes{"description.feature_limit"});
 }
 
 TEST(SheetDescription, TheLimitCountsTheTextAsTyped) {
-  // "ß" becomes "ss" and "ø" "dia " when read: neither may push a text the field took over the limit.
-  std::string text = "rectangle 800 x 300 mm; hole ø10 x=5 y=5; ";
-  const std::size_t filled = kit::text::utf16Length(text);
-  for (std::size_t i = filled; i < kSheetDescriptionLimit; ++i) text += "ß";
-  ASSERT_EQ(kit::text::utf16Length(text), 4000u);
-  EXPECT_EQ(parseSheetDescription(text).issues, Codes{});
-  EXPECT_EQ(parseSheetDescription(text + "ß").issues, Codes{"description.empty"});
+  // "ß" becomes "ss" and "ø" "dia " when read: neither may push a text the field took over the limit;
+  // every letter of two bytes counts as the one character typed.
+  for (const std::string_view letter : {"ß", "Ł", "ż", "Ä", "x", " "}) {
+    std::string text = "rectangle 800 x 300 mm; hole ø10 x=5 y=5; ";
+    while (kit::text::utf16Length(text) < kSheetDescriptionLimit) text += letter;
+    ASSERT_EQ(kit::text::utf16Length(text), 4000u);
+    EXPECT_EQ(parseSheetDescription(text).issues, Codes{}) << letter;
+    EXPECT_EQ(parseSheetDescription(text + std::string(letter)).issues, Codes{"description.empty"}) << letter;
+  }
+}
+
+TEST(SheetDescription, NumbersKeepTheirKindAndRange) {
+  const std::vector<std::pair<const char*, Json>> cases = {
+      {"007", 7},
+      {"-0", 0},
+      {"2,50", 2.5},
+      {"123456789012345678", std::int64_t{123456789012345678}},
+      {"9223372036854775807", std::int64_t{9223372036854775807}},
+      {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+      {"9223372036854775808", 9223372036854775808.0},
+  };
+  for (const auto& [written, value] : cases) {
+    const std::string text = std::string("rectangle 8 x 3 mm; thickness ") + written + " mm";
+    EXPECT_EQ(parseSheetDescription(text).thickness, value) << written;
+    EXPECT_EQ(parseSheetDescriptionByPatterns(text).thickness, value) << written;
+  }
+}
+
+// Capitals, letters and clause ends at every place of a group of eight characters, and clauses ended by
+// ";", "\n", "\r" or both line ends.
+TEST(SheetDescription, ReadsTheSameWhereverTheTextStarts) {
+  for (const char* body : {"RECHTECK 800 × 300 MM\r\nDICKE 5 MM;LOCH Ø18 MM X=30 Y=40\nSTÜCK 2",
+                           "Prostokąt 800 x 300 mm\rGRUBOŚĆ 5 mm; OTWÓR ø18 mm x=30 y=40;ilość 2",
+                           "Rectangle 800 x 300 mm;;thickness 5 mm\n\nhole dia 18 mm x=30 y=40; qty: 2"}) {
+    for (std::size_t shift = 0; shift <= 16; ++shift) {
+      const std::string text = std::string(shift, ' ') + body;
+      const SheetDescriptionProposal p = parseSheetDescription(text);
+      EXPECT_EQ(p.outer, (Json{{"kind", "rectangle"}, {"width", 800}, {"height", 300}})) << text;
+      ASSERT_EQ(p.cuts.size(), 1u) << text;
+      EXPECT_EQ(p.cuts[0].toJson(), cut(1, "circle", 30, 40, 18, 18)) << text;
+      EXPECT_EQ(p.thickness, Json(5)) << text;
+      EXPECT_EQ(p.quantity, 2) << text;
+      EXPECT_EQ(p.issues, Codes{}) << text;
+      EXPECT_TRUE(p == parseSheetDescriptionByPatterns(text)) << text;
+    }
+  }
 }
 
 // The scanner that reads ASCII texts against ICU's patterns, which read every text: texts made of the
@@ -188,9 +229,12 @@ TEST(SheetDescription, TheScannerReadsEveryTextAsTheIcuPatternsDo) {
   std::mt19937 random(1229);
   std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
   std::uniform_int_distribution<int> length(1, 14);
-  for (int round = 0; round < 4000; ++round) {
+  // Short texts, then some up to the limit and past it.
+  std::uniform_int_distribution<int> longLength(200, 900);
+  for (int round = 0; round < 4040; ++round) {
     std::string text;
-    for (int n = length(random); n > 0; --n) text += pieces[piece(random)];
+    for (int n = round < 4000 ? length(random) : longLength(random); n > 0; --n)
+      text += pieces[piece(random)];
     const SheetDescriptionProposal fast = parseSheetDescription(text);
     const SheetDescriptionProposal reference = parseSheetDescriptionByPatterns(text);
     // The issues first, whose difference says the most.
@@ -220,7 +264,7 @@ TEST(SheetDescription, ApplyingReplacesGeometryThicknessAndMaterialButKeepsAnUnn
       v2, parseSheetDescription("Rectangle 800 x 300 mm; qty 4; Material: S235; hole dia 10 x=30 y=40"));
   EXPECT_EQ(named["quantity"], Json(4));
   EXPECT_EQ(named["material"], Json("S235"));
-  EXPECT_EQ(named["cuts"].size(), 1u);
+  EXPECT_EQ(named["cuts"], Json::array({cut(1, "circle", 30, 40, 10, 10)}));
   EXPECT_NO_THROW(SheetSpecification::fromJson(named));
 }
 
