@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -28,6 +29,7 @@
 #include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/backend_state.h"
+#include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 
 namespace talvaris::localbackend {
@@ -186,6 +188,30 @@ inline void leaveTheMemberViewGrantsOnly(kit::backend::testing::FakeBackend& bac
         const std::string key = textOf(row, "capability_key");
         return key.size() > 5 && key.compare(key.size() - 5, 5, ".view") == 0;
       })));
+}
+
+// Takes away the demo member's grants whose key starts with `prefix` ("projects.").
+inline void dropTheMemberGrants(kit::backend::testing::FakeBackend& backend, std::string_view prefix) {
+  backend.setTable("organization_member_capabilities",
+                   kit::Json::array(selectRows(backend, "organization_member_capabilities",
+                                               [prefix](const kit::Json& row) {
+                                                 return !textOf(row, "capability_key").starts_with(prefix);
+                                               })));
+}
+
+// Grants the demo member each key, the rows' ids numbered on from `lastRow`
+// ("e0000000-0000-4000-8000-000000000901" after 900).
+inline void addMemberGrants(kit::backend::testing::FakeBackend& backend,
+                            std::initializer_list<const char*> keys, int lastRow) {
+  for (const char* key : keys) {
+    char id[40];
+    std::snprintf(id, sizeof id, "e0000000-0000-4000-8000-%012d", ++lastRow);
+    appendRow(backend, "organization_member_capabilities",
+              kit::Json{{"id", id},
+                        {"service_company_id", demo::kOrganizationId},
+                        {"profile_id", demo::kMemberId},
+                        {"capability_key", key}});
+  }
 }
 
 // Runs each case on a world of every area, prepared by `prepare` before the caller signs in.

@@ -229,21 +229,8 @@ kit::Json archiveParams() {
 
 void grantTheMemberCosts(kit::backend::testing::FakeBackend& backend,
                          std::initializer_list<const char*> keys) {
-  backend.setTable(
-      "organization_member_capabilities",
-      kit::Json::array(selectRows(backend, "organization_member_capabilities", [](const kit::Json& row) {
-        return textOf(row, "capability_key").rfind("costs.", 0) != 0;
-      })));
-  int n = 800;
-  for (const char* key : keys) {
-    char id[40];
-    std::snprintf(id, sizeof id, "e0000000-0000-4000-8000-%012d", ++n);
-    appendRow(backend, "organization_member_capabilities",
-              kit::Json{{"id", id},
-                        {"service_company_id", demo::kOrganizationId},
-                        {"profile_id", demo::kMemberId},
-                        {"capability_key", key}});
-  }
+  dropTheMemberGrants(backend, "costs.");
+  addMemberGrants(backend, keys, 800);
 }
 
 TEST(CostsArea, OnlyStaffWithTheRightReachTheCosts) {

@@ -263,21 +263,8 @@ CallCase uploadCase(const char* name, const char* who, const char* expected,
 void grantDocumentsMember(kit::backend::testing::FakeBackend& backend,
                           std::initializer_list<const char*> keys) {
   leaveTheMemberViewGrantsOnly(backend);
-  backend.setTable(
-      "organization_member_capabilities",
-      kit::Json::array(selectRows(backend, "organization_member_capabilities", [](const kit::Json& row) {
-        return textOf(row, "capability_key").rfind("projects.", 0) != 0;
-      })));
-  int n = 970;
-  for (const char* key : keys) {
-    char id[40];
-    std::snprintf(id, sizeof id, "e0000000-0000-4000-8000-%012d", ++n);
-    appendRow(backend, "organization_member_capabilities",
-              kit::Json{{"id", id},
-                        {"service_company_id", demo::kOrganizationId},
-                        {"profile_id", demo::kMemberId},
-                        {"capability_key", key}});
-  }
+  dropTheMemberGrants(backend, "projects.");
+  addMemberGrants(backend, keys, 970);
 }
 
 TEST(ProjectDocumentsArea, OnlyStaffWithTheRightReachTheDocumentsAndTheirBytes) {

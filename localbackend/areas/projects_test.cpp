@@ -232,16 +232,7 @@ kit::Json internalProject() {
 }
 
 void grantTheMember(kit::backend::testing::FakeBackend& backend, std::initializer_list<const char*> keys) {
-  int n = 900;
-  for (const char* key : keys) {
-    char id[40];
-    std::snprintf(id, sizeof id, "e0000000-0000-4000-8000-%012d", ++n);
-    appendRow(backend, "organization_member_capabilities",
-              kit::Json{{"id", id},
-                        {"service_company_id", demo::kOrganizationId},
-                        {"profile_id", demo::kMemberId},
-                        {"capability_key", key}});
-  }
+  addMemberGrants(backend, keys, 900);
 }
 
 TEST(ProjectsArea, OnlyStaffWithTheRightReachTheProjects) {

@@ -209,6 +209,62 @@ std::vector<StoreFaultCase> documentFunctionFaults(const std::string& family, Fa
                        {StoreFault::otherOrganizationRow, std::move(otherOrganization)}});
 }
 
+// The family's downloads over documentDownloadCases<F>(): `download(store, state)` asks a Store over the
+// world's client for version 1 of F::kBytes in that state; `request` checks what reached the function; a
+// download that passes hands out the bytes under `safeFileName`.
+template <class F, class Store, class Download>
+void runDocumentDownloadCases(const Download& download,
+                              const std::function<void(const kit::http::Request&)>& request,
+                              const std::string& safeFileName) {
+  for (const DocumentDownloadCase& c : documentDownloadCases<F>()) {
+    SCOPED_TRACE(c.name);
+    StoreTestWorld world;
+    int calls = 0;
+    world.fake->onFunction(
+        F::kFunction, [&](const kit::http::Request& sent, const kit::backend::testing::CallContext&) {
+          ++calls;
+          EXPECT_EQ(sent.headers.get(F::kOperationHeader), std::optional<std::string>("download"));
+          request(sent);
+          return documentBytesAnswer(c.answer);
+        });
+    Store store(world.client);
+    auto downloaded = download(store, c.state);
+    EXPECT_EQ(settledFailure(world, downloaded), c.failure);
+    EXPECT_EQ(calls, c.calls);
+    if (c.failure.empty()) {
+      EXPECT_EQ(downloaded.value().bytes, F::kBytes);
+      EXPECT_EQ(downloaded.value().safeFileName, safeFileName);
+    }
+  }
+}
+
+// The family's uploads over `cases`: `upload(store, bytes)` sends them through a Store over the world's
+// client; the function stores
+// `receipt(sent bytes)`; `sent` checks the headers of an upload that reached it.
+template <class F, class Store, class Upload>
+void runDocumentUploadCases(const std::vector<DocumentUploadCase>& cases, const Upload& upload,
+                            const std::function<void(const kit::http::Headers&)>& sent) {
+  const std::string eightMiB(kEightMiB, 'a');
+  for (const DocumentUploadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    StoreTestWorld world;
+    int calls = 0;
+    kit::http::Headers headers;
+    world.fake->onFunction(F::kFunction,
+                           [&](const kit::http::Request& request, const kit::backend::testing::CallContext&) {
+                             ++calls;
+                             headers = request.headers;
+                             return kit::backend::testing::FakeBackend::jsonResponse(
+                                 200, kit::Json{{"document", c.receipt(request.body)}});
+                           });
+    Store store(world.client);
+    EXPECT_EQ(settledFailure(world, upload(store, c.size == kEightMiB ? eightMiB : std::string(c.size, 'b'))),
+              c.failure);
+    EXPECT_EQ(calls, c.called ? 1 : 0);
+    if (c.called) sent(headers);
+  }
+}
+
 // What a family's test hands the fault matrix: its store's five operations, each called on document 1
 // ("abc" uploaded).
 struct DocumentStoreCalls {

@@ -61,8 +61,7 @@ void removeRouteAfterFrame(kit::ui::BuildContext& context, std::shared_ptr<kit::
 //   void invalidate() { if (!mounted() || !frame_.leave(context())) return; write_.drop(); }
 //   kit::Future<void> close() {
 //     auto self = retain();
-//     kit::Future<bool> closes = frame_.mayClose(context(), {.current = ..., .leave = ..., .busy = busy_,
-//                                                           .discardQuestion = ...});
+//     kit::Future<bool> closes = frame_.mayClose(*this, busy_, dirty_);   // current(), invalidate(), ...
 //     if (co_await closes) frame_.close(context());
 //   }
 
@@ -123,6 +122,17 @@ class DialogCloseFrame {
   // The steps of a close: true when the dialog is to close now (still current, no write running, and the
   // discard question, when there was one, answered with discard).
   kit::Future<bool> mayClose(kit::ui::BuildContext& context, DialogCloseSteps steps);
+  // The same for a dialog's state that has current(), invalidate() (called when the context left) and
+  // discardQuestion() (asked when there is something to lose).
+  template <class DialogState>
+  kit::Future<bool> mayClose(DialogState& state, bool busy, bool somethingToLose) {
+    std::function<YesNoQuestion()> question;
+    if (somethingToLose) question = [&state] { return state.discardQuestion(); };
+    return mayClose(state.context(), DialogCloseSteps{.current = [&state] { return state.current(); },
+                                                      .leave = [&state] { state.invalidate(); },
+                                                      .busy = busy,
+                                                      .discardQuestion = std::move(question)});
+  }
   // The dialog under a back guard: the system's back and cancel call `onClose`, save calls `onSave`.
   kit::ui::WidgetPtr dialog(EditDialogView view, std::function<void()> onClose,
                             std::function<void()> onSave) const;

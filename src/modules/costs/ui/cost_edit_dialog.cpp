@@ -177,25 +177,19 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
 
   kit::Future<void> close() {
     auto self = retain();
-    kit::Future<bool> closes = frame_.mayClose(
-        context(),
-        {.current = [this] { return current(); },
-         .leave = [this] { closeForContext(); },
-         .busy = busy_,
-         .discardQuestion = dirty_ || unconfirmed_ ? [this] { return discardQuestion(); }
-                                                   : std::function<shared::dialogs::YesNoQuestion()>()});
+    kit::Future<bool> closes = frame_.mayClose(*this, busy_, dirty_ || unconfirmed_);
     if (co_await closes) frame_.close(context());
   }
 
   // The context left the scope: the discard question and the dialog go after the frame, without a result.
-  void closeForContext() {
+  void invalidate() {
     if (!mounted() || !frame_.leave(context())) return;
     write_.drop();
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
     (void)watchScopeRecord(ref());
-    if (!frame_.stays(context, current(), [this] { closeForContext(); })) return kit::ui::SizedBox::shrink();
+    if (!frame_.stays(context, current(), [this] { invalidate(); })) return kit::ui::SizedBox::shrink();
     const bool sourceOwned = widget().cost && widget().cost->isSourceOwned();
     const bool writable = ref().watch(costsCanWriteProvider(writeKey())) && !sourceOwned;
     const bool editable = writable && !busy_ && !unconfirmed_;

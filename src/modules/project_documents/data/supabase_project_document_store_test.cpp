@@ -173,7 +173,6 @@ Json storedReceipt(const std::string& bytes, const char* state = "verified") {
 }
 
 TEST(SupabaseProjectDocumentStore, UploadSizesAndReceipts) {
-  const std::string eightMiB(8388608, 'a');
   std::vector<talvaris::testing::DocumentUploadCase> cases =
       talvaris::testing::documentUploadCases<ProjectDocumentsCases>();
   cases.push_back({"no stage", 10,
@@ -183,55 +182,30 @@ TEST(SupabaseProjectDocumentStore, UploadSizesAndReceipts) {
       {"a purpose missing", 10,
        [](const std::string& b) { return withMember(storedReceipt(b), "purposes", Json::array({"offer"})); },
        "Upload not verified", true});
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    StoreTestWorld world;
-    int calls = 0;
-    kit::http::Headers headers;
-    world.fake->onFunction("project-documents", [&](const kit::http::Request& request, const CallContext&) {
-      ++calls;
-      headers = request.headers;
-      return FakeBackend::jsonResponse(200, Json{{"document", c.receipt(request.body)}});
-    });
-    SupabaseProjectDocumentStore store(world.client);
-    EXPECT_EQ(
-        failureOf(world, store.upload(uploadOf(c.size == 8388608 ? eightMiB : std::string(c.size, 'b')))),
-        c.failure);
-    EXPECT_EQ(calls, c.called ? 1 : 0);
-    if (c.called) {
-      EXPECT_EQ(headers.get("x-project-operation"), std::optional<std::string>("upload"));
-      EXPECT_EQ(headers.get("x-expected-revision"), std::optional<std::string>("0"));
-      EXPECT_EQ(headers.get("x-document-kind"), std::optional<std::string>("photo"));
-      EXPECT_EQ(headers.get("x-project-document-stage"), std::optional<std::string>(stageUuidOf(1)));
-      EXPECT_EQ(headers.get("x-project-document-purposes"), std::optional<std::string>("offer,project"));
-      EXPECT_EQ(headers.get("x-file-name"), std::optional<std::string>("plan%20g%C5%82%C3%B3wny.pdf"));
-      EXPECT_FALSE(headers.get("x-document-id"));
-    }
-  }
+  talvaris::testing::runDocumentUploadCases<ProjectDocumentsCases, SupabaseProjectDocumentStore>(
+      cases,
+      [](SupabaseProjectDocumentStore& store, std::string bytes) {
+        return store.upload(uploadOf(std::move(bytes)));
+      },
+      [](const kit::http::Headers& headers) {
+        EXPECT_EQ(headers.get("x-project-operation"), std::optional<std::string>("upload"));
+        EXPECT_EQ(headers.get("x-expected-revision"), std::optional<std::string>("0"));
+        EXPECT_EQ(headers.get("x-document-kind"), std::optional<std::string>("photo"));
+        EXPECT_EQ(headers.get("x-project-document-stage"), std::optional<std::string>(stageUuidOf(1)));
+        EXPECT_EQ(headers.get("x-project-document-purposes"), std::optional<std::string>("offer,project"));
+        EXPECT_EQ(headers.get("x-file-name"), std::optional<std::string>("plan%20g%C5%82%C3%B3wny.pdf"));
+        EXPECT_FALSE(headers.get("x-document-id"));
+      });
 }
 
 TEST(SupabaseProjectDocumentStore, DownloadHandsOutOnlyTheVersionsBytes) {
-  const std::string bytes = ProjectDocumentsCases::kBytes;
-  for (const auto& c : talvaris::testing::documentDownloadCases<ProjectDocumentsCases>()) {
-    SCOPED_TRACE(c.name);
-    StoreTestWorld world;
-    int calls = 0;
-    world.fake->onFunction("project-documents", [&](const kit::http::Request& request, const CallContext&) {
-      ++calls;
-      EXPECT_EQ(request.headers.get("x-project-operation"), std::optional<std::string>("download"));
-      return talvaris::testing::documentBytesAnswer(c.answer);
-    });
-    SupabaseProjectDocumentStore store(world.client);
-    auto download =
-        store.download(kDocumentOrg, kDocumentProject,
-                       readProjectDocumentVersion(versionJson(1, bytes, "application/pdf", c.state)));
-    EXPECT_EQ(failureOf(world, download), c.failure);
-    EXPECT_EQ(calls, c.calls);
-    if (c.failure.empty()) {
-      EXPECT_EQ(download.value().bytes, bytes);
-      EXPECT_EQ(download.value().safeFileName, "plan.pdf");
-    }
-  }
+  talvaris::testing::runDocumentDownloadCases<ProjectDocumentsCases, SupabaseProjectDocumentStore>(
+      [](SupabaseProjectDocumentStore& store, const char* state) {
+        return store.download(kDocumentOrg, kDocumentProject,
+                              readProjectDocumentVersion(
+                                  versionJson(1, ProjectDocumentsCases::kBytes, "application/pdf", state)));
+      },
+      [](const kit::http::Request&) {}, "plan.pdf");
 }
 
 TEST(SupabaseProjectDocumentStore, FaultMatrix) {

@@ -230,13 +230,7 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
 
   kit::Future<void> close() {
     auto self = retain();
-    kit::Future<bool> closes = frame_.mayClose(
-        context(),
-        {.current = [this] { return current(); },
-         .leave = [this] { invalidate(); },
-         .busy = saving_,
-         .discardQuestion = dirty_ || unconfirmed_ ? [this] { return discardQuestion(); }
-                                                   : std::function<shared::dialogs::YesNoQuestion()>()});
+    kit::Future<bool> closes = frame_.mayClose(*this, saving_, dirty_ || unconfirmed_);
     if (co_await closes) frame_.close(context());
   }
 

@@ -186,16 +186,11 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
 
   kit::Future<void> close() {
     auto self = retain();
-    kit::Future<bool> closes = frame_.mayClose(
-        context(), {.current = [this] { return current(); },
-                    .leave = [this] { closeForContext(); },
-                    .busy = busy_,
-                    .discardQuestion = dirty_ ? [this] { return discardQuestion(); }
-                                              : std::function<shared::dialogs::YesNoQuestion()>()});
+    kit::Future<bool> closes = frame_.mayClose(*this, busy_, dirty_);
     if (co_await closes) frame_.close(context());
   }
 
-  void closeForContext() {
+  void invalidate() {
     if (mounted()) frame_.leave(context());
   }
 
@@ -264,7 +259,7 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
     (void)watchScopeRecord(ref());
-    if (!frame_.stays(context, current(), [this] { closeForContext(); })) return kit::ui::SizedBox::shrink();
+    if (!frame_.stays(context, current(), [this] { invalidate(); })) return kit::ui::SizedBox::shrink();
     const ResourcesStrings s = ResourcesStrings::of(context);
     const bool canWrite = ref().watch(resourceCanWriteProvider({.archive = false, .scope = widget().scope}));
     const bool editable = canWrite && !busy_;

@@ -215,7 +215,6 @@ Json WorkerDocumentsCases::storedReceipt(const std::string& bytes, const char* s
 }
 
 TEST(SupabaseWorkerDocumentStore, UploadSizesParentsAndReceipts) {
-  const std::string eightMiB(8388608, 'a');
   std::vector<talvaris::testing::DocumentUploadCase> cases =
       talvaris::testing::documentUploadCases<WorkerDocumentsCases>();
   const std::vector<talvaris::testing::DocumentUploadCase> parents = {
@@ -235,37 +234,27 @@ TEST(SupabaseWorkerDocumentStore, UploadSizesParentsAndReceipts) {
        true},
   };
   cases.insert(cases.end(), parents.begin(), parents.end());
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    StoreTestWorld world;
-    int calls = 0;
-    kit::http::Headers headers;
-    world.fake->onFunction("worker-documents", [&](const kit::http::Request& request, const CallContext&) {
-      ++calls;
-      headers = request.headers;
-      return FakeBackend::jsonResponse(200, Json{{"document", c.receipt(request.body)}});
-    });
-    SupabaseWorkerDocumentStore store(world.client);
-    EXPECT_EQ(
-        failureOf(world, store.upload(uploadOf(c.size == 8388608 ? eightMiB : std::string(c.size, 'b')))),
-        c.failure);
-    EXPECT_EQ(calls, c.called ? 1 : 0);
-    if (c.called) {
-      std::vector<std::string> names;
-      for (const auto& [name, value] : headers.entries()) {
-        if (name.starts_with("x-") || name == "Content-Type") names.push_back(name);
-      }
-      EXPECT_EQ(names, (std::vector<std::string>{"Content-Type", "x-document-operation", "x-organization-id",
-                                                 "x-worker-id", "x-parent-document-id", "x-expected-revision",
-                                                 "x-request-id", "x-document-kind", "x-file-name"}));
-      EXPECT_EQ(headers.get("x-document-operation"), std::optional<std::string>("upload"));
-      EXPECT_EQ(headers.get("x-worker-id"), std::optional<std::string>(kWorker));
-      EXPECT_EQ(headers.get("x-parent-document-id"), std::optional<std::string>(kPosition));
-      EXPECT_EQ(headers.get("x-expected-revision"), std::optional<std::string>("0"));
-      EXPECT_EQ(headers.get("x-document-kind"), std::optional<std::string>("agreement"));
-      EXPECT_EQ(headers.get("x-file-name"), std::optional<std::string>("umowa%20zlecenie.pdf"));
-    }
-  }
+  talvaris::testing::runDocumentUploadCases<WorkerDocumentsCases, SupabaseWorkerDocumentStore>(
+      cases,
+      [](SupabaseWorkerDocumentStore& store, std::string bytes) {
+        return store.upload(uploadOf(std::move(bytes)));
+      },
+      [](const kit::http::Headers& headers) {
+        std::vector<std::string> names;
+        for (const auto& [name, value] : headers.entries()) {
+          if (name.starts_with("x-") || name == "Content-Type") names.push_back(name);
+        }
+        EXPECT_EQ(names,
+                  (std::vector<std::string>{"Content-Type", "x-document-operation", "x-organization-id",
+                                            "x-worker-id", "x-parent-document-id", "x-expected-revision",
+                                            "x-request-id", "x-document-kind", "x-file-name"}));
+        EXPECT_EQ(headers.get("x-document-operation"), std::optional<std::string>("upload"));
+        EXPECT_EQ(headers.get("x-worker-id"), std::optional<std::string>(kWorker));
+        EXPECT_EQ(headers.get("x-parent-document-id"), std::optional<std::string>(kPosition));
+        EXPECT_EQ(headers.get("x-expected-revision"), std::optional<std::string>("0"));
+        EXPECT_EQ(headers.get("x-document-kind"), std::optional<std::string>("agreement"));
+        EXPECT_EQ(headers.get("x-file-name"), std::optional<std::string>("umowa%20zlecenie.pdf"));
+      });
 }
 
 TEST(SupabaseWorkerDocumentStore, ANewVersionIsNotCheckedForItsParent) {
@@ -328,29 +317,18 @@ TEST(SupabaseWorkerDocumentStore, FunctionRefusalsKeepOnlyTheirOwnCodes) {
 }
 
 TEST(SupabaseWorkerDocumentStore, DownloadHandsOutOnlyTheVersionsBytes) {
-  const std::string bytes = WorkerDocumentsCases::kBytes;
-  const auto cases = talvaris::testing::documentDownloadCases<WorkerDocumentsCases>();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    StoreTestWorld world;
-    int calls = 0;
-    world.fake->onFunction("worker-documents", [&](const kit::http::Request& request, const CallContext&) {
-      ++calls;
-      EXPECT_EQ(request.headers.get("x-document-operation"), std::optional<std::string>("download"));
-      EXPECT_EQ(request.headers.get("x-worker-id"), std::optional<std::string>(kWorker));
-      EXPECT_EQ(Json::parse(request.body), (Json{{"versionId", versionUuidOf(1)}}));
-      return talvaris::testing::documentBytesAnswer(c.answer);
-    });
-    SupabaseWorkerDocumentStore store(world.client);
-    auto download = store.download(
-        kOrgId, readWorkerDocumentVersion(versionJson(1, bytes, "application/pdf", c.state)), kWorkerId);
-    EXPECT_EQ(failureOf(world, download), c.failure);
-    EXPECT_EQ(calls, c.calls);
-    if (c.failure.empty()) {
-      EXPECT_EQ(download.value().bytes, bytes);
-      EXPECT_EQ(download.value().safeFileName, "umowa.pdf");
-    }
-  }
+  talvaris::testing::runDocumentDownloadCases<WorkerDocumentsCases, SupabaseWorkerDocumentStore>(
+      [](SupabaseWorkerDocumentStore& store, const char* state) {
+        return store.download(
+            kOrgId,
+            readWorkerDocumentVersion(versionJson(1, WorkerDocumentsCases::kBytes, "application/pdf", state)),
+            kWorkerId);
+      },
+      [](const kit::http::Request& request) {
+        EXPECT_EQ(request.headers.get("x-worker-id"), std::optional<std::string>(kWorker));
+        EXPECT_EQ(Json::parse(request.body), (Json{{"versionId", versionUuidOf(1)}}));
+      },
+      "umowa.pdf");
 }
 
 TEST(SupabaseWorkerDocumentStore, FaultMatrix) {

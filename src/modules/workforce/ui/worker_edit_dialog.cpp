@@ -296,13 +296,7 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
 
   kit::Future<void> close() {
     auto self = retain();
-    kit::Future<bool> closes = frame_.mayClose(
-        context(),
-        {.current = [this] { return current(); },
-         .leave = [this] { invalidate(); },
-         .busy = busy_,
-         .discardQuestion = dirty_ || unconfirmed_ ? [this] { return discardQuestion(); }
-                                                   : std::function<shared::dialogs::YesNoQuestion()>()});
+    kit::Future<bool> closes = frame_.mayClose(*this, busy_, dirty_ || unconfirmed_);
     if (co_await closes) frame_.close(context(), false);
   }
 

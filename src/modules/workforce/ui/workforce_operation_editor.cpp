@@ -155,13 +155,7 @@ class WorkforceOperationEditorState final : public kit::ui::ConsumerState<Workfo
 
   kit::Future<void> close() {
     auto self = retain();
-    kit::Future<bool> closes = frame_.mayClose(
-        context(), {.current = [this] { return current(); },
-                    .leave = [this] { invalidate(); },
-                    .busy = draft_->saving(),
-                    .discardQuestion = dirty_ || draft_->unconfirmed()
-                                           ? [this] { return discardQuestion(); }
-                                           : std::function<shared::dialogs::YesNoQuestion()>()});
+    kit::Future<bool> closes = frame_.mayClose(*this, draft_->saving(), dirty_ || draft_->unconfirmed());
     if (!co_await closes) co_return;
     draft_->abandon();
     frame_.close(context(), false);
