@@ -757,27 +757,28 @@ std::optional<std::string> materialOf(std::string_view typed, const PlainText& p
 }
 
 // The number rule: "," read as "."; an integer without a fraction (a double when it does not fit).
-kit::Json number(std::string_view written) {
+SheetDescriptionNumber number(std::string_view written) {
   // The usual one: a few digits.
   const bool negative = !written.empty() && written[0] == '-';
   std::int64_t small = 0;
   std::size_t k = negative ? 1 : 0;
   for (; k < written.size() && k < 18 && written[k] >= '0' && written[k] <= '9'; ++k)
     small = small * 10 + (written[k] - '0');
-  if (k == written.size() && k > (negative ? 1u : 0u)) return negative ? -small : small;
+  if (k == written.size() && k > (negative ? 1u : 0u))
+    return SheetDescriptionNumber::ofInteger(negative ? -small : small);
 
   const char* begin = written.data();
   const char* end = begin + written.size();
   if (written.find_first_of(".,") == std::string_view::npos) {
     std::int64_t whole = 0;
     const auto [stop, error] = std::from_chars(begin, end, whole);
-    if (error == std::errc() && stop == end) return whole;
+    if (error == std::errc() && stop == end) return SheetDescriptionNumber::ofInteger(whole);
   }
   std::string text(written);
   std::replace(text.begin(), text.end(), ',', '.');
   double real = 0;
   std::from_chars(text.data(), text.data() + text.size(), real);
-  return real;
+  return SheetDescriptionNumber::ofReal(real);
 }
 
 class Reader {
@@ -815,12 +816,13 @@ std::string_view significant(std::string_view digits) {
   return first == std::string_view::npos ? std::string_view("0") : digits.substr(first);
 }
 
-kit::Json rotationValue(std::string_view digits) {
+SheetDescriptionNumber rotationValue(std::string_view digits) {
   std::int64_t value = 0;
   const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   // Too long for an integer: the proposal carries "description.rotation" and is never applied.
-  if (error != std::errc() || stop != digits.data() + digits.size()) return 0;
-  return value;
+  if (error != std::errc() || stop != digits.data() + digits.size())
+    return SheetDescriptionNumber::ofInteger(0);
+  return SheetDescriptionNumber::ofInteger(value);
 }
 
 // `typedUnits`: the length of `typed` in UTF-16 units.
@@ -840,11 +842,11 @@ SheetDescriptionProposal proposalOf(std::string_view typed, std::size_t typedUni
   if (!kind) reader.issue("description.shape");
   if (sizes.count > 1 || diameters.count > 1) reader.issue("description.ambiguous_dimensions");
   if (kind == "circle" && diameters.count == 1) {
-    const kit::Json d = number(diameters[1]);
+    const kit::Json d = number(diameters[1]).toJson();
     proposal.outer = kit::Json::object({{"kind", "circle"}, {"width", d}, {"height", d}});
   } else if ((kind == "rectangle" || kind == "slot") && sizes.count == 1) {
-    proposal.outer =
-        kit::Json::object({{"kind", *kind}, {"width", number(sizes[1])}, {"height", number(sizes[2])}});
+    proposal.outer = kit::Json::object(
+        {{"kind", *kind}, {"width", number(sizes[1]).toJson()}, {"height", number(sizes[2]).toJson()}});
   } else {
     reader.issue("description.dimensions");
   }
@@ -863,7 +865,7 @@ SheetDescriptionProposal proposalOf(std::string_view typed, std::size_t typedUni
   const Found& thicknesses = facts.thickness;
   if (thicknesses.count > 1) reader.issue("description.ambiguous_thickness");
   if (thicknesses.count == 1 && !reader.raised("description.ambiguous_thickness")) {
-    proposal.thickness = number(thicknesses[1]);
+    proposal.thickness = number(thicknesses[1]).toJson();
   } else {
     proposal.warnings.emplace_back("description.thickness_missing");
   }
@@ -871,8 +873,7 @@ SheetDescriptionProposal proposalOf(std::string_view typed, std::size_t typedUni
   const Found& quantities = facts.quantity;
   if (quantities.count > 1) reader.issue("description.ambiguous_quantity");
   if (quantities.count == 1 && !reader.raised("description.ambiguous_quantity")) {
-    const kit::Json value = number(quantities[1]);
-    const double v = value.asDouble();
+    const double v = number(quantities[1]).asDouble();
     if (v < 1 || v > 1000000 || v != std::floor(v)) {
       reader.issue("description.quantity");
     } else {
@@ -902,8 +903,8 @@ SheetDescriptionProposal proposalOf(std::string_view typed, std::size_t typedUni
     }
     if (!placed) continue;
     const bool round = *holeKind == "circle";
-    const kit::Json width = number(round ? clause.diameter[1] : clause.size[1]);
-    const kit::Json height = round ? width : number(clause.size[2]);
+    const SheetDescriptionNumber width = number(round ? clause.diameter[1] : clause.size[1]);
+    const SheetDescriptionNumber height = round ? width : number(clause.size[2]);
     const Found& rotations = clause.rotation;
     if (rotations.count > 1 || (rotations.count == 1 && rotations[1] != "0" && rotations[1] != "90")) {
       reader.issue("description.rotation");
@@ -914,7 +915,8 @@ SheetDescriptionProposal proposalOf(std::string_view typed, std::size_t typedUni
                              .y = number(clause.y[1]),
                              .width = width,
                              .height = height,
-                             .rotation = rotations.count == 0 ? kit::Json(0) : rotationValue(rotations[1])});
+                             .rotation = rotations.count == 0 ? SheetDescriptionNumber::ofInteger(0)
+                                                              : rotationValue(rotations[1])});
   }
   if (proposal.cuts.empty() && facts.holeWord) reader.issue("description.hole_positions");
 
@@ -945,11 +947,11 @@ std::string SheetDescriptionCut::id() const {
 kit::Json SheetDescriptionCut::toJson() const {
   return kit::Json::object({{"id", id()},
                             {"kind", kind},
-                            {"x", x},
-                            {"y", y},
-                            {"width", width},
-                            {"height", height},
-                            {"rotation", rotation}});
+                            {"x", x.toJson()},
+                            {"y", y.toJson()},
+                            {"width", width.toJson()},
+                            {"height", height.toJson()},
+                            {"rotation", rotation.toJson()}});
 }
 
 SheetDescriptionProposal parseSheetDescription(std::string_view typed) {

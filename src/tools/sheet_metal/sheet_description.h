@@ -21,16 +21,29 @@ namespace talvaris::sheet_metal {
 // Checked on the text as typed (UTF-16 units, as the field counts them).
 inline constexpr std::size_t kSheetDescriptionLimit = 4000;
 
+// A number as the text wrote it: an integer, or a real when it has a fraction (or no integer holds it).
+struct SheetDescriptionNumber {
+  bool real = false;
+  std::int64_t integer = 0;  // when not real
+  double value = 0;          // when real
+
+  static SheetDescriptionNumber ofInteger(std::int64_t n) { return {false, n, 0}; }
+  static SheetDescriptionNumber ofReal(double v) { return {true, 0, v}; }
+  double asDouble() const { return real ? value : static_cast<double>(integer); }
+  kit::Json toJson() const { return real ? kit::Json(value) : kit::Json(integer); }
+  bool operator==(const SheetDescriptionNumber&) const = default;
+};
+
 // A hole or cutout read from a clause; toJson() is its cut in a part, {id, kind, x, y, width, height,
 // rotation}, with the id "cut_description_<number>".
 struct SheetDescriptionCut {
   std::size_t number = 0;  // 1, 2, 3 ... in the order the cuts were read
   std::string_view kind;   // "circle", "rectangle" or "slot" (static texts)
-  kit::Json x;             // numbers, as written: integers stay integers
-  kit::Json y;
-  kit::Json width;
-  kit::Json height;
-  kit::Json rotation;
+  SheetDescriptionNumber x;
+  SheetDescriptionNumber y;
+  SheetDescriptionNumber width;
+  SheetDescriptionNumber height;
+  SheetDescriptionNumber rotation;
 
   std::string id() const;
   kit::Json toJson() const;

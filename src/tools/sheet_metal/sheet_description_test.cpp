@@ -184,6 +184,10 @@ TEST(SheetDescription, NumbersKeepTheirKindAndRange) {
     const std::string text = std::string("rectangle 8 x 3 mm; thickness ") + written + " mm";
     EXPECT_EQ(parseSheetDescription(text).thickness, value) << written;
     EXPECT_EQ(parseSheetDescriptionByPatterns(text).thickness, value) << written;
+    const SheetDescriptionProposal hole =
+        parseSheetDescription(std::string("rectangle 8 x 3 mm; hole dia 2 x=") + written + " y=1");
+    ASSERT_EQ(hole.cuts.size(), 1u) << written;
+    EXPECT_EQ(hole.cuts[0].toJson()["x"], value) << written;
   }
 }
 
@@ -211,21 +215,18 @@ TEST(SheetDescription, ReadsTheSameWhereverTheTextStarts) {
 // grammar's words in either case, its letters, numbers of every form and the separators between them.
 TEST(SheetDescription, TheScannerReadsEveryTextAsTheIcuPatternsDo) {
   const std::vector<std::string> pieces = {
-      "rectangle", "Prostokąt",  "RECHTECK",    "rectang",  "circle",  "Circle",   "circular",    "kolo",
-      "KREIS",     "kreisel",    "slot",        "slots",    "fasolka", "langloch", "hole",        "holes",
-      "HOLES",     "loch",       "Löcher",      "locher",   "otwór",   "OTWORY",   "bohrung",     "wycięcie",
-      "cutout",    "Ausschnitt", "dia",         "diameter", "DIA:",    "średnica", "Durchmesser", "media",
-      "Ø",         "ø",          "thickness",   "grubość",  "Dicke",   "quantity", "qty",         "ilość",
-      "Anzahl",    "Stück",      "rotation",    "obrót",    "Drehung", "Material", "MATERIAŁ",    "materiał",
-      "Werkstoff", "material",   "material:\n", ": \n",     "gięcie",  "bend",     "cam",         "camx",
-      "xcam",      "cone",       "spline",      "nesting",  "mm",      "MM",       "mmx",         "cm",
-      "inch",      "inches",     "zoll",        "or",       "lub",     "oder",     "albo",        "x",
-      "X",         "y",          "x=",          "y:",       "×",       "ß",        "_",           "a",
-      "0",         "1",          "090",         "800",      "-2",      "-",        "12,5",        "1.5",
-      "2.",        "5,0",        "0.01",        "4",        "1000001", "20x10",    "3x",          "-1.5",
-      " ",         " ",          " ",           "  ",       "\t",      "\n",       "\r",          "\v",
-      "\f",        "\x1f",       ";",           ";",        ":",       "=",        ",",           ".",
-      "#",         "é"};
+      "rectangle", "Prostokąt", "RECHTECK", "rectang", "circle", "Circle", "circular", "kolo", "KREIS",
+      "kreisel", "slot", "slots", "fasolka", "langloch", "hole", "holes", "HOLES", "loch", "Löcher", "locher",
+      "otwór", "OTWORY", "bohrung", "wycięcie", "cutout", "Ausschnitt", "dia", "diameter", "DIA:", "średnica",
+      "Durchmesser", "media", "Ø", "ø", "thickness", "grubość", "Dicke", "quantity", "qty", "ilość", "Anzahl",
+      "Stück", "rotation", "obrót", "Drehung", "Material", "MATERIAŁ", "materiał", "Werkstoff", "material",
+      "material:\n", ": \n", "gięcie", "bend", "cam", "camx", "xcam", "cone", "spline", "nesting", "mm", "MM",
+      "mmx", "cm", "inch", "inches", "zoll", "or", "lub", "oder", "albo", "x", "X", "y", "x=", "y:", "×", "ß",
+      "_", "a", "0", "1", "090", "800", "-2", "-", "12,5", "1.5", "2.", "5,0", "0.01", "4", "1000001",
+      "20x10", "3x", "-1.5", " ", " ", " ", "  ", "\t", "\n", "\r", "\v", "\f", "\x1f", ";", ";", ":", "=",
+      ",", ".", "#", "é",
+      // the long keywords' first eight letters alone
+      "thicknes", "prostoka", "ausschni", "durchmes"};
   std::mt19937 random(1229);
   std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
   std::uniform_int_distribution<int> length(1, 14);
