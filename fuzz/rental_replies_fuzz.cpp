@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rentals::SupabaseRentalsStore store(backend.client());
   const talvaris::OrganizationId organization =
       talvaris::OrganizationId::require(talvaris::fuzz::kFuzzOrganization);
-  const auto page = requireStoreOutcome<rentals::RentalFailure>(
+  const auto page = requireStoreOutcome<talvaris::WriteFailure>(
       backend,
       store.list(organization, talvaris::rentals::RentalId::require("e4f6a8b0-2c3d-4000-8000-000000000001")));
   if (page.hasValue()) {
@@ -28,17 +28,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       require(record.organizationId == talvaris::fuzz::kFuzzOrganization,
               "a page holds the asked organization's rentals");
   }
-  requireStoreOutcome<rentals::RentalFailure>(
+  requireStoreOutcome<talvaris::WriteFailure>(
       backend, store.options(organization, "document", "", talvaris::ResourceId::require("r-1")));
-  requireStoreOutcome<rentals::RentalFailure>(
+  requireStoreOutcome<talvaris::WriteFailure>(
       backend, store.command(organization,
                              rentals::RentalCommand{.operation = "cancel",
                                                     .requestId = "req-1",
                                                     .rentalId = talvaris::rentals::RentalId::require("x"),
                                                     .expectedRevision = 3}));
-  requireStoreOutcome<rentals::RentalFailure>(
+  requireStoreOutcome<talvaris::WriteFailure>(
       backend,
       store.command(organization, rentals::RentalCommand{.operation = "create", .requestId = "req-2"}));
-  requireStoreOutcome<rentals::RentalFailure>(backend, store.isCommandConfirmed(organization, "req-1"));
+  requireStoreOutcome<talvaris::WriteFailure>(backend, store.isCommandConfirmed(organization, "req-1"));
   return 0;
 }

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const talvaris::OrganizationId organization =
       talvaris::OrganizationId::require(talvaris::fuzz::kFuzzOrganization);
   const talvaris::ResourceId resource = talvaris::ResourceId::require(kResource);
-  using Failure = resources::ResourceFailure;
+  using Failure = talvaris::WriteFailure;
   requireStoreOutcome<Failure>(
       backend, store.list(std::nullopt, false, resources::ResourceKind::equipment, organization, "kop"));
   requireStoreOutcome<Failure>(backend, store.get(organization, resource));

@@ -25,7 +25,6 @@ namespace {
 using kit::Json;
 using kit::backend::testing::FakeBackend;
 using rentals::RentalCommand;
-using rentals::RentalFailure;
 using rentals::RentalPage;
 using rentals::RentalRecord;
 using rentals::RentalStatus;
@@ -47,7 +46,7 @@ struct RentalsAreaWorld : SignedInAreaWorld {
   std::string failureName(std::exception_ptr error) const override {
     try {
       std::rethrow_exception(error);
-    } catch (const RentalFailure& e) {
+    } catch (const WriteFailure& e) {
       return std::string(writeOutcomeKey(e.kind()));
     } catch (...) {
       return whatOf(std::current_exception());

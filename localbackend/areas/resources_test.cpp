@@ -21,7 +21,6 @@ namespace talvaris::localbackend {
 
 namespace {
 
-using resources::ResourceFailure;
 using resources::ResourceKind;
 using resources::ResourceRecord;
 
@@ -41,7 +40,7 @@ struct ResourcesAreaWorld : SignedInAreaWorld {
   std::string failureName(std::exception_ptr error) const override {
     try {
       std::rethrow_exception(error);
-    } catch (const ResourceFailure& e) {
+    } catch (const WriteFailure& e) {
       return std::string(writeOutcomeKey(e.kind()));
     } catch (const resources::ResourceDocumentFailure& e) {
       return e.code();
@@ -157,7 +156,7 @@ TEST(ResourcesArea, CommandsFollowRevisionsAndReplayUnderTheirRequestId) {
       world.store.command(changes, std::nullopt, "create", world.org, resourceRequestIdOf(4), std::nullopt);
   world.loop.runUntilIdle();
   ASSERT_TRUE(refused.hasError());
-  EXPECT_EQ(resources::resourceInvalidField(refused.error()), "vin");
+  EXPECT_EQ(writeFailureKeyOf(refused.error(), WriteOutcome::invalid), "vin");
 }
 
 kit::Json resourceReadParams(const char* resource = kVan) {

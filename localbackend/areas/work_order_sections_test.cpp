@@ -107,7 +107,7 @@ TEST(WorkOrderSectionsArea, PartUsagesAndReportsOfTheDemoOrdersLoad) {
   auto again = reports->completeWorkOrder(added);
   world.loop.runUntilIdle();
   ASSERT_TRUE(again.hasError());
-  EXPECT_THROW(std::rethrow_exception(again.error()), kit::StateError);
+  EXPECT_EQ(work_orders::workOrderRefusalOf(again.error()), work_orders::WorkOrderRefusal::alreadyReported);
 }
 
 // The order a report is written for is completed in the same call, finished when the report was stored;

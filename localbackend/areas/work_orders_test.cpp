@@ -139,9 +139,11 @@ TEST(WorkOrdersArea, EditsPassTheChecksAndAStaleVersionIsNotConfirmed) {
             "");
   expectColumns(storedRow(*world.backend, "work_orders", demo::kWorkOrderInProgressId),
                 {{"status", "assigned"}});
-  EXPECT_EQ(world.failureOf(world.controller()->updateStatus(
-                work_orders::WorkOrderStatus::planned, WorkOrderId::require(demo::kWorkOrderCompletedId))),
-            work_orders::kWorkOrderClosedStatusFixed);
+  auto reopen = world.controller()->updateStatus(work_orders::WorkOrderStatus::planned,
+                                                 WorkOrderId::require(demo::kWorkOrderCompletedId));
+  EXPECT_NE(world.failureOf(reopen), "");
+  EXPECT_EQ(work_orders::workOrderRefusalOf(reopen.error()),
+            work_orders::WorkOrderRefusal::closedStatusFixed);
 }
 
 TEST(WorkOrdersArea, TheCustomerRecordsCheckTheirCaller) {

@@ -3,6 +3,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/intl/language.h"
+#include "src/core/write_failure.h"
 #include "src/l10n/localization_scope.h"
 
 namespace talvaris {
@@ -69,6 +70,13 @@ std::string_view KeyedStrings::failure(const std::exception& error) const {
   if (state != nullptr) {
     if (const TextTableEntry* entry = rowWithPolishText(table_->failureKeys, state->what()))
       return pick(*entry);
+  }
+  // A WriteFailure keyed by one of the failure rows shows that row too.
+  const auto* refusal = dynamic_cast<const WriteFailure*>(&error);
+  if (refusal != nullptr && refusal->key()) {
+    for (std::string_view key : table_->failureKeys)
+      if (key == *refusal->key())
+        if (const TextTableEntry* entry = findTextEntry(table_->rows, key)) return pick(*entry);
   }
   return text("operationUnconfirmed");
 }

@@ -45,7 +45,7 @@ kit::Future<kit::Json> callRentalRpc(std::shared_ptr<kit::backend::Client> clien
   } catch (const kit::backend::BackendError& error) {
     refused = rentalRefusalKind(error.code());
   }
-  if (refused) throw RentalFailure(*refused);
+  if (refused) throw WriteFailure(*refused);
   if (!reply.isObject()) throw kit::FormatError("Rental reply is not an object");
   const kit::Json* organization = reply.find("organizationId");
   if (organization == nullptr || !organization->isString() || organization->asString() != organizationId)

@@ -1,6 +1,6 @@
 // SupabaseRentalsStore: the rentals port over the backend, one RPC per operation. Every reply must be an
 // object of the requested organization ("Rental organization mismatch"); listed records of another
-// organization reject the page ("Rental records organization mismatch"). Refusals become RentalFailure
+// organization reject the page ("Rental records organization mismatch"). Refusals become WriteFailure
 // kinds by `rentalRefusalKind`; malformed replies and transport faults pass unchanged, so a caller treats
 // a command whose reply it could not read as possibly applied.
 //

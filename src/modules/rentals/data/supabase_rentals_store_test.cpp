@@ -41,7 +41,7 @@ Json pageJson(Json records, Json cursor = nullptr, const std::string& org = kOrg
 std::string kindOf(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
-  } catch (const RentalFailure& failure) {
+  } catch (const WriteFailure& failure) {
     return std::string(writeOutcomeKey(failure.kind()));
   } catch (const std::exception& e) {
     return std::string("other: ") + e.what();

@@ -32,7 +32,7 @@ kit::Future<RentalSendResult> sendRentalWrite(kit::ProviderContainer& ref, Renta
       (void)co_await kit::timeout(store->command(scopeOrganization(scope), command), kRentalWriteTimeLimit);
       tracker->finish(key, command, false);
     }
-  } catch (const RentalFailure& failure) {
+  } catch (const WriteFailure& failure) {
     failed = failure.kind();
   } catch (...) {
     failed = WriteOutcome::unavailable;

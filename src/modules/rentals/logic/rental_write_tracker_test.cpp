@@ -67,7 +67,7 @@ TEST(RentalWriteTracker, DefiniteRefusalsDropTheCommandWithTheirText) {
   for (const auto& [kind, message] : rows) {
     SCOPED_TRACE(message);
     TrackerWorld t;
-    t.store->commandAnswers.push_back(std::make_exception_ptr(RentalFailure(kind)));
+    t.store->commandAnswers.push_back(std::make_exception_ptr(WriteFailure(kind)));
     const RentalSendResult result = t.settle(t.send(reserve("req-1")));
     EXPECT_EQ(result.messageKey, message);
     EXPECT_EQ(t.state().command, std::nullopt);
@@ -116,7 +116,7 @@ TEST(RentalWriteTracker, AnUnreadableReplyIsUncertain) {
 
 TEST(RentalWriteTracker, ReceiptsConfirmKeepOrFail) {
   TrackerWorld t;
-  t.store->commandAnswers.push_back(std::make_exception_ptr(RentalFailure(WriteOutcome::unavailable)));
+  t.store->commandAnswers.push_back(std::make_exception_ptr(WriteFailure(WriteOutcome::unavailable)));
   (void)t.settle(t.send(reserve("req-1")));
   const RentalCommand pending = *t.state().command;
 
@@ -125,11 +125,11 @@ TEST(RentalWriteTracker, ReceiptsConfirmKeepOrFail) {
   EXPECT_TRUE(t.state().command.has_value());
   EXPECT_EQ(t.state().settledCount, 2);
 
-  t.store->receiptAnswers.push_back(std::make_exception_ptr(RentalFailure(WriteOutcome::conflict)));
+  t.store->receiptAnswers.push_back(std::make_exception_ptr(WriteFailure(WriteOutcome::conflict)));
   EXPECT_EQ(t.settle(t.send(pending, true, false)).messageKey, "uncertain");
   EXPECT_TRUE(t.state().command.has_value());
 
-  t.store->receiptAnswers.push_back(std::make_exception_ptr(RentalFailure(WriteOutcome::mfaRequired)));
+  t.store->receiptAnswers.push_back(std::make_exception_ptr(WriteFailure(WriteOutcome::mfaRequired)));
   EXPECT_EQ(t.settle(t.send(pending, true, false)).messageKey, "mfaRequired");
   EXPECT_TRUE(t.state().command.has_value());
 
@@ -154,7 +154,7 @@ TEST(RentalWriteTracker, NothingIsSentWithoutTheRightOrFromAStaleScope) {
 
 TEST(RentalWriteTracker, StoppingDropsTheCommandAndTheNextWriteStartsAfresh) {
   TrackerWorld t;
-  t.store->commandAnswers.push_back(std::make_exception_ptr(RentalFailure(WriteOutcome::unavailable)));
+  t.store->commandAnswers.push_back(std::make_exception_ptr(WriteFailure(WriteOutcome::unavailable)));
   (void)t.settle(t.send(reserve("req-1")));
   t.tracker()->finish(t.key(), *t.state().command, false);
   EXPECT_EQ(t.state().command, std::nullopt);
@@ -163,7 +163,7 @@ TEST(RentalWriteTracker, StoppingDropsTheCommandAndTheNextWriteStartsAfresh) {
 
 TEST(RentalWriteTracker, APendingWriteKeepsItsFirstScopeAcrossAnOrganizationSwitch) {
   TrackerWorld t;
-  t.store->commandAnswers.push_back(std::make_exception_ptr(RentalFailure(WriteOutcome::unavailable)));
+  t.store->commandAnswers.push_back(std::make_exception_ptr(WriteFailure(WriteOutcome::unavailable)));
   const RentalScope first = t.scope();
   (void)t.settle(t.send(reserve("req-1")));
   t.world.setContext(t.world.context(talvaris::testing::testOrganization("o2"), "owner"));

@@ -15,26 +15,17 @@
 #include <vector>
 
 #include "kit/async/future.h"
-#include "kit/core/errors.h"
 #include "kit/json/json.h"
 #include "kit/state/provider.h"
 #include "src/core/ids.h"
-#include "src/core/write_outcome.h"
+#include "src/core/write_failure.h"
 #include "src/modules/rentals/model/rental_ids.h"
 #include "src/modules/rentals/model/rental_record.h"
 
 namespace talvaris::rentals {
 
-// The store's refusal (denied, conflict, invalid, mfaRequired; the outcome's key is the key of its text);
-// anything else a store raises is a malformed reply or a transport fault.
-class RentalFailure : public kit::Error {
- public:
-  explicit RentalFailure(WriteOutcome kind) : kit::Error(std::string(writeOutcomeKey(kind))), kind_(kind) {}
-  WriteOutcome kind() const { return kind_; }
-
- private:
-  WriteOutcome kind_;
-};
+// The store's refusals are WriteFailure (denied, conflict, invalid, mfaRequired; the outcome's key is the key
+// of its text); anything else a store raises is a malformed reply or a transport fault.
 
 // One entry of a lookup: "resource", "customer" or "document" (a document version of one resource).
 struct RentalOption {

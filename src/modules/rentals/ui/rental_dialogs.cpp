@@ -499,7 +499,7 @@ class RentalOptionPickerState final : public kit::ui::ConsumerState<RentalOption
         std::shared_ptr<RentalsStore> store = ref().read(rentalsStoreProvider);
         options = co_await store->options(scopeOrganization(widget().scope), widget().kind,
                                           std::string(kit::text::trim(query_->text())), widget().resourceId);
-      } catch (const RentalFailure& e) {
+      } catch (const WriteFailure& e) {
         failure = e.kind();
       } catch (...) {
         failure = WriteOutcome::unavailable;

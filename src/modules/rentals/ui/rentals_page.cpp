@@ -157,7 +157,7 @@ class RentalWorkspaceState final : public kit::ui::ConsumerState<RentalWorkspace
     try {
       std::shared_ptr<RentalsStore> store = ref().read(rentalsStoreProvider);
       page = co_await store->list(scopeOrganization(widget().scope), afterId);
-    } catch (const RentalFailure& e) {
+    } catch (const WriteFailure& e) {
       failure = e.kind();
     } catch (...) {
       failure = WriteOutcome::unavailable;

@@ -37,7 +37,7 @@ using testing::rentalContext;
 using testing::Source;
 
 std::exception_ptr refusal(WriteOutcome kind) {
-  return std::make_exception_ptr(RentalFailure(kind));
+  return std::make_exception_ptr(WriteFailure(kind));
 }
 
 RentalPage pageOf(std::vector<RentalRecord> records, std::optional<std::string> next = std::nullopt,

@@ -1,7 +1,7 @@
 // The two ports of the resources module: ResourceStore (resources, their commands, places, links,
 // link targets and history) and ResourceDocumentStore (documents kept on a resource, their versions and
 // files). Every answer already passed the adapter's checks (it belongs to the organization, resource and
-// document asked for) or the call fails with ResourceFailure / ResourceDocumentFailure, a
+// document asked for) or the call fails with WriteFailure / ResourceDocumentFailure, a
 // kit::FormatError of a malformed reply, or a transport error passed through.
 //
 //   ResourcePage page = co_await store->list(std::nullopt, false, ResourceKind::vehicle, organizationId, "");
@@ -14,8 +14,8 @@
 
 #include "kit/async/future.h"
 #include "kit/json/json.h"
+#include "src/core/write_failure.h"
 #include "src/modules/resources/model/resource_document.h"
-#include "src/modules/resources/model/resource_failure.h"
 #include "src/modules/resources/model/resource_record.h"
 
 namespace talvaris::resources {

@@ -35,7 +35,7 @@ kit::Json envelope(const kit::Json& value) {
   return adapterObject(value, "Invalid resource envelope");
 }
 
-// One resource RPC: the raw reply; a refusal becomes a ResourceFailure.
+// One resource RPC: the raw reply; a refusal becomes a WriteFailure.
 kit::Future<kit::Json> callResourceRpc(std::shared_ptr<kit::backend::Client> client, std::string name,
                                        kit::Json params) {
   WriteOutcome kind = WriteOutcome::unavailable;
@@ -49,7 +49,7 @@ kit::Future<kit::Json> callResourceRpc(std::shared_ptr<kit::backend::Client> cli
     if (error.code() == "22023" && message.rfind(kFieldPrefix, 0) == 0)
       field = message.substr(std::string_view(kFieldPrefix).size());
   }
-  throw ResourceFailure(kind, std::move(field));
+  throw WriteFailure(kind, std::move(field));
 }
 
 ResourceRecord recordOf(const kit::Json& value, const OrganizationId& organizationId,

@@ -1,6 +1,6 @@
 // SupabaseResourceStore and SupabaseResourceDocumentStore: the resources module's ports over the backend.
 // Every resource operation is one RPC whose reply must be an object ("Invalid resource envelope"); a
-// refusal becomes ResourceFailure by resourceRefusalKind (42501 and PGRST301 denied, 40001 conflict,
+// refusal becomes WriteFailure by resourceRefusalKind (42501 and PGRST301 denied, 40001 conflict,
 // P5240 blocked, 22023, 22P02, 22007, 22008, 23514, 23505 and 23502 invalid, anything else unavailable;
 // a 22023 whose message starts "resources." names the field). Document RPCs map their codes to
 // ResourceDocumentFailure ("resource_documents.*"); the files travel through the "resource-documents"

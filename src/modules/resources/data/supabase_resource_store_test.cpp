@@ -79,7 +79,7 @@ kit::backend::BackendError refusal(const std::string& code, const std::string& m
 
 FaultOutcome failsWithKind(WriteOutcome kind) {
   return FaultOutcome::matches([kind](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
-    if (isResourceFailure(error, kind)) return ::testing::AssertionSuccess();
+    if (isWriteFailure(error, kind)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "not " << std::string(writeOutcomeKey(kind)) << ": " << talvaris::testing::failureText(error);
   });
@@ -146,8 +146,8 @@ TEST(SupabaseResourceStore, AnInvalidInputNamesTheFieldOnlyForTheResourcesPrefix
     auto future = store.command(Json::object(), 3, "update", orgId(), "r-1", kResId);
     world.settle(future);
     ASSERT_TRUE(future.hasError());
-    EXPECT_TRUE(isResourceFailure(future.error(), WriteOutcome::invalid));
-    EXPECT_EQ(resourceInvalidField(future.error()), row.field);
+    EXPECT_TRUE(isWriteFailure(future.error(), WriteOutcome::invalid));
+    EXPECT_EQ(writeFailureKeyOf(future.error(), WriteOutcome::invalid), row.field);
   }
 }
 

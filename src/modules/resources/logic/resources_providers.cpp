@@ -22,9 +22,8 @@ ScopedModuleReadRules readRules() {
   return {
       .module = resourcesModuleKey(),
       .rights = {std::string(kViewCapability)},
-      .denial = [] { return std::make_exception_ptr(ResourceFailure(WriteOutcome::denied)); },
-      .isDenial =
-          [](const std::exception_ptr& error) { return isResourceFailure(error, WriteOutcome::denied); },
+      .denial = [] { return std::make_exception_ptr(WriteFailure(WriteOutcome::denied)); },
+      .isDenial = [](const std::exception_ptr& error) { return isWriteFailure(error, WriteOutcome::denied); },
       .reportDenial = [](const kit::Ref& ref,
                          const ResourceScope& scope) { ref.read(resourceDenialReporterProvider)(scope); }};
 }
@@ -47,7 +46,7 @@ kit::Future<ResourcePage> loadPage(kit::Ref ref, ResourcePageKey key) {
 kit::Future<ResourceRecord> loadDetails(kit::Ref ref, ResourceDetailsKey key) {
   ScopedModuleLoad<ResourceRecord, ResourceStore> load{.rules = readRules(), .store = &resourceStoreProvider};
   load.read = [key](ResourceStore& store) {
-    if (!scopeRecordHolds(key.scope, key.organizationId)) throw ResourceFailure(WriteOutcome::denied);
+    if (!scopeRecordHolds(key.scope, key.organizationId)) throw WriteFailure(WriteOutcome::denied);
     return store.get(key.organizationId, key.resourceId);
   };
   load.check = [key](const ResourceRecord& record) {

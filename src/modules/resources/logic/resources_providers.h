@@ -85,7 +85,7 @@ struct ResourceDocumentsKeyHash {
 
 extern const kit::FutureProvider<ResourcePage>::Family<ResourcePageKey, ResourcePageKeyHash>
     resourcePagesProvider;
-// A key of another organization than the scope's: ResourceFailure denied without a call.
+// A key of another organization than the scope's: WriteFailure denied without a call.
 extern const kit::FutureProvider<ResourceRecord>::Family<ResourceDetailsKey, ResourceDetailsKeyHash>
     resourceDetailsProvider;
 // Waits for the resource's details (their read checks apply, and the links reload with them).

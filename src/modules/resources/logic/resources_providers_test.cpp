@@ -18,7 +18,7 @@ using testing::resourceOf;
 using testing::resourcePageOf;
 using testing::resourceUuidOf;
 
-struct ResourcesWorld : talvaris::testing::ProviderTestWorld<testing::ResourceTestSources, ResourceFailure> {
+struct ResourcesWorld : talvaris::testing::ProviderTestWorld<testing::ResourceTestSources, WriteFailure> {
   explicit ResourcesWorld(const std::string& role = "owner", std::set<std::string> granted = {}) {
     act(projects::testing::projectContext(role, kOrg), std::move(granted));
   }
@@ -149,7 +149,7 @@ TEST(ResourcesLoaders, ReferencedResourcesDoNotReportDenials) {
 
 TEST(ResourcesLoaders, LinksAndDocumentsWaitForTheResource) {
   ResourcesWorld world;
-  world.resources->getResults.fail(ResourceFailure(WriteOutcome::unavailable));
+  world.resources->getResults.fail(WriteFailure(WriteOutcome::unavailable));
   EXPECT_EQ(world.outcomeOf(resourceLinksProvider(world.details())), "unavailable");
   EXPECT_TRUE(world.resources->linksCalls.empty());
 

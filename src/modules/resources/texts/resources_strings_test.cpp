@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "src/core/write_failure.h"
 #include "src/l10n/testing/text_table_checks.h"
 #include "src/modules/resources/model/resource_document.h"
-#include "src/modules/resources/model/resource_failure.h"
 #include "src/modules/resources/model/resource_record.h"
 
 namespace talvaris::resources {

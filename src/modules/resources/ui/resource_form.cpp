@@ -158,10 +158,10 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
       frame_.close(context(), *receipt);
       co_return;
     }
-    if (isResourceFailure(failure, WriteOutcome::denied))
+    if (isWriteFailure(failure, WriteOutcome::denied))
       ref().read(resourceDenialReporterProvider)(widget().scope);
-    const std::string key = resourceMessageKey(failure);
-    const std::optional<std::string> field = resourceInvalidField(failure);
+    const std::string key = writeFailureKey(failure);
+    const std::optional<std::string> field = writeFailureKeyOf(failure, WriteOutcome::invalid);
     setState([this, key, field] {
       // A refused field shows its notice under itself (and is brought into view below).
       error_ = field ? std::nullopt : std::optional<std::string>(key);

@@ -88,9 +88,9 @@ class ResourceReadingDialogState final : public kit::ui::ConsumerState<ResourceR
       material::Navigator::of(context()).pop(true);
       co_return;
     }
-    if (isResourceFailure(failure, WriteOutcome::denied))
+    if (isWriteFailure(failure, WriteOutcome::denied))
       ref().read(resourceDenialReporterProvider)(widget().scope);
-    const std::string message = ResourcesStrings::of(context()).str(resourceMessageKey(failure));
+    const std::string message = ResourcesStrings::of(context()).str(writeFailureKey(failure));
     setState([this, message] {
       error_ = message;
       busy_ = false;
@@ -249,7 +249,7 @@ class ResourceHistoryState final : public kit::ui::ConsumerState<ResourceHistory
       column.push_back(keyed<material::LinearProgressIndicator>(Key("resource-history-loading")));
     } else if (failure_) {
       column.push_back(
-          keyed<kit::ui::Text>(Key("resource-history-failure"), s.str(resourceMessageKey(failure_))));
+          keyed<kit::ui::Text>(Key("resource-history-failure"), s.str(writeFailureKey(failure_))));
       column.push_back(make<kit::ui::Align>(
           keyed<material::TextButton>(Key("resource-history-retry"), s.str("retry"),
                                       material::ButtonOptions{.onPressed = [this] { kit::spawn(load()); }}),

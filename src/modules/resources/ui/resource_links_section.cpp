@@ -85,7 +85,7 @@ class ResourceReferencePickerState final : public kit::ui::ConsumerState<Resourc
       busy_ = false;
       results_.clear();
       if (failure) {
-        error_ = s.str(resourceMessageKey(failure));
+        error_ = s.str(writeFailureKey(failure));
       } else if (!found) {
         error_ = s.str("denied");
       } else {
@@ -203,15 +203,15 @@ class ResourceLinksSectionState final : public kit::ui::ConsumerState<ResourceLi
     }
     if (!current()) co_return;
     // A confirmed or refused change is done; only an unconfirmed one is sent again with its id.
-    if (!failure || isResourceRefusal(failure)) requestIds_.erase(change);
+    if (!failure || isWriteRefusal(failure)) requestIds_.erase(change);
     if (!failure) {
       setState([this] { busy_ = false; });
       if (widget().onChanged) widget().onChanged();
       co_return;
     }
-    if (isResourceFailure(failure, WriteOutcome::denied))
+    if (isWriteFailure(failure, WriteOutcome::denied))
       ref().read(resourceDenialReporterProvider)(widget().scope);
-    const std::string message = ResourcesStrings::of(context()).str(resourceMessageKey(failure));
+    const std::string message = ResourcesStrings::of(context()).str(writeFailureKey(failure));
     setState([this, message] {
       error_ = message;
       busy_ = false;
@@ -255,7 +255,7 @@ class ResourceLinksSectionState final : public kit::ui::ConsumerState<ResourceLi
       column.push_back(keyed<material::LinearProgressIndicator>(Key("resource-links-loading")));
     } else if (links.hasError()) {
       column.push_back(
-          keyed<kit::ui::Text>(Key("resource-links-failure"), s.str(resourceMessageKey(links.error()))));
+          keyed<kit::ui::Text>(Key("resource-links-failure"), s.str(writeFailureKey(links.error()))));
       column.push_back(make<kit::ui::Align>(
           keyed<material::TextButton>(Key("resource-links-retry"), s.str("retry"),
                                       material::ButtonOptions{.onPressed =
@@ -339,7 +339,7 @@ WidgetPtr ReferencedResourcesSection::build(kit::ui::BuildContext& context, kit:
   const kit::AsyncValue<std::vector<ResourceRecord>>& value =
       ref.watch(referencedResourcesProvider({.target = target, .scope = scope}));
   // Without the right to see resources the section stays away.
-  if (value.hasError() && isResourceFailure(value.error(), WriteOutcome::denied))
+  if (value.hasError() && isWriteFailure(value.error(), WriteOutcome::denied))
     return kit::ui::SizedBox::shrink();
   // Nothing linked: nothing to show.
   if (value.hasValue() && !value.isLoading() && !value.hasError() && value.requireValue().empty())
@@ -350,7 +350,7 @@ WidgetPtr ReferencedResourcesSection::build(kit::ui::BuildContext& context, kit:
     column.push_back(make<material::LinearProgressIndicator>());
   } else if (value.hasError()) {
     column.push_back(
-        keyed<kit::ui::Text>(Key("referenced-resources-failure"), s.str(resourceMessageKey(value.error()))));
+        keyed<kit::ui::Text>(Key("referenced-resources-failure"), s.str(writeFailureKey(value.error()))));
     kit::ProviderContainer* container = &ref.container();
     const ReferencedResourcesKey key{.target = target, .scope = scope};
     column.push_back(make<kit::ui::Align>(

@@ -105,8 +105,8 @@ class ResourcePlaceDialogState final : public kit::ui::ConsumerState<ResourcePla
       co_return;
     }
     // After a refusal the next attempt is a new request.
-    if (isResourceRefusal(failure)) lastName_.reset();
-    const std::string message = ResourcesStrings::of(context()).str(resourceMessageKey(failure));
+    if (isWriteRefusal(failure)) lastName_.reset();
+    const std::string message = ResourcesStrings::of(context()).str(writeFailureKey(failure));
     setState([this, message] {
       error_ = message;
       busy_ = false;
@@ -260,12 +260,12 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
       failure = std::current_exception();
     }
     // A confirmed or refused archive is done; only an unconfirmed one is sent again with its id.
-    if (!failure || isResourceRefusal(failure)) requestIds_.erase(key);
+    if (!failure || isWriteRefusal(failure)) requestIds_.erase(key);
     if (!current() || !clock_.isLatest(generation)) co_return;
     if (!failure) {
       refresh();
     } else {
-      const std::string message = ResourcesStrings::of(context()).str(resourceMessageKey(failure));
+      const std::string message = ResourcesStrings::of(context()).str(writeFailureKey(failure));
       setState([this, message] { error_ = message; });
     }
     setState([this] { busy_ = false; });
@@ -345,7 +345,7 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
                          const std::string& key) {
     const ResourcesStrings s = ResourcesStrings::of(context);
     return make<kit::ui::Center>(projects::spacedColumn(
-        {keyed<kit::ui::Text>(Key(key + "-failure"), s.str(resourceMessageKey(error))),
+        {keyed<kit::ui::Text>(Key(key + "-failure"), s.str(writeFailureKey(error))),
          make<kit::ui::Align>(
              keyed<material::TextButton>(Key(key + "-retry"), s.str("retry"),
                                          material::ButtonOptions{.onPressed = [this] { refresh(); }}),
@@ -458,7 +458,7 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
       return make<kit::ui::Center>(keyed<material::CircularProgressIndicator>(Key("resource-loading")));
     if (value.hasError()) {
       // Inside the device page a resource the person may not see leaves no trace.
-      if (widget().embedded && isResourceFailure(value.error(), WriteOutcome::denied))
+      if (widget().embedded && isWriteFailure(value.error(), WriteOutcome::denied))
         return kit::ui::SizedBox::shrink();
       return failureBlock(context, value.error(), "resource");
     }

@@ -272,8 +272,8 @@ TEST(ResourcesScreens, EachSaveSendsOneCommandWhileItIsUnanswered) {
 
 TEST(ResourcesScreens, AChangedPayloadGetsANewRequestId) {
   ResourcesScreens world;
-  world.resources->commandResults.fail(ResourceFailure(WriteOutcome::unavailable));
-  world.resources->commandResults.fail(ResourceFailure(WriteOutcome::unavailable));
+  world.resources->commandResults.fail(WriteFailure(WriteOutcome::unavailable));
+  world.resources->commandResults.fail(WriteFailure(WriteOutcome::unavailable));
   world.startDetail();
   world.tap("resource-edit");
   world.tap("resource-form-save");
@@ -292,7 +292,7 @@ TEST(ResourcesScreens, TheFormShowsTheFieldTheBackendRefusedAndKeepsAPlaceOutsid
   kit::JsonObjectBuilder json(testing::resourceJson(1, "vehicle"));
   json.set("placeId", "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d").set("placeLabel", "Plac budowy");
   world.resources->getResults.fallback = ResourceRecord::fromJson(json.build());
-  world.resources->commandResults.fail(ResourceFailure(WriteOutcome::invalid, "vin"));
+  world.resources->commandResults.fail(WriteFailure(WriteOutcome::invalid, "vin"));
   world.startDetail();
   world.tap("resource-edit");
   EXPECT_FALSE(world.shows(en("invalid")));
@@ -387,8 +387,8 @@ TEST(ResourcesScreens, ArchivingAgainReusesTheRequestIdOnlyAfterAnUncertainOutco
   };
   const std::vector<Case> cases{
       {"timeout", std::make_exception_ptr(std::runtime_error("timeout")), true},
-      {"conflict", std::make_exception_ptr(ResourceFailure(WriteOutcome::conflict)), false},
-      {"blocked", std::make_exception_ptr(ResourceFailure(WriteOutcome::blocked)), false}};
+      {"conflict", std::make_exception_ptr(WriteFailure(WriteOutcome::conflict)), false},
+      {"blocked", std::make_exception_ptr(WriteFailure(WriteOutcome::blocked)), false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResourcesScreens world;

@@ -162,7 +162,7 @@ kit::Future<void> WorkOrderController::loadForSnapshot(ActiveOrganizationContext
   if (!isCurrentLoad(ticket)) co_return;
   if (!allowed) {
     reset(WorkOrderListState::denied());
-    if (propagateErrors) throw kit::StateError(kWorkOrdersNotAllowed);
+    if (propagateErrors) throw workOrderRefusal(WorkOrderRefusal::notAllowed);
     co_return;
   }
   const ScopeRecord denial = readScopeRecord(ref());
@@ -189,7 +189,7 @@ kit::Future<void> WorkOrderController::loadForSnapshot(ActiveOrganizationContext
 kit::Future<void> WorkOrderController::refreshForSnapshot(ActiveOrganizationContextSnapshot snapshot) {
   auto self = sharedSelf<WorkOrderController>();
   tracker().requireCurrent(snapshot);
-  if (!organizationWorkspaceFingerprint(snapshot)) throw kit::StateError(kWorkOrdersNotAllowed);
+  if (!organizationWorkspaceFingerprint(snapshot)) throw workOrderRefusal(WorkOrderRefusal::notAllowed);
   kit::Future<void> loading = startLoad(snapshot, true);
   co_await loading;
   tracker().requireCurrent(snapshot);
@@ -260,11 +260,11 @@ std::optional<std::string> WorkOrderController::deviceDescription(const DeviceId
 }
 
 ActiveOrganizationContextSnapshot WorkOrderController::requireWriteSnapshot() const {
-  if (!live()) throw kit::StateError(kWorkOrdersNotAllowed);
+  if (!live()) throw workOrderRefusal(WorkOrderRefusal::notAllowed);
   const ActiveOrganizationContextSnapshot snapshot = tracker().capture();
   const auto fingerprint = organizationWorkspaceFingerprint(snapshot);
   if (!fingerprint || !currentPersonCanPerformIn(ref(), *fingerprint, kWorkOrdersManageCapability)) {
-    throw kit::StateError(kWorkOrdersNotAllowed);
+    throw workOrderRefusal(WorkOrderRefusal::notAllowed);
   }
   return snapshot;
 }
@@ -277,13 +277,13 @@ kit::Future<WorkOrder> WorkOrderController::readOwnedOrder(WorkOrderId workOrder
   kit::Future<std::optional<WorkOrder>> reading =
       guardedCall<std::optional<WorkOrder>>(ref(), orders_->getById(workOrderId), trackerRef, snapshot);
   const std::optional<WorkOrder> stored = co_await reading;
-  if (!stored) throw kit::StateError(kWorkOrderNotInOrganization);
+  if (!stored) throw workOrderRefusal(WorkOrderRefusal::notInOrganization);
   tracker().requireCurrent(snapshot);
   kit::Future<std::optional<customers::Customer>> owner = guardedCall<std::optional<customers::Customer>>(
       ref(), customers_->getByIdForOrganization(stored->customerId, snapshot.fingerprint->organizationId),
       trackerRef, snapshot);
   const std::optional<customers::Customer> customer = co_await owner;
-  if (!customer) throw kit::StateError(kWorkOrderNotInOrganization);
+  if (!customer) throw workOrderRefusal(WorkOrderRefusal::notInOrganization);
   co_return *stored;
 }
 
@@ -301,9 +301,9 @@ kit::Future<void> WorkOrderController::updateStatus(WorkOrderStatus status, Work
   auto trackerRef = ref().read(activeOrganizationContextSnapshotProvider.notifier());
   kit::Future<WorkOrder> reading = readOwnedOrder(workOrderId, snapshot);
   const WorkOrder stored = co_await reading;
-  if (!isOpenWorkOrderStatus(status)) throw kit::StateError(kWorkOrderStatusNotManual);
+  if (!isOpenWorkOrderStatus(status)) throw workOrderRefusal(WorkOrderRefusal::statusNotManual);
   // A completed or cancelled order is never reopened.
-  if (!isOpenWorkOrderStatus(stored.status)) throw kit::StateError(kWorkOrderClosedStatusFixed);
+  if (!isOpenWorkOrderStatus(stored.status)) throw workOrderRefusal(WorkOrderRefusal::closedStatusFixed);
   tracker().requireCurrent(snapshot);
   kit::Future<void> writing =
       guardedCall<void>(ref(), orders_->updateStatus(status, stored.id), trackerRef, snapshot);
@@ -318,7 +318,8 @@ kit::Future<void> WorkOrderController::cancelWorkOrder(WorkOrderId workOrderId) 
   auto trackerRef = ref().read(activeOrganizationContextSnapshotProvider.notifier());
   kit::Future<WorkOrder> reading = readOwnedOrder(workOrderId, snapshot);
   const WorkOrder stored = co_await reading;
-  if (stored.status == WorkOrderStatus::completed) throw kit::StateError(kWorkOrderCompletedNotCancellable);
+  if (stored.status == WorkOrderStatus::completed)
+    throw workOrderRefusal(WorkOrderRefusal::completedNotCancellable);
   tracker().requireCurrent(snapshot);
   kit::Future<void> writing = guardedCall<void>(
       ref(), orders_->updateStatus(WorkOrderStatus::cancelled, stored.id), trackerRef, snapshot);
@@ -333,25 +334,26 @@ kit::Future<void> WorkOrderController::validateEdited(WorkOrder order,
   auto trackerRef = ref().read(activeOrganizationContextSnapshotProvider.notifier());
   const OrganizationId organization = snapshot.fingerprint->organizationId;
   const bool hasRequest = order.serviceRequestId.has_value();
-  if (order.source == WorkOrderSource::manual) throw kit::StateError(kWorkOrderManualSource);
+  if (order.source == WorkOrderSource::manual) throw workOrderRefusal(WorkOrderRefusal::manualSource);
   if (order.source == WorkOrderSource::serviceRequest) {
-    if (!hasRequest) throw kit::StateError(kWorkOrderRequestRequired);
-    if (!order.plannedStart || !order.plannedEnd) throw kit::StateError(kWorkOrderPlanRequired);
+    if (!hasRequest) throw workOrderRefusal(WorkOrderRefusal::requestRequired);
+    if (!order.plannedStart || !order.plannedEnd) throw workOrderRefusal(WorkOrderRefusal::planRequired);
   }
   if (order.plannedStart && order.plannedEnd && !(*order.plannedStart < *order.plannedEnd)) {
-    throw kit::StateError(kWorkOrderEndAfterStart);
+    throw workOrderRefusal(WorkOrderRefusal::endAfterStart);
   }
   tracker().requireCurrent(snapshot);
   kit::Future<std::optional<customers::Customer>> customerRead =
       guardedCall<std::optional<customers::Customer>>(
           ref(), customers_->getByIdForOrganization(order.customerId, organization), trackerRef, snapshot);
   const std::optional<customers::Customer> customer = co_await customerRead;
-  if (!customer) throw kit::StateError(kWorkOrderCustomerNotInOrganization);
+  if (!customer) throw workOrderRefusal(WorkOrderRefusal::customerNotInOrganization);
   tracker().requireCurrent(snapshot);
   kit::Future<std::optional<devices::Device>> deviceRead = guardedCall<std::optional<devices::Device>>(
       ref(), devices_->getById(order.deviceId), trackerRef, snapshot);
   const std::optional<devices::Device> device = co_await deviceRead;
-  if (!device || device->customerId != customer->id) throw kit::StateError(kWorkOrderDeviceNotOfCustomer);
+  if (!device || device->customerId != customer->id)
+    throw workOrderRefusal(WorkOrderRefusal::deviceNotOfCustomer);
   if (!hasRequest) co_return;
   tracker().requireCurrent(snapshot);
   kit::Future<std::optional<service_requests::ServiceRequestReadModel>> requestRead =
@@ -360,7 +362,7 @@ kit::Future<void> WorkOrderController::validateEdited(WorkOrder order,
           snapshot);
   const std::optional<service_requests::ServiceRequestReadModel> request = co_await requestRead;
   if (!request || request->organizationId != organization || request->customerId != customer->id) {
-    throw kit::StateError(kWorkOrderRequestNotInOrganization);
+    throw workOrderRefusal(WorkOrderRefusal::requestNotInOrganization);
   }
 }
 

@@ -9,7 +9,7 @@
 //   co_await orders->updateStatus(talvaris::work_orders::WorkOrderStatus::inProgress, order.id);
 //   orders->search("pompa");
 //
-// Failures are kit::StateError with one Polish sentence (a WorkOrdersTexts key; WorkOrdersTexts::failure
+// Failures are a WorkOrderRefusal (a WriteFailure keyed by its WorkOrdersTexts row; WorkOrdersTexts::failure
 // shows it), the stale-context error, or the backend's refusal unchanged.
 #pragma once
 
@@ -24,8 +24,8 @@
 #include "kit/state/list_load.h"
 #include "kit/state/notifier_provider.h"
 #include "kit/state/provider.h"
+#include "src/modules/work_orders/logic/work_order_refusal.h"
 #include "src/modules/work_orders/model/work_order.h"
-#include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 #include "src/organizations/organization_list_controller.h"
 #include "src/platform/capability_key.h"
 
@@ -48,32 +48,6 @@ class WorkOrderRepository;
 inline constexpr CapabilityKey kWorkOrdersViewCapability{"machine_service_work_orders.view"};
 inline constexpr CapabilityKey kWorkOrdersManageCapability{"machine_service_work_orders.manage"};
 
-// The failure sentences of the writes.
-inline const char* const kWorkOrdersNotAllowed =
-    polishText(workOrdersKeyedTextTable(), "youNotAllowedManageWorkOrders");
-inline const char* const kWorkOrderNotInOrganization =
-    polishText(workOrdersKeyedTextTable(), "workOrderUnavailable");
-inline const char* const kWorkOrderStatusNotManual =
-    polishText(workOrdersKeyedTextTable(), "completedCancelledStatus");
-inline const char* const kWorkOrderClosedStatusFixed =
-    polishText(workOrdersKeyedTextTable(), "statusCompletedCancelled");
-inline const char* const kWorkOrderCompletedNotCancellable =
-    polishText(workOrdersKeyedTextTable(), "completedWorkOrderCannot");
-inline const char* const kWorkOrderManualSource =
-    polishText(workOrdersKeyedTextTable(), "createWorkOrderService");
-inline const char* const kWorkOrderRequestRequired =
-    polishText(workOrdersKeyedTextTable(), "workOrderRequiresLinked");
-inline const char* const kWorkOrderPlanRequired =
-    polishText(workOrdersKeyedTextTable(), "workOrderNeedsPlanned");
-inline const char* const kWorkOrderEndAfterStart =
-    polishText(workOrdersKeyedTextTable(), "plannedEndMustAfterStart");
-inline const char* const kWorkOrderCustomerNotInOrganization =
-    polishText(workOrdersKeyedTextTable(), "customerUnavailableActive");
-inline const char* const kWorkOrderDeviceNotOfCustomer =
-    polishText(workOrdersKeyedTextTable(), "deviceNotLinkedSelected");
-inline const char* const kWorkOrderRequestNotInOrganization =
-    polishText(workOrdersKeyedTextTable(), "requestUnavailableOrganization");
-
 // What the controller publishes: the orders that pass the search and how the last load ended.
 using WorkOrderListState = kit::ListLoad<WorkOrder>;
 
@@ -89,7 +63,7 @@ class WorkOrderController final : public kit::Notifier<WorkOrderListState> {
 
   // Loads the current snapshot's orders (or clears without a workspace); never fails, the state tells.
   kit::Future<void> loadWorkOrders();
-  // Fails on a stale snapshot, one without a workspace ("Brak uprawnień ..."), a refusal or a failed read.
+  // Fails on a stale snapshot, one without a workspace (notAllowed), a refusal or a failed read.
   kit::Future<void> refreshForSnapshot(ActiveOrganizationContextSnapshot snapshot);
   // Trimmed and lower-cased; survives reloads and organization changes.
   void search(const std::string& text);

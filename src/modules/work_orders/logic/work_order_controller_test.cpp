@@ -17,6 +17,7 @@ namespace {
 
 using kit::Json;
 using kit::backend::testing::InjectedFailure;
+using testing::refused;
 using testing::WorkOrdersWorld;
 
 TEST(WorkOrderControllerLoad, ListsOrdersOfActiveCustomersNewestFirstAndSearchesFourFields) {
@@ -109,7 +110,8 @@ TEST(WorkOrderControllerLoad, ALoadOverTakenByAnOrganizationChangePublishesNothi
   EXPECT_TRUE(world.ids().empty());
   const ActiveOrganizationContextSnapshot none =
       world.container.read(activeOrganizationContextSnapshotProvider);
-  EXPECT_EQ(world.failureOf(world.controller()->refreshForSnapshot(none)), kWorkOrdersNotAllowed);
+  EXPECT_EQ(world.failureOf(world.controller()->refreshForSnapshot(none)),
+            refused(WorkOrderRefusal::notAllowed));
 }
 
 // The status machine: which changes the controller makes and which it refuses, from each stored state.
@@ -118,23 +120,26 @@ TEST(WorkOrderStatusMachine, OpenStatesMoveFreelyClosedOnesNeverReopen) {
     const char* order;  // w-1 planned, w-4 completed, w-5 cancelled
     const char* operation;
     WorkOrderStatus to;
-    const char* failure;  // empty: done
+    std::string failure;  // empty: done
     const char* stored;
   };
   const std::vector<Case> cases = {
       {"w-1", "status", WorkOrderStatus::assigned, "", "assigned"},
       {"w-1", "status", WorkOrderStatus::waitingForCustomer, "", "waiting_for_customer"},
-      {"w-1", "status", WorkOrderStatus::completed, kWorkOrderStatusNotManual, "planned"},
-      {"w-1", "status", WorkOrderStatus::cancelled, kWorkOrderStatusNotManual, "planned"},
-      {"w-4", "status", WorkOrderStatus::inProgress, kWorkOrderClosedStatusFixed, "completed"},  // reopen
-      {"w-5", "status", WorkOrderStatus::planned, kWorkOrderClosedStatusFixed, "cancelled"},     // reopen
+      {"w-1", "status", WorkOrderStatus::completed, refused(WorkOrderRefusal::statusNotManual), "planned"},
+      {"w-1", "status", WorkOrderStatus::cancelled, refused(WorkOrderRefusal::statusNotManual), "planned"},
+      {"w-4", "status", WorkOrderStatus::inProgress, refused(WorkOrderRefusal::closedStatusFixed),
+       "completed"},  // reopen
+      {"w-5", "status", WorkOrderStatus::planned, refused(WorkOrderRefusal::closedStatusFixed),
+       "cancelled"},  // reopen
       {"w-1", "cancel", WorkOrderStatus::cancelled, "", "cancelled"},
-      {"w-4", "cancel", WorkOrderStatus::cancelled, kWorkOrderCompletedNotCancellable, "completed"},
+      {"w-4", "cancel", WorkOrderStatus::cancelled, refused(WorkOrderRefusal::completedNotCancellable),
+       "completed"},
       {"w-5", "cancel", WorkOrderStatus::cancelled, "", "cancelled"},  // again
-      {"w-3", "status", WorkOrderStatus::assigned, kWorkOrderNotInOrganization,
+      {"w-3", "status", WorkOrderStatus::assigned, refused(WorkOrderRefusal::notInOrganization),
        "planned"},  // archived customer
-      {"w-3", "cancel", WorkOrderStatus::cancelled, kWorkOrderNotInOrganization, "planned"},
-      {"w-404", "status", WorkOrderStatus::assigned, kWorkOrderNotInOrganization, ""},
+      {"w-3", "cancel", WorkOrderStatus::cancelled, refused(WorkOrderRefusal::notInOrganization), "planned"},
+      {"w-404", "status", WorkOrderStatus::assigned, refused(WorkOrderRefusal::notInOrganization), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.order) + " " + c.operation + " -> " +
@@ -146,7 +151,7 @@ TEST(WorkOrderStatusMachine, OpenStatesMoveFreelyClosedOnesNeverReopen) {
                     : world.controller()->updateStatus(c.to, WorkOrderId::require(c.order));
     EXPECT_EQ(world.failureOf(call), c.failure);
     EXPECT_EQ(world.storedRow(c.order)["status"], std::string(c.stored).empty() ? Json() : Json(c.stored));
-    if (std::string(c.failure).empty()) {
+    if (c.failure.empty()) {
       // The list was reloaded with the stored status.
       EXPECT_EQ(workOrderStatusWire(world.controller()->workOrderById(WorkOrderId::require(c.order))->status),
                 c.stored);
@@ -171,12 +176,12 @@ TEST(WorkOrderWrites, NeedTheManageCapability) {
     const char* name;
     const char* role;
     std::vector<std::string> keys;
-    const char* failure;
+    std::string failure;
   };
   const std::vector<Case> cases = {
-      {"member with view only", "member", {kWorkOrdersViewCapability}, kWorkOrdersNotAllowed},
+      {"member with view only", "member", {kWorkOrdersViewCapability}, refused(WorkOrderRefusal::notAllowed)},
       {"member with manage", "member", {kWorkOrdersViewCapability, kWorkOrdersManageCapability}, ""},
-      {"customer of the organization", "customer", {}, kWorkOrdersNotAllowed},
+      {"customer of the organization", "customer", {}, refused(WorkOrderRefusal::notAllowed)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,7 +190,7 @@ TEST(WorkOrderWrites, NeedTheManageCapability) {
     EXPECT_EQ(world.failureOf(
                   world.controller()->updateStatus(WorkOrderStatus::assigned, WorkOrderId::require("w-1"))),
               c.failure);
-    if (std::string(c.failure).empty()) continue;
+    if (c.failure.empty()) continue;
     EXPECT_EQ(world.failureOf(world.controller()->cancelWorkOrder(WorkOrderId::require("w-1"))), c.failure);
     WorkOrder edited = testing::workOrderWithIds("w-1");
     EXPECT_EQ(world.failureOf(world.controller()->updateWorkOrder(edited)), c.failure);
@@ -228,7 +233,7 @@ TEST(WorkOrderEdit, ValidationRunsInItsOrder) {
   struct Case {
     const char* name;
     std::function<void(WorkOrder&)> edit;
-    const char* failure;
+    std::string failure;
   };
   const kit::DateTime start = kit::DateTime::utc(2026, 3, 2, 10);
   const std::vector<Case> cases = {
@@ -238,36 +243,37 @@ TEST(WorkOrderEdit, ValidationRunsInItsOrder) {
          o.serviceRequestId.reset();
          o.customerId = CustomerId::require("c-404");
        },
-       kWorkOrderManualSource},
+       refused(WorkOrderRefusal::manualSource)},
       {"request order without a request",
        [](WorkOrder& o) {
          o.serviceRequestId.reset();
          o.plannedEnd.reset();
        },
-       kWorkOrderRequestRequired},
-      {"request order without an end", [](WorkOrder& o) { o.plannedEnd.reset(); }, kWorkOrderPlanRequired},
+       refused(WorkOrderRefusal::requestRequired)},
+      {"request order without an end", [](WorkOrder& o) { o.plannedEnd.reset(); },
+       refused(WorkOrderRefusal::planRequired)},
       {"end equal to start",
        [start](WorkOrder& o) {
          o.plannedStart = start;
          o.plannedEnd = start;
          o.customerId = CustomerId::require("c-404");
        },
-       kWorkOrderEndAfterStart},
+       refused(WorkOrderRefusal::endAfterStart)},
       {"customer of no active organization",
        [](WorkOrder& o) {
          o.customerId = CustomerId::require("c-2");
          o.deviceId = DeviceId::require("d-404");
        },
-       kWorkOrderCustomerNotInOrganization},
+       refused(WorkOrderRefusal::customerNotInOrganization)},
       {"device of another customer", [](WorkOrder& o) { o.deviceId = DeviceId::require("d-4"); },
-       kWorkOrderDeviceNotOfCustomer},
+       refused(WorkOrderRefusal::deviceNotOfCustomer)},
       {"archived device", [](WorkOrder& o) { o.deviceId = DeviceId::require("d-3"); },
-       kWorkOrderDeviceNotOfCustomer},
+       refused(WorkOrderRefusal::deviceNotOfCustomer)},
       {"request of another customer",
        [](WorkOrder& o) { o.serviceRequestId = ServiceRequestId::require("r-3"); },
-       kWorkOrderRequestNotInOrganization},
+       refused(WorkOrderRefusal::requestNotInOrganization)},
       {"unknown request", [](WorkOrder& o) { o.serviceRequestId = ServiceRequestId::require("r-404"); },
-       kWorkOrderRequestNotInOrganization},
+       refused(WorkOrderRefusal::requestNotInOrganization)},
       {"valid", [](WorkOrder&) {}, ""},
   };
   for (const Case& c : cases) {
@@ -277,7 +283,7 @@ TEST(WorkOrderEdit, ValidationRunsInItsOrder) {
     WorkOrder order = editedOrder(world, "w-1");
     c.edit(order);
     EXPECT_EQ(world.failureOf(world.controller()->updateWorkOrder(order)), c.failure);
-    EXPECT_EQ(world.patches(), std::string(c.failure).empty() ? 1u : 0u);
+    EXPECT_EQ(world.patches(), c.failure.empty() ? 1u : 0u);
   }
 }
 
@@ -286,14 +292,14 @@ TEST(WorkOrderEdit, ARequestReadBackForAnotherOrganizationOrCustomerIsRefused) {
   struct Row {
     const char* name;
     service_requests::ServiceRequestReadModel answer;
-    const char* failure;
+    std::string failure;
   };
   const std::vector<Row> rows = {
       {"as asked", service_requests::testing::makeServiceRequest("r-9", "o1", "c-1", "d-1"), ""},
       {"another organization", service_requests::testing::makeServiceRequest("r-9", "o2", "c-1", "d-1"),
-       kWorkOrderRequestNotInOrganization},
+       refused(WorkOrderRefusal::requestNotInOrganization)},
       {"another customer", service_requests::testing::makeServiceRequest("r-9", "o1", "c-2", "d-1"),
-       kWorkOrderRequestNotInOrganization},
+       refused(WorkOrderRefusal::requestNotInOrganization)},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -303,7 +309,7 @@ TEST(WorkOrderEdit, ARequestReadBackForAnotherOrganizationOrCustomerIsRefused) {
     WorkOrder order = editedOrder(world, "w-1");
     order.serviceRequestId = ServiceRequestId::require("r-9");
     EXPECT_EQ(world.failureOf(world.controller()->updateWorkOrder(order)), row.failure);
-    EXPECT_EQ(world.patches(), std::string(row.failure).empty() ? 1u : 0u);
+    EXPECT_EQ(world.patches(), row.failure.empty() ? 1u : 0u);
   }
 }
 

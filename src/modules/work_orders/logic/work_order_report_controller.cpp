@@ -28,8 +28,6 @@
 
 namespace talvaris::work_orders {
 
-namespace failures = work_order_report_failures;
-
 WorkOrderReportController::WorkOrderReportController(
     std::shared_ptr<const customers::CustomerRepository> customers,
     std::shared_ptr<const devices::DeviceRepository> devices,
@@ -115,17 +113,18 @@ kit::Future<void> WorkOrderReportController::completeWorkOrder(WorkOrderReport r
   const ActiveOrganizationContextSnapshot snapshot = tracker().capture();
   const auto fingerprint = organizationWorkspaceFingerprint(snapshot);
   if (!mounted() || !fingerprint || !canPerform(*fingerprint, kWorkOrdersManageCapability)) {
-    throw kit::StateError(failures::kNotAllowed);
+    throw workOrderRefusal(WorkOrderRefusal::reportNotAllowed);
   }
   auto requireCurrent = [self, snapshot] { self->tracker().requireCurrent(snapshot); };
   const WorkOrder order = co_await accessibleWorkOrder(report.workOrderId, *fingerprint, snapshot);
-  if (order.status == WorkOrderStatus::cancelled) throw kit::StateError(failures::kCancelled);
+  if (order.status == WorkOrderStatus::cancelled)
+    throw workOrderRefusal(WorkOrderRefusal::cancelledNotReportable);
   tracker().requireCurrent(snapshot);
   const WorkOrderId orderId = report.workOrderId;
   kit::Future<std::vector<WorkOrderReport>> existingCall = reports_->getForWorkOrder(orderId);
   const std::vector<WorkOrderReport> existing =
       co_await awaitOrganizationCall(ref(), existingCall, requireCurrent);
-  if (!existing.empty()) throw kit::StateError(failures::kAlreadyReported);
+  if (!existing.empty()) throw workOrderRefusal(WorkOrderRefusal::alreadyReported);
   tracker().requireCurrent(snapshot);
   kit::Future<void> insert = reports_->addReport(report);
   co_await awaitOrganizationCall(ref(), insert, requireCurrent);
@@ -147,17 +146,17 @@ kit::Future<WorkOrder> WorkOrderReportController::accessibleWorkOrder(
   tracker().requireCurrent(snapshot);
   kit::Future<std::optional<WorkOrder>> orderCall = workOrders_->getById(workOrderId);
   const std::optional<WorkOrder> order = co_await awaitOrganizationCall(ref(), orderCall, requireCurrent);
-  if (!order) throw kit::StateError(failures::kNotInOrganization);
+  if (!order) throw workOrderRefusal(WorkOrderRefusal::notInOrganization);
   kit::Future<std::optional<customers::Customer>> customerCall =
       customers_->getByIdForOrganization(order->customerId, fingerprint.organizationId);
   const std::optional<customers::Customer> customer =
       co_await awaitOrganizationCall(ref(), customerCall, requireCurrent);
-  if (!customer) throw kit::StateError(failures::kNotInOrganization);
+  if (!customer) throw workOrderRefusal(WorkOrderRefusal::notInOrganization);
   kit::Future<std::optional<devices::Device>> deviceCall = devices_->getById(order->deviceId);
   const std::optional<devices::Device> device =
       co_await awaitOrganizationCall(ref(), deviceCall, requireCurrent);
   if (!device || device->customerId != order->customerId)
-    throw kit::StateError(failures::kDeviceNotOfCustomer);
+    throw workOrderRefusal(WorkOrderRefusal::deviceNotOfCustomer);
   co_return *order;
 }
 

@@ -3,7 +3,7 @@
 // followed by a check of the context snapshot; a stale context wins over the awaited call's own error.
 //
 //   auto reports = container.read(talvaris::work_orders::workOrderReportControllerProvider.notifier());
-//   co_await reports->completeWorkOrder(report);   // throws the Polish failure sentences below
+//   co_await reports->completeWorkOrder(report);   // throws a WorkOrderRefusal (WriteFailure)
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,6 @@
 #include "src/modules/work_orders/logic/work_order_controller.h"
 #include "src/modules/work_orders/model/work_order.h"
 #include "src/modules/work_orders/model/work_order_report.h"
-#include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 
 namespace talvaris {
@@ -35,15 +34,6 @@ namespace talvaris::work_orders {
 
 class WorkOrderReportRepository;
 class WorkOrderRepository;
-
-namespace work_order_report_failures {
-inline const char* const kNotAllowed = polishText(workOrdersKeyedTextTable(), "youNotAllowedManageWork");
-inline const char* const kNotInOrganization = kWorkOrderNotInOrganization;
-inline const char* const kDeviceNotOfCustomer = kWorkOrderDeviceNotOfCustomer;
-inline const char* const kCancelled = polishText(workOrdersKeyedTextTable(), "cancelledWorkOrderCannot");
-inline const char* const kAlreadyReported =
-    polishText(workOrdersKeyedTextTable(), "workOrderAlreadyHasCompletion");
-}  // namespace work_order_report_failures
 
 class WorkOrderReportController final : public kit::Notifier<std::vector<WorkOrderReport>> {
  public:

@@ -16,6 +16,7 @@
 #include "src/modules/work_orders/logic/work_order_part_usage_controller.h"
 #include "src/modules/work_orders/logic/work_order_report_controller.h"
 #include "src/modules/work_orders/testing/work_order_sections_demo.h"
+#include "src/modules/work_orders/testing/work_order_test_support.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/testing/organization_context_test_world.h"
 
@@ -24,6 +25,7 @@ namespace {
 
 using kit::Json;
 using kit::backend::testing::InjectedFailure;
+using testing::refused;
 
 Json sectionCustomerRow(const std::string& id, Json archivedAt = nullptr) {
   return Json{{"id", id},
@@ -190,7 +192,7 @@ struct SectionsWorld : talvaris::testing::OrganizationContextTestWorld {
     auto done = reports()->completeWorkOrder(newReport(order));
     loop.runUntilIdle();
     EXPECT_TRUE(done.isReady());
-    return talvaris::testing::failureText(done);
+    return done.hasError() ? testing::shownFailure(done.error()) : "";
   }
   std::size_t reportPosts() const { return backend->callsTo("POST", "/rest/v1/work_order_reports").size(); }
 };
@@ -228,7 +230,6 @@ TEST(WorkOrderReports, TheListHoldsTheActiveCustomersReportsNewestFirst) {
 }
 
 TEST(WorkOrderReports, ACompletionIsRefusedByTheFirstCheckThatFails) {
-  namespace f = work_order_report_failures;
   struct Case {
     const char* name;
     std::string role;
@@ -237,13 +238,29 @@ TEST(WorkOrderReports, ACompletionIsRefusedByTheFirstCheckThatFails) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {"a member without manage", "member", {kWorkOrdersViewCapability}, "w-open", f::kNotAllowed},
-      {"an unknown order", "owner", {}, "w-none", f::kNotInOrganization},
-      {"an order of an archived customer", "owner", {}, "w-archived-customer", f::kNotInOrganization},
-      {"a device of another customer", "owner", {}, "w-foreign-device", f::kDeviceNotOfCustomer},
-      {"an archived device", "owner", {}, "w-archived-device", f::kDeviceNotOfCustomer},
-      {"a cancelled order", "owner", {}, "w-cancelled", f::kCancelled},
-      {"an order with a report", "owner", {}, "w-done", f::kAlreadyReported},
+      {"a member without manage",
+       "member",
+       {kWorkOrdersViewCapability},
+       "w-open",
+       refused(WorkOrderRefusal::reportNotAllowed)},
+      {"an unknown order", "owner", {}, "w-none", refused(WorkOrderRefusal::notInOrganization)},
+      {"an order of an archived customer",
+       "owner",
+       {},
+       "w-archived-customer",
+       refused(WorkOrderRefusal::notInOrganization)},
+      {"a device of another customer",
+       "owner",
+       {},
+       "w-foreign-device",
+       refused(WorkOrderRefusal::deviceNotOfCustomer)},
+      {"an archived device",
+       "owner",
+       {},
+       "w-archived-device",
+       refused(WorkOrderRefusal::deviceNotOfCustomer)},
+      {"a cancelled order", "owner", {}, "w-cancelled", refused(WorkOrderRefusal::cancelledNotReportable)},
+      {"an order with a report", "owner", {}, "w-done", refused(WorkOrderRefusal::alreadyReported)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -278,7 +295,7 @@ TEST(WorkOrderReports, ACompletionInsertsTheReportAndReloadsBothLists) {
   EXPECT_TRUE(world.reports()->reportFor(WorkOrderId::require("w-open")).has_value());
   EXPECT_EQ(world.listRefreshes, 1);
   // A second completion is refused by the fresh read.
-  EXPECT_EQ(world.complete("w-open"), work_order_report_failures::kAlreadyReported);
+  EXPECT_EQ(world.complete("w-open"), refused(WorkOrderRefusal::alreadyReported));
 }
 
 TEST(WorkOrderReports, EveryAwaitOfACompletionIsFollowedByAContextCheck) {

@@ -6,6 +6,7 @@
 #include "kit/text/trim.h"
 #include "src/modules/service_requests/data/service_request_read_store.h"
 #include "src/modules/work_orders/logic/work_order_controller.h"
+#include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 #include "src/organizations/organization_list_controller_impl.h"
 
 namespace talvaris::work_orders {
@@ -31,7 +32,7 @@ WorkOrderServiceRequestReadController::WorkOrderServiceRequestReadController(
     std::shared_ptr<const service_requests::OrganizationServiceRequestReadStore> store)
     : OrganizationListController<service_requests::ServiceRequestReadModel>(
           {.viewCapability = kWorkOrdersViewCapability,
-           .refusalMessage = kWorkOrdersNotAllowed,
+           .refusalMessage = polishText(workOrdersKeyedTextTable(), "youNotAllowedManageWorkOrders"),
            .loadingAtBuild = true}),
       store_(std::move(store)) {}
 

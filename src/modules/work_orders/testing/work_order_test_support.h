@@ -14,10 +14,27 @@
 #include "src/modules/service_requests/testing/service_request_test_support.h"
 #include "src/modules/work_orders/logic/work_order_controller.h"
 #include "src/modules/work_orders/logic/work_order_service_request_read.h"
+#include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::work_orders::testing {
+
+// The Polish text the screens show for a refusal.
+inline std::string refused(WorkOrderRefusal refusal) {
+  return std::string(WorkOrdersTexts("pl").text(workOrderRefusalKey(refusal)));
+}
+
+// What a failure shows: a refusal's Polish text as WorkOrdersTexts::failure gives it, any other error's
+// message.
+inline std::string shownFailure(const std::exception_ptr& error) {
+  if (workOrderRefusalOf(error)) return std::string(WorkOrdersTexts("pl").failure(error));
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+}
 
 inline kit::Json workOrderCustomerRow(const std::string& id, const std::string& name,
                                       kit::Json archivedAt = nullptr) {
@@ -156,11 +173,7 @@ struct WorkOrdersWorld : service_requests::testing::ServiceRequestStoresHolder,
     loop.runUntilIdle();
     if (!future.isReady()) return "pending";
     if (!future.hasError()) return "";
-    try {
-      std::rethrow_exception(future.error());
-    } catch (const std::exception& e) {
-      return e.what();
-    }
+    return shownFailure(future.error());
   }
   std::size_t patches() { return backend->callsTo("PATCH", "/rest/v1/work_orders").size(); }
 };
