@@ -1,9 +1,9 @@
 // The devices, customers and inventory tables in the application's window on the Qt host against Qt's own
-// QTableView over a QAbstractTableModel of the same rows and columns, in a window of the same size, on the
-// offscreen platform, in the same run: the first frame (built, laid out, committed and painted) and one
-// wheel step to its painted frame (the window idle for a frame's interval before each), with 100 and with
-// 10,000 rows. Goals: at most 1.3x the anchor's first
-// frame, 1.5x its wheel step, and flat from 100 to 10,000 rows.
+// QTableView over a QAbstractTableModel of the same rows and columns in the same fonts, in a window of the
+// same size, on the offscreen platform, in the same run: the first frame (built, laid out, committed and
+// painted) and one wheel step to its painted frame (the window idle for a frame's interval before each),
+// with 100 and with 10,000 rows. Goals: at most 1.3x the anchor's first frame, 1.5x its wheel step, and
+// flat from 100 to 10,000 rows.
 //
 //   taskset -c 5 build/release/bench/bench_qt_tables --benchmark_repetitions=5 \
 //     --benchmark_report_aggregates_only=true
@@ -29,7 +29,9 @@
 #include "bench/customer_rows.h"
 #include "bench/device_rows.h"
 #include "kit/intl/number_format.h"
+#include "kit/qt/qt_fonts.h"
 #include "kit/qt/qt_host_application.h"
+#include "kit/ui/material/theme.h"
 #include "kit/ui/ui_root.h"
 #include "src/modules/inventory/logic/inventory_category_controller.h"
 #include "src/modules/inventory/logic/inventory_controller.h"
@@ -293,6 +295,11 @@ struct KitWindow {
 struct AnchorWindow {
   explicit AnchorWindow(const Table& table) : model(table), view(&window) {
     window.resize(kWidth, kHeight);
+    // The kit table's fonts (its theme's body and title styles, the application's family): both windows
+    // shape and draw the same texts in the same faces.
+    const kit::ui::material::ThemeData theme = kit::ui::material::ThemeData::light();
+    view.setFont(kit::qt::toQFont(theme.textTheme.bodyMedium));
+    view.horizontalHeader()->setFont(kit::qt::toQFont(theme.textTheme.titleSmall));
     view.setModel(&model);
     view.setGeometry(0, 0, kWidth, kHeight);
     view.verticalHeader()->hide();

@@ -427,13 +427,15 @@ void addFontFaces(const std::vector<ui::TextStyle>& styles) {
     addFacesFor(familyOf(style), std::clamp(style.fontWeight, 1, 1000), style.italic);
 }
 
+int screenDpi() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const int dpi = screen ? static_cast<int>(screen->logicalDotsPerInchY()) : 96;
+  return dpi > 0 ? dpi : 96;
+}
+
 QFont toQFont(const ui::TextStyle& style, int dpi) {
   ensureApplicationFonts();
-  if (dpi <= 0) {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    dpi = screen ? static_cast<int>(screen->logicalDotsPerInchY()) : 96;
-    if (dpi <= 0) dpi = 96;
-  }
+  if (dpi <= 0) dpi = screenDpi();
   const std::string family = familyOf(style);
   const int weight = std::clamp(style.fontWeight, 1, 1000);
   addFacesFor(family, weight, style.italic);
@@ -443,6 +445,15 @@ QFont toQFont(const ui::TextStyle& style, int dpi) {
   font.setItalic(style.italic);
   if (style.letterSpacing != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing);
   return font;
+}
+
+void appendTextStyleKey(std::string& key, const ui::TextStyle& style) {
+  const double numbers[] = {style.fontSize, style.height.value_or(-1), style.letterSpacing};
+  const int flags[] = {style.fontWeight, style.italic ? 1 : 0};
+  key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+  key.append(reinterpret_cast<const char*>(flags), sizeof flags);
+  key.append(style.fontFamily);
+  key.push_back('\0');
 }
 
 }  // namespace kit::qt

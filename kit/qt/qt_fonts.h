@@ -82,5 +82,10 @@ void addFontFaces(const std::vector<ui::TextStyle>& styles);
 // The font of `style` for a device of `dpi` logical dots per inch (0: the primary screen's). Sizes are in
 // logical pixels whatever the device.
 QFont toQFont(const ui::TextStyle& style, int dpi = 0);
+// The primary screen's logical dots per inch (96 without a screen): the resolution of toQFont's dpi 0.
+int screenDpi();
+
+// Appends to a cache key what of `style` decides the shapes of its texts (all but the colour).
+void appendTextStyleKey(std::string& key, const ui::TextStyle& style);
 
 }  // namespace kit::qt

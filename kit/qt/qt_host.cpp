@@ -33,6 +33,7 @@
 #include "kit/qt/qt_icon_glyphs.h"
 #include "kit/qt/qt_painter_canvas.h"
 #include "kit/qt/qt_text_input.h"
+#include "kit/qt/qt_text_runs.h"
 #include "kit/ui/exclude_semantics.h"
 #include "kit/ui/focus.h"
 #include "kit/ui/hit_test.h"
@@ -259,6 +260,7 @@ class QtHost::Impl final : public QObject {
   std::vector<HostViewId> showPending_;
   Counts counts_;
   QtIconGlyphs icons_;
+  QtTextRuns* texts_ = nullptr;
 };
 
 // A view that paints its box's own content, or a container of other views.
@@ -381,7 +383,7 @@ class QtHost::Impl::LightView final : public QWidget {
       if (const auto* image = std::get_if<ui::ImageHostView>(&hostSpec())) paintImage(painter, *image, at);
       return;
     }
-    QPainterCanvas canvas(painter, &host_.icons_);
+    QPainterCanvas canvas(painter, &host_.icons_, host_.texts_);
     box_->paintHostView(canvas, at);  // the box's own content: its children have views of their own
   }
 
@@ -1001,7 +1003,9 @@ bool QtHost::Impl::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
-QtHost::QtHost(QWidget& surface) : impl_(std::make_unique<Impl>(surface)) {}
+QtHost::QtHost(QWidget& surface, QtTextRuns* texts) : impl_(std::make_unique<Impl>(surface)) {
+  impl_->texts_ = texts;
+}
 QtHost::~QtHost() = default;
 
 void QtHost::attach(ui::UiRoot& root) {

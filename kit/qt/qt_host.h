@@ -22,6 +22,8 @@ class UiRoot;
 
 namespace kit::qt {
 
+class QtTextRuns;
+
 // Each view is made from its box's own description (RenderBox::hostViewSpec), so the host knows no box
 // types: painted views (texts, icons, decorations, custom paint, error boxes) are light views that paint
 // the box's own content (not its children) through QPainterCanvas; images are decoded and drawn into their
@@ -34,7 +36,8 @@ namespace kit::qt {
 // views on the way out).
 class QtHost final : public ui::Host {
  public:
-  explicit QtHost(QWidget& surface);
+  // With `texts` (which must outlive the host), texts its measurer kept runs of are drawn from them.
+  explicit QtHost(QWidget& surface, QtTextRuns* texts = nullptr);
   ~QtHost() override;
   QtHost(const QtHost&) = delete;
   QtHost& operator=(const QtHost&) = delete;

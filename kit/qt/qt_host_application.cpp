@@ -21,6 +21,7 @@
 #include "kit/qt/qt_fonts.h"
 #include "kit/qt/qt_host.h"
 #include "kit/qt/qt_text_measurer.h"
+#include "kit/qt/qt_text_runs.h"
 #include "kit/ui/consumer.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/ui_root.h"
@@ -89,7 +90,8 @@ QtHostApplication::QtHostApplication(int& argc, char** argv, HostWindowOptions o
     useApplicationFont(fonts);
   }
   loop_ = std::make_unique<QtEventLoop>();
-  measurer_ = std::make_unique<QtTextMeasurer>();
+  texts_ = std::make_unique<QtTextRuns>();
+  measurer_ = std::make_unique<QtTextMeasurer>(texts_.get());
 
   window_ = std::make_unique<QWidget>();
   window_->setWindowTitle(QString::fromStdString(options.title));
@@ -111,7 +113,7 @@ QtHostApplication::QtHostApplication(int& argc, char** argv, HostWindowOptions o
   window_->ensurePolished();
   layout->activate();
 
-  host_ = std::make_unique<QtHost>(*surface_);
+  host_ = std::make_unique<QtHost>(*surface_, texts_.get());
   container_ = std::make_unique<ProviderContainer>(std::move(options.overrides));
   root_ = std::make_unique<ui::UiRoot>(
       *loop_, ui::UiRoot::Options{.surfaceSize = {static_cast<double>(window_->width()),
@@ -132,6 +134,7 @@ QtHostApplication::~QtHostApplication() {
   host_.reset();
   window_.reset();
   measurer_.reset();
+  texts_.reset();
   loop_.reset();
   if (systemFont_) QApplication::setFont(*systemFont_);
 }

@@ -33,6 +33,7 @@ namespace kit::qt {
 class QtEventLoop;
 class QtHost;
 class QtTextMeasurer;
+class QtTextRuns;
 struct LoadedFonts;
 
 struct HostWindowOptions {
@@ -98,6 +99,7 @@ class QtHostApplication {
   std::unique_ptr<QFont> systemFont_;  // the application's font before this set its own, put back after
   int fontsCallback_ = 0;              // waiting for the fonts being read (whenApplicationFontsLoad)
   std::unique_ptr<QtEventLoop> loop_;
+  std::unique_ptr<QtTextRuns> texts_;  // what the measurer shaped, for the host's views to draw
   std::unique_ptr<QtTextMeasurer> measurer_;
   std::unique_ptr<QWidget> window_;
   QWidget* surface_ = nullptr;  // a child of the window

@@ -65,29 +65,51 @@ double fontEnginePixelSize(double points, int dpi) {
   return std::round(std::floor(points * dpi / 72.0 * 100 + 0.5) / 100);
 }
 
+namespace {
+
+struct IconFont {
+  QRawFont raw;  // invalid when the file holds no icon font
+  std::optional<IconLigatures> ligatures;
+};
+
+// Another family standing in for a missing icon font is no icon font.
+IconFont readIconFont(QRawFont raw) {
+  IconFont out;
+  if (!raw.isValid() || raw.familyName() != QString::fromUtf8(kMaterialIconsFamily)) return out;
+  out.raw = raw;
+  const QByteArray gsub = raw.fontTable("GSUB");
+  const QByteArray gpos = raw.fontTable("GPOS");
+  out.ligatures =
+      IconLigatures::read(std::string_view(gsub.constData(), static_cast<std::size_t>(gsub.size())),
+                          std::string_view(gpos.constData(), static_cast<std::size_t>(gpos.size())));
+  return out;
+}
+
+// The icon font of a mapped file, read once for the process (as the font database keeps its fonts): every
+// host made later starts with it. Never destroyed, as the mappings it reads from are never undone.
+const IconFont& mappedIconFont(const std::string& file, const QByteArray& bytes) {
+  static auto* fonts = new std::map<std::string, IconFont>();
+  if (auto known = fonts->find(file); known != fonts->end()) return known->second;
+  return fonts->emplace(file, readIconFont(QRawFont(bytes, kIconEngineSize))).first->second;
+}
+
+}  // namespace
+
 const QRawFont* QtIconGlyphs::base() {
   if (!base_) {
     // From the icon font's file when it is known: the font database then never reads it (QtFontDatabase
     // would have its character coverage read through fontconfig).
     const std::string file = iconFontFile();
-    QRawFont raw;
+    IconFont font;
     if (file.empty()) {
-      raw = QRawFont::fromFont(toQFont(iconStyle(kIconEngineSize)));
+      font = readIconFont(QRawFont::fromFont(toQFont(iconStyle(kIconEngineSize))));
     } else if (const QByteArray bytes = mappedFontFile(file); !bytes.isEmpty()) {
-      raw = QRawFont(bytes, kIconEngineSize);
+      font = mappedIconFont(file, bytes);
     } else {
-      raw = QRawFont(QString::fromStdString(file), kIconEngineSize);
+      font = readIconFont(QRawFont(QString::fromStdString(file), kIconEngineSize));
     }
-    // Another family standing in for a missing icon font is no icon font.
-    if (raw.isValid() && raw.familyName() != QString::fromUtf8(kMaterialIconsFamily)) raw = QRawFont();
-    base_ = raw;
-    if (raw.isValid()) {
-      const QByteArray gsub = raw.fontTable("GSUB");
-      const QByteArray gpos = raw.fontTable("GPOS");
-      ligatures_ =
-          IconLigatures::read(std::string_view(gsub.constData(), static_cast<std::size_t>(gsub.size())),
-                              std::string_view(gpos.constData(), static_cast<std::size_t>(gpos.size())));
-    }
+    base_ = font.raw;
+    ligatures_ = std::move(font.ligatures);
   }
   return base_->isValid() ? &*base_ : nullptr;
 }

@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
+#include <QRegion>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,7 @@
 
 #include "kit/qt/qt_fonts.h"
 #include "kit/qt/qt_icon_glyphs.h"
+#include "kit/qt/qt_text_runs.h"
 
 namespace kit::qt {
 
@@ -34,6 +36,22 @@ QPointF toPoint(ui::Offset o) {
 QRectF toQRect(const ui::Rect& r) {
   return QRectF(r.left, r.top, r.width(), r.height());
 }
+
+QBrush gradientBrush(const ui::LinearGradient& g, const ui::Rect& bounds) {
+  auto at = [&bounds](ui::Alignment a) {
+    return QPointF(bounds.left + (a.x + 1) / 2 * bounds.width(),
+                   bounds.top + (a.y + 1) / 2 * bounds.height());
+  };
+  QLinearGradient q(at(g.begin), at(g.end));
+  std::size_t n = g.colors.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    double stop = i < g.stops.size() ? g.stops[i] : (n == 1 ? 0.0 : double(i) / double(n - 1));
+    q.setColorAt(std::clamp(stop, 0.0, 1.0), toQColor(g.colors[i]));
+  }
+  return QBrush(q);
+}
+
+}  // namespace
 
 QPainterPath roundedRectPath(const ui::RRect& r) {
   const ui::Rect& b = r.rect;
@@ -55,22 +73,6 @@ QPainterPath roundedRectPath(const ui::RRect& r) {
   return q;
 }
 
-QBrush gradientBrush(const ui::LinearGradient& g, const ui::Rect& bounds) {
-  auto at = [&bounds](ui::Alignment a) {
-    return QPointF(bounds.left + (a.x + 1) / 2 * bounds.width(),
-                   bounds.top + (a.y + 1) / 2 * bounds.height());
-  };
-  QLinearGradient q(at(g.begin), at(g.end));
-  std::size_t n = g.colors.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    double stop = i < g.stops.size() ? g.stops[i] : (n == 1 ? 0.0 : double(i) / double(n - 1));
-    q.setColorAt(std::clamp(stop, 0.0, 1.0), toQColor(g.colors[i]));
-  }
-  return QBrush(q);
-}
-
-}  // namespace
-
 QPainterPath toQPainterPath(const ui::Path& path) {
   QPainterPath q;
   q.setFillRule(path.fillType() == ui::FillType::evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
@@ -83,13 +85,16 @@ QPainterPath toQPainterPath(const ui::Path& path) {
   return q;
 }
 
-QPainterCanvas::QPainterCanvas(QPainter& painter, QtIconGlyphs* icons) : painter_(painter), icons_(icons) {}
+QPainterCanvas::QPainterCanvas(QPainter& painter, QtIconGlyphs* icons, QtTextRuns* texts)
+    : painter_(painter), icons_(icons), texts_(texts) {}
 
 QPainterCanvas::~QPainterCanvas() {
+  drawWaiting();
   while (depth_ > 0) restore();
 }
 
 void QPainterCanvas::save() {
+  drawWaiting();
   painter_.save();
   ++depth_;
 }
@@ -100,6 +105,7 @@ void QPainterCanvas::saveLayer(double opacity) {
 }
 
 void QPainterCanvas::restore() {
+  drawWaiting();
   // An unbalanced restore is ignored rather than corrupting the painter's own state stack.
   if (depth_ == 0) return;
   painter_.restore();
@@ -107,18 +113,22 @@ void QPainterCanvas::restore() {
 }
 
 void QPainterCanvas::transform(const ui::Affine& t) {
+  drawWaiting();
   painter_.setTransform(QTransform(t.a, t.b, t.c, t.d, t.e, t.f), true);
 }
 
 void QPainterCanvas::clipRect(const ui::Rect& r) {
+  drawWaiting();
   painter_.setClipRect(toQRect(r), Qt::IntersectClip);
 }
 
 void QPainterCanvas::clipRRect(const ui::RRect& r) {
+  drawWaiting();
   painter_.setClipPath(roundedRectPath(r), Qt::IntersectClip);
 }
 
 void QPainterCanvas::clipPath(const ui::Path& p) {
+  drawWaiting();
   painter_.setClipPath(toQPainterPath(p), Qt::IntersectClip);
 }
 
@@ -138,6 +148,7 @@ void QPainterCanvas::applyPaint(const ui::Paint& paint, const ui::Rect& bounds) 
 }
 
 void QPainterCanvas::drawLine(ui::Offset from, ui::Offset to, const ui::Paint& paint) {
+  drawWaiting();
   ui::Paint stroke = paint;
   stroke.style = ui::PaintStyle::stroke;
   applyPaint(stroke, ui::Rect{std::min(from.dx, to.dx), std::min(from.dy, to.dy), std::max(from.dx, to.dx),
@@ -146,14 +157,96 @@ void QPainterCanvas::drawLine(ui::Offset from, ui::Offset to, const ui::Paint& p
 }
 
 void QPainterCanvas::drawRect(const ui::Rect& r, const ui::Paint& paint) {
+  drawFill({{r, {}}, paint});
+}
+
+void QPainterCanvas::drawFill(const Fill& fill) {
+  const ui::Paint& paint = fill.paint;
+  const bool raster =
+      painter_.paintEngine() != nullptr && painter_.paintEngine()->type() == QPaintEngine::Raster;
+  const bool plain = raster && paint.style == ui::PaintStyle::fill && !paint.gradient;
+  if (plain && paint.color.alpha() < 255) {
+    waiting_.push_back(fill);
+    return;
+  }
+  const std::optional<QRect> covered = plain ? coveredPixels(fill.shape, paint) : std::nullopt;
+  drawWaiting(covered ? &*covered : nullptr);
+  const ui::Rect& r = fill.shape.rect;
+  const bool rounded = !fill.shape.radius.isZero();
   applyPaint(paint, r);
   const QRectF rect = toQRect(r);
+  if (covered) {
+    // The edges around the covered pixels as they are drawn whole, and the covered pixels in one pass.
+    painter_.save();
+    painter_.setClipRegion(QRegion(rect.toAlignedRect().adjusted(-1, -1, 1, 1)) - QRegion(*covered),
+                           Qt::IntersectClip);
+    if (rounded) {
+      painter_.drawPath(roundedRectPath(fill.shape));
+    } else {
+      painter_.drawRect(rect);
+    }
+    painter_.restore();
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.drawRect(QRectF(*covered));
+    return;
+  }
+  if (rounded) {
+    painter_.drawPath(roundedRectPath(fill.shape));
+    return;
+  }
   // A filled rectangle whose edges lie on device pixels covers whole pixels, so without antialiasing it
   // is the same picture; Qt then fills it in one pass instead of blending it line by line (for a large
   // one on worker threads that the first frame would wait for).
   if (paint.antiAlias && paint.style == ui::PaintStyle::fill && onDevicePixels(rect))
     painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.drawRect(rect);
+}
+
+std::optional<QRect> QPainterCanvas::coveredPixels(const ui::RRect& shape, const ui::Paint& paint) const {
+  // Opaque over what lies below: the colour's alpha, the painter's opacity, source-over.
+  if (paint.color.alpha() != 255 || painter_.opacity() != 1 ||
+      painter_.compositionMode() != QPainter::CompositionMode_SourceOver)
+    return std::nullopt;
+  // Canvas units that are device pixels moved by whole pixels: whole canvas units are whole pixels.
+  const QTransform& device = painter_.deviceTransform();
+  auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-9; };
+  if (device.type() > QTransform::TxTranslate || !whole(device.dx()) || !whole(device.dy()))
+    return std::nullopt;
+  const ui::Rect& b = shape.rect;
+  const ui::BorderRadius& k = shape.radius;
+  // The rows between the corners' arcs (radii clamped as the path clamps them), each pixel wholly inside.
+  const double most = std::max(0.0, std::min(b.width(), b.height()) / 2);
+  auto clamp = [most](double v) { return std::clamp(v, 0.0, most); };
+  const double top = b.top + std::max(clamp(k.topLeft), clamp(k.topRight));
+  const double bottom = b.bottom - std::max(clamp(k.bottomLeft), clamp(k.bottomRight));
+  const int left = static_cast<int>(std::ceil(b.left)), right = static_cast<int>(std::floor(b.right));
+  const int first = static_cast<int>(std::ceil(top)), last = static_cast<int>(std::floor(bottom));
+  // Small fills are drawn as they are: the split would cost more than it saves.
+  constexpr int kWorthSplitting = 64 * 64;
+  if (right - left <= 0 || last - first <= 0 || (right - left) * (last - first) < kWorthSplitting)
+    return std::nullopt;
+  return QRect(QPoint(left, first), QPoint(right - 1, last - 1));
+}
+
+void QPainterCanvas::drawWaiting(const QRect* covered) {
+  if (waiting_.empty()) return;
+  for (const Fill& fill : waiting_) {
+    const QRectF rect = toQRect(fill.shape.rect);
+    if (covered != nullptr) {
+      painter_.save();
+      painter_.setClipRegion(QRegion(rect.toAlignedRect().adjusted(-1, -1, 1, 1)) - QRegion(*covered),
+                             Qt::IntersectClip);
+    }
+    applyPaint(fill.paint, fill.shape.rect);
+    if (!fill.shape.radius.isZero()) {
+      painter_.drawPath(roundedRectPath(fill.shape));
+    } else {
+      if (fill.paint.antiAlias && onDevicePixels(rect)) painter_.setRenderHint(QPainter::Antialiasing, false);
+      painter_.drawRect(rect);
+    }
+    if (covered != nullptr) painter_.restore();
+  }
+  waiting_.clear();
 }
 
 bool QPainterCanvas::onDevicePixels(const QRectF& rect) const {
@@ -165,25 +258,28 @@ bool QPainterCanvas::onDevicePixels(const QRectF& rect) const {
 }
 
 void QPainterCanvas::drawRRect(const ui::RRect& r, const ui::Paint& paint) {
-  applyPaint(paint, r.rect);
-  painter_.drawPath(roundedRectPath(r));
+  drawFill({r, paint});
 }
 
 void QPainterCanvas::drawOval(const ui::Rect& r, const ui::Paint& paint) {
+  drawWaiting();
   applyPaint(paint, r);
   painter_.drawEllipse(toQRect(r));
 }
 
 void QPainterCanvas::drawPath(const ui::Path& p, const ui::Paint& paint) {
+  drawWaiting();
   applyPaint(paint, p.bounds());
   painter_.drawPath(toQPainterPath(p));
 }
 
 void QPainterCanvas::drawText(const std::string& text, ui::Offset topLeft, const ui::TextStyle& style) {
+  drawWaiting();
   // Sizes are in canvas units whatever the device's resolution.
   int dpi = painter_.device() ? painter_.device()->logicalDpiY() : 72;
   if (dpi <= 0) dpi = 72;
   if (style.fontFamily == kMaterialIconsFamily && drawIcon(text, topLeft, style, dpi)) return;
+  if (drawKeptText(text, topLeft, style, dpi)) return;
   QFont font = toQFont(style, dpi);
   // Qt's PDF engine writes no text mapping for contextual alternates (Inter's colon between digits), so
   // the text of a page would read "42 x" for "42: x"; PDF pages draw unshaped text, icons excepted.
@@ -197,6 +293,22 @@ void QPainterCanvas::drawText(const std::string& text, ui::Offset topLeft, const
   double leading = style.height ? (*style.height * style.fontSize - glyphHeight) / 2 : 0;
   painter_.drawText(QPointF(topLeft.dx, topLeft.dy + leading + metrics.ascent()),
                     QString::fromStdString(text));
+}
+
+bool QPainterCanvas::drawKeptText(const std::string& text, ui::Offset topLeft, const ui::TextStyle& style,
+                                  int dpi) {
+  if (texts_ == nullptr || painter_.paintEngine() == nullptr ||
+      painter_.paintEngine()->type() != QPaintEngine::Raster)
+    return false;
+  const QtTextRuns::Shaped* shaped = texts_->find(text, style, dpi);
+  if (shaped == nullptr) return false;
+  painter_.setPen(toQColor(style.color));
+  const double leading =
+      style.height ? (*style.height * style.fontSize - (shaped->ascent + shaped->descent)) / 2 : 0;
+  // drawText starts its glyphs at the origin cut to a 64th of a pixel, as glyph positions are kept.
+  const QPointF origin(std::trunc(topLeft.dx * 64) / 64, topLeft.dy + leading + shaped->ascent);
+  for (const QGlyphRun& run : shaped->runs) painter_.drawGlyphRun(origin, run);
+  return true;
 }
 
 bool QPainterCanvas::drawIcon(const std::string& name, ui::Offset topLeft, const ui::TextStyle& style,
@@ -215,6 +327,7 @@ bool QPainterCanvas::drawIcon(const std::string& name, ui::Offset topLeft, const
 }
 
 void QPainterCanvas::drawVertices(const ui::Vertices& v, const ui::Paint& paint) {
+  drawWaiting();
   std::size_t triangles = v.triangleCount();
   auto vertexAt = [&v](std::size_t corner) -> std::optional<std::size_t> {
     std::size_t index = v.indices.empty() ? corner : v.indices[corner];

@@ -5,6 +5,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <vector>
 
 namespace kit::qt {
 namespace {
@@ -131,6 +133,100 @@ TEST_F(QPainterCanvasTest, VerticesTakeTheirTriangleColoursAndSkipBadIndices) {
   });
   EXPECT_EQ(at(5, 5), kCanvasRed);
   EXPECT_EQ(at(35, 35), 0xFF0000FFu);
+}
+
+// Fills of one colour as Qt draws them one after the other, every pixel blended, against the canvas, which
+// leaves out what an opaque fill covers and fills the inside of a large one in one pass.
+TEST_F(QPainterCanvasTest, FillsUnderAnOpaqueFillLookAsWhenAllAreDrawn) {
+  struct Fill {
+    ui::RRect shape;
+    QColor color;
+    bool antiAlias = true;
+  };
+  struct Case {
+    const char* name;
+    ui::Offset translation;
+    double opacity;  // of a layer around the fills
+    std::vector<Fill> fills;
+  };
+  auto rounded = [](double l, double t, double w, double h, double r) {
+    return ui::RRect{ui::Rect::fromLTWH(l, t, w, h), ui::BorderRadius::circular(r)};
+  };
+  auto square = [](double l, double t, double w, double h) {
+    return ui::RRect{ui::Rect::fromLTWH(l, t, w, h), {}};
+  };
+  const QColor card(250, 250, 252), shade(0, 0, 0, 19), rim(0, 0, 0, 77), tint(20, 90, 200, 128);
+  const std::vector<Fill> shadowed = {{rounded(0.75, 0.75, 198.5, 118.5, 15.25), shade},
+                                      {rounded(2.25, 2.25, 195.5, 115.5, 13.75), shade},
+                                      {rounded(3, 3, 194, 114, 13), rim},
+                                      {rounded(4, 3, 192, 112, 12), card}};
+  const Case cases[] = {
+      {"a card over its shadow", {0, 1}, 1, shadowed},
+      {"the same on fractions of a pixel",
+       {0, 0},
+       1,
+       {{rounded(10.3, 8.6, 170.2, 90.7, 9.5), shade},
+        {rounded(11.6, 9.1, 168.9, 88.4, 8.25), card},
+        {square(30.5, 30.25, 100.5, 40.5), tint}}},
+      {"a rectangle over a translucent one",
+       {2, 0},
+       1,
+       {{square(5, 5, 150, 100), tint}, {square(10.5, 10.5, 120, 80), card}}},
+      {"without antialiasing",
+       {0, 0},
+       1,
+       {{square(5.5, 5.5, 150, 100), tint, false}, {rounded(10, 10, 120, 80, 6), card, false}}},
+      {"translucent fills over the opaque one",
+       {0, 0},
+       1,
+       {{rounded(4, 4, 180, 100, 10), card},
+        {square(20, 20, 100, 60), tint},
+        {rounded(30, 30, 90, 50, 5), shade}}},
+      {"moved by a fraction of a pixel", {0.5, 0.25}, 1, shadowed},
+      {"in a translucent layer", {0, 0}, 0.6, shadowed},
+      {"a small opaque fill", {0, 0}, 1, {{square(5, 5, 40, 30), tint}, {square(8, 8, 30, 20), card}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    image_ = QImage(210, 130, QImage::Format_ARGB32_Premultiplied);
+    image_.fill(Qt::white);
+    draw([&c](ui::Canvas& canvas) {
+      canvas.translate(c.translation.dx, c.translation.dy);
+      if (c.opacity < 1) canvas.saveLayer(c.opacity);
+      for (const Fill& f : c.fills) {
+        ui::Paint paint;
+        paint.color = ui::Color::fromArgb(
+            static_cast<std::uint8_t>(f.color.alpha()), static_cast<std::uint8_t>(f.color.red()),
+            static_cast<std::uint8_t>(f.color.green()), static_cast<std::uint8_t>(f.color.blue()));
+        paint.antiAlias = f.antiAlias;
+        if (f.shape.radius.isZero()) {
+          canvas.drawRect(f.shape.rect, paint);
+        } else {
+          canvas.drawRRect(f.shape, paint);
+        }
+      }
+      if (c.opacity < 1) canvas.restore();
+    });
+    QImage expected(image_.size(), image_.format());
+    expected.fill(Qt::white);
+    {
+      QPainter painter(&expected);
+      painter.translate(c.translation.dx, c.translation.dy);
+      painter.setOpacity(c.opacity);
+      painter.setPen(Qt::NoPen);
+      for (const Fill& f : c.fills) {
+        painter.setRenderHint(QPainter::Antialiasing, f.antiAlias);
+        painter.setBrush(f.color);
+        const ui::Rect& r = f.shape.rect;
+        if (f.shape.radius.isZero()) {
+          painter.drawRect(QRectF(r.left, r.top, r.width(), r.height()));
+        } else {
+          painter.drawPath(roundedRectPath(f.shape));
+        }
+      }
+    }
+    EXPECT_TRUE(image_ == expected);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "kit/qt/qt_fonts.h"
+#include "kit/qt/qt_text_runs.h"
 
 namespace kit::qt {
 
@@ -27,14 +28,13 @@ constexpr std::size_t kKeptLayouts = 8192;
 // The key of a layout: what decides its lines (the colour does not), then the text.
 std::string layoutKey(std::string_view text, const ui::TextStyle& style, double maxWidth, int maxLines,
                       bool ellipsis) {
-  const double numbers[] = {style.fontSize, style.height.value_or(-1), style.letterSpacing, maxWidth};
-  const int flags[] = {style.fontWeight, style.italic ? 1 : 0, maxLines, ellipsis ? 1 : 0};
+  const double width = maxWidth;
+  const int flags[] = {maxLines, ellipsis ? 1 : 0};
   std::string key;
-  key.reserve(sizeof numbers + sizeof flags + style.fontFamily.size() + text.size() + 1);
-  key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+  key.reserve(64 + sizeof width + sizeof flags + style.fontFamily.size() + text.size());
+  appendTextStyleKey(key, style);
+  key.append(reinterpret_cast<const char*>(&width), sizeof width);
   key.append(reinterpret_cast<const char*>(flags), sizeof flags);
-  key.append(style.fontFamily);
-  key.push_back('\0');
   key.append(text);
   return key;
 }
@@ -62,6 +62,8 @@ ui::TextLayout QtTextMeasurer::measure(std::string_view text, const ui::TextStyl
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);
+  // Its glyphs stay after the layout, for the runs kept of a text on one line.
+  layout.setCacheEnabled(texts_ != nullptr);
   layout.beginLayout();
   std::vector<QTextLine> lines;
   bool cut = false;
@@ -81,6 +83,8 @@ ui::TextLayout QtTextMeasurer::measure(std::string_view text, const ui::TextStyl
                    : lines.empty() ? metrics.height()
                                    : lines.front().height();
   out.didExceedMaxLines = cut;
+  if (texts_ != nullptr && lines.size() == 1 && !cut)
+    texts_->keep(source, style, screenDpi(), lines[0], metrics);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const QTextLine& line = lines[i];
     QString s = lineText(source, line);
