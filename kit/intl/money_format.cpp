@@ -84,6 +84,12 @@ const Separators& separatorsOf(std::string_view language) {
 std::string plainAmount(bool negative, const std::string& units, const Currency& currency,
                         std::string_view language, const AmountFormat& format) {
   const int digits = currency.digits();
+  if (format.languagePattern) {
+    std::string text = formatDecimal((negative ? "-" : "") + units, language,
+                                     {.minFractionDigits = digits, .maxFractionDigits = digits});
+    if (format.currency == AmountCurrency::codeAfter) text.append(" ").append(currency.code());
+    return text;
+  }
   const std::size_t point = digits > 0 ? units.size() - static_cast<std::size_t>(digits) - 1 : units.size();
   const bool local = format.languageDecimal || format.grouping;
   const Separators* separators = local ? &separatorsOf(language) : nullptr;

@@ -10,6 +10,9 @@
 //                           {.currency = kit::intl::AmountCurrency::codeAfter, .grouping = true,
 //                            .minusSign = true});                   // "−1 234,50 PLN" (U+00A0 group)
 //   kit::intl::formatAmount(kit::Money::ofMinor(-5, pln), "");     // "-0.05", as a person edits it
+//   kit::intl::formatAmount(kit::Money::ofMinor(123450, pln), "pl",
+//                           {.currency = kit::intl::AmountCurrency::codeAfter,
+//                            .languagePattern = true});            // "1234,50 PLN" (Polish groups from 5)
 //
 // Pass kit::Money or kit::Decimal amounts, which are exact; they show the fraction digits of
 // kit::Currency's table, and any code of three capitals shows (one ICU does not know as its code). The
@@ -52,6 +55,10 @@ struct AmountFormat {
   bool grouping = false;
   // U+2212 instead of '-' before a negative amount.
   bool minusSign = false;
+  // The language's decimal pattern writes the number: its separators, its own grouping ("1234,50" and
+  // "12 345,00" in Polish, "1,234.50" in English) and its minus sign; languageDecimal, grouping and
+  // minusSign are not read.
+  bool languagePattern = false;
 };
 
 // The amount under `format` in `language` (a language tag; only read for the language's separators and

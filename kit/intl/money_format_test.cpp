@@ -128,6 +128,8 @@ TEST(MoneyFormat, WritesAmountsUnderTheirFormat) {
   const AmountFormat grouped{.currency = AmountCurrency::codeAfter, .grouping = true, .minusSign = true};
   const AmountFormat symbol{.currency = AmountCurrency::symbol};
   const AmountFormat code{.currency = AmountCurrency::code};
+  const AmountFormat pattern{.currency = AmountCurrency::codeAfter, .languagePattern = true};
+  const AmountFormat number{.grouping = true, .minusSign = true, .languagePattern = true};
   struct Case {
     std::int64_t minor;
     const char* currency;
@@ -153,6 +155,13 @@ TEST(MoneyFormat, WritesAmountsUnderTheirFormat) {
       {123456, "PLN", "pl", symbol, "1234,56" + nbsp + "zł"},
       {-1250, "EUR", "en", symbol, "-€12.50"},
       {123456, "PLN", "en", code, "PLN" + nbsp + "1,234.56"},
+      {123456, "PLN", "pl", pattern, "1234,56 PLN"},
+      {1234567, "PLN", "pl", pattern, "12" + nbsp + "345,67 PLN"},
+      {-123456, "USD", "en", pattern, "-1,234.56 USD"},
+      {123456, "EUR", "de", pattern, "1.234,56 EUR"},
+      {350000, "JPY", "en", pattern, "350,000 JPY"},
+      {1234, "KWD", "en", pattern, "1.234 KWD"},
+      {-1, "PLN", "pl", number, "-0,01"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);

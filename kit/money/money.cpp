@@ -5,6 +5,7 @@
 #include <iterator>
 #include <ostream>
 
+#include "kit/money/big_integer.h"
 #include "kit/text/trim.h"
 
 namespace kit {
@@ -82,6 +83,14 @@ Money Money::ofMinor(Int128 minor, Currency currency) {
   // Decimal checks the 38 digits.
   (void)Decimal::fromUnits(minor, 0);
   return Money(minor, currency);
+}
+
+std::optional<Money> Money::tryOfMinor(const BigInteger& minor, Currency currency) {
+  const std::string digits = minor.abs().toString();
+  if (digits.size() > static_cast<std::size_t>(Decimal::kMaxDigits)) return std::nullopt;
+  Int128 units = 0;
+  for (char c : digits) units = units * 10 + (c - '0');
+  return Money(minor.isNegative() ? -units : units, currency);
 }
 
 Money Money::exact(const Decimal& amount, Currency currency) {

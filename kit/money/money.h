@@ -17,6 +17,8 @@
 
 namespace kit {
 
+class BigInteger;
+
 // The fraction digits of a currency code as locale-aware currency formatting knows them (CLDR's data):
 // 0 for JPY, HUF, KRW, CLP and the other whole-unit currencies, 3 for BHD, JOD, KWD, LYD, OMR and TND,
 // 4 for CLF and UYW, 2 for every other code, known or not (PLN, EUR, USD, "XYZ"). ArgumentError unless
@@ -75,6 +77,9 @@ class Money {
 
   // ArgumentError for more than 38 digits.
   static Money ofMinor(Int128 minor, Currency currency);
+  // Minor units of any size (a sum read from a reply) when they fit 38 digits, else nothing, never a
+  // wrapped value.
+  static std::optional<Money> tryOfMinor(const BigInteger& minor, Currency currency);
   // The amount in the currency's units (12.5 PLN); ArgumentError when it has more fraction digits than
   // the currency (12.555 PLN) or needs more than 38 digits of minor units.
   static Money exact(const Decimal& amount, Currency currency);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/money/big_integer.h"
+
 namespace {
 
 using kit::AmountTextError;
@@ -220,6 +222,15 @@ TEST(Money, HoldsTotalsBeyondSixtyFourBitsAndRefusesOverflow) {
   EXPECT_THROW(Money::ofMinor(largest, kPln) + Money::ofMinor(1, kPln), kit::ArgumentError);
   EXPECT_THROW(Money::ofMinor(-largest, kPln) - Money::ofMinor(1, kPln), kit::ArgumentError);
   EXPECT_THROW(Money::ofMinor(largest + 1, kPln), kit::ArgumentError);
+
+  // Minor units read as a big integer: held to 38 digits with their sign, refused past them.
+  const kit::BigInteger nines = kit::BigInteger::parse(std::string(38, '9'));
+  EXPECT_EQ(Money::tryOfMinor(nines, kPln), Money::ofMinor(largest, kPln));
+  EXPECT_EQ(Money::tryOfMinor(-nines, kPln), Money::ofMinor(-largest, kPln));
+  EXPECT_EQ(Money::tryOfMinor(kit::BigInteger(-5), kPln), Money::ofMinor(-5, kPln));
+  EXPECT_EQ(Money::tryOfMinor(kit::BigInteger(0), kPln), Money(kPln));
+  EXPECT_EQ(Money::tryOfMinor(nines + kit::BigInteger(1), kPln), std::nullopt);
+  EXPECT_EQ(Money::tryOfMinor(-nines - kit::BigInteger(1), kPln), std::nullopt);
 }
 
 TEST(Money, AppliesRatesRoundingHalfUp) {

@@ -107,7 +107,7 @@ TEST(CostsArea, TheSummarySumsActiveCostsPerGroupExactlyAsText) {
   for (const auto& total : summary.totals)
     totals[total.currency + "-" + std::string(amountBasisWire(total.amountBasis)) + "-" +
            std::string(costs::wireValue(total.category))] =
-        total.amountMinor.toString() + "/" + total.entryCount.toString();
+        kit::int128Text(total.amount.minor()) + "/" + total.entryCount.toString();
   EXPECT_EQ(totals["PLN-net-material"], "10000008644990/11");
   EXPECT_EQ(totals["PLN-net-labour"], "1240000/1");
   EXPECT_EQ(totals["PLN-gross-labour"], "512000/1");

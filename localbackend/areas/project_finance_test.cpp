@@ -10,6 +10,7 @@
 
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/money/money.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/areas/area_test_world.h"
@@ -60,7 +61,7 @@ TEST(ProjectFinanceArea, TheOverviewOfTheDemoProjectPassesTheReader) {
   ProjectFinanceAreaWorld world;
   const ProjectFinanceOverview overview = world.await(world.finance.overview(kDemoOrgId, kFinanceProjectId));
   EXPECT_EQ(overview.terms.revision, 2);
-  EXPECT_EQ(overview.terms.agreedAmountMinor, kit::BigInteger(4500000));
+  EXPECT_EQ(overview.terms.agreedAmount, kit::Money::ofMinor(4500000, kit::Currency::of("PLN")));
   EXPECT_EQ(overview.costsState, project_finance::FinanceSourceState::available);
   EXPECT_FALSE(overview.approvedMinutes);  // time tracking is not connected here
   const auto history = world.await(world.finance.history(std::nullopt, kDemoOrgId, kFinanceProjectId));
@@ -169,7 +170,7 @@ TEST(ProjectFinanceArea, ApprovedTimeIsCoveredByTheCostsAppliedToIt) {
     EXPECT_NE(std::find(overview.reasons.begin(), overview.reasons.end(), row.reason),
               overview.reasons.end());
     EXPECT_FALSE(overview.complete);
-    EXPECT_FALSE(overview.profitMinor);
+    EXPECT_FALSE(overview.profit);
   }
 }
 
@@ -193,15 +194,15 @@ TEST(ProjectFinanceArea, TermsFollowTheRevisionAndReplayTheirRequest) {
       3);
   const ProjectFinanceOverview overview = world.await(world.finance.overview(kDemoOrgId, kFinanceProjectId));
   EXPECT_FALSE(overview.complete);
-  EXPECT_FALSE(overview.knownCostsMinor);
+  EXPECT_FALSE(overview.knownCosts);
   const kit::Json priced{
       {"agreedAmountMinor", 1200000}, {"costBudgetMinor", 0}, {"currency", "PLN"}, {"amountBasis", "gross"}};
   EXPECT_EQ(
       world.await(world.finance.setTerms(3, kDemoOrgId, priced, kFinanceProjectId, financeRequestIdOf(3)))
           .revision,
       4);
-  EXPECT_EQ(world.await(world.finance.overview(kDemoOrgId, kFinanceProjectId)).terms.costBudgetMinor,
-            kit::BigInteger(0));
+  EXPECT_EQ(world.await(world.finance.overview(kDemoOrgId, kFinanceProjectId)).terms.costBudget,
+            kit::Money(kit::Currency::of("PLN")));
   const kit::Json noBasis{{"agreedAmountMinor", 5},
                           {"costBudgetMinor", nullptr},
                           {"currency", "PLN"},

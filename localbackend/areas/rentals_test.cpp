@@ -176,7 +176,7 @@ TEST(RentalsArea, AnOverlappingReservationIsAConflictAndAReplayAnswersItsFirstRe
                                        {"currency", "EUR"}}};
   const RentalRecord created = world.await(world.store.command(world.orgId, create));
   EXPECT_EQ(created.status, RentalStatus::draft);
-  EXPECT_EQ(created.amountMinor, 1250);
+  EXPECT_EQ(created.amount, kit::Money::ofMinor(1250, kit::Currency::of("EUR")));
   // The same request id again: the first result, no second rental.
   const RentalRecord replayed = world.await(world.store.command(world.orgId, create));
   EXPECT_EQ(replayed.id, created.id);

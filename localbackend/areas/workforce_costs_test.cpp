@@ -111,7 +111,7 @@ TEST(WorkforceCostsArea, TheDemoRatesAndStatusesReadThroughTheStore) {
   }
   const auto applied =
       world.await(world.store.status(world.orgId, workforce::WorkforceTimeEntryId::require(kAppliedTime)));
-  EXPECT_EQ(applied.amountMinor, 36000);
+  EXPECT_EQ(applied.amount, kit::Money::ofMinor(36000, kit::Currency::of("PLN")));
   EXPECT_EQ(applied.currency, "PLN");
 }
 
@@ -150,7 +150,7 @@ TEST(WorkforceCostsArea, AReconcileBooksOneCostPerRequest) {
   const auto status = world.await(world.store.reconcile(
       world.orgId, workforce::WorkforceTimeEntryId::require(kRateMissingTime), 3, 3, requestIdOf(11)));
   EXPECT_EQ(status.state, "applied");
-  EXPECT_EQ(status.amountMinor, 40500);  // 540 min at 45.00 PLN / h
+  EXPECT_EQ(status.amount, kit::Money::ofMinor(40500, kit::Currency::of("PLN")));  // 540 min at 45.00 PLN / h
   EXPECT_EQ(
       world.await(world.store.reconcile(
           world.orgId, workforce::WorkforceTimeEntryId::require(kRateMissingTime), 3, 3, requestIdOf(11))),
@@ -228,7 +228,7 @@ TEST(WorkforceCostsArea, ApprovingOrCorrectingTimeCostsItWithTheRateOfThatMoment
     const auto status =
         world.await(world.store.status(world.orgId, workforce::WorkforceTimeEntryId::require(step.time)));
     EXPECT_EQ(status.state, step.state);
-    EXPECT_EQ(status.amountMinor, step.amount);
+    EXPECT_EQ(status.amount ? status.amount->minorInt64() : std::nullopt, step.amount);
     EXPECT_EQ(bookedFor(world, step.time), step.booked);
   }
   EXPECT_EQ(workTimeCosts(world), before + 1);

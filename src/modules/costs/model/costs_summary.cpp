@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "kit/core/errors.h"
+#include "src/modules/costs/model/cost_values.h"
 
 namespace talvaris::costs {
 namespace {
@@ -17,6 +18,13 @@ kit::BigInteger summaryInteger(const kit::Json* value) {
   for (char c : text) digits = digits && c >= '0' && c <= '9';
   if (!digits) throw kit::FormatError("Invalid Costs summary integer");
   return kit::BigInteger::parse(text);
+}
+
+// At most 38 digits, as kit::Money holds them; a larger total is refused, never wrapped.
+kit::Money summaryAmount(const kit::BigInteger& minor, const kit::Currency& currency) {
+  const std::optional<kit::Money> amount = kit::Money::tryOfMinor(minor, currency);
+  if (!amount) throw kit::FormatError("Costs summary total out of range");
+  return *amount;
 }
 
 }  // namespace
@@ -32,7 +40,7 @@ CostSummaryTotal CostSummaryTotal::fromJson(const kit::Json& value) {
   total.amountBasis = amountBasisFromJsonValue(*basis);
   const kit::Json* category = value.find("category");
   total.category = parseCostCategory(category ? *category : kit::Json(nullptr));
-  total.amountMinor = summaryInteger(value.find("amountMinor"));
+  total.amount = summaryAmount(summaryInteger(value.find("amountMinor")), costCurrency(total.currency));
   total.entryCount = summaryInteger(value.find("entryCount"));
   return total;
 }

@@ -1,9 +1,10 @@
 // CostsSummary: the recorded active costs of an organization, or of one target, summed by the backend per
-// (currency, amount basis, category). Totals are exact integers of any size (sums of many costs outgrow
-// 64 bits) and arrive as decimal texts; amounts of different groups are never added.
+// (currency, amount basis, category). Totals arrive as decimal texts of minor units (sums of many costs
+// outgrow 64 bits) and are read into kit::Money, exact to 38 digits; amounts of different groups are never
+// added.
 //
 //   talvaris::costs::CostsSummary summary = talvaris::costs::CostsSummary::fromJson(reply);
-//   summary.totals[0].amountMinor.toString();   // "18446744073709551616"
+//   summary.totals[0].amount.amountText();   // "184467440737095516.16" (PLN)
 #pragma once
 
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "kit/json/json.h"
 #include "kit/money/big_integer.h"
+#include "kit/money/money.h"
 #include "src/modules/costs/model/cost_entry.h"
 
 namespace talvaris::costs {
@@ -20,11 +22,12 @@ struct CostSummaryTotal {
   std::string currency;
   AmountBasis amountBasis = AmountBasis::unspecified;
   CostCategory category = CostCategory::material;
-  kit::BigInteger amountMinor;
+  kit::Money amount{kit::Currency::of("XXX")};  // in costCurrency(currency)
   kit::BigInteger entryCount;
 
-  // "Invalid Costs summary group", "Unknown amount basis", "Invalid cost category" or "Invalid Costs summary
-  // integer" (a number value, a sign, a leading zero).
+  // "Invalid Costs summary group", "Unknown amount basis", "Invalid cost category", "Invalid Costs summary
+  // integer" (a number value, a sign, a leading zero) or "Costs summary total out of range" (an amount of
+  // more than 38 digits, which kit::Money cannot hold).
   static CostSummaryTotal fromJson(const kit::Json& value);
 };
 

@@ -24,7 +24,8 @@ TEST(CostsSummary, ReadsTotalsInReplyOrderWithExactIntegersBeyondInt64) {
                    summaryTotalJson("EUR", "unspecified", "labour", "0", "0")},
                   testing::kOrg, testing::projectTarget()));
   ASSERT_EQ(summary.totals.size(), 2u);
-  EXPECT_EQ(summary.totals[0].amountMinor.toString(), "18446744073709551616");
+  EXPECT_EQ(kit::int128Text(summary.totals[0].amount.minor()), "18446744073709551616");
+  EXPECT_EQ(summary.totals[0].amount.currency(), kit::Currency::of("PLN"));
   EXPECT_EQ(summary.totals[0].entryCount, kit::BigInteger(3));
   EXPECT_EQ(summary.totals[1].currency, "EUR");
   EXPECT_EQ(summary.totals[1].amountBasis, AmountBasis::unspecified);
@@ -59,9 +60,19 @@ TEST(CostsSummary, RefusesEachBrokenRuleWithItsMessage) {
            "Invalid Costs summary integer"},
           {"a negative amount", {"totals", 0, "amountMinor"}, Json("-100"), "Invalid Costs summary integer"},
           {"an empty count", {"totals", 0, "entryCount"}, Json(""), "Invalid Costs summary integer"},
+          {"a total of 39 digits",
+           {"totals", 0, "amountMinor"},
+           Json("1" + std::string(38, '0')),
+           "Costs summary total out of range"},
       },
       summaryReadFailure);
   EXPECT_EQ(summaryReadFailure(kit::testing::jsonWithout(valid, {"targetRef"})), "Invalid Costs summary");
+  const std::string largest(38, '9');
+  EXPECT_EQ(kit::int128Text(
+                CostsSummary::fromJson(summaryJson({summaryTotalJson("JPY", "net", "material", largest.c_str())}))
+                    .totals[0]
+                    .amount.minor()),
+            largest);
   EXPECT_EQ(summaryReadFailure(summaryJson({summaryTotalJson("PLN", "net", "material", "1"),
                                             summaryTotalJson("PLN", "gross", "material", "2"),
                                             summaryTotalJson("PLN", "net", "material", "3")})),

@@ -86,8 +86,7 @@ class CostsSummaryBlock final : public kit::ui::ConsumerWidget {
             kit::ui::Key("costs-summary-" + total.currency + "-" + basis + "-" + category),
             material::ListTileOptions{
                 .title = t(category) + " · " + basisText(s, total.amountBasis) + " · " +
-                         kit::intl::formatAmount(total.amountMinor, costCurrency(total.currency),
-                                                 textLanguage(s.language()), kCostAmountShown),
+                         kit::intl::formatAmount(total.amount, textLanguage(s.language()), kCostAmountShown),
                 .subtitle = count,
                 .dense = true,
                 .contentPadding = kit::ui::EdgeInsets::symmetric(0, 0)}));

@@ -51,6 +51,19 @@ std::string financeText(const kit::Json& object, std::string_view key) {
 const kit::BigInteger kFinanceLimit(kFinanceAmountLimit);
 const kit::BigInteger kFinanceZero(0);
 
+// The figure in `currency` when it fits kit::Money's 38 digits; else kit::FormatError `refusal`.
+kit::Money financeMoney(const kit::BigInteger& minor, std::string_view currency, const char* refusal) {
+  const std::optional<kit::Money> amount = kit::Money::tryOfMinor(minor, kit::Currency::of(currency));
+  if (!amount) throw kit::FormatError(refusal);
+  return *amount;
+}
+
+std::optional<kit::Money> optionalFinanceMoney(const std::optional<kit::BigInteger>& minor,
+                                               const std::optional<std::string>& currency) {
+  if (!minor || !currency) return std::nullopt;
+  return financeMoney(*minor, *currency, "Finance amount out of range");
+}
+
 }  // namespace
 
 std::string_view wireValue(FinanceSourceState state) {
@@ -129,18 +142,19 @@ ProjectFinanceTerms ProjectFinanceTerms::fromJson(const kit::Json& value) {
   ProjectFinanceTerms terms{.organizationId = OrganizationId::require(organizationId->asString()),
                             .projectId = ProjectId::require(projectId->asString()),
                             .revision = revision->asInt(),
-                            .agreedAmountMinor = std::move(agreed),
-                            .costBudgetMinor = std::move(budget),
                             .amountBasis = basis};
   // 4.
-  for (const auto& amount : {terms.agreedAmountMinor, terms.costBudgetMinor})
+  for (const auto& amount : {agreed, budget})
     if (amount && *amount > kFinanceLimit) throw kit::FormatError(kTerms);
   // 5. - 6.
   const kit::Json* currency = object.find("currency");
-  if (terms.hasAmount()) {
+  if (agreed || budget) {
     if (!isFinanceCurrency(currency) || terms.amountBasis == AmountBasis::unspecified)
       throw kit::FormatError(kTerms);
     terms.currency = std::string(currency->asString());
+    // Within the limit, so they fit.
+    terms.agreedAmount = optionalFinanceMoney(agreed, terms.currency);
+    terms.costBudget = optionalFinanceMoney(budget, terms.currency);
   } else if (!financeAbsent(currency) || terms.amountBasis != AmountBasis::unspecified) {
     throw kit::FormatError(kTerms);
   }
@@ -165,12 +179,13 @@ ProjectCostTotal ProjectCostTotal::fromJson(const kit::Json& value) {
   total.currency = financeText(object, "currency");
   total.category = financeText(object, "category");
   total.amountBasis = amountBasisFromJson(object, "amountBasis");
-  total.amountMinor = financeInteger(object["amountMinor"]);
+  const kit::BigInteger amount = financeInteger(object["amountMinor"]);
   total.entryCount = financeInteger(object["entryCount"]);
   if (!kit::isCurrencyCodeText(total.currency) ||
-      (total.category != "material" && total.category != "labour") || total.amountMinor <= kFinanceZero ||
+      (total.category != "material" && total.category != "labour") || amount <= kFinanceZero ||
       total.entryCount <= kFinanceZero)
     throw kit::FormatError("Invalid cost total");
+  total.amount = financeMoney(amount, total.currency, "Invalid cost total");
   return total;
 }
 
@@ -231,9 +246,10 @@ ProjectFinanceOverview ProjectFinanceOverview::fromJson(const kit::Json& value) 
   if (!shaped) throw kit::FormatError("Invalid finance calculation");
   overview.complete = complete->asBool();
   for (const kit::Json& reason : reasons->elements()) overview.reasons.emplace_back(reason.asString());
-  overview.knownCostsMinor = optionalFinanceInteger(calculation.find("knownCostsMinor"));
-  overview.profitMinor = optionalFinanceInteger(calculation.find("profitMinor"), true);
-  overview.budgetRemainingMinor = optionalFinanceInteger(calculation.find("budgetRemainingMinor"), true);
+  const std::optional<kit::BigInteger> known = optionalFinanceInteger(calculation.find("knownCostsMinor"));
+  const std::optional<kit::BigInteger> profit = optionalFinanceInteger(calculation.find("profitMinor"), true);
+  const std::optional<kit::BigInteger> remaining =
+      optionalFinanceInteger(calculation.find("budgetRemainingMinor"), true);
 
   // 10.
   const bool costsMissing = overview.costsState != FinanceSourceState::available;
@@ -244,17 +260,23 @@ ProjectFinanceOverview ProjectFinanceOverview::fromJson(const kit::Json& value) 
   for (const std::string& reason : overview.reasons)
     otherReason = otherReason || (reason != "time_not_connected" && reason != "price_missing");
   const bool incomplete = costsMissing || timeGap || otherReason;
-  const auto& known = overview.knownCostsMinor;
-  const auto& profit = overview.profitMinor;
-  const auto& remaining = overview.budgetRemainingMinor;
+  const auto minorOf = [](const std::optional<kit::Money>& amount) -> std::optional<kit::BigInteger> {
+    if (!amount) return std::nullopt;
+    return kit::BigInteger::fromInt128(amount->minor());
+  };
+  const std::optional<kit::BigInteger> agreed = minorOf(terms.agreedAmount);
+  const std::optional<kit::BigInteger> budget = minorOf(terms.costBudget);
   const bool consistent =
       !(costsMissing && (known || profit || remaining)) && !(known && !terms.currency) &&
       !(incomplete && (overview.complete || profit || remaining)) &&
       !(overview.complete && (!profit || costsMissing)) &&
-      !(profit && (!overview.complete || !terms.agreedAmountMinor || !known ||
-                   *profit != *terms.agreedAmountMinor - *known)) &&
-      !(remaining && (!terms.costBudgetMinor || !known || *remaining != *terms.costBudgetMinor - *known));
+      !(profit && (!overview.complete || !agreed || !known || *profit != *agreed - *known)) &&
+      !(remaining && (!budget || !known || *remaining != *budget - *known));
   if (!consistent) throw kit::FormatError("Inconsistent finance calculation");
+  // Each figure has the terms' currency here.
+  overview.knownCosts = optionalFinanceMoney(known, terms.currency);
+  overview.profit = optionalFinanceMoney(profit, terms.currency);
+  overview.budgetRemaining = optionalFinanceMoney(remaining, terms.currency);
   return overview;
 }
 

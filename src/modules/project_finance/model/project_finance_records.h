@@ -1,7 +1,7 @@
 // A project's commercial picture as the backend computes it: the terms at one revision, the recorded cost
 // totals, the overview with its calculation checks and one page of earlier terms; plus the typed amount's
-// reader. Every amount is an exact integer in minor units of its currency; readers refuse a reply whose
-// figures do not add up.
+// reader. Amounts arrive as integer texts of minor units and are read into kit::Money (up to 38 digits);
+// readers refuse a reply whose figures do not add up or do not fit.
 //
 //   ProjectFinanceOverview o = ProjectFinanceOverview::fromJson(reply);    // kit::FormatError on any rule
 //   parseProjectAmount("12,5", "PLN");                                     // 1250
@@ -16,6 +16,7 @@
 #include "kit/intl/money_format.h"
 #include "kit/json/json.h"
 #include "kit/money/big_integer.h"
+#include "kit/money/money.h"
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
 #include "src/shared/values/amount_basis.h"
@@ -43,14 +44,14 @@ std::optional<kit::BigInteger> optionalFinanceInteger(const kit::Json* value, bo
 struct ProjectFinanceTerms {
   OrganizationId organizationId;
   ProjectId projectId;
-  std::int64_t revision = 0;  // 0: never saved
-  std::optional<kit::BigInteger> agreedAmountMinor;
-  std::optional<kit::BigInteger> costBudgetMinor;
+  std::int64_t revision = 0;               // 0: never saved
+  std::optional<kit::Money> agreedAmount;  // in `currency`
+  std::optional<kit::Money> costBudget;
   std::optional<std::string> currency;  // exactly when an amount is present
   AmountBasis amountBasis = AmountBasis::unspecified;
   std::optional<kit::DateTime> updatedAt;  // absent at revision 0
 
-  bool hasAmount() const { return agreedAmountMinor || costBudgetMinor; }
+  bool hasAmount() const { return agreedAmount || costBudget; }
   // "Invalid finance integer", "Unknown amount basis", then "Invalid finance terms" for every other rule.
   static ProjectFinanceTerms fromJson(const kit::Json& value);
   friend bool operator==(const ProjectFinanceTerms&, const ProjectFinanceTerms&) = default;
@@ -60,9 +61,10 @@ struct ProjectCostTotal {
   std::string currency;
   std::string category;  // "material" or "labour"
   AmountBasis amountBasis = AmountBasis::unspecified;
-  kit::BigInteger amountMinor;  // at least 1
-  kit::BigInteger entryCount;   // at least 1
-  // "Invalid cost total" (and the integer and basis readers' own messages).
+  kit::Money amount{kit::Currency::of("XXX")};  // in `currency`, at least one minor unit
+  kit::BigInteger entryCount;                   // at least 1
+  // "Invalid cost total" (also for an amount past 38 digits) and the integer and basis readers' own
+  // messages.
   static ProjectCostTotal fromJson(const kit::Json& value);
   friend bool operator==(const ProjectCostTotal&, const ProjectCostTotal&) = default;
 };
@@ -77,13 +79,15 @@ struct ProjectFinanceOverview {
   std::optional<kit::BigInteger> unpricedMinutes;
   bool complete = false;
   std::vector<std::string> reasons;  // text keys; unknown ones are kept
-  std::optional<kit::BigInteger> knownCostsMinor;
-  std::optional<kit::BigInteger> profitMinor;
-  std::optional<kit::BigInteger> budgetRemainingMinor;
+  // In the terms' currency.
+  std::optional<kit::Money> knownCosts;
+  std::optional<kit::Money> profit;
+  std::optional<kit::Money> budgetRemaining;
 
   // The first broken rule names the error: "Invalid finance object", "Finance scope mismatch", "Invalid
   // finance source state", "Invalid cost projection", "Duplicate cost total", "Invalid time coverage",
-  // "Invalid finance calculation", "Inconsistent finance calculation", or a nested reader's.
+  // "Invalid finance calculation", "Inconsistent finance calculation", "Finance amount out of range" (a
+  // figure past 38 digits), or a nested reader's.
   static ProjectFinanceOverview fromJson(const kit::Json& value);
 };
 

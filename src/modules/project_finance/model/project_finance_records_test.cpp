@@ -16,6 +16,10 @@ namespace {
 using kit::Json;
 using kit::testing::failureOf;
 using kit::testing::jsonWith;
+
+kit::Money pln(std::int64_t minor) {
+  return kit::Money::ofMinor(minor, kit::Currency::of("PLN"));
+}
 using kit::testing::jsonWithout;
 using testing::costTotalJson;
 using testing::financeOverviewJson;
@@ -31,22 +35,23 @@ std::string overviewFailure(const Json& value) {
 TEST(ProjectFinanceTerms, EmptyTermsAtRevisionZeroAndSavedTerms) {
   const ProjectFinanceTerms empty = ProjectFinanceTerms::fromJson(financeTermsJson(0));
   EXPECT_EQ(empty.revision, 0);
-  EXPECT_FALSE(empty.agreedAmountMinor || empty.costBudgetMinor || empty.currency || empty.updatedAt);
+  EXPECT_FALSE(empty.agreedAmount || empty.costBudget || empty.currency || empty.updatedAt);
   EXPECT_EQ(empty.amountBasis, AmountBasis::unspecified);
 
   const ProjectFinanceTerms saved = ProjectFinanceTerms::fromJson(financeTermsJson());
   EXPECT_EQ(saved.revision, 3);
-  EXPECT_EQ(saved.agreedAmountMinor, kit::BigInteger(1500000));
+  EXPECT_EQ(saved.agreedAmount, pln(1500000));
+  EXPECT_EQ(saved.costBudget, pln(900000));
   EXPECT_EQ(saved.currency, "PLN");
   EXPECT_EQ(saved.amountBasis, AmountBasis::net);
   ASSERT_TRUE(saved.updatedAt);
   const ProjectFinanceTerms limit = ProjectFinanceTerms::fromJson(
       jsonWith(financeTermsJson(), {"agreedAmountMinor"}, Json("999999999999")));
-  EXPECT_EQ(limit.agreedAmountMinor, kit::BigInteger(kFinanceAmountLimit));
+  EXPECT_EQ(limit.agreedAmount, pln(kFinanceAmountLimit));
   const ProjectFinanceTerms budgetOnly =
       ProjectFinanceTerms::fromJson(jsonWith(financeTermsJson(), {"agreedAmountMinor"}, Json(nullptr)));
-  EXPECT_FALSE(budgetOnly.agreedAmountMinor);
-  EXPECT_TRUE(budgetOnly.costBudgetMinor);
+  EXPECT_FALSE(budgetOnly.agreedAmount);
+  EXPECT_TRUE(budgetOnly.costBudget);
 }
 
 TEST(ProjectFinanceTerms, RefusesEachBrokenRuleWithItsMessage) {
@@ -107,7 +112,7 @@ TEST(ProjectFinanceIntegers, SignedAndUnsignedTexts) {
 
 TEST(ProjectCostTotal, RefusesNonPositiveFiguresAndUnknownWords) {
   const ProjectCostTotal total = ProjectCostTotal::fromJson(costTotalJson());
-  EXPECT_EQ(total.amountMinor, kit::BigInteger(250000));
+  EXPECT_EQ(total.amount, pln(250000));
   EXPECT_EQ(total.entryCount, kit::BigInteger(3));
   kit::testing::expectChangesRefused(
       costTotalJson(),
@@ -117,6 +122,7 @@ TEST(ProjectCostTotal, RefusesNonPositiveFiguresAndUnknownWords) {
           {"other category", {"category"}, Json("other"), "Invalid cost total"},
           {"lower-case currency", {"currency"}, Json("eur"), "Invalid cost total"},
           {"amount as number", {"amountMinor"}, Json(5), "Invalid finance integer"},
+          {"amount past 38 digits", {"amountMinor"}, Json("1" + std::string(38, '0')), "Invalid cost total"},
           {"unknown basis", {"amountBasis"}, Json("vat"), "Unknown amount basis"},
       },
       [](const Json& v) { return failureOf([&] { (void)ProjectCostTotal::fromJson(v); }); });
@@ -132,8 +138,9 @@ TEST(ProjectFinanceOverview, ReadsACompletePicture) {
   ASSERT_EQ(overview.totals.size(), 2u);
   EXPECT_EQ(overview.totals[1].category, "labour");
   EXPECT_EQ(overview.approvedMinutes, kit::BigInteger(600));
-  EXPECT_EQ(overview.profitMinor, kit::BigInteger(1100000));
-  EXPECT_EQ(overview.budgetRemainingMinor, kit::BigInteger(500000));
+  EXPECT_EQ(overview.knownCosts, pln(400000));
+  EXPECT_EQ(overview.profit, pln(1100000));
+  EXPECT_EQ(overview.budgetRemaining, pln(500000));
   EXPECT_EQ(describe(overview.timeState), "FinanceSourceState.available");
 }
 
@@ -242,13 +249,18 @@ TEST(ProjectFinanceOverview, PriceMissingAndRemainingBudgetRules) {
   Json budgetOnly = jsonWith(financeOverviewJson(), {"calculation", "complete"}, Json(false));
   budgetOnly = jsonWith(budgetOnly, {"calculation", "profitMinor"}, Json(nullptr));
   const ProjectFinanceOverview overview = ProjectFinanceOverview::fromJson(budgetOnly);
-  EXPECT_FALSE(overview.profitMinor);
-  EXPECT_EQ(overview.budgetRemainingMinor, kit::BigInteger(500000));
+  EXPECT_FALSE(overview.profit);
+  EXPECT_EQ(overview.budgetRemaining, pln(500000));
   // A negative result is signed text.
   Json loss = jsonWith(financeOverviewJson(), {"calculation", "knownCostsMinor"}, Json("1600000"));
   loss = jsonWith(jsonWith(loss, {"calculation", "profitMinor"}, Json("-100000")),
                   {"calculation", "budgetRemainingMinor"}, Json("-700000"));
-  EXPECT_EQ(ProjectFinanceOverview::fromJson(loss).profitMinor, kit::BigInteger(-100000));
+  EXPECT_EQ(ProjectFinanceOverview::fromJson(loss).profit, pln(-100000));
+  // Figures kit::Money cannot hold (past 38 digits) are refused, never wrapped.
+  const std::string beyond = "1" + std::string(38, '0');
+  Json huge = jsonWith(budgetOnly, {"calculation", "knownCostsMinor"}, Json(beyond));
+  huge = jsonWith(huge, {"calculation", "budgetRemainingMinor"}, Json("-" + std::string(32, '9') + "100000"));
+  EXPECT_EQ(overviewFailure(huge), "Finance amount out of range");
   // Known costs while the terms have no currency.
   Json noTerms = jsonWith(financeOverviewJson(), {"terms"}, financeTermsJson(0));
   noTerms = jsonWith(noTerms, {"calculation"},

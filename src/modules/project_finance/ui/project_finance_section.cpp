@@ -32,11 +32,9 @@ using kit::ui::WidgetPtr;
 
 constexpr const char* kDash = "—";
 
-std::string moneyOrDash(const std::optional<kit::BigInteger>& amount,
-                        const std::optional<std::string>& currency, const std::string& language) {
-  if (!amount || !currency) return kDash;
-  return kit::intl::formatAmount(*amount, kit::Currency::of(*currency), textLanguage(language),
-                                 kProjectAmountShown);
+std::string moneyOrDash(const std::optional<kit::Money>& amount, const std::string& language) {
+  if (!amount) return kDash;
+  return kit::intl::formatAmount(*amount, textLanguage(language), kProjectAmountShown);
 }
 
 WidgetPtr progress() {
@@ -95,10 +93,8 @@ class FinanceHistoryViewState final : public kit::ui::ConsumerState<FinanceHisto
                 material::ListTileOptions{
                     .title = t("version") + " " + std::to_string(terms.revision) + " · " +
                              historyDate(terms.updatedAt),
-                    .subtitle = t("agreed") + ": " +
-                                moneyOrDash(terms.agreedAmountMinor, terms.currency, s.language()) + "\n" +
-                                t("budget") + ": " +
-                                moneyOrDash(terms.costBudgetMinor, terms.currency, s.language()) + " · " +
+                    .subtitle = t("agreed") + ": " + moneyOrDash(terms.agreedAmount, s.language()) + "\n" +
+                                t("budget") + ": " + moneyOrDash(terms.costBudget, s.language()) + " · " +
                                 std::string(s.basis(terms.amountBasis)),
                     .dense = true,
                     .isThreeLine = true}));
@@ -156,13 +152,11 @@ WidgetPtr dataView(kit::ui::BuildContext& context, const ProjectFinanceStrings& 
         kit::ui::Alignment::centerLeft()));
   rows.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-finance-basis"),
                                                t("basis") + ": " + std::string(s.basis(terms.amountBasis))));
-  WidgetList figures{
-      figure(theme, "agreed", t("agreed"), moneyOrDash(terms.agreedAmountMinor, terms.currency, language)),
-      figure(theme, "budget", t("budget"), moneyOrDash(terms.costBudgetMinor, terms.currency, language)),
-      figure(theme, "known", t("known"), moneyOrDash(o.knownCostsMinor, terms.currency, language)),
-      figure(theme, "profit", t("profit"), moneyOrDash(o.profitMinor, terms.currency, language)),
-      figure(theme, "remaining", t("remaining"),
-             moneyOrDash(o.budgetRemainingMinor, terms.currency, language))};
+  WidgetList figures{figure(theme, "agreed", t("agreed"), moneyOrDash(terms.agreedAmount, language)),
+                     figure(theme, "budget", t("budget"), moneyOrDash(terms.costBudget, language)),
+                     figure(theme, "known", t("known"), moneyOrDash(o.knownCosts, language)),
+                     figure(theme, "profit", t("profit"), moneyOrDash(o.profit, language)),
+                     figure(theme, "remaining", t("remaining"), moneyOrDash(o.budgetRemaining, language))};
   rows.push_back(
       make<kit::ui::Wrap>(std::move(figures), kit::ui::WrapOptions{.spacing = 24, .runSpacing = 12}));
   if (!o.complete)
@@ -186,8 +180,7 @@ WidgetPtr dataView(kit::ui::BuildContext& context, const ProjectFinanceStrings& 
           .title = t(total.category) + " · " + std::string(s.basis(total.amountBasis)),
           .subtitle = t("entries") + ": " + total.entryCount.toString(),
           .trailing = make<kit::ui::Text>(
-              kit::intl::formatAmount(total.amountMinor, kit::Currency::of(total.currency),
-                                      textLanguage(language), kProjectAmountShown)),
+              kit::intl::formatAmount(total.amount, textLanguage(language), kProjectAmountShown)),
           .dense = true}));
     rows.push_back(kit::ui::keyed<material::ExpansionTile>(kit::ui::Key("project-finance-details"),
                                                            t("details"), std::move(totals)));

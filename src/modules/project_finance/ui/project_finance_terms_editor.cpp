@@ -157,12 +157,8 @@ kit::Future<std::optional<ProjectFinanceTerms>> showProjectFinanceTermsEditor(ki
                                                                               ProjectScope scope,
                                                                               ProjectFinanceTerms terms) {
   auto form = std::make_shared<TermsForm>();
-  if (terms.agreedAmountMinor && terms.currency)
-    form->price->setText(
-        kit::intl::formatAmount(*terms.agreedAmountMinor, kit::Currency::of(*terms.currency), ""));
-  if (terms.costBudgetMinor && terms.currency)
-    form->budget->setText(
-        kit::intl::formatAmount(*terms.costBudgetMinor, kit::Currency::of(*terms.currency), ""));
+  if (terms.agreedAmount) form->price->setText(kit::intl::formatAmount(*terms.agreedAmount, ""));
+  if (terms.costBudget) form->budget->setText(kit::intl::formatAmount(*terms.costBudget, ""));
   form->currency->setText(terms.currency.value_or("PLN"));
   if (terms.amountBasis != AmountBasis::unspecified) form->basis = terms.amountBasis;
   kit::ProviderContainer* container = &kit::ui::providerContainerOf(context);

@@ -26,20 +26,6 @@ kit::Json minorOrNull(const std::optional<std::int64_t>& minor) {
 
 }  // namespace
 
-int rentalFractionDigits(std::optional<std::string_view> currency) {
-  if (!currency || !kit::intl::isCurrencyCode(*currency)) return 2;
-  try {
-    return kit::intl::currencyFractionDigits(*currency);
-  } catch (const kit::ArgumentError&) {
-    return 2;
-  }
-}
-
-kit::Currency rentalCurrency(std::optional<std::string_view> currency) {
-  if (!currency || !kit::isCurrencyCodeText(*currency)) return kit::Currency::of("XXX", 2);
-  return kit::Currency::of(*currency, rentalFractionDigits(currency));
-}
-
 std::optional<std::int64_t> rentalMinorUnits(std::string_view text, const kit::Currency& currency) {
   if (kit::text::trim(text).empty()) return std::nullopt;
   std::optional<std::int64_t> minor;
@@ -153,7 +139,7 @@ std::optional<kit::Json> rentalActionChanges(std::string_view operation, std::st
 std::vector<RentalDepositStatus> rentalDepositChoices(const RentalRecord& record) {
   std::vector<RentalDepositStatus> choices;
   if (record.depositStatus == RentalDepositStatus::none) choices.push_back(RentalDepositStatus::none);
-  if (record.depositMinor.value_or(0) > 0 && record.depositStatus != RentalDepositStatus::returned)
+  if (record.deposit && record.deposit->minor() > 0 && record.depositStatus != RentalDepositStatus::returned)
     choices.push_back(RentalDepositStatus::held);
   if (record.status == RentalStatus::returned && record.depositStatus != RentalDepositStatus::none)
     choices.push_back(RentalDepositStatus::returned);
@@ -161,7 +147,7 @@ std::vector<RentalDepositStatus> rentalDepositChoices(const RentalRecord& record
 }
 
 bool rentalPaymentEditable(const RentalRecord& record) {
-  return record.amountMinor.has_value() && !record.paymentRecorded;
+  return record.amount.has_value() && !record.paymentRecorded;
 }
 
 std::vector<std::string> rentalOperationsFor(RentalStatus status) {

@@ -24,11 +24,6 @@
 
 namespace talvaris::rentals {
 
-// The currency's fraction digits as currency formatting knows them; 2 for none or an unknown code.
-int rentalFractionDigits(std::optional<std::string_view> currency);
-// The currency of a rental's amounts with those digits; none or a code that is not three upper-case
-// letters is "XXX" (no currency) with two, so that its amounts still read and show.
-kit::Currency rentalCurrency(std::optional<std::string_view> currency);
 // A rental amount on its card: the language's currency pattern with the symbol.
 inline constexpr kit::intl::AmountFormat kRentalAmountShown{.currency = kit::intl::AmountCurrency::symbol};
 

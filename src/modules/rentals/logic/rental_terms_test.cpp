@@ -185,7 +185,7 @@ RentalRecord recordWith(RentalStatus status, RentalDepositStatus deposit,
                       .resourceId = ResourceId::require("res-1")};
   record.status = status;
   record.depositStatus = deposit;
-  record.depositMinor = depositMinor;
+  if (depositMinor) record.deposit = kit::Money::ofMinor(*depositMinor, rentalCurrency("PLN"));
   return record;
 }
 
@@ -200,12 +200,12 @@ TEST(RentalSettlement, DepositChoicesAndPayment) {
   EXPECT_EQ(rentalDepositChoices(recordWith(RentalStatus::returned, D::returned, 20000)),
             (std::vector<D>{D::returned}));
   RentalRecord paid = recordWith(RentalStatus::issued, D::none, std::nullopt);
-  paid.amountMinor = 1500;
+  paid.amount = kit::Money::ofMinor(1500, rentalCurrency("PLN"));
   EXPECT_TRUE(rentalPaymentEditable(paid));
   paid.paymentRecorded = true;
   EXPECT_FALSE(rentalPaymentEditable(paid));
   paid.paymentRecorded = false;
-  paid.amountMinor.reset();
+  paid.amount.reset();
   EXPECT_FALSE(rentalPaymentEditable(paid));
 }
 

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "kit/core/errors.h"
+#include "kit/intl/money_format.h"
 #include "kit/json/readers.h"
 #include "src/backend_adapters/row_id_reader.h"
 
@@ -65,6 +66,20 @@ std::vector<DocumentVersionId> versionIdList(const kit::Json& object, std::strin
 
 }  // namespace
 
+int rentalFractionDigits(std::optional<std::string_view> currency) {
+  if (!currency || !kit::intl::isCurrencyCode(*currency)) return 2;
+  try {
+    return kit::intl::currencyFractionDigits(*currency);
+  } catch (const kit::ArgumentError&) {
+    return 2;
+  }
+}
+
+kit::Currency rentalCurrency(std::optional<std::string_view> currency) {
+  if (!currency || !kit::isCurrencyCodeText(*currency)) return kit::Currency::of("XXX", 2);
+  return kit::Currency::of(*currency, rentalFractionDigits(currency));
+}
+
 std::string_view rentalStatusName(RentalStatus status) {
   return kStatusNames[static_cast<std::size_t>(status)];
 }
@@ -104,9 +119,12 @@ RentalRecord RentalRecord::fromJson(const kit::Json& object) {
   record.notes = kit::json::optionalText(object, "notes", kContext);
   record.issueConditionNote = kit::json::optionalText(object, "issueConditionNote", kContext);
   record.returnConditionNote = kit::json::optionalText(object, "returnConditionNote", kContext);
-  record.amountMinor = amount(object, "amountMinor");
-  record.depositMinor = amount(object, "depositMinor");
+  const std::optional<std::int64_t> amountMinor = amount(object, "amountMinor");
+  const std::optional<std::int64_t> depositMinor = amount(object, "depositMinor");
   record.currency = kit::json::optionalText(object, "currency", kContext);
+  const kit::Currency currency = rentalCurrency(record.currency);
+  if (amountMinor) record.amount = kit::Money::ofMinor(*amountMinor, currency);
+  if (depositMinor) record.deposit = kit::Money::ofMinor(*depositMinor, currency);
   record.paymentRecorded = kit::json::optionalBool(object, "paymentRecorded", kContext).value_or(false);
   if (std::optional<std::string_view> deposit =
           kit::json::detail::optionalWireText(object, "depositStatus", kContext))

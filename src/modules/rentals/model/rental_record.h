@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/json/json.h"
+#include "kit/money/money.h"
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
 #include "src/modules/rentals/model/rental_ids.h"
@@ -30,6 +31,12 @@ std::string_view rentalDepositStatusName(RentalDepositStatus status);
 RentalStatus rentalStatusFromName(std::string_view name);
 RentalDepositStatus rentalDepositStatusFromName(std::string_view name);
 
+// The currency's fraction digits as currency formatting knows them; 2 for none or an unknown code.
+int rentalFractionDigits(std::optional<std::string_view> currency);
+// The currency of a rental's amounts with those digits; none or a code that is not three upper-case
+// letters is "XXX" (no currency) with two, so that its amounts still read and show.
+kit::Currency rentalCurrency(std::optional<std::string_view> currency);
+
 struct RentalRecord {
   RentalId id;
   OrganizationId organizationId;
@@ -46,10 +53,10 @@ struct RentalRecord {
   std::optional<std::string> notes;
   std::optional<std::string> issueConditionNote;
   std::optional<std::string> returnConditionNote;
-  // Whole minor units of `currency`.
-  std::optional<std::int64_t> amountMinor;
-  std::optional<std::int64_t> depositMinor;
-  std::optional<std::string> currency;
+  // In rentalCurrency(currency).
+  std::optional<kit::Money> amount;
+  std::optional<kit::Money> deposit;
+  std::optional<std::string> currency;  // as stored
   bool paymentRecorded = false;
   RentalDepositStatus depositStatus = RentalDepositStatus::none;
   std::vector<DocumentVersionId> issueDocumentVersionIds;

@@ -44,8 +44,8 @@ TEST(RentalRecord, ReadsEveryMemberOfTheBackendsObject) {
   EXPECT_EQ(record.revision, 4);
   EXPECT_EQ(record.status, RentalStatus::issued);
   EXPECT_EQ(record.endsAt, kit::DateTime::utc(2026, 12, 5, 16, 0));
-  EXPECT_EQ(record.amountMinor, 1500);
-  EXPECT_EQ(record.depositMinor, 20000);
+  EXPECT_EQ(record.amount, kit::Money::ofMinor(1500, kit::Currency::of("PLN")));
+  EXPECT_EQ(record.deposit, kit::Money::ofMinor(20000, kit::Currency::of("PLN")));
   EXPECT_TRUE(record.paymentRecorded);
   EXPECT_EQ(record.depositStatus, RentalDepositStatus::held);
   EXPECT_EQ(record.issueDocumentVersionIds,
@@ -62,11 +62,15 @@ TEST(RentalRecord, ReaderTable) {
   const Json base = rentalJson();
   const std::vector<Case> cases = {
       {"amount as a number", jsonWith(base, {"amountMinor"}, 1500), "ok",
-       [](const RentalRecord& r) { EXPECT_EQ(r.amountMinor, 1500); }},
+       [](const RentalRecord& r) {
+         EXPECT_EQ(r.amount, kit::Money::ofMinor(1500, kit::Currency::of("PLN")));
+       }},
       {"amount as text", jsonWith(base, {"amountMinor"}, "1500"), "ok",
-       [](const RentalRecord& r) { EXPECT_EQ(r.amountMinor, 1500); }},
+       [](const RentalRecord& r) {
+         EXPECT_EQ(r.amount, kit::Money::ofMinor(1500, kit::Currency::of("PLN")));
+       }},
       {"amount null", jsonWith(base, {"amountMinor"}, nullptr), "ok",
-       [](const RentalRecord& r) { EXPECT_EQ(r.amountMinor, std::nullopt); }},
+       [](const RentalRecord& r) { EXPECT_EQ(r.amount, std::nullopt); }},
       {"amount fractional", jsonWith(base, {"amountMinor"}, 15.5), "format: Invalid rental amount"},
       {"amount text with a fraction", jsonWith(base, {"amountMinor"}, "15.00"),
        "format: Invalid rental amount"},

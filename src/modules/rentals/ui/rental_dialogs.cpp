@@ -128,12 +128,11 @@ class RentalTermsState final : public kit::ui::ConsumerState<RentalTermsDialog> 
     if (const std::optional<RentalRecord>& record = widget().record) {
       startsAt_ = record->startsAt.toLocal();
       endsAt_ = record->endsAt.toLocal();
-      const kit::Currency currency = rentalCurrency(record->currency);
-      const auto edited = [&currency](const std::optional<std::int64_t>& minor) {
-        return minor ? kit::intl::formatAmount(kit::Money::ofMinor(*minor, currency), "") : std::string();
+      const auto edited = [](const std::optional<kit::Money>& amount) {
+        return amount ? kit::intl::formatAmount(*amount, "") : std::string();
       };
-      amount_->setText(edited(record->amountMinor));
-      deposit_->setText(edited(record->depositMinor));
+      amount_->setText(edited(record->amount));
+      deposit_->setText(edited(record->deposit));
       currency_->setText(record->currency.value_or(""));
       notes_->setText(record->notes.value_or(""));
     }

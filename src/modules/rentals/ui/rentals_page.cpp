@@ -87,16 +87,15 @@ WidgetPtr rentalCard(kit::ui::BuildContext& context, const RentalRecord& record,
       std::move(chips),
       kit::ui::WrapOptions{
           .spacing = 8, .runSpacing = 4, .crossAxisAlignment = kit::ui::WrapCrossAlignment::center}));
-  const auto shown = [&](std::int64_t minor) {
-    const kit::Money money = kit::Money::ofMinor(minor, rentalCurrency(record.currency));
+  const auto shown = [&](const kit::Money& money) {
     if (kit::isCurrencyCodeText(*record.currency))
       return kit::intl::formatAmount(money, language, kRentalAmountShown);
     return kit::intl::formatAmount(money, "") + " " + *record.currency;  // the code as stored
   };
-  if (record.currency && record.amountMinor)
-    lines.push_back(make<kit::ui::Text>(strings("amount") + " · " + shown(*record.amountMinor)));
-  if (record.currency && record.depositMinor)
-    lines.push_back(make<kit::ui::Text>(strings("deposit") + " · " + shown(*record.depositMinor)));
+  if (record.currency && record.amount)
+    lines.push_back(make<kit::ui::Text>(strings("amount") + " · " + shown(*record.amount)));
+  if (record.currency && record.deposit)
+    lines.push_back(make<kit::ui::Text>(strings("deposit") + " · " + shown(*record.deposit)));
   if (record.paymentRecorded) lines.push_back(make<kit::ui::Text>(strings("paid")));
   if (record.depositStatus == RentalDepositStatus::held)
     lines.push_back(make<kit::ui::Text>(strings("depositHeld")));

@@ -194,8 +194,8 @@ TEST(RentalsPage, ReadOnlyPagesShowTheChipAndNoButtons) {
 TEST(RentalsPage, CardsOfferTheirStatusOperations) {
   RentalsApp app;
   RentalRecord issued = demoRental(3, RentalStatus::issued, kOrgId);
-  issued.amountMinor = 150000;
-  issued.depositMinor = 5;
+  issued.amount = kit::Money::ofMinor(150000, rentalCurrency("PLN"));
+  issued.deposit = kit::Money::ofMinor(5, rentalCurrency("PLN"));
   issued.currency = "PLN";
   issued.depositStatus = RentalDepositStatus::held;
   issued.notes = "Uwaga";
@@ -374,7 +374,7 @@ TEST(RentalTermsDialog, ASkippedLocalTimeIsInvalidAndKeepsThePreviousValue) {
   record.startsAt = kit::DateTime::utc(2025, 3, 14, 12, 5);  // 13:05 in Warsaw
   record.endsAt = kit::DateTime::utc(2025, 4, 2, 8, 0);
   record.currency = "JPY";
-  record.amountMinor = 1500;
+  record.amount = kit::Money::ofMinor(1500, rentalCurrency("JPY"));
   app.store->pages.push_back(pageOf({record}));
   app.store->pages.push_back(pageOf({record}));
   app.start();
@@ -416,7 +416,7 @@ TEST(RentalTermsDialog, TheCurrencyIsUpperCased) {
   RentalsApp app;
   RentalRecord record = demoRental(1, RentalStatus::draft, kOrgId);
   record.currency = "PLN";
-  record.amountMinor = 1500;
+  record.amount = kit::Money::ofMinor(1500, rentalCurrency("PLN"));
   app.store->pages.push_back(pageOf({record}));
   app.store->pages.push_back(pageOf({record}));
   app.start();
@@ -499,8 +499,8 @@ TEST(RentalActionDialog, RemovingOneOfTwoDocumentsSendsTheOther) {
 TEST(RentalActionDialog, ARecordedPaymentCannotBeUnticked) {
   RentalsApp app;
   RentalRecord returned = demoRental(5, RentalStatus::returned, kOrgId);
-  returned.amountMinor = 1000;
-  returned.depositMinor = 500;
+  returned.amount = kit::Money::ofMinor(1000, rentalCurrency("PLN"));
+  returned.deposit = kit::Money::ofMinor(500, rentalCurrency("PLN"));
   returned.currency = "PLN";
   returned.paymentRecorded = true;
   returned.depositStatus = RentalDepositStatus::held;

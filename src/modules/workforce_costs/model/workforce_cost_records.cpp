@@ -74,13 +74,17 @@ WorkforceCostStatus workforceCostStatusFromJson(const kit::Json& value) {
   status.state = std::string(state->asString());
   constexpr const char* kBad = "Invalid time cost state";
   const kit::json::Refuse refuse = kit::json::refuseWith(kBad);
-  status.amountMinor = kit::json::optionalInt(object, "amountMinor", refuse);
+  const std::optional<std::int64_t> amountMinor = kit::json::optionalInt(object, "amountMinor", refuse);
   status.rateRevision = kit::json::optionalInt(object, "rateRevision", refuse);
   status.rateMinor = kit::json::optionalInt(object, "rateMinor", refuse);
   const kit::Json* currency = object.find("currency");
   if (!absent(currency)) {
     if (!isCurrencyCode(currency)) throw kit::FormatError(kBad);
     status.currency = std::string(currency->asString());
+  }
+  if (amountMinor) {
+    if (!status.currency) throw kit::FormatError(kBad);  // an amount of no currency
+    status.amount = kit::Money::ofMinor(*amountMinor, kit::Currency::of(*status.currency));
   }
   status.amountBasis = amountBasisFromJson(object, "amountBasis");
   return status;

@@ -12,7 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "kit/intl/money_format.h"
 #include "kit/json/json.h"
+#include "kit/money/money.h"
 #include "src/shared/values/amount_basis.h"
 
 namespace talvaris::workforce_costs {
@@ -35,10 +37,13 @@ inline constexpr std::array<std::string_view, 7> kWorkforceCostStates = {
     "amount_overflow", "not_approved", "unavailable"};
 bool isWorkforceCostState(std::string_view state);
 
+// A time cost's amount on its card: the language's currency pattern with the ISO code ("360,00 PLN").
+inline constexpr kit::intl::AmountFormat kTimeCostAmountShown{.currency = kit::intl::AmountCurrency::code};
+
 struct WorkforceCostStatus {
   bool available = false;
   std::string state = "unavailable";
-  std::optional<std::int64_t> amountMinor{};
+  std::optional<kit::Money> amount{};  // in `currency`, which it needs
   std::optional<std::string> currency{};
   AmountBasis amountBasis = AmountBasis::unspecified;
   std::optional<std::int64_t> rateRevision{};

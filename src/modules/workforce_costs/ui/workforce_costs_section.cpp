@@ -25,7 +25,6 @@
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
 #include "src/core/request_ids.h"
-#include "src/l10n/b5_formats.h"
 #include "src/modules/costs/logic/costs_providers.h"
 #include "src/modules/costs/model/cost_values.h"
 #include "src/modules/costs/model/costs_capabilities.h"
@@ -428,11 +427,11 @@ class TimeCostRowState final : public kit::ui::ConsumerState<TimeCostRow> {
                               std::to_string(entry.approvedMinutes.value_or(0)) + " min · " +
                               entry.approvedDescription.value_or("");
     WidgetList lines{kit::ui::keyed<kit::ui::Text>(kit::ui::Key("time-cost-state-" + id), t(value.state))};
-    if (value.amountMinor && value.currency) {
-      lines.push_back(
-          kit::ui::keyed<kit::ui::Text>(kit::ui::Key("time-cost-amount-" + id),
-                                        B5Formats(s.language()).money(*value.amountMinor, *value.currency) +
-                                            " · " + std::string(s.basisText(value.amountBasis))));
+    if (value.amount) {
+      lines.push_back(kit::ui::keyed<kit::ui::Text>(
+          kit::ui::Key("time-cost-amount-" + id),
+          kit::intl::formatAmount(*value.amount, s.language(), kTimeCostAmountShown) + " · " +
+              std::string(s.basisText(value.amountBasis))));
     }
     if (error_) lines.push_back(projects::errorLine(context, t(*error_), "time-cost-error-" + id));
     if (saving_) lines.push_back(progressLine());

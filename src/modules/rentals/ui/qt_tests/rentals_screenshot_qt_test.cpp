@@ -36,8 +36,8 @@ std::vector<RentalRecord> demoRecords() {
   reserved.number = "NAJ/2026/102";
   reserved.resourceName = "Zagęszczarka BOMAG";
   reserved.customerName = "Budimex Serwis sp. z o.o.";
-  reserved.amountMinor = 45000;
-  reserved.depositMinor = 100000;
+  reserved.amount = kit::Money::ofMinor(45000, rentalCurrency("PLN"));
+  reserved.deposit = kit::Money::ofMinor(100000, rentalCurrency("PLN"));
   reserved.currency = "PLN";
   RentalRecord issued = testing::demoRental(3, RentalStatus::issued);
   issued.number = "NAJ/2026/104";
@@ -45,8 +45,8 @@ std::vector<RentalRecord> demoRecords() {
   issued.customerName = "Budimex Serwis sp. z o.o.";
   issued.startsAt = kit::DateTime::utc(2026, 11, 20, 7, 0);
   issued.endsAt = kit::DateTime::utc(2026, 12, 1, 15, 0);
-  issued.amountMinor = 320000;
-  issued.depositMinor = 500000;
+  issued.amount = kit::Money::ofMinor(320000, rentalCurrency("PLN"));
+  issued.deposit = kit::Money::ofMinor(500000, rentalCurrency("PLN"));
   issued.currency = "PLN";
   issued.depositStatus = RentalDepositStatus::held;
   issued.issueConditionNote = "Bez uszkodzeń, pełny bak";
@@ -54,8 +54,8 @@ std::vector<RentalRecord> demoRecords() {
   returned.number = "NAJ/2026/105";
   returned.resourceName = "Rusztowanie 40 m²";
   returned.customerName = "Jan Kowalski";
-  returned.amountMinor = 80000;
-  returned.depositMinor = 50000;
+  returned.amount = kit::Money::ofMinor(80000, rentalCurrency("PLN"));
+  returned.deposit = kit::Money::ofMinor(50000, rentalCurrency("PLN"));
   returned.currency = "PLN";
   returned.paymentRecorded = true;
   returned.depositStatus = RentalDepositStatus::held;
