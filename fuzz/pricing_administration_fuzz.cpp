@@ -82,7 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     form.registerInputs(fields);
     (void)form.definition(fields);
   });
-  refusedOnlyAsFormatError([&] { (void)currencyPreviewAmount(readCurrencyPreview(*reply), "en"); });
+  refusedOnlyAsFormatError([&] {
+    const CurrencyPreview preview = readCurrencyPreview(*reply);
+    (void)kit::intl::formatAmount(preview.amount, "en", kOfferNumberShown);
+  });
   refusedOnlyAsFormatError([&] {
     for (const kit::Json& row : rowsOf(mapOf(*reply)["presetBasePrices"])) {
       PresetBasePriceDraft draft = PresetBasePriceDraft::open("pv-1", row);

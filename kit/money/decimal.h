@@ -42,9 +42,6 @@ class Decimal {
   // at least one side of the point ("12,5", "-3", ".5", "7.") and an optional exponent ("1e3"). Nothing
   // for any other text or for a number beyond 38 digits.
   static std::optional<Decimal> parseTyped(std::string_view text);
-  // The same with at most `maxSignificantDigits` significant digits (15 is what a JSON number carries
-  // exactly: "12345678901234.56" has 16); nothing for more.
-  static std::optional<Decimal> parseTyped(std::string_view text, int maxSignificantDigits);
   // The double's shortest round-trip digits (0.1 is 0.1, not 0.1000000000000000055...): for binary values
   // made by code. ArgumentError for a non-finite value or one beyond 38 digits.
   static Decimal fromDouble(double value);

@@ -102,12 +102,7 @@ TEST(Decimal, ReadsTypedNumbers) {
     if (value) {
       EXPECT_EQ(value->toString(), *c.value);
     }
-  }  // Under a bound on the significant digits (leading and trailing zeros do not count).
-  EXPECT_EQ(Decimal::parseTyped("1234567890123.45", 15), dec("1234567890123.45"));
-  EXPECT_EQ(Decimal::parseTyped("-0,000123456789012345", 15), dec("-0.000123456789012345"));
-  EXPECT_EQ(Decimal::parseTyped("120000000000000000000", 15), dec("120000000000000000000"));
-  EXPECT_EQ(Decimal::parseTyped("12345678901234.56", 15), std::nullopt);
-  EXPECT_EQ(Decimal::parseTyped("abc", 15), std::nullopt);
+  }
 }
 
 TEST(Decimal, ComputesExactly) {

@@ -21,11 +21,16 @@
 #include "src/modules/inventory/ui/part_form.h"
 #include "src/modules/module_catalog/logic/catalog_offer_terms.h"
 #include "src/modules/personal_commerce/logic/personal_commerce_rules.h"
+#include "src/modules/platform_admin/logic/customer_operations.h"
+#include "src/modules/platform_admin/logic/subscription_payments.h"
 #include "src/modules/platform_pricing/logic/currency_policy.h"
 #include "src/modules/platform_pricing/logic/editor_fields.h"
+#include "src/modules/platform_pricing/logic/offer_readers.h"
+#include "src/modules/platform_pricing/texts/platform_pricing_texts.h"
 #include "src/modules/project_finance/model/project_finance_records.h"
 #include "src/modules/rentals/logic/rental_terms.h"
 #include "src/modules/work_orders/logic/work_order_billing_summary.h"
+#include "src/modules/workforce_costs/model/workforce_cost_records.h"
 
 namespace talvaris {
 namespace {
@@ -95,6 +100,33 @@ std::string shown(const std::string& what, const std::string& in, const char* cu
       return kit::intl::formatAmount(decimal(), pln, lang, inventory::kInventoryPriceShown);
     if (what == "work-order billing")
       return kit::intl::formatAmount(decimal(), pln, lang, work_orders::kBillingAmountShown);
+    if (what == "offer edit")
+      return kit::intl::formatAmount(
+          *platform_pricing::moneyAt(kit::Json::object({{"amountMinor", minor()}}), "amountMinor", cur), "");
+    if (what == "offer price") {
+      const kit::Json price = kit::Json::object({{"currency", cur}, {"amountMinor", minor()}});
+      const kit::Json definition =
+          kit::Json::object({{"billingModel", "recurring"}, {"prices", kit::Json::array({price})}});
+      return platform_pricing::offerPriceText(&definition, platform_pricing::PricingTexts(lang));
+    }
+    if (what == "price preview")
+      return kit::intl::formatAmount(kit::Money::ofMinor(minor(), pln), lang,
+                                     platform_pricing::kOfferAmountShown);
+    if (what == "currency preview") {
+      const std::string code(cur);
+      const int exponent = code == "JPY" ? 0 : code == "KWD" ? 3 : 2;
+      const platform_pricing::CurrencyPreview preview = platform_pricing::readCurrencyPreview(
+          kit::Json::object({{"amountMinor", minor()}, {"currency", cur}, {"exponent", exponent}}));
+      return kit::intl::formatAmount(preview.amount, lang, platform_pricing::kOfferNumberShown) + " " +
+             preview.currency;
+    }
+    if (what == "time cost")
+      return kit::intl::formatAmount(kit::Money::ofMinor(minor(), kit::Currency::of(cur)), lang,
+                                     workforce_costs::kTimeCostAmountShown);
+    if (what == "admin order")
+      return platform_admin::customerOrderAmount(
+          kit::Json::object({{"amountMinor", minor()}, {"currency", cur}}));
+    if (what == "admin payment") return platform_admin::minorAmountText(kit::Json(minor()), cur);
     if (what == "cost typed") return std::to_string(*costs::costAmount(in, cur).minorInt64());
     if (what == "price typed") return std::to_string(commerce::priceMinor(in, cur));
     if (what == "rental typed")
@@ -1771,6 +1803,342 @@ const Shown kShown[] = {
      "999.999.999,99\xC2"
      "\xA0"
      "PLN"},
+    // The offers', previews', time costs' and administration's amounts (the pricing corrections' digits:
+    // JPY 0, KWD 3, 2 otherwise, for the currency preview).
+    {"offer edit", "1250", "PLN", "", "12.50"},
+    {"admin order", "1250", "PLN", "", "12.50"},
+    {"admin payment", "1250", "PLN", "", "12.50"},
+    {"offer price", "1250", "PLN", "pl", "12,50 PLN"},
+    {"currency preview", "1250", "PLN", "pl", "12,50 PLN"},
+    {"time cost", "1250", "PLN", "pl", "12,50\xC2\xA0PLN"},
+    {"price preview", "1250", "PLN", "pl", "12,50 PLN"},
+    {"offer price", "1250", "PLN", "en", "12.50 PLN"},
+    {"currency preview", "1250", "PLN", "en", "12.50 PLN"},
+    {"time cost", "1250", "PLN", "en",
+     "PLN\xC2\xA0"
+     "12.50"},
+    {"price preview", "1250", "PLN", "en", "12.50 PLN"},
+    {"offer price", "1250", "PLN", "de", "12,50 PLN"},
+    {"currency preview", "1250", "PLN", "de", "12,50 PLN"},
+    {"time cost", "1250", "PLN", "de", "12,50\xC2\xA0PLN"},
+    {"price preview", "1250", "PLN", "de", "12,50 PLN"},
+    {"offer edit", "1250", "EUR", "", "12.50"},
+    {"admin order", "1250", "EUR", "", "12.50"},
+    {"admin payment", "1250", "EUR", "", "12.50"},
+    {"offer price", "1250", "EUR", "pl", "12,50 EUR"},
+    {"currency preview", "1250", "EUR", "pl", "12,50 EUR"},
+    {"time cost", "1250", "EUR", "pl",
+     "12,50\xC2\xA0"
+     "EUR"},
+    {"offer price", "1250", "EUR", "en", "12.50 EUR"},
+    {"currency preview", "1250", "EUR", "en", "12.50 EUR"},
+    {"time cost", "1250", "EUR", "en",
+     "EUR\xC2\xA0"
+     "12.50"},
+    {"offer price", "1250", "EUR", "de", "12,50 EUR"},
+    {"currency preview", "1250", "EUR", "de", "12,50 EUR"},
+    {"time cost", "1250", "EUR", "de",
+     "12,50\xC2\xA0"
+     "EUR"},
+    {"offer edit", "1250", "USD", "", "12.50"},
+    {"admin order", "1250", "USD", "", "12.50"},
+    {"admin payment", "1250", "USD", "", "12.50"},
+    {"offer price", "1250", "USD", "pl", "12,50 USD"},
+    {"currency preview", "1250", "USD", "pl", "12,50 USD"},
+    {"time cost", "1250", "USD", "pl", "12,50\xC2\xA0USD"},
+    {"offer price", "1250", "USD", "en", "12.50 USD"},
+    {"currency preview", "1250", "USD", "en", "12.50 USD"},
+    {"time cost", "1250", "USD", "en",
+     "USD\xC2\xA0"
+     "12.50"},
+    {"offer price", "1250", "USD", "de", "12,50 USD"},
+    {"currency preview", "1250", "USD", "de", "12,50 USD"},
+    {"time cost", "1250", "USD", "de", "12,50\xC2\xA0USD"},
+    {"offer edit", "1250", "JPY", "", "1250"},
+    {"admin order", "1250", "JPY", "", "1250"},
+    {"admin payment", "1250", "JPY", "", "1250"},
+    {"offer price", "1250", "JPY", "pl", "1250 JPY"},
+    {"currency preview", "1250", "JPY", "pl", "1250 JPY"},
+    {"time cost", "1250", "JPY", "pl", "1250\xC2\xA0JPY"},
+    {"offer price", "1250", "JPY", "en", "1,250 JPY"},
+    {"currency preview", "1250", "JPY", "en", "1,250 JPY"},
+    {"time cost", "1250", "JPY", "en",
+     "JPY\xC2\xA0"
+     "1,250"},
+    {"offer price", "1250", "JPY", "de", "1.250 JPY"},
+    {"currency preview", "1250", "JPY", "de", "1.250 JPY"},
+    {"time cost", "1250", "JPY", "de", "1.250\xC2\xA0JPY"},
+    {"offer edit", "1250", "HUF", "", "1250"},
+    {"admin order", "1250", "HUF", "", "1250"},
+    {"admin payment", "1250", "HUF", "", "1250"},
+    {"offer price", "1250", "HUF", "pl", "1250 HUF"},
+    {"currency preview", "1250", "HUF", "pl", "12,50 HUF"},
+    {"time cost", "1250", "HUF", "pl", "1250\xC2\xA0HUF"},
+    {"offer price", "1250", "HUF", "en", "1,250 HUF"},
+    {"currency preview", "1250", "HUF", "en", "12.50 HUF"},
+    {"time cost", "1250", "HUF", "en",
+     "HUF\xC2\xA0"
+     "1,250"},
+    {"offer price", "1250", "HUF", "de", "1.250 HUF"},
+    {"currency preview", "1250", "HUF", "de", "12,50 HUF"},
+    {"time cost", "1250", "HUF", "de", "1.250\xC2\xA0HUF"},
+    {"offer edit", "1250", "KWD", "", "1.250"},
+    {"admin order", "1250", "KWD", "", "1.250"},
+    {"admin payment", "1250", "KWD", "", "1.250"},
+    {"offer price", "1250", "KWD", "pl", "1,250 KWD"},
+    {"currency preview", "1250", "KWD", "pl", "1,250 KWD"},
+    {"time cost", "1250", "KWD", "pl", "1,250\xC2\xA0KWD"},
+    {"offer price", "1250", "KWD", "en", "1.250 KWD"},
+    {"currency preview", "1250", "KWD", "en", "1.250 KWD"},
+    {"time cost", "1250", "KWD", "en",
+     "KWD\xC2\xA0"
+     "1.250"},
+    {"offer price", "1250", "KWD", "de", "1,250 KWD"},
+    {"currency preview", "1250", "KWD", "de", "1,250 KWD"},
+    {"time cost", "1250", "KWD", "de", "1,250\xC2\xA0KWD"},
+    {"offer edit", "-1", "PLN", "", "-0.01"},
+    {"admin order", "-1", "PLN", "", "-0.01"},
+    {"admin payment", "-1", "PLN", "", "-0.01"},
+    {"offer price", "-1", "PLN", "pl", "-0,01 PLN"},
+    {"currency preview", "-1", "PLN", "pl", "-0,01 PLN"},
+    {"time cost", "-1", "PLN", "pl", "-0,01\xC2\xA0PLN"},
+    {"price preview", "-1", "PLN", "pl", "-0,01 PLN"},
+    {"offer price", "-1", "PLN", "en", "-0.01 PLN"},
+    {"currency preview", "-1", "PLN", "en", "-0.01 PLN"},
+    {"time cost", "-1", "PLN", "en",
+     "-PLN\xC2\xA0"
+     "0.01"},
+    {"price preview", "-1", "PLN", "en", "-0.01 PLN"},
+    {"offer price", "-1", "PLN", "de", "-0,01 PLN"},
+    {"currency preview", "-1", "PLN", "de", "-0,01 PLN"},
+    {"time cost", "-1", "PLN", "de", "-0,01\xC2\xA0PLN"},
+    {"price preview", "-1", "PLN", "de", "-0,01 PLN"},
+    {"offer edit", "-1", "EUR", "", "-0.01"},
+    {"admin order", "-1", "EUR", "", "-0.01"},
+    {"admin payment", "-1", "EUR", "", "-0.01"},
+    {"offer price", "-1", "EUR", "pl", "-0,01 EUR"},
+    {"currency preview", "-1", "EUR", "pl", "-0,01 EUR"},
+    {"time cost", "-1", "EUR", "pl",
+     "-0,01\xC2\xA0"
+     "EUR"},
+    {"offer price", "-1", "EUR", "en", "-0.01 EUR"},
+    {"currency preview", "-1", "EUR", "en", "-0.01 EUR"},
+    {"time cost", "-1", "EUR", "en",
+     "-EUR\xC2\xA0"
+     "0.01"},
+    {"offer price", "-1", "EUR", "de", "-0,01 EUR"},
+    {"currency preview", "-1", "EUR", "de", "-0,01 EUR"},
+    {"time cost", "-1", "EUR", "de",
+     "-0,01\xC2\xA0"
+     "EUR"},
+    {"offer edit", "-1", "USD", "", "-0.01"},
+    {"admin order", "-1", "USD", "", "-0.01"},
+    {"admin payment", "-1", "USD", "", "-0.01"},
+    {"offer price", "-1", "USD", "pl", "-0,01 USD"},
+    {"currency preview", "-1", "USD", "pl", "-0,01 USD"},
+    {"time cost", "-1", "USD", "pl", "-0,01\xC2\xA0USD"},
+    {"offer price", "-1", "USD", "en", "-0.01 USD"},
+    {"currency preview", "-1", "USD", "en", "-0.01 USD"},
+    {"time cost", "-1", "USD", "en",
+     "-USD\xC2\xA0"
+     "0.01"},
+    {"offer price", "-1", "USD", "de", "-0,01 USD"},
+    {"currency preview", "-1", "USD", "de", "-0,01 USD"},
+    {"time cost", "-1", "USD", "de", "-0,01\xC2\xA0USD"},
+    {"offer edit", "-1", "JPY", "", "-1"},
+    {"admin order", "-1", "JPY", "", "-1"},
+    {"admin payment", "-1", "JPY", "", "-1"},
+    {"offer price", "-1", "JPY", "pl", "-1 JPY"},
+    {"currency preview", "-1", "JPY", "pl", "-1 JPY"},
+    {"time cost", "-1", "JPY", "pl", "-1\xC2\xA0JPY"},
+    {"offer price", "-1", "JPY", "en", "-1 JPY"},
+    {"currency preview", "-1", "JPY", "en", "-1 JPY"},
+    {"time cost", "-1", "JPY", "en",
+     "-JPY\xC2\xA0"
+     "1"},
+    {"offer price", "-1", "JPY", "de", "-1 JPY"},
+    {"currency preview", "-1", "JPY", "de", "-1 JPY"},
+    {"time cost", "-1", "JPY", "de", "-1\xC2\xA0JPY"},
+    {"offer edit", "-1", "HUF", "", "-1"},
+    {"admin order", "-1", "HUF", "", "-1"},
+    {"admin payment", "-1", "HUF", "", "-1"},
+    {"offer price", "-1", "HUF", "pl", "-1 HUF"},
+    {"currency preview", "-1", "HUF", "pl", "-0,01 HUF"},
+    {"time cost", "-1", "HUF", "pl", "-1\xC2\xA0HUF"},
+    {"offer price", "-1", "HUF", "en", "-1 HUF"},
+    {"currency preview", "-1", "HUF", "en", "-0.01 HUF"},
+    {"time cost", "-1", "HUF", "en",
+     "-HUF\xC2\xA0"
+     "1"},
+    {"offer price", "-1", "HUF", "de", "-1 HUF"},
+    {"currency preview", "-1", "HUF", "de", "-0,01 HUF"},
+    {"time cost", "-1", "HUF", "de", "-1\xC2\xA0HUF"},
+    {"offer edit", "-1", "KWD", "", "-0.001"},
+    {"admin order", "-1", "KWD", "", "-0.001"},
+    {"admin payment", "-1", "KWD", "", "-0.001"},
+    {"offer price", "-1", "KWD", "pl", "-0,001 KWD"},
+    {"currency preview", "-1", "KWD", "pl", "-0,001 KWD"},
+    {"time cost", "-1", "KWD", "pl", "-0,001\xC2\xA0KWD"},
+    {"offer price", "-1", "KWD", "en", "-0.001 KWD"},
+    {"currency preview", "-1", "KWD", "en", "-0.001 KWD"},
+    {"time cost", "-1", "KWD", "en",
+     "-KWD\xC2\xA0"
+     "0.001"},
+    {"offer price", "-1", "KWD", "de", "-0,001 KWD"},
+    {"currency preview", "-1", "KWD", "de", "-0,001 KWD"},
+    {"time cost", "-1", "KWD", "de", "-0,001\xC2\xA0KWD"},
+    {"offer edit", "99999999999", "PLN", "", "999999999.99"},
+    {"admin order", "99999999999", "PLN", "", "999999999.99"},
+    {"admin payment", "99999999999", "PLN", "", "999999999.99"},
+    {"offer price", "99999999999", "PLN", "pl",
+     "999\xC2\xA0"
+     "999\xC2\xA0"
+     "999,99 PLN"},
+    {"currency preview", "99999999999", "PLN", "pl",
+     "999\xC2\xA0"
+     "999\xC2\xA0"
+     "999,99 PLN"},
+    {"time cost", "99999999999", "PLN", "pl",
+     "999\xC2\xA0"
+     "999\xC2\xA0"
+     "999,99\xC2\xA0PLN"},
+    {"price preview", "99999999999", "PLN", "pl",
+     "999\xC2\xA0"
+     "999\xC2\xA0"
+     "999,99 PLN"},
+    {"offer price", "99999999999", "PLN", "en", "999,999,999.99 PLN"},
+    {"currency preview", "99999999999", "PLN", "en", "999,999,999.99 PLN"},
+    {"time cost", "99999999999", "PLN", "en",
+     "PLN\xC2\xA0"
+     "999,999,999.99"},
+    {"price preview", "99999999999", "PLN", "en", "999,999,999.99 PLN"},
+    {"offer price", "99999999999", "PLN", "de", "999.999.999,99 PLN"},
+    {"currency preview", "99999999999", "PLN", "de", "999.999.999,99 PLN"},
+    {"time cost", "99999999999", "PLN", "de", "999.999.999,99\xC2\xA0PLN"},
+    {"price preview", "99999999999", "PLN", "de", "999.999.999,99 PLN"},
+    {"offer edit", "99999999999", "EUR", "", "999999999.99"},
+    {"admin order", "99999999999", "EUR", "", "999999999.99"},
+    {"admin payment", "99999999999", "EUR", "", "999999999.99"},
+    {"offer price", "99999999999", "EUR", "pl",
+     "999\xC2\xA0"
+     "999\xC2\xA0"
+     "999,99 EUR"},
+    {"currency preview", "99999999999", "EUR", "pl",
+     "999\xC2\xA0"
+     "999\xC2\xA0"
+     "999,99 EUR"},
+    {"time cost", "99999999999", "EUR", "pl",
+     "999\xC2\xA0"
+     "999\xC2\xA0"
+     "999,99\xC2\xA0"
+     "EUR"},
+    {"offer price", "99999999999", "EUR", "en", "999,999,999.99 EUR"},
+    {"currency preview", "99999999999", "EUR", "en", "999,999,999.99 EUR"},
+    {"time cost", "99999999999", "EUR", "en",
+     "EUR\xC2\xA0"
+     "999,999,999.99"},
+    {"offer price", "99999999999", "EUR", "de", "999.999.999,99 EUR"},
+    {"currency preview", "99999999999", "EUR", "de", "999.999.999,99 EUR"},
+    {"time cost", "99999999999", "EUR", "de",
+     "999.999.999,99\xC2\xA0"
+     "EUR"},
+    {"offer edit", "99999999999", "USD", "", "999999999.99"},
+    {"admin order", "99999999999", "USD", "", "999999999.99"},
+    {"admin payment", "99999999999", "USD", "", "999999999.99"},
+    {"offer price", "99999999999", "USD", "pl",
+     "999\xC2\xA0"
+     "999\xC2\xA0"
+     "999,99 USD"},
+    {"currency preview", "99999999999", "USD", "pl",
+     "999\xC2\xA0"
+     "999\xC2\xA0"
+     "999,99 USD"},
+    {"time cost", "99999999999", "USD", "pl",
+     "999\xC2\xA0"
+     "999\xC2\xA0"
+     "999,99\xC2\xA0USD"},
+    {"offer price", "99999999999", "USD", "en", "999,999,999.99 USD"},
+    {"currency preview", "99999999999", "USD", "en", "999,999,999.99 USD"},
+    {"time cost", "99999999999", "USD", "en",
+     "USD\xC2\xA0"
+     "999,999,999.99"},
+    {"offer price", "99999999999", "USD", "de", "999.999.999,99 USD"},
+    {"currency preview", "99999999999", "USD", "de", "999.999.999,99 USD"},
+    {"time cost", "99999999999", "USD", "de", "999.999.999,99\xC2\xA0USD"},
+    {"offer edit", "99999999999", "JPY", "", "99999999999"},
+    {"admin order", "99999999999", "JPY", "", "99999999999"},
+    {"admin payment", "99999999999", "JPY", "", "99999999999"},
+    {"offer price", "99999999999", "JPY", "pl",
+     "99\xC2\xA0"
+     "999\xC2\xA0"
+     "999\xC2\xA0"
+     "999 JPY"},
+    {"currency preview", "99999999999", "JPY", "pl",
+     "99\xC2\xA0"
+     "999\xC2\xA0"
+     "999\xC2\xA0"
+     "999 JPY"},
+    {"time cost", "99999999999", "JPY", "pl",
+     "99\xC2\xA0"
+     "999\xC2\xA0"
+     "999\xC2\xA0"
+     "999\xC2\xA0JPY"},
+    {"offer price", "99999999999", "JPY", "en", "99,999,999,999 JPY"},
+    {"currency preview", "99999999999", "JPY", "en", "99,999,999,999 JPY"},
+    {"time cost", "99999999999", "JPY", "en",
+     "JPY\xC2\xA0"
+     "99,999,999,999"},
+    {"offer price", "99999999999", "JPY", "de", "99.999.999.999 JPY"},
+    {"currency preview", "99999999999", "JPY", "de", "99.999.999.999 JPY"},
+    {"time cost", "99999999999", "JPY", "de", "99.999.999.999\xC2\xA0JPY"},
+    {"offer edit", "99999999999", "HUF", "", "99999999999"},
+    {"admin order", "99999999999", "HUF", "", "99999999999"},
+    {"admin payment", "99999999999", "HUF", "", "99999999999"},
+    {"offer price", "99999999999", "HUF", "pl",
+     "99\xC2\xA0"
+     "999\xC2\xA0"
+     "999\xC2\xA0"
+     "999 HUF"},
+    {"currency preview", "99999999999", "HUF", "pl",
+     "999\xC2\xA0"
+     "999\xC2\xA0"
+     "999,99 HUF"},
+    {"time cost", "99999999999", "HUF", "pl",
+     "99\xC2\xA0"
+     "999\xC2\xA0"
+     "999\xC2\xA0"
+     "999\xC2\xA0HUF"},
+    {"offer price", "99999999999", "HUF", "en", "99,999,999,999 HUF"},
+    {"currency preview", "99999999999", "HUF", "en", "999,999,999.99 HUF"},
+    {"time cost", "99999999999", "HUF", "en",
+     "HUF\xC2\xA0"
+     "99,999,999,999"},
+    {"offer price", "99999999999", "HUF", "de", "99.999.999.999 HUF"},
+    {"currency preview", "99999999999", "HUF", "de", "999.999.999,99 HUF"},
+    {"time cost", "99999999999", "HUF", "de", "99.999.999.999\xC2\xA0HUF"},
+    {"offer edit", "99999999999", "KWD", "", "99999999.999"},
+    {"admin order", "99999999999", "KWD", "", "99999999.999"},
+    {"admin payment", "99999999999", "KWD", "", "99999999.999"},
+    {"offer price", "99999999999", "KWD", "pl",
+     "99\xC2\xA0"
+     "999\xC2\xA0"
+     "999,999 KWD"},
+    {"currency preview", "99999999999", "KWD", "pl",
+     "99\xC2\xA0"
+     "999\xC2\xA0"
+     "999,999 KWD"},
+    {"time cost", "99999999999", "KWD", "pl",
+     "99\xC2\xA0"
+     "999\xC2\xA0"
+     "999,999\xC2\xA0KWD"},
+    {"offer price", "99999999999", "KWD", "en", "99,999,999.999 KWD"},
+    {"currency preview", "99999999999", "KWD", "en", "99,999,999.999 KWD"},
+    {"time cost", "99999999999", "KWD", "en",
+     "KWD\xC2\xA0"
+     "99,999,999.999"},
+    {"offer price", "99999999999", "KWD", "de", "99.999.999,999 KWD"},
+    {"currency preview", "99999999999", "KWD", "de", "99.999.999,999 KWD"},
+    {"time cost", "99999999999", "KWD", "de", "99.999.999,999\xC2\xA0KWD"},
 };
 
 TEST(AmountsShown, StayAsEachScreenShowsAndReadsThem) {

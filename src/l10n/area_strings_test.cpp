@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "kit/core/errors.h"
+#include "kit/intl/money_format.h"
 #include "kit/money/big_integer.h"
 #include "kit/money/decimal.h"
+#include "kit/money/money.h"
 #include "kit/time/date_time.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/core/text_table.h"
@@ -82,7 +84,10 @@ TEST(B5Formats, DatesWeekdaysNumbersAndMoneyPerLanguage) {
   };
   for (const Amount& a : amounts) {
     SCOPED_TRACE(std::string(a.language) + " " + a.minor.toString() + " " + a.currency);
-    EXPECT_EQ(B5Formats(a.language).money(a.minor, a.currency), a.shown);
+    const std::optional<kit::Money> amount = kit::Money::tryOfMinor(a.minor, kit::Currency::of(a.currency));
+    ASSERT_TRUE(amount);
+    EXPECT_EQ(kit::intl::formatAmount(*amount, a.language, {.currency = kit::intl::AmountCurrency::code}),
+              a.shown);
   }
   // Decimal texts of the wire, the same way; none where the text or the code is not one.
   struct Text {

@@ -4,7 +4,6 @@
 #include "kit/intl/date_format.h"
 #include "kit/intl/money_format.h"
 #include "kit/intl/number_format.h"
-#include "kit/money/big_integer.h"
 #include "kit/money/decimal.h"
 #include "kit/money/money.h"
 #include "kit/time/date_time.h"
@@ -34,25 +33,6 @@ std::string B5Formats::number(double value) const {
 
 std::string B5Formats::currency(const kit::Decimal& value) const {
   return kit::intl::formatMoney(value, kit::Currency::of("PLN"), locale_);
-}
-
-std::string B5Formats::money(const kit::BigInteger& amountMinor, std::string_view currencyCode) const {
-  if (const std::optional<std::int64_t> small = amountMinor.toInt64()) return money(*small, currencyCode);
-  // Past the int64 range: the decimal text in the currency's digits.
-  const int digits = kit::currencyDigits(currencyCode);
-  std::string magnitude = amountMinor.abs().toString();
-  if (digits > 0) {
-    if (magnitude.size() <= static_cast<std::size_t>(digits))
-      magnitude.insert(0, static_cast<std::size_t>(digits) + 1 - magnitude.size(), '0');
-    magnitude.insert(magnitude.size() - static_cast<std::size_t>(digits), ".");
-  }
-  const std::string text = (amountMinor.isNegative() ? "-" : "") + magnitude;
-  return kit::intl::formatMoney(text, currencyCode, locale_, kit::intl::MoneyStyle::code);
-}
-
-std::string B5Formats::money(std::int64_t amountMinor, std::string_view currencyCode) const {
-  return kit::intl::formatMoney(kit::Money::ofMinor(amountMinor, kit::Currency::of(currencyCode)), locale_,
-                                kit::intl::MoneyStyle::code);
 }
 
 std::optional<std::string> B5Formats::moneyText(std::string_view decimalText,

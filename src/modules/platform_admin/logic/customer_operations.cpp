@@ -1,6 +1,7 @@
 // The customer operations' reading and the case texts.
 #include "src/modules/platform_admin/logic/customer_operations.h"
 
+#include "kit/intl/money_format.h"
 #include "kit/json/document.h"
 #include "kit/money/money.h"
 #include "kit/text/case_mapping.h"
@@ -81,7 +82,7 @@ std::string customerOrderAmount(const kit::Json& order) {
     const kit::Json& code = order["currency"];
     const bool known = code.isString() && kit::isCurrencyCodeText(code.asString());
     const kit::Currency currency = known ? kit::Currency::of(code.asString()) : kit::Currency::of("XXX", 2);
-    return kit::Money::ofMinor(minor.asInt(), currency).amountText();
+    return kit::intl::formatAmount(kit::Money::ofMinor(minor.asInt(), currency), "");
   }
   return customerValueText(order["amount"]);
 }

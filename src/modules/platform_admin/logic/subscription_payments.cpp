@@ -2,6 +2,7 @@
 #include "src/modules/platform_admin/logic/subscription_payments.h"
 
 #include "kit/core/errors.h"
+#include "kit/intl/money_format.h"
 #include "kit/json/readers.h"
 #include "kit/money/money.h"
 #include "kit/text/case_mapping.h"
@@ -49,7 +50,7 @@ std::string minorAmountText(const kit::Json& minor, std::string_view currency) {
   if (!minor.isInteger()) throw kit::FormatError("an amount in minor units is not a whole number");
   const std::optional<kit::Currency> unit = kit::Currency::tryOf(currency);
   if (!unit) throw kit::FormatError("an amount's currency is not a currency code");
-  return kit::Money::ofMinor(minor.asInt(), *unit).amountText();
+  return kit::intl::formatAmount(kit::Money::ofMinor(minor.asInt(), *unit), "");
 }
 
 PaymentLedger paymentLedgerOf(const kit::Json& reply) {

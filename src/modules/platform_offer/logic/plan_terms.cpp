@@ -48,10 +48,24 @@ kit::Json orNull(const std::optional<kit::Decimal>& value) {
   return value ? kit::json::decimalNumber(*value) : kit::Json(nullptr);
 }
 
-std::optional<kit::Decimal> readPrice(std::string_view text) {
+// A typed price (kit::Money::parseTyped with a sign) in the currency, or of two digits for a code that is
+// not one; zeros past the currency's digits are read too ("49.0" JPY is 49, as the editor prefills it).
+// None for any other text.
+std::optional<kit::Money> programPrice(std::string_view text, std::string_view currency) {
+  const std::string code = kit::text::toUpper(kit::text::trim(currency));
+  const kit::Currency unit =
+      kit::isCurrencyCodeText(code) ? kit::Currency::of(code) : kit::Currency::of("XXX", 2);
   std::string t = trimmed(text);
-  std::replace(t.begin(), t.end(), ',', '.');
-  return kit::Decimal::tryParse(t);
+  if (const std::size_t separator = t.find_first_of(".,"); separator != std::string::npos) {
+    const std::size_t digits = static_cast<std::size_t>(unit.digits());
+    while (t.size() > separator + 1 + digits && t.back() == '0') t.pop_back();
+    if (t.size() == separator + 1 && separator > 0) t.pop_back();
+  }
+  try {
+    return kit::Money::parseTyped(t, unit, {.sign = true});
+  } catch (const kit::AmountTextError&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -220,11 +234,8 @@ ProgramEditorInput programEditorInput(const CommercialAccessProgram& program) {
 
 std::optional<std::string> programPriceCheck(std::string_view price, std::string_view currency) {
   if (trimmed(price).empty()) return std::nullopt;
-  const std::optional<kit::Decimal> value = readPrice(price);
+  const std::optional<kit::Money> value = programPrice(price, currency);
   if (!value) return "priceInvalid";
-  const std::string code = kit::text::toUpper(kit::text::trim(currency));
-  const int digits = kit::isCurrencyCodeText(code) ? kit::currencyDigits(code) : 2;
-  if (value->scale() > digits) return "priceInvalid";
   if (value->isNegative()) return "priceNegative";
   return std::nullopt;
 }
@@ -257,8 +268,9 @@ ProgramValues programValues(const CommercialAccessProgram& program, const Progra
   const bool beta = program.programKey == "beta";
   const std::string currency = kit::text::toUpper(kit::text::trim(input.currency));
   ProgramValues values;
+  const std::optional<kit::Money> price = programPrice(input.price, currency);
   values.price = beta ? std::optional<kit::Decimal>(kit::Decimal(0))
-                      : (trimmed(input.price).empty() ? std::nullopt : readPrice(input.price));
+                      : (price ? std::optional<kit::Decimal>(price->amount()) : std::nullopt);
   if (!currency.empty()) values.currency = currency;
   values.durationMonths =
       beta ? std::optional<std::int64_t>(36)

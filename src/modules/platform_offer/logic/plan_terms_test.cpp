@@ -180,6 +180,13 @@ TEST(ProgramEditor, InputsAndChecks) {
   EXPECT_EQ(programPriceCheck("inf", "PLN"), "priceInvalid");
   EXPECT_EQ(programPriceCheck("-1", "PLN"), "priceNegative");
   EXPECT_EQ(programPriceCheck("0", "PLN"), std::nullopt);
+  // Zeros past the currency's digits are no extra precision; other forms are refused.
+  EXPECT_EQ(programPriceCheck("49.0", "JPY"), std::nullopt);
+  EXPECT_EQ(programPriceCheck("12.500", "PLN"), std::nullopt);
+  EXPECT_EQ(programPriceCheck("-0,5", "xx"), "priceNegative");
+  EXPECT_EQ(programPriceCheck("1e3", "PLN"), "priceInvalid");
+  EXPECT_EQ(programPriceCheck(".5", "PLN"), "priceInvalid");
+  EXPECT_EQ(programPriceCheck("1 000", "PLN"), "priceInvalid");
   EXPECT_EQ(programCurrencyCheck("10", " "), "defaultPriceRequires");
   EXPECT_EQ(programCurrencyCheck("", "eur"), std::nullopt);
   EXPECT_EQ(programDurationCheck("0"), "periodMustPositive");

@@ -179,11 +179,10 @@ CurrencyPreview readCurrencyPreview(const kit::Json& value) {
   const std::optional<std::int64_t> amount = integerAt(reply, "amountMinor");
   const std::optional<std::string> currency = textAt(reply, "currency");
   if (!amount || !currency) throw kit::FormatError("a preview without an amount or a currency");
-  CurrencyPreview preview{.amountMinor = *amount,
-                          .currency = *currency,
-                          .exponent = static_cast<int>(integerAt(reply, "exponent").value_or(2))};
-  if (preview.exponent < 0 || preview.exponent > 18)
-    throw kit::FormatError("a preview exponent out of range");
+  const std::int64_t exponent = integerAt(reply, "exponent").value_or(2);
+  if (exponent < 0 || exponent > 18) throw kit::FormatError("a preview exponent out of range");
+  const kit::Currency unit = kit::Currency::of(offerCurrency(*currency).code(), static_cast<int>(exponent));
+  CurrencyPreview preview{.amount = kit::Money::ofMinor(*amount, unit), .currency = *currency};
   const kit::Json conversion = mapOf(reply["currencyConversion"]);
   preview.rateDate = textAt(conversion, "date");
   const kit::Json& rate = conversion["rate"];
@@ -195,10 +194,6 @@ CurrencyPreview readCurrencyPreview(const kit::Json& value) {
     throw kit::FormatError("a conversion rate that is no number");
   }
   return preview;
-}
-
-std::string currencyPreviewAmount(const CurrencyPreview& preview, std::string_view language) {
-  return offerMoneyText(preview.amountMinor, preview.currency, language, preview.exponent);
 }
 
 }  // namespace talvaris::platform_pricing

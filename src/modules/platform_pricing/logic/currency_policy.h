@@ -19,6 +19,7 @@
 
 #include "kit/async/request_clock.h"
 #include "kit/json/json.h"
+#include "kit/money/money.h"
 
 namespace talvaris::platform_pricing {
 
@@ -80,17 +81,16 @@ class CurrencyPolicyForm {
 kit::Json previewPriceInput();
 
 struct CurrencyPreview {
-  std::int64_t amountMinor = 0;
-  std::string currency;
-  int exponent = 2;
+  kit::Money amount{kit::Currency::of("XXX")};  // with the reply's own digits (its exponent)
+  std::string currency;                         // as the reply gives it
   std::optional<std::string> rateDate;
   std::optional<std::string> rate;
 };
 // The preview reply: an integer `amountMinor` and a text `currency` are required (kit::FormatError
-// otherwise); `exponent` 2 when missing.
+// otherwise); `exponent` 2 when missing. A currency that is not three capitals reads as offerCurrency's.
+// Shown as kit::intl::formatAmount(amount, language, kOfferNumberShown) and the currency ("1,99 EUR",
+// "300 JPY", "1,234 KWD").
 CurrencyPreview readCurrencyPreview(const kit::Json& reply);
-// The amount with the reply's own digits in the language's format ("1,99 EUR", "300 JPY", "1,234 KWD").
-std::string currencyPreviewAmount(const CurrencyPreview& preview, std::string_view language);
 
 // The ticket of one preview: the reply counts only while no newer preview started, the editor is still
 // open, and the preview currency and the definition's text are those it was asked for.

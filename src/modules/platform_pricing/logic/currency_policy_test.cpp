@@ -7,6 +7,7 @@
 
 #include "src/modules/commerce/model/price_input.h"
 #include "src/modules/platform_pricing/logic/editor_fields.h"
+#include "src/modules/platform_pricing/logic/offer_readers.h"
 
 namespace talvaris::platform_pricing {
 namespace {
@@ -164,7 +165,10 @@ TEST(CurrencyPolicy, ValuesOfTheWrongTypeFailTheReaders) {
 }
 
 TEST(CurrencyPolicy, APreviewShowsItsOwnDigits) {
-  const auto shown = [](Json reply) { return currencyPreviewAmount(readCurrencyPreview(reply), "en"); };
+  const auto shown = [](Json reply) {
+    const CurrencyPreview preview = readCurrencyPreview(reply);
+    return kit::intl::formatAmount(preview.amount, "en", kOfferNumberShown) + " " + preview.currency;
+  };
   EXPECT_EQ(shown(Json::object({{"amountMinor", 2345}, {"currency", "EUR"}})), "23.45 EUR");
   EXPECT_EQ(shown(Json::object({{"amountMinor", 3500}, {"currency", "JPY"}, {"exponent", 0}})), "3,500 JPY");
   EXPECT_EQ(shown(Json::object({{"amountMinor", 1234}, {"currency", "KWD"}, {"exponent", 3}})), "1.234 KWD");

@@ -73,23 +73,14 @@ std::optional<kit::Json> withdrawnOfferVersion(const kit::Json& family) {
   return versionWithId(family, textAt(family, "publishedVersionId"));
 }
 
-std::string majorText(std::int64_t minor, std::string_view currency) {
-  return majorTextWithDigits(minor, kit::isCurrencyCodeText(currency) ? kit::currencyDigits(currency) : 2);
+kit::Currency offerCurrency(std::string_view code) {
+  return kit::Currency::tryOf(code).value_or(kit::Currency::of("XXX", 2));
 }
 
-std::string majorTextWithDigits(std::int64_t minor, int digits) {
-  const bool negative = minor < 0;
-  // Unsigned, so the smallest int64 has a magnitude too.
-  std::uint64_t magnitude =
-      negative ? 0 - static_cast<std::uint64_t>(minor) : static_cast<std::uint64_t>(minor);
-  std::string digitsText = std::to_string(magnitude);
-  if (digits > 0) {
-    if (digitsText.size() <= static_cast<std::size_t>(digits)) {
-      digitsText.insert(0, static_cast<std::size_t>(digits) + 1 - digitsText.size(), '0');
-    }
-    digitsText.insert(digitsText.size() - static_cast<std::size_t>(digits), ".");
-  }
-  return negative ? "-" + digitsText : digitsText;
+std::optional<kit::Money> moneyAt(const kit::Json& map, std::string_view key, std::string_view currency) {
+  const std::optional<std::int64_t> minor = integerAt(map, key);
+  if (!minor) return std::nullopt;
+  return kit::Money::ofMinor(*minor, offerCurrency(currency));
 }
 
 namespace {
@@ -115,18 +106,6 @@ std::string offerLabel(const kit::Json& definition, const PricingTexts& texts) {
   return languageEntry(definition, "names", texts).value_or(texts.text("draft"));
 }
 
-std::string offerMoneyText(std::int64_t minor, std::string_view currency, std::string_view language) {
-  return offerMoneyText(minor, currency, language,
-                        kit::isCurrencyCodeText(currency) ? kit::currencyDigits(currency) : 2);
-}
-
-std::string offerMoneyText(std::int64_t minor, std::string_view currency, std::string_view language,
-                           int digits) {
-  return kit::intl::formatDecimal(majorTextWithDigits(minor, digits), language,
-                                  {.minFractionDigits = digits, .maxFractionDigits = digits}) +
-         " " + std::string(currency);
-}
-
 std::string offerPriceText(const kit::Json* definition, const PricingTexts& texts) {
   if (definition != nullptr && textAt(*definition, "chargeMode") == "free") return texts.text("priceFree");
   if (definition == nullptr) return texts.text("offerPriceNotPublished");
@@ -143,8 +122,10 @@ std::string offerPriceText(const kit::Json* definition, const PricingTexts& text
     std::string joined;
     for (const kit::Json& price : prices) {
       if (!joined.empty()) joined += " · ";
+      const std::string_view currency = price.at("currency").asString();
+      const kit::Money amount = kit::Money::ofMinor(price.at("amountMinor").asInt(), offerCurrency(currency));
       joined +=
-          offerMoneyText(price.at("amountMinor").asInt(), price.at("currency").asString(), texts.language());
+          kit::intl::formatAmount(amount, texts.language(), kOfferNumberShown) + " " + std::string(currency);
     }
     return joined;
   }

@@ -1,6 +1,6 @@
 // The readers every pricing screen shares over the backend's price families: maps and rows that tolerate
 // absence but not a wrong type, the three versions of a family (published, draft, withdrawn), amounts in
-// a currency's major unit, and the product name, description, label and price text of a definition.
+// their currency, and the product name, description, label and price text of a definition.
 //
 //   const kit::Json family = rowsOf(administration["organizationPriceFamilies"]).front();
 //   std::optional<kit::Json> draft = draftOfferVersion(family);
@@ -13,7 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/intl/money_format.h"
 #include "kit/json/json.h"
+#include "kit/money/money.h"
 
 namespace talvaris::platform_pricing {
 
@@ -37,11 +39,19 @@ std::optional<kit::Json> draftOfferVersion(const kit::Json& family);
 // When not `listed`: the first version whose id is publishedVersionId.
 std::optional<kit::Json> withdrawnOfferVersion(const kit::Json& family);
 
-// Minor units in the currency's major unit, by its digits: 1234 PLN "12.34", 5 "0.05", 500 JPY "500",
-// 1234 of a three-digit currency "1.234". A code that is not three capital letters counts two digits.
-std::string majorText(std::int64_t minor, std::string_view currency);
-// The same with the digits a reply states.
-std::string majorTextWithDigits(std::int64_t minor, int digits);
+// The currency of a code with kit::Currency's digits (JPY 0, KWD 3); a code that is not three capital
+// letters is "XXX" with two digits, so that its amounts still show (with the code as the reply gives it).
+kit::Currency offerCurrency(std::string_view code);
+// The integer of minor units at `key` in `currency` (offerCurrency), none when absent or null; another
+// type is a kit::FormatError. Edited as kit::intl::formatAmount(amount, "") writes it: 1234 PLN "12.34",
+// 500 JPY "500", 1234 KWD "1.234".
+std::optional<kit::Money> moneyAt(const kit::Json& map, std::string_view key, std::string_view currency);
+// An offer's amount: the language's decimal pattern with the currency's digits and then the code ("1234,50
+// PLN" in Polish, "1,234.50 PLN" in English, "500 JPY"). kOfferNumberShown writes the number alone, for a
+// code that follows as a reply gives it.
+inline constexpr kit::intl::AmountFormat kOfferAmountShown{.currency = kit::intl::AmountCurrency::codeAfter,
+                                                           .languagePattern = true};
+inline constexpr kit::intl::AmountFormat kOfferNumberShown{.languagePattern = true};
 
 // The names entry of the language, else "en", else `offerNamedProductUnavailable`.
 std::string offerProductName(const kit::Json& definition, const PricingTexts& texts);
@@ -49,12 +59,8 @@ std::string offerProductName(const kit::Json& definition, const PricingTexts& te
 std::optional<std::string> offerDescription(const kit::Json& definition, const PricingTexts& texts);
 // The names entry of the language, else "en", else the text `draft` (the publication preview's title).
 std::string offerLabel(const kit::Json& definition, const PricingTexts& texts);
-// Free, no definition (not published), credits per execution, the prices joined by " · ", or "not set".
+// Free, no definition (not published), credits per execution, the prices (kOfferNumberShown and the code)
+// joined by " · ", or "not set".
 std::string offerPriceText(const kit::Json* definition, const PricingTexts& texts);
-// One price row in the language's currency format with its ISO code ("12,50 PLN", "500 JPY").
-std::string offerMoneyText(std::int64_t minor, std::string_view currency, std::string_view language);
-// The same with the digits a reply states (a preview of exponent 3: "1,234 KWD").
-std::string offerMoneyText(std::int64_t minor, std::string_view currency, std::string_view language,
-                           int digits);
 
 }  // namespace talvaris::platform_pricing

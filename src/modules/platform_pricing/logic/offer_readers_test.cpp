@@ -73,7 +73,10 @@ TEST(OfferReaders, MinorUnitsReadByTheCurrencysDigits) {
                                          {7, "KWD", "0.007"},
                                          {1234, "pln", "12.34"}}) {
     SCOPED_TRACE(row.currency);
-    EXPECT_EQ(majorText(row.minor, row.currency), row.text);
+    const std::optional<kit::Money> amount =
+        moneyAt(Json::object({{"amountMinor", row.minor}}), "amountMinor", row.currency);
+    ASSERT_TRUE(amount);
+    EXPECT_EQ(kit::intl::formatAmount(*amount, ""), row.text);
   }
 }
 

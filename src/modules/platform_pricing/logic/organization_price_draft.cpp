@@ -332,10 +332,12 @@ std::optional<PricePreview> OrganizationPriceDraft::presetTotal() const {
   if (base.empty() || prices.size() != 1) return std::nullopt;
   const std::optional<PricePreview> surcharge = pricePreview(prices.front(), true);
   if (!surcharge) return std::nullopt;
-  const auto minor = [&base](const char* key) { return base[key].isInteger() ? base[key].asInt() : 0; };
-  return PricePreview{.netMinor = minor("netAmountMinor") + surcharge->netMinor,
-                      .taxMinor = minor("taxAmountMinor") + surcharge->taxMinor,
-                      .grossMinor = minor("amountMinor") + surcharge->grossMinor};
+  const auto amount = [&base](const char* key) {
+    return kit::Money::ofMinor(base[key].isInteger() ? base[key].asInt() : 0, kit::Currency::of("PLN"));
+  };
+  return PricePreview{.net = amount("netAmountMinor") + surcharge->net,
+                      .tax = amount("taxAmountMinor") + surcharge->tax,
+                      .gross = amount("amountMinor") + surcharge->gross};
 }
 
 kit::Json OrganizationPriceDraft::draftState() const {

@@ -333,7 +333,7 @@ TEST(OrganizationPriceDraft, TheVariantTotalAddsTheScaledBase) {
     draft.fields.set("periodCount", count);
     setPrice(draft, "1");
     const std::optional<PricePreview> sum = draft.presetTotal();
-    return sum ? sum->grossMinor : -1;
+    return sum ? *sum->gross.minorInt64() : -1;
   };
   EXPECT_EQ(total("year", "1", false), 12 * 12300 + 100);
   EXPECT_EQ(total("year", "1", true), 123000 + 100);

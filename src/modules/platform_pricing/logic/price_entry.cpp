@@ -10,9 +10,11 @@ namespace talvaris::platform_pricing {
 namespace {
 
 std::string majorOr(const kit::Json& map, std::string_view key, std::string_view currency) {
-  const std::optional<std::int64_t> minor = integerAt(map, key);
-  return minor ? majorText(*minor, currency) : std::string();
+  const std::optional<kit::Money> amount = moneyAt(map, key, currency);
+  return amount ? kit::intl::formatAmount(*amount, "") : std::string();
 }
+
+const kit::Currency kPln = kit::Currency::of("PLN");
 
 const char* behaviorOf(const PriceEntry& entry) {
   if (entry.taxExempt) return "not_applicable";
@@ -32,7 +34,8 @@ PriceEntry PriceEntry::from(const kit::Json& price) {
   entry.amount = calculation.contains("enteredMinor") ? majorOr(calculation, "enteredMinor", currency)
                                                       : majorOr(price, "amountMinor", currency);
   if (calculation["rateBasisPoints"].isInteger()) {
-    entry.rate = majorText(calculation["rateBasisPoints"].asInt(), "PLN");
+    // Basis points as a percent with two decimals: 2300 is "23.00".
+    entry.rate = kit::Decimal::fromUnits(calculation["rateBasisPoints"].asInt(), 2).fixedText(2);
   }
   entry.net = majorOr(price, "netAmountMinor", currency);
   entry.tax = majorOr(price, "taxAmountMinor", currency);
@@ -96,9 +99,9 @@ std::optional<PricePreview> pricePreview(const PriceEntry& entry, bool allowZero
   try {
     const kit::Json price = commerce::confirmedPrice(allowZero, entry.amount, *entry.basis,
                                                      entry.taxExempt ? "0" : entry.rate, behaviorOf(entry));
-    return PricePreview{.netMinor = price["netAmountMinor"].asInt(),
-                        .taxMinor = price["taxAmountMinor"].asInt(),
-                        .grossMinor = price["amountMinor"].asInt()};
+    return PricePreview{.net = kit::Money::ofMinor(price["netAmountMinor"].asInt(), kPln),
+                        .tax = kit::Money::ofMinor(price["taxAmountMinor"].asInt(), kPln),
+                        .gross = kit::Money::ofMinor(price["amountMinor"].asInt(), kPln)};
   } catch (const commerce::PriceFieldError&) {
     return std::nullopt;
   }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "kit/json/json.h"
+#include "kit/money/money.h"
 #include "src/modules/commerce/model/price_input.h"
 
 namespace talvaris::platform_pricing {
@@ -48,10 +49,11 @@ struct PriceEntry {
 // with `allowZero`), rate text (up to three digits and two decimals), rate at most 100 %.
 kit::Json priceInput(PriceEntry& entry, bool allowZero = false);
 
+// In PLN.
 struct PricePreview {
-  std::int64_t netMinor = 0;
-  std::int64_t taxMinor = 0;
-  std::int64_t grossMinor = 0;
+  kit::Money net{kit::Currency::of("PLN")};
+  kit::Money tax{kit::Currency::of("PLN")};
+  kit::Money gross{kit::Currency::of("PLN")};
 };
 // The confirmed amounts of a complete and valid entry, none otherwise (nothing is reported).
 std::optional<PricePreview> pricePreview(const PriceEntry& entry, bool allowZero);

@@ -110,8 +110,8 @@ TEST(PriceEntry, StoredPricesWithoutABasisOpenAsNetGrossOrExempt) {
 TEST(PriceEntry, ThePreviewIsExactAndOnlyForACompleteEntry) {
   const auto preview = [](PriceEntry entry, bool allowZero = false) {
     std::optional<PricePreview> p = pricePreview(entry, allowZero);
-    return p ? std::to_string(p->netMinor) + "/" + std::to_string(p->taxMinor) + "/" +
-                   std::to_string(p->grossMinor)
+    return p ? std::to_string(*p->net.minorInt64()) + "/" + std::to_string(*p->tax.minorInt64()) + "/" +
+                   std::to_string(*p->gross.minorInt64())
              : std::string("none");
   };
   EXPECT_EQ(preview(typed("123", "23", "gross")), "10000/2300/12300");

@@ -121,14 +121,15 @@ std::vector<PublicationPreviewLine> publicationPreviewLines(const kit::Json& def
   if (!free) {
     for (const kit::Json& price : rowsOf(definition["prices"])) {
       const std::string currency(price.at("currency").asString());
-      line(currency + ": " + majorText(price.at("amountMinor").asInt(), currency) + " · " +
+      const kit::Money amount = kit::Money::ofMinor(price.at("amountMinor").asInt(), offerCurrency(currency));
+      line(currency + ": " + kit::intl::formatAmount(amount, "") + " · " +
            textAt(price, "taxFacts").value_or(""));
     }
   }
   for (const kit::Json& price : rowsOf(definition["annualPrices"])) {
     const std::string currency(price.at("currency").asString());
-    line(texts.text("planPriceYearly") + " · " + currency + ": " +
-         majorText(price.at("amountMinor").asInt(), currency));
+    const kit::Money amount = kit::Money::ofMinor(price.at("amountMinor").asInt(), offerCurrency(currency));
+    line(texts.text("planPriceYearly") + " · " + currency + ": " + kit::intl::formatAmount(amount, ""));
   }
   if (textAt(definition, "kind") == "preset_variant") {
     lines.push_back({.kind = PublicationPreviewLine::Kind::heading, .text = texts.text("limits")});

@@ -18,6 +18,7 @@
 #include "kit/ui/wrap.h"
 #include "src/modules/platform_pricing/logic/currency_policy.h"
 #include "src/modules/platform_pricing/logic/editor_fields.h"
+#include "src/modules/platform_pricing/logic/offer_readers.h"
 #include "src/modules/platform_pricing/texts/platform_pricing_texts.h"
 #include "src/shared/controls/section_parts.h"
 
@@ -126,7 +127,9 @@ class CurrencySettingsEditorState final : public PricingEditorState<CommerceCurr
     }
     if (previewResult_) {
       body.push_back(kit::ui::keyed<kit::ui::Text>(
-          Key("currency-preview-amount"), currencyPreviewAmount(*previewResult_, texts.language()),
+          Key("currency-preview-amount"),
+          kit::intl::formatAmount(previewResult_->amount, texts.language(), kOfferNumberShown) + " " +
+              previewResult_->currency,
           kit::ui::TextOptions{.style = theme.textTheme.titleLarge}));
       body.push_back(make<kit::ui::Text>(texts.text("currencyRateDate") + ": " +
                                          rateDateText(previewResult_->rateDate, texts.language())));

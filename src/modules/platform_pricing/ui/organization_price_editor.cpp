@@ -745,12 +745,15 @@ class OrganizationPriceEditorState final : public kit::ui::ConsumerState<Organiz
       if (variant) {
         if (std::optional<PricePreview> total = d.presetTotal()) {
           card.push_back(make<kit::ui::Text>(
-              texts.text("presetPriceTotal") + ": " + plnAmountText(total->grossMinor, texts.language()),
+              texts.text("presetPriceTotal") + ": " +
+                  kit::intl::formatAmount(total->gross, texts.language(), kOfferAmountShown),
               kit::ui::TextOptions{.style = theme.textTheme.titleSmall}));
-          card.push_back(make<kit::ui::Text>(texts.text("net") + ": " +
-                                             plnAmountText(total->netMinor, texts.language())));
-          card.push_back(make<kit::ui::Text>(texts.text("tax") + ": " +
-                                             plnAmountText(total->taxMinor, texts.language())));
+          card.push_back(
+              make<kit::ui::Text>(texts.text("net") + ": " +
+                                  kit::intl::formatAmount(total->net, texts.language(), kOfferAmountShown)));
+          card.push_back(
+              make<kit::ui::Text>(texts.text("tax") + ": " +
+                                  kit::intl::formatAmount(total->tax, texts.language(), kOfferAmountShown)));
         }
       }
       body.push_back(make<material::Card>(shared::controls::spacedColumn(std::move(card), 4),

@@ -29,10 +29,6 @@ Key priceInputKey(const PriceEntry& entry) {
   return Key(text);
 }
 
-std::string plnAmountText(std::int64_t minor, const std::string& language) {
-  return offerMoneyText(minor, "PLN", language);
-}
-
 namespace {
 
 class PriceInputFieldsState final : public kit::ui::State<PriceInputFields> {
@@ -96,13 +92,15 @@ class PriceInputFieldsState final : public kit::ui::State<PriceInputFields> {
       strong.fontWeight = 600;
       column.push_back(kit::ui::keyed<kit::ui::Wrap>(
           Key("price-input-preview"),
-          WidgetList{make<kit::ui::Text>(texts.text("net") + ": " +
-                                         plnAmountText(preview->netMinor, texts.language())),
-                     make<kit::ui::Text>(texts.text("tax") + ": " +
-                                         plnAmountText(preview->taxMinor, texts.language())),
-                     make<kit::ui::Text>(
-                         texts.text("gross") + ": " + plnAmountText(preview->grossMinor, texts.language()),
-                         kit::ui::TextOptions{.style = strong})},
+          WidgetList{
+              make<kit::ui::Text>(texts.text("net") + ": " +
+                                  kit::intl::formatAmount(preview->net, texts.language(), kOfferAmountShown)),
+              make<kit::ui::Text>(texts.text("tax") + ": " +
+                                  kit::intl::formatAmount(preview->tax, texts.language(), kOfferAmountShown)),
+              make<kit::ui::Text>(
+                  texts.text("gross") + ": " +
+                      kit::intl::formatAmount(preview->gross, texts.language(), kOfferAmountShown),
+                  kit::ui::TextOptions{.style = strong})},
           kit::ui::WrapOptions{.spacing = 16, .runSpacing = 4}));
     }
     column.push_back(make<kit::ui::Text>(texts.text("basePriceConversionHelp")));

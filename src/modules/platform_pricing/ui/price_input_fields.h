@@ -33,7 +33,4 @@ class PriceInputFields final : public kit::ui::StatefulWidget {
 
 kit::ui::Key priceInputKey(const PriceEntry& entry);
 
-// The preview's amounts: minor units in PLN, two decimals, the language's format ("1 234,50 PLN").
-std::string plnAmountText(std::int64_t minor, const std::string& language);
-
 }  // namespace talvaris::platform_pricing

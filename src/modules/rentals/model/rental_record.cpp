@@ -35,7 +35,7 @@ std::optional<kit::DateTime> optionalTime(const kit::Json& object, std::string_v
 }
 
 // An integer as it is, or a text of a decimal integer; anything else is "Invalid rental amount".
-std::optional<std::int64_t> amount(const kit::Json& object, std::string_view key) {
+std::optional<std::int64_t> wireMinor(const kit::Json& object, std::string_view key) {
   const kit::Json* value = object.find(key);
   if (value == nullptr || value->isNull()) return std::nullopt;
   if (value->kind() == kit::Json::Kind::integer) return value->asInt();
@@ -119,8 +119,8 @@ RentalRecord RentalRecord::fromJson(const kit::Json& object) {
   record.notes = kit::json::optionalText(object, "notes", kContext);
   record.issueConditionNote = kit::json::optionalText(object, "issueConditionNote", kContext);
   record.returnConditionNote = kit::json::optionalText(object, "returnConditionNote", kContext);
-  const std::optional<std::int64_t> amountMinor = amount(object, "amountMinor");
-  const std::optional<std::int64_t> depositMinor = amount(object, "depositMinor");
+  const std::optional<std::int64_t> amountMinor = wireMinor(object, "amountMinor");
+  const std::optional<std::int64_t> depositMinor = wireMinor(object, "depositMinor");
   record.currency = kit::json::optionalText(object, "currency", kContext);
   const kit::Currency currency = rentalCurrency(record.currency);
   if (amountMinor) record.amount = kit::Money::ofMinor(*amountMinor, currency);

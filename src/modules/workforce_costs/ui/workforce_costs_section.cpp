@@ -333,8 +333,11 @@ class TimeCostRowState final : public kit::ui::ConsumerState<TimeCostRow> {
     material::Route::Builder builder = [scope, minutes, rate](kit::ui::BuildContext& c) -> WidgetPtr {
       const WorkforceCostStrings s = WorkforceCostStrings::of(c);
       kit::ui::BuildContext* ctx = &c;
-      const std::string content = std::string(s.text("source")) + ": " + std::to_string(minutes) + " min\n" +
-                                  B5Formats(s.language()).money(*rate.rateMinor, *rate.currency) + " / h";
+      const std::string content =
+          std::string(s.text("source")) + ": " + std::to_string(minutes) + " min\n" +
+          kit::intl::formatAmount(kit::Money::ofMinor(*rate.rateMinor, kit::Currency::of(*rate.currency)),
+                                  s.language(), kTimeCostAmountShown) +
+          " / h";
       shared::dialogs::DialogContextGuardOptions guard{.contextMatches = [scope](kit::ui::WidgetRef& ref) {
         const bool live = watchScopeRecord(ref) == scope;
         return watchWritable(ref, scope) && live;
@@ -606,10 +609,11 @@ class WorkforceCostsBodyState final : public kit::ui::ConsumerState<WorkforceCos
         make<kit::ui::Text>(t("rate"), kit::ui::TextOptions{.style = theme.textTheme.titleMedium}),
         make<kit::ui::Text>(t("rateHint"))};
     if (value.configured()) {
-      column.push_back(
-          kit::ui::keyed<kit::ui::Text>(kit::ui::Key("workforce-rate-value"),
-                                        B5Formats(s.language()).money(*value.rateMinor, *value.currency) +
-                                            " / h · " + std::string(s.basisText(value.amountBasis))));
+      column.push_back(kit::ui::keyed<kit::ui::Text>(
+          kit::ui::Key("workforce-rate-value"),
+          kit::intl::formatAmount(kit::Money::ofMinor(*value.rateMinor, kit::Currency::of(*value.currency)),
+                                  s.language(), kTimeCostAmountShown) +
+              " / h · " + std::string(s.basisText(value.amountBasis))));
     } else {
       column.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("workforce-rate-missing"), t("missing")));
     }
