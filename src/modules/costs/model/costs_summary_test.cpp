@@ -68,10 +68,10 @@ TEST(CostsSummary, RefusesEachBrokenRuleWithItsMessage) {
       summaryReadFailure);
   EXPECT_EQ(summaryReadFailure(kit::testing::jsonWithout(valid, {"targetRef"})), "Invalid Costs summary");
   const std::string largest(38, '9');
-  EXPECT_EQ(kit::int128Text(
-                CostsSummary::fromJson(summaryJson({summaryTotalJson("JPY", "net", "material", largest.c_str())}))
-                    .totals[0]
-                    .amount.minor()),
+  EXPECT_EQ(kit::int128Text(CostsSummary::fromJson(
+                                summaryJson({summaryTotalJson("JPY", "net", "material", largest.c_str())}))
+                                .totals[0]
+                                .amount.minor()),
             largest);
   EXPECT_EQ(summaryReadFailure(summaryJson({summaryTotalJson("PLN", "net", "material", "1"),
                                             summaryTotalJson("PLN", "gross", "material", "2"),
