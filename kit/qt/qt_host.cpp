@@ -732,16 +732,25 @@ void QtHost::Impl::applyShifts() {
         by = QPoint(d.first, d.second);
       }
     }
-    auto target = [](const Record& rec) { return rec.shiftedTo ? *rec.shiftedTo : rec.widget->geometry(); };
-    if (container && most >= 2) {
+    // Where each child belongs, taken before a scroll moves them all.
+    std::vector<QRect> wanted;
+    wanted.reserve(children.size());
+    std::size_t settled = 0;  // children already shown, which a scroll moves
+    for (const Record* rec : children) {
+      wanted.push_back(rec->shiftedTo ? *rec->shiftedTo : rec->widget->geometry());
+      if (!rec->showPending) ++settled;
+    }
+    // Only a move of every shown child by the same step is a scroll; a layout change that moves some of
+    // them (a section growing above the others) moves those children alone.
+    if (container && most >= 2 && most == settled) {
       Scroller& along = scrollers_[parent];
       if (along.alongX != (by.x() != 0) || along.alongY != (by.y() != 0)) {
         along = {.alongX = by.x() != 0, .alongY = by.y() != 0};
         markOpaqueScroller(*container, along);
       }
       // The scroll moves every child: one not yet shown starts where the scroll takes it to its place.
-      for (Record* rec : children)
-        if (rec->showPending) rec->widget->setGeometry(target(*rec).translated(-by));
+      for (std::size_t i = 0; i < children.size(); ++i)
+        if (children[i]->showPending) children[i]->widget->setGeometry(wanted[i].translated(-by));
       container->scroll(by.x(), by.y());
       // The moved pixels that crossed a change of what lies below.
       QRegion crossed;
@@ -749,10 +758,10 @@ void QtHost::Impl::applyShifts() {
       crossed &= container->rect();
       if (!crossed.isEmpty()) container->update(crossed);
     }
-    for (Record* rec : children) {
-      const QRect want = target(*rec);
-      rec->shiftedTo.reset();
-      if (rec->widget->geometry() != want) rec->widget->setGeometry(want);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      Record& rec = *children[i];
+      rec.shiftedTo.reset();
+      if (rec.widget->geometry() != wanted[i]) rec.widget->setGeometry(wanted[i]);
     }
   }
   shifted_.clear();

@@ -49,6 +49,7 @@
 #include "kit/ui/material/text_input_formatter.h"
 #include "kit/ui/material/tooltip.h"
 #include "kit/ui/pointer_listener.h"
+#include "kit/ui/scroll_view.h"
 #include "kit/ui/semantics.h"
 #include "kit/ui/stack.h"
 #include "kit/ui/text.h"
@@ -952,6 +953,32 @@ TEST_F(QtHostTest, WhatAScrollLeavesOnScreenIsWhatAFullRepaintDraws) {
     const QImage kept = keptPixels(surface_);
     mount(make<SizedBox>(0, 0));
     mount(page(c.list(std::make_shared<ScrollController>(scroll->offset()))));
+    const QImage fresh = keptPixels(surface_);
+    ASSERT_EQ(kept.size(), fresh.size());
+    EXPECT_TRUE(kept == fresh);
+  }
+}
+
+// A section growing inside a scrolled page moves the views below it by one step and leaves those above in
+// place: that is no scroll, and what the window keeps equals the page mounted afresh.
+TEST_F(QtHostTest, ASectionGrowingAboveOthersMovesOnlyTheViewsBelowIt) {
+  auto column = [](double grown) {
+    WidgetList items{
+        make<Text>("Koszty"), make<Text>("Zarejestrowane koszty"),
+        make<Container>(ContainerOptions{.color = Color::fromRgb(220, 235, 255), .height = grown})};
+    for (int i = 0; i < 4; ++i) items.push_back(make<Text>("Pozycja " + std::to_string(i)));
+    return page(make<SingleChildScrollView>(
+        make<Column>(std::move(items), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::start})));
+  };
+  for (double grown : {300.0, -1.0}) {
+    SCOPED_TRACE(grown);
+    mount(make<SizedBox>(0, 0));
+    mount(column(grown < 0 ? 300 : 10));
+    repaintDue(surface_);
+    mount(column(grown < 0 ? 10 : grown));
+    const QImage kept = keptPixels(surface_);
+    mount(make<SizedBox>(0, 0));
+    mount(column(grown < 0 ? 10 : grown));
     const QImage fresh = keptPixels(surface_);
     ASSERT_EQ(kept.size(), fresh.size());
     EXPECT_TRUE(kept == fresh);
