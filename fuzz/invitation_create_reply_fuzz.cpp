@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       .type = talvaris::AccessInvitationType::serviceCompanyOwner,
       .email = "jan@example.test",
       .serviceCompanyId = talvaris::OrganizationId::require("org-1")};
-  request.proposedMembershipRole = "member";
+  request.proposedMembershipRole = talvaris::MembershipRole::member;
   request.proposedCapabilityKeys = {"devices.read"};
   auto created = source.create(request);
   backend.settle(created);

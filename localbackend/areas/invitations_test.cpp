@@ -38,7 +38,7 @@ AccessInvitationCreateRequest memberInvitation(std::string email, InvitationDeli
   return {.type = AccessInvitationType::serviceCompanyOwner,
           .email = std::move(email),
           .serviceCompanyId = OrganizationId::require(demo::kOrganizationId),
-          .proposedMembershipRole = "member",
+          .proposedMembershipRole = MembershipRole::member,
           .deliveryMethod = method,
           .proposedRelationship = std::string("collaborator"),
           .proposedCapabilityKeys = {"devices.view"}};
@@ -109,7 +109,7 @@ TEST(InvitationsArea, TheOperatorInvitesAnOwnerAndFollowsOnlyOwnerInvitations) {
       world.await(create.create({.type = AccessInvitationType::serviceCompanyOwner,
                                  .email = "nowy.wlasciciel@demo.talvaris.test",
                                  .serviceCompanyId = OrganizationId::require(demo::kOrganizationId),
-                                 .proposedMembershipRole = "owner"}));
+                                 .proposedMembershipRole = MembershipRole::owner}));
   ASSERT_EQ(created.outcome, AccessInvitationCreateOutcome::created);
   SupabaseAccessInvitationLifecycleSource lifecycle(world.client);
   const AccessInvitationListResult list =
@@ -117,7 +117,7 @@ TEST(InvitationsArea, TheOperatorInvitesAnOwnerAndFollowsOnlyOwnerInvitations) {
   ASSERT_EQ(list.outcome, AccessInvitationLifecycleOutcome::ready);
   ASSERT_EQ(list.invitations.size(), 1u);  // the organization's member and portal invitations stay hidden
   EXPECT_EQ(list.invitations[0].id, created.invitationId);
-  EXPECT_EQ(list.invitations[0].proposedMembershipRole, "owner");
+  EXPECT_EQ(list.invitations[0].proposedMembershipRole, MembershipRole::owner);
   ASSERT_TRUE(created.invitationId);
   EXPECT_EQ(world.await(lifecycle.revoke(*created.invitationId)).outcome,
             AccessInvitationLifecycleOutcome::revoked);

@@ -161,8 +161,9 @@ TEST(ActingContextCoordinator, ReconcilesWithTheSelectableDirectory) {
     SCOPED_TRACE(c.name);
     ActingContextEnv env;
     env.signIn(testing::testProfile("p1"));
-    env.resolve({membershipOf("o1"), membershipOf("o2", "owner"), membershipOf("o3", "customer")}, c.active,
-                c.platformOwner);
+    env.resolve({membershipOf("o1"), membershipOf("o2", MembershipRole::owner),
+                 membershipOf("o3", MembershipRole::customer)},
+                c.active, c.platformOwner);
     if (c.chosen == "-") {
       env.container.read(activeOrganizationSelectionProvider.notifier())->selectNone(testProfile("p1"));
     } else if (c.chosen) {

@@ -21,9 +21,9 @@
 
 namespace talvaris::testing {
 
-inline OrganizationMembership membershipOf(std::string org, std::string role = "member", bool active = true) {
-  OrganizationMembership m{OrganizationId::require(org), membershipRoleFromWire(role).value(), active,
-                           std::nullopt};
+inline OrganizationMembership membershipOf(std::string org, MembershipRole role = MembershipRole::member,
+                                           bool active = true) {
+  OrganizationMembership m{OrganizationId::require(org), role, active, std::nullopt};
   if (m.role == MembershipRole::customer)
     m.accessScope = OrganizationAccessScope(CustomerId::require("c-" + org));
   return m;

@@ -120,8 +120,8 @@ std::string_view OrganizationPersonRelationship::wire() const {
   return "customer";
 }
 
-std::string_view OrganizationPersonRelationship::category() const {
-  return isMemberCategory() ? "member" : "customer";
+MembershipRole OrganizationPersonRelationship::membershipRole() const {
+  return isMemberCategory() ? MembershipRole::member : MembershipRole::customer;
 }
 
 std::string invitationProposalRelationshipLabel(const AppLocalizations& l10n,

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "src/platform/membership_role.h"
+
 namespace talvaris {
 
 class AppLocalizations;
@@ -41,8 +43,8 @@ class OrganizationPersonRelationship {
   static std::optional<OrganizationPersonRelationship> tryParse(std::optional<std::string_view> text);
   Value value() const { return value_; }
   std::string_view wire() const;
-  // "customer" for the customer, "member" for the other three.
-  std::string_view category() const;
+  // A customer for the customer, a member for the other three.
+  MembershipRole membershipRole() const;
   bool isMemberCategory() const { return value_ != Value::customer; }
   friend bool operator==(const OrganizationPersonRelationship&,
                          const OrganizationPersonRelationship&) = default;

@@ -48,6 +48,7 @@ AccessInvitationActivationResult activationNeedsLoginResult(const AccessInvitati
   result.invitationId = parsed.invitationId;
   result.organizationName = parsed.organizationName;
   result.roleKey = parsed.roleKey;
+  result.role = parsed.role;
   result.relationship = parsed.relationship;
   result.capabilityKeys = parsed.capabilityKeys;
   return result;

@@ -23,13 +23,6 @@ std::string createTrimmed(std::string_view text) {
   return std::string(kit::text::trim(text));
 }
 
-std::string createLowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 bool createIsBlank(const std::optional<std::string>& text) {
   return !text || kit::text::trim(*text).empty();
 }
@@ -46,14 +39,11 @@ std::optional<Id> createReplyId(const kit::Json& value) {
   return value.isString() ? Id::from(value.asString()) : std::nullopt;
 }
 
-bool createIsRoleWord(const std::string& role) {
-  return role == "owner" || role == "member" || role == "customer";
-}
-
-kit::Json createRelationshipFor(const AccessInvitationCreateRequest& request, const std::string& role) {
+kit::Json createRelationshipFor(const AccessInvitationCreateRequest& request) {
   if (!createIsBlank(request.proposedRelationship))
     return kit::Json(createTrimmed(*request.proposedRelationship));
-  if (request.type == AccessInvitationType::customerPortal || role == "customer")
+  if (request.type == AccessInvitationType::customerPortal ||
+      request.proposedMembershipRole == MembershipRole::customer)
     return kit::Json("customer");
   return kit::Json(nullptr);
 }
@@ -76,9 +66,9 @@ AccessInvitationCreateRequest AccessInvitationCreateRequest::copyWith(bool retry
 }
 
 kit::Json accessInvitationCreateBody(const AccessInvitationCreateRequest& request) {
-  const std::string role = createLowerAscii(createTrimmed(request.proposedMembershipRole));
+  const bool member = request.proposedMembershipRole == MembershipRole::member;
   kit::JsonArrayBuilder keys;
-  if (role == "member") {
+  if (member) {
     const OrderedTextSet closed =
         OrganizationMemberCapabilityCatalog::normalize(request.proposedCapabilityKeys);
     for (const std::string& key : OrganizationMemberCapabilityCatalog::storedKeysForRpc(
@@ -89,10 +79,13 @@ kit::Json accessInvitationCreateBody(const AccessInvitationCreateRequest& reques
   body.set("invitationType", kit::Json(std::string(accessInvitationTypeWire(request.type))));
   body.set("email", kit::Json(createTrimmed(request.email)));
   body.set("serviceCompanyId", kit::Json(request.serviceCompanyId.value()));
-  body.set("proposedMembershipRole", kit::Json(role));
-  body.set("customerId", role == "member" || !request.customerId ? kit::Json(nullptr)
-                                                                 : kit::Json(request.customerId->value()));
-  body.set("proposedRelationship", createRelationshipFor(request, role));
+  body.set("proposedMembershipRole",
+           kit::Json(request.proposedMembershipRole
+                         ? std::string(membershipRoleWire(*request.proposedMembershipRole))
+                         : std::string()));
+  body.set("customerId",
+           member || !request.customerId ? kit::Json(nullptr) : kit::Json(request.customerId->value()));
+  body.set("proposedRelationship", createRelationshipFor(request));
   body.set("proposedCapabilityKeys", keys.build());
   if (!createIsBlank(request.firstName)) body.set("firstName", kit::Json(createTrimmed(*request.firstName)));
   if (!createIsBlank(request.lastName)) body.set("lastName", kit::Json(createTrimmed(*request.lastName)));
@@ -139,8 +132,8 @@ AccessInvitationCreateResult parseAccessInvitationCreatePayload(const kit::Json&
   if (std::optional<std::string> code = createReplyText(body["activationCode"]))
     result.activationCode = InvitationActivationCode(std::move(*code));
   result.relationship = createReplyText(body["relationship"]);
-  if (std::optional<std::string> role = createReplyText(body["roleKey"]); role && createIsRoleWord(*role))
-    result.roleKey = role;
+  if (std::optional<std::string> role = createReplyText(body["roleKey"]))
+    result.role = membershipRoleFromWire(*role);
   const kit::Json& kind = body["recipientKind"];
   result.recipientKind = accessInvitationRecipientKindFromWire(
       kind.isString() ? std::optional<std::string_view>(kind.asString()) : std::nullopt);
@@ -165,7 +158,7 @@ AccessInvitationCreateResult parseAccessInvitationCreatePayload(const kit::Json&
 
 kit::Future<AccessInvitationCreateResult> SupabaseAccessInvitationCreateSource::create(
     AccessInvitationCreateRequest request) {
-  if (kit::text::trim(request.proposedMembershipRole).empty())
+  if (!request.proposedMembershipRole)
     co_return AccessInvitationCreateResult::clientMade(AccessInvitationCreateOutcome::invalidRole);
   std::shared_ptr<kit::backend::Client> client = client_;
   kit::backend::FunctionInvokeOptions options;
@@ -204,8 +197,8 @@ kit::Future<std::optional<AccessInvitationCreateResult>> AccessInvitationCreateC
     AccessInvitationCreateOptions options) {
   using Outcome = AccessInvitationCreateOutcome;
   if (busy_) co_return std::nullopt;
-  const std::string role = createTrimmed(request.proposedMembershipRole);
-  if (role.empty() || (createLowerAscii(role) == "member" && createIsBlank(request.proposedRelationship)))
+  const std::optional<MembershipRole> role = request.proposedMembershipRole;
+  if (!role || (*role == MembershipRole::member && createIsBlank(request.proposedRelationship)))
     co_return AccessInvitationCreateResult::clientMade(Outcome::invalidRole);
   if (request.serviceCompanyId != organizationId)
     co_return AccessInvitationCreateResult::clientMade(Outcome::contextChanged);

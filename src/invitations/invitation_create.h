@@ -37,7 +37,7 @@ struct AccessInvitationCreateRequest {
   AccessInvitationType type = AccessInvitationType::serviceCompanyOwner;
   std::string email{};
   OrganizationId serviceCompanyId;
-  std::string proposedMembershipRole{};  // "owner", "member" or "customer"
+  std::optional<MembershipRole> proposedMembershipRole{};  // none: no role chosen
   std::optional<CustomerId> customerId{};
   std::optional<std::string> firstName{};
   std::optional<std::string> lastName{};
@@ -49,7 +49,7 @@ struct AccessInvitationCreateRequest {
   AccessInvitationCreateRequest copyWith(bool retry) const;
 };
 
-// The edge function's body, keys in their order: the role trimmed and lower-cased, the member's keys
+// The edge function's body, keys in their order: the role's wire text, the member's keys
 // closed under implication and sorted, no customer for a member, the relationship rule.
 kit::Json accessInvitationCreateBody(const AccessInvitationCreateRequest& request);
 
@@ -59,7 +59,7 @@ struct AccessInvitationCreateResult {
   std::optional<InvitationId> invitationId{};
   std::optional<OrganizationId> organizationId{};
   std::optional<std::string> organizationName{};
-  std::optional<std::string> roleKey{};
+  std::optional<MembershipRole> role{};  // the reply's "roleKey", when it names a role
   std::optional<std::string> recipientEmail{};
   std::optional<AccessInvitationRecipientKind> recipientKind{};
   std::optional<kit::DateTime> expiresAt{};

@@ -22,7 +22,7 @@ AccessInvitationCreateRequest memberRequest() {
   return AccessInvitationCreateRequest{.type = AccessInvitationType::serviceCompanyOwner,
                                        .email = "  Ala@Example.com ",
                                        .serviceCompanyId = OrganizationId::require("org-1"),
-                                       .proposedMembershipRole = " Member ",
+                                       .proposedMembershipRole = MembershipRole::member,
                                        .customerId = CustomerId::require("cust-1"),
                                        .firstName = std::string("  "),
                                        .lastName = std::string(" Nowak "),
@@ -44,19 +44,19 @@ TEST(InvitationCreateBody, RelationshipAndKeysFollowTheRole) {
   struct Case {
     const char* name;
     AccessInvitationType type;
-    const char* role;
+    MembershipRole role;
     std::optional<std::string> relationship;
     const char* expectedRelationship;  // nullptr: JSON null
   };
   const Case cases[] = {
-      {"portal without relationship", AccessInvitationType::customerPortal, "customer", std::nullopt,
-       "customer"},
-      {"customer role, owner type", AccessInvitationType::serviceCompanyOwner, "customer", std::string(" "),
-       "customer"},
-      {"owner without relationship", AccessInvitationType::serviceCompanyOwner, "owner", std::nullopt,
-       nullptr},
-      {"given relationship wins", AccessInvitationType::customerPortal, "customer", std::string(" partner "),
-       "partner"},
+      {"portal without relationship", AccessInvitationType::customerPortal, MembershipRole::customer,
+       std::nullopt, "customer"},
+      {"customer role, owner type", AccessInvitationType::serviceCompanyOwner, MembershipRole::customer,
+       std::string(" "), "customer"},
+      {"owner without relationship", AccessInvitationType::serviceCompanyOwner, MembershipRole::owner,
+       std::nullopt, nullptr},
+      {"given relationship wins", AccessInvitationType::customerPortal, MembershipRole::customer,
+       std::string(" partner "), "partner"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,7 +120,7 @@ TEST(InvitationCreatePayload, ReadsTheFieldsStrictly) {
                   R"("capabilityKeys":["devices.view"," ","nope.view"],"manageCapabilities":"true",)"
                   R"("organizationName":" Serwis ","invitationId":""})"),
       200);
-  EXPECT_EQ(result.roleKey, "owner");
+  EXPECT_EQ(result.role, MembershipRole::owner);
   EXPECT_EQ(result.recipientKind, AccessInvitationRecipientKind::newAccount);
   ASSERT_TRUE(result.expiresAt);
   EXPECT_EQ(result.expiresAt->toIso8601(), kit::parseIso8601("2026-03-05T08:07:00Z").toIso8601());
@@ -132,7 +132,7 @@ TEST(InvitationCreatePayload, ReadsTheFieldsStrictly) {
   EXPECT_EQ(result.invitationId, std::nullopt);
   const AccessInvitationCreateResult wrongRole =
       parseAccessInvitationCreatePayload(Json::parse(R"({"outcome":"created","roleKey":"admin"})"), 201);
-  EXPECT_EQ(wrongRole.roleKey, std::nullopt);
+  EXPECT_EQ(wrongRole.role, std::nullopt);
 }
 
 TEST(InvitationCreateMessage, EveryOutcomeAndDeliveryInEachLanguage) {
@@ -273,7 +273,7 @@ TEST(InvitationCreateCoordinator, ChecksBeforeSendingWithoutACall) {
     Outcome outcome;
   };
   const Case cases[] = {
-      {"blank role", [](auto& r, auto&) { r.proposedMembershipRole = "  "; }, Outcome::invalidRole},
+      {"no role", [](auto& r, auto&) { r.proposedMembershipRole.reset(); }, Outcome::invalidRole},
       {"member without relationship", [](auto& r, auto&) { r.proposedRelationship = " "; },
        Outcome::invalidRole},
       {"another organization", [](auto& r, auto&) { r.serviceCompanyId = OrganizationId::require("org-2"); },
@@ -432,7 +432,7 @@ TEST(InvitationCreateSource, ReadsRefusedCallsFromTheirDetails) {
   }
   SupabaseAccessInvitationCreateSource source(world.client);
   AccessInvitationCreateRequest blank = memberRequest();
-  blank.proposedMembershipRole = " ";
+  blank.proposedMembershipRole.reset();
   const std::size_t before = world.backend->calls().size();
   auto refused = source.create(blank);
   world.loop.runUntilIdle();

@@ -73,10 +73,8 @@ std::optional<AccessInvitation> parseAccessInvitationRow(const kit::Json& row) {
                               .proposedRelationship = lifecycleText(row["proposed_relationship"]),
                               .expiresAt = *expiresAt,
                               .createdAt = *createdAt};
-  if (std::optional<std::string> role = lifecycleText(row["proposed_membership_role"]);
-      role && (*role == "owner" || *role == "member" || *role == "customer")) {
-    invitation.proposedMembershipRole = role;
-  }
+  if (std::optional<std::string> role = lifecycleText(row["proposed_membership_role"]))
+    invitation.proposedMembershipRole = membershipRoleFromWire(*role);
   if (row["proposed_capability_keys"].isArray()) {
     for (const kit::Json& item : row["proposed_capability_keys"].elements()) {
       std::optional<std::string> key = lifecycleText(item);

@@ -39,7 +39,7 @@ struct AccessInvitation {
   std::string recipientEmail;
   std::optional<OrganizationId> serviceCompanyId{};
   std::optional<CustomerId> customerId{};
-  std::optional<std::string> proposedMembershipRole{};  // "owner", "member" or "customer"
+  std::optional<MembershipRole> proposedMembershipRole{};  // none: no role the reader knows
   std::optional<std::string> proposedRelationship{};
   std::vector<std::string> proposedCapabilityKeys{};  // as stored: trimmed, blanks dropped
   AccessInvitationStatus status = AccessInvitationStatus::pending;

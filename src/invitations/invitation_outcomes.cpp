@@ -115,8 +115,8 @@ AccessInvitationAcceptanceResult parseAccessInvitationAcceptanceResult(const kit
     result.organizationId = OrganizationId::from(*organization);
   result.organizationName = nonBlankInvitationText(reply["organization_name"]);
   result.relationship = nonBlankInvitationText(reply["relationship"]);
-  std::optional<std::string> role = nonBlankInvitationText(reply["role_key"]);
-  if (role && (*role == "owner" || *role == "member" || *role == "customer")) result.roleKey = role;
+  if (std::optional<std::string> role = nonBlankInvitationText(reply["role_key"]))
+    result.role = membershipRoleFromWire(*role);
   result.capabilityKeys = invitationCapabilityKeys(reply["capability_keys"]);
   return result;
 }
@@ -129,7 +129,7 @@ AccessInvitationAcceptancePreview parseAccessInvitationAcceptancePreview(const k
 
 bool AccessInvitationAcceptancePreview::canAccept() const {
   if (outcome != AccessInvitationAcceptanceOutcome::ready) return false;
-  if (roleKey == "member") return OrganizationMemberCapabilityCatalog::isComplete(capabilityKeys);
+  if (role == MembershipRole::member) return OrganizationMemberCapabilityCatalog::isComplete(capabilityKeys);
   return true;
 }
 
@@ -168,6 +168,7 @@ AccessInvitationActivationResult parseAccessInvitationActivationResponse(const k
   }
   result.organizationName = invitationValueText(object["organizationName"]);
   result.roleKey = invitationValueText(object["roleKey"]);
+  if (result.roleKey) result.role = membershipRoleFromWire(*result.roleKey);
   result.relationship = invitationValueText(object["relationship"]);
   result.recipientEmail = invitationValueText(object["recipientEmail"]);
   result.capabilityKeys = invitationCapabilityKeys(object["capabilityKeys"]);

@@ -14,6 +14,7 @@
 #include "kit/json/json.h"
 #include "src/core/ids.h"
 #include "src/invitations/invitation_ids.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 
@@ -43,7 +44,7 @@ struct AccessInvitationAcceptanceResult {
   AccessInvitationAcceptanceOutcome outcome = AccessInvitationAcceptanceOutcome::failure;
   std::optional<OrganizationId> organizationId{};
   std::optional<std::string> organizationName{};
-  std::optional<std::string> roleKey{};  // "owner", "member" or "customer"
+  std::optional<MembershipRole> role{};  // the reply's "role_key", when it names a role
   std::optional<std::string> relationship{};
   std::vector<std::string> capabilityKeys{};  // catalogue keys, in order of first appearance
   friend bool operator==(const AccessInvitationAcceptanceResult&,
@@ -84,7 +85,8 @@ struct AccessInvitationActivationResult {
   std::optional<InvitationId> invitationId{};
   std::optional<std::string> refreshToken{};  // of the session the function opened; never shown
   std::optional<std::string> organizationName{};
-  std::optional<std::string> roleKey{};
+  std::optional<std::string> roleKey{};  // the reply's text, shown as it is when no role knows it
+  std::optional<MembershipRole> role{};  // the role the text names
   std::optional<std::string> relationship{};
   std::vector<std::string> capabilityKeys{};
   std::optional<std::string> recipientEmail{};

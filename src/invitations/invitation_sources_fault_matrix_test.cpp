@@ -51,7 +51,7 @@ TEST(InvitationCalls, CreateListAndRevokeRunTheFaultMatrix) {
   const AccessInvitationCreateRequest request{.type = AccessInvitationType::serviceCompanyOwner,
                                               .email = "nowa@example.com",
                                               .serviceCompanyId = OrganizationId::require("org-1"),
-                                              .proposedMembershipRole = "member",
+                                              .proposedMembershipRole = MembershipRole::member,
                                               .proposedRelationship = std::string("employee")};
   testing::runStoreFaultMatrix(
       world,

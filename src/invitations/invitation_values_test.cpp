@@ -111,13 +111,13 @@ TEST(InvitationOutcomes, AcceptanceReplies) {
   EXPECT_EQ(preview.outcome, AccessInvitationAcceptanceOutcome::ready);
   EXPECT_EQ(preview.organizationId, "o1");
   EXPECT_EQ(preview.organizationName, std::nullopt);
-  EXPECT_EQ(preview.roleKey, "owner");
+  EXPECT_EQ(preview.role, MembershipRole::owner);
   EXPECT_EQ(preview.capabilityKeys, std::vector<std::string>{known});
   EXPECT_TRUE(preview.canAccept());
   AccessInvitationAcceptanceResult other = parseAccessInvitationAcceptanceResult(
       Json{{"role_key", "admin"}, {"capability_keys", Json("not a list")}});
   EXPECT_EQ(other.outcome, AccessInvitationAcceptanceOutcome::failure);
-  EXPECT_EQ(other.roleKey, std::nullopt);
+  EXPECT_EQ(other.role, std::nullopt);
   EXPECT_TRUE(other.capabilityKeys.empty());
   // A key the catalogue does not know, an empty one or a non-text refuses the reply (the lookup then fails
   // as a service fault) instead of being dropped.
@@ -158,6 +158,10 @@ TEST(InvitationOutcomes, ActivationReplies) {
   EXPECT_EQ(named.outcome, O::activated);
   EXPECT_EQ(named.invitationId, "42");
   EXPECT_EQ(named.roleKey, "anything");
+  EXPECT_EQ(named.role, std::nullopt);
+  EXPECT_EQ(
+      parseAccessInvitationActivationResponse(Json{{"invitationId", 42}, {"roleKey", " member "}}, 200).role,
+      MembershipRole::member);
   EXPECT_EQ(parseAccessInvitationActivationResponse(Json{{"invitationId", "i1"}}, 400),
             AccessInvitationActivationResult{});
   AccessInvitationActivationResult session =
@@ -219,9 +223,9 @@ TEST(AccessInvitationValues, WireWordsAndRelationships) {
       OrganizationPersonRelationship::tryParse(" Employee ");
   ASSERT_TRUE(employee);
   EXPECT_EQ(employee->wire(), "employee");
-  EXPECT_EQ(employee->category(), "member");
+  EXPECT_EQ(employee->membershipRole(), MembershipRole::member);
   EXPECT_TRUE(employee->isMemberCategory());
-  EXPECT_EQ(OrganizationPersonRelationship::tryParse("customer")->category(), "customer");
+  EXPECT_EQ(OrganizationPersonRelationship::tryParse("customer")->membershipRole(), MembershipRole::customer);
   EXPECT_FALSE(OrganizationPersonRelationship::tryParse("owner"));
   EXPECT_FALSE(OrganizationPersonRelationship::tryParse(std::nullopt));
 

@@ -71,6 +71,7 @@ std::optional<OrganizationPersonRecord> organizationPersonFromJson(const kit::Js
   record.displayName = trimmedTextIfAny(element.find("display_name")).value_or("");
   record.email = trimmedTextIfAny(element.find("email")).value_or("");
   record.roleKey = *roleKey;
+  record.role = membershipRoleFromWire(record.roleKey);
   record.relationship = trimmedTextIfAny(element.find("relationship"));
   const kit::Json* active = element.find("is_active");
   record.isActive = active != nullptr && active->isBool() && active->asBool();

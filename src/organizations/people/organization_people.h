@@ -21,6 +21,7 @@
 #include "src/core/ids.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/people/organization_membership_id.h"
+#include "src/platform/membership_role.h"
 
 namespace kit::backend {
 class Client;
@@ -46,9 +47,10 @@ std::string organizationPeopleOutcomeName(OrganizationPeopleOutcome outcome);
 struct OrganizationPersonRecord {
   OrganizationMembershipId membershipId;
   ProfileId profileId;
-  std::string displayName{};  // "" when missing
-  std::string email{};        // "" when missing
-  std::string roleKey{};      // any non-blank text ("owner", "member", "customer")
+  std::string displayName{};             // "" when missing
+  std::string email{};                   // "" when missing
+  std::string roleKey{};                 // any non-blank text, shown as it is when no role knows it
+  std::optional<MembershipRole> role{};  // the role the text names
   std::optional<std::string> relationship{};
   bool isActive = false;
   std::optional<CustomerId> customerId{};

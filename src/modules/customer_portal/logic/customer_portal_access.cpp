@@ -15,9 +15,10 @@ AccessInvitationCreateRequest customerPortalInvitationRequest(const customers::C
   AccessInvitationCreateRequest request{.type = AccessInvitationType::customerPortal,
                                         .email = std::move(email),
                                         .serviceCompanyId = customer.serviceCompanyId};
-  request.proposedMembershipRole = options.retryInvitation
-                                       ? options.retryInvitation->proposedMembershipRole.value_or("customer")
-                                       : "customer";
+  request.proposedMembershipRole =
+      options.retryInvitation
+          ? options.retryInvitation->proposedMembershipRole.value_or(MembershipRole::customer)
+          : MembershipRole::customer;
   request.customerId = customer.id;
   request.deliveryMethod = options.deliveryMethod;
   request.retryDelivery = options.retryDelivery;

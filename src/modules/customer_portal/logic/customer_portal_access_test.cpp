@@ -108,7 +108,7 @@ TEST(CustomerPortalInvitationSend, SavesTheContactFirstAndReusesItsRequestId) {
   EXPECT_EQ(w.created[0].type, AccessInvitationType::customerPortal);
   EXPECT_EQ(w.created[0].customerId, "c-1");
   EXPECT_EQ(w.created[0].serviceCompanyId, "org-1");
-  EXPECT_EQ(w.created[0].proposedMembershipRole, "customer");
+  EXPECT_EQ(w.created[0].proposedMembershipRole, MembershipRole::customer);
 
   // Another e-mail: a new request id against the card's current revision.
   w.answers.push_back(result(AccessInvitationCreateOutcome::created));
@@ -141,7 +141,7 @@ TEST(CustomerPortalInvitationSend, TheLoopResendsAFailedDeliveryAndKeepsThePropo
   w.choices = {InvitationCreateResultAction::retryDelivery};
   AccessInvitation pending{.id = InvitationId::require("inv-1"),
                            .recipientEmail = "anna@mleczarnia.pl",
-                           .proposedMembershipRole = std::string("customer"),
+                           .proposedMembershipRole = MembershipRole::customer,
                            .proposedRelationship = std::string("customer"),
                            .proposedCapabilityKeys = {"service_requests.view"}};
   EXPECT_EQ(w.send("anna@mleczarnia.pl", {.retryDelivery = false, .retryInvitation = pending}),

@@ -159,11 +159,10 @@ class PortalInviteDialogState final : public ConsumerState<PortalInviteDialog> {
         SizedBox::ofHeight(8),
         make<Text>(std::string(s.accessExistingAccount())),
         SizedBox::ofHeight(12),
-        make<invitations::InvitationCreatePreview>(widget().organizationLabel, choice_.email,
-                                                   role_.value_or("")),
+        make<invitations::InvitationCreatePreview>(widget().organizationLabel, choice_.email, role_),
         make<invitations::InvitationAllowedRoleChoice>(
-            std::vector<std::string>{"customer"}, role_, true,
-            [this](const std::string& r) { setState([this, r] { role_ = r; }); }),
+            std::vector<MembershipRole>{MembershipRole::customer}, role_, true,
+            [this](const MembershipRole& r) { setState([this, r] { role_ = r; }); }),
         make<material::RadioListTile<InvitationDeliveryMethod>>(
             std::string(s.accessEmailOption()), InvitationDeliveryMethod::email,
             material::RadioOptions<InvitationDeliveryMethod>{.groupValue = choice_.method,
@@ -184,7 +183,7 @@ class PortalInviteDialogState final : public ConsumerState<PortalInviteDialog> {
                                                                  }}),
         make<Padding>(EdgeInsets::only(56, 0, 0, 0), make<Text>(std::string(s.accessCodeExplanation())))};
     std::function<void()> send;
-    if (role_ == "customer") {
+    if (role_ == MembershipRole::customer) {
       send = [this, ctx] {
         if (!form_->validate()) return;
         material::Navigator::of(*ctx).pop(choice_);
@@ -210,7 +209,7 @@ class PortalInviteDialogState final : public ConsumerState<PortalInviteDialog> {
   std::shared_ptr<TextEditingController> email_ = std::make_shared<TextEditingController>();
   std::shared_ptr<material::FormController> form_ = std::make_shared<material::FormController>();
   InviteChoice choice_;
-  std::optional<std::string> role_ = std::string("customer");
+  std::optional<MembershipRole> role_ = MembershipRole::customer;
 };
 
 std::unique_ptr<StateBase> PortalInviteDialog::createState() const {
@@ -347,7 +346,7 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
     WidgetList lines;
     if (active) {
       const AccessInvitation invitation = *active;
-      const std::string role = invitation.proposedMembershipRole.value_or("customer");
+      const MembershipRole role = invitation.proposedMembershipRole.value_or(MembershipRole::customer);
       auto delivery = deliveryStates_.find(invitation.id);
       std::string_view deliveryText = s.accessDeliveryUnknown();
       if (delivery != deliveryStates_.end() && delivery->second == AccessInvitationDeliveryState::failed)
@@ -360,7 +359,8 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
           make<Text>(std::string(deliveryText)),
           make<Text>(std::string(s.accessExpiryPrefix()) + formatDateTime(invitation.expiresAt)),
           make<Text>(std::string(s.accessRolePrefix()) +
-                     std::string(TalvarisOrganizationContextStrings::of(context).roleLabel(role))),
+                     std::string(TalvarisOrganizationContextStrings::of(context).roleLabel(
+                         std::optional<MembershipRole>(role)))),
           SizedBox::ofHeight(8),
           make<Row>(WidgetList{
               keyed<material::FilledButton>(

@@ -208,10 +208,10 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
 
   OrganizationInvitationProposal proposalOf(const AccessInvitationAcceptanceResult& value) const {
     return OrganizationInvitationProposal{.organizationLabel = value.organizationName.value_or(""),
-                                          .roleKey = value.roleKey,
+                                          .role = value.role,
                                           .relationship = value.relationship,
                                           .capabilityKeys = value.capabilityKeys,
-                                          .showPermissions = value.roleKey == "member"};
+                                          .showPermissions = value.role == MembershipRole::member};
   }
 
   WidgetPtr previewWithNotices(BuildContext& context, const InvitationStrings& strings) {
@@ -257,7 +257,7 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
       case AcceptanceOutcome::proposalIncomplete:
         return proposalIncompleteBody(context, strings, preview);
       case AcceptanceOutcome::ready: {
-        if (!preview.canAccept() && preview.roleKey == "member")
+        if (!preview.canAccept() && preview.role == MembershipRole::member)
           return proposalIncompleteBody(context, strings, preview);
         const bool enabled = !accepting_ && !acceptanceBusy_;
         WidgetList children = acceptanceHeading(

@@ -19,13 +19,13 @@ namespace find = kit::ui::find;
 using AcceptanceOutcome = AccessInvitationAcceptanceOutcome;
 
 AccessInvitationAcceptancePreview previewOf(AcceptanceOutcome outcome,
-                                            std::optional<std::string> role = "owner",
+                                            std::optional<MembershipRole> role = MembershipRole::owner,
                                             std::vector<std::string> keys = {}) {
   AccessInvitationAcceptancePreview preview;
   preview.outcome = outcome;
   preview.organizationId = OrganizationId::require("org-9");
   preview.organizationName = "Serwis Maszyn Nowak";
-  preview.roleKey = std::move(role);
+  preview.role = role;
   preview.relationship = "employee";
   preview.capabilityKeys = std::move(keys);
   return preview;
@@ -153,7 +153,7 @@ TEST(InvitationAcceptancePage, AMemberProposalMissingImpliedRightsCannotBeAccept
   InvitationApp app;
   app.show(kit::ui::make<InvitationAcceptancePage>(std::string("tok-1234")));
   app.acceptance->pendingPreviews[0].complete(
-      previewOf(AcceptanceOutcome::ready, "member", {"devices.manage"}));
+      previewOf(AcceptanceOutcome::ready, MembershipRole::member, {"devices.manage"}));
   app.tester.pumpAndSettle();
   EXPECT_TRUE(app.tester.exists(find::byKey("invitation-acceptance-proposal-incomplete")));
   EXPECT_TRUE(app.tester.exists(find::byKey("invitation-proposal-incomplete-rights")));

@@ -265,7 +265,7 @@ class InvitationActivationPageState final : public ConsumerState<InvitationActiv
       }
       if (answer.outcome == ActivationOutcome::ready || answer.organizationName || answer.roleKey) {
         preview_ = answer;
-        const bool incompleteMember = answer.roleKey == "member" &&
+        const bool incompleteMember = answer.role == MembershipRole::member &&
                                       !OrganizationMemberCapabilityCatalog::isComplete(answer.capabilityKeys);
         if (answer.outcome == ActivationOutcome::proposalIncomplete || incompleteMember) {
           AccessInvitationActivationResult derived = answer;
@@ -414,10 +414,11 @@ class InvitationActivationPageState final : public ConsumerState<InvitationActiv
     }
     if (!source->organizationName && !source->roleKey) return std::nullopt;
     return OrganizationInvitationProposal{.organizationLabel = source->organizationName.value_or(""),
-                                          .roleKey = source->roleKey,
+                                          .role = source->role,
+                                          .otherRole = source->roleKey && !source->role,
                                           .relationship = source->relationship,
                                           .capabilityKeys = source->capabilityKeys,
-                                          .showPermissions = source->roleKey == "member"};
+                                          .showPermissions = source->role == MembershipRole::member};
   }
 
   WidgetPtr field(const std::string& key, const std::shared_ptr<TextEditingController>& controller,

@@ -20,6 +20,7 @@ AccessInvitationActivationResult answerOf(ActivationOutcome outcome) {
   result.invitationId = InvitationId::require("inv-1");
   result.organizationName = "Serwis Maszyn Nowak";
   result.roleKey = "member";
+  result.role = MembershipRole::member;
   result.relationship = "employee";
   result.capabilityKeys = {"customers.view"};
   result.recipientEmail = "nowa@example.com";

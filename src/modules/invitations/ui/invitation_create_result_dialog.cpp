@@ -55,19 +55,18 @@ class InvitationCreateResultDialogState final : public ConsumerState<InvitationC
     WidgetList children;
     const std::string organization = result.organizationName.value_or("");
     const std::string recipient = result.recipientEmail.value_or("");
-    const std::string role = result.roleKey.value_or("");
-    if (!organization.empty() || !recipient.empty() || !role.empty()) {
+    if (!organization.empty() || !recipient.empty() || result.role) {
       if (showsProposal(result.outcome)) {
         children.push_back(make<OrganizationInvitationProposalSummary>(
             OrganizationInvitationProposal{.organizationLabel = organization,
                                            .recipientEmail = result.recipientEmail,
-                                           .roleKey = result.roleKey,
+                                           .role = result.role,
                                            .relationship = result.relationship,
                                            .capabilityKeys = result.capabilityKeys,
-                                           .showPermissions = role == "member"},
+                                           .showPermissions = result.role == MembershipRole::member},
             result.outcome == AccessInvitationCreateOutcome::alreadyMember));
       } else {
-        children.push_back(make<InvitationCreatePreview>(organization, recipient, role));
+        children.push_back(make<InvitationCreatePreview>(organization, recipient, result.role));
       }
       children.push_back(make<SizedBox>(-1, 12));
     }

@@ -31,11 +31,10 @@ constexpr std::array<std::string_view, 11> kFixedModuleOrder{
     "maintenance", "service_requests", "machine_service_work_orders",
     "inventory",   "calendar"};
 
-std::string roleText(BuildContext& context, const std::optional<std::string>& roleKey) {
-  if (!roleKey) return "—";
-  std::string_view trimmed = kit::text::trim(*roleKey);
-  if (trimmed.empty()) return "—";
-  return std::string(TalvarisOrganizationContextStrings::of(context).roleLabel(trimmed));
+// "—" without a role; the label of another role for a text no role names.
+std::string roleText(BuildContext& context, std::optional<MembershipRole> role, bool otherRole = false) {
+  if (!role && !otherRole) return "—";
+  return std::string(TalvarisOrganizationContextStrings::of(context).roleLabel(role));
 }
 
 WidgetPtr line(const std::string& key, std::string_view caption, const std::string& value) {
@@ -76,8 +75,6 @@ std::vector<std::pair<std::string, std::vector<std::string>>> groupInvitationPro
 
 WidgetPtr InvitationCreatePreview::build(BuildContext& context) const {
   const InvitationStrings strings = InvitationStrings::of(context);
-  const std::optional<std::string> role =
-      roleKey.empty() ? std::nullopt : std::optional<std::string>(roleKey);
   return make<Column>(
       WidgetList{line("invitation-create-preview-organization", strings.organization(), organizationLabel),
                  line("invitation-create-preview-recipient", strings.recipient(), recipient),
@@ -87,17 +84,18 @@ WidgetPtr InvitationCreatePreview::build(BuildContext& context) const {
 
 WidgetPtr InvitationAllowedRoleChoice::build(BuildContext& context) const {
   const InvitationStrings strings = InvitationStrings::of(context);
-  const TalvarisOrganizationContextStrings roles = TalvarisOrganizationContextStrings::of(context);
+  const TalvarisOrganizationContextStrings labels = TalvarisOrganizationContextStrings::of(context);
   WidgetList children{make<Text>(std::string(strings.proposedRole()),
                                  TextOptions{.style = Theme::of(context).textTheme.titleSmall})};
-  for (const std::string& role : roleKeys) {
-    std::function<void(const std::string&)> changed;
+  for (const MembershipRole role : roles) {
+    std::function<void(const MembershipRole&)> changed;
     if (enabled && onChanged) changed = onChanged;
-    children.push_back(make<RadioListTile<std::string>>(
-        std::string(roles.roleLabel(role)), role,
-        RadioOptions<std::string>{.groupValue = selected,
-                                  .onChanged = changed,
-                                  .semanticsIdentifier = "invitation-create-role-" + role}));
+    children.push_back(make<RadioListTile<MembershipRole>>(
+        std::string(labels.roleLabel(std::optional<MembershipRole>(role))), role,
+        RadioOptions<MembershipRole>{
+            .groupValue = selected,
+            .onChanged = changed,
+            .semanticsIdentifier = "invitation-create-role-" + std::string(membershipRoleWire(role))}));
   }
   return make<Column>(std::move(children), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::start,
                                                        .mainAxisSize = MainAxisSize::min});
@@ -114,8 +112,8 @@ WidgetPtr OrganizationInvitationProposalSummary::build(BuildContext& context) co
       proposal.relationship ? std::optional<std::string_view>(*proposal.relationship) : std::nullopt;
   children.push_back(line("invitation-proposal-relationship", strings.relationship(),
                           invitationProposalRelationshipLabel(l10n, relationship)));
-  children.push_back(
-      line("invitation-proposal-role", strings.proposedRole(), roleText(context, proposal.roleKey)));
+  children.push_back(line("invitation-proposal-role", strings.proposedRole(),
+                          roleText(context, proposal.role, proposal.otherRole)));
   if (alreadyMember) {
     children.push_back(make<SizedBox>(-1, 8));
     children.push_back(

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/ui/widget.h"
+#include "src/platform/membership_role.h"
 
 namespace talvaris {
 class InvitationStrings;
@@ -23,38 +24,38 @@ std::string invitationCapabilityActionLabel(const InvitationStrings& strings, co
 
 class InvitationCreatePreview final : public kit::ui::StatelessWidget {
  public:
-  InvitationCreatePreview(std::string organizationLabel, std::string recipient, std::string roleKey)
-      : organizationLabel(std::move(organizationLabel)),
-        recipient(std::move(recipient)),
-        roleKey(std::move(roleKey)) {}
+  InvitationCreatePreview(std::string organizationLabel, std::string recipient,
+                          std::optional<MembershipRole> role)
+      : organizationLabel(std::move(organizationLabel)), recipient(std::move(recipient)), role(role) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context) const override;
   const std::string organizationLabel;
   const std::string recipient;
-  const std::string roleKey;  // empty: no role chosen yet
+  const std::optional<MembershipRole> role;  // none: no role chosen yet
 };
 
 class InvitationAllowedRoleChoice final : public kit::ui::StatelessWidget {
  public:
-  InvitationAllowedRoleChoice(std::vector<std::string> roleKeys, std::optional<std::string> selected,
-                              bool enabled, std::function<void(const std::string&)> onChanged)
-      : roleKeys(std::move(roleKeys)),
+  InvitationAllowedRoleChoice(std::vector<MembershipRole> roles, std::optional<MembershipRole> selected,
+                              bool enabled, std::function<void(const MembershipRole&)> onChanged)
+      : roles(std::move(roles)),
         selected(std::move(selected)),
         enabled(enabled),
         onChanged(std::move(onChanged)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context) const override;
-  const std::vector<std::string> roleKeys;
-  const std::optional<std::string> selected;
+  const std::vector<MembershipRole> roles;
+  const std::optional<MembershipRole> selected;
   const bool enabled;
-  const std::function<void(const std::string&)> onChanged;
+  const std::function<void(const MembershipRole&)> onChanged;
 };
 
 struct OrganizationInvitationProposal {
   std::string organizationLabel{};
   std::optional<std::string> recipientEmail{};
-  std::optional<std::string> roleKey{};
+  std::optional<MembershipRole> role{};
+  bool otherRole = false;  // a role text no MembershipRole names (shown as another role)
   std::optional<std::string> relationship{};
   std::vector<std::string> capabilityKeys{};
-  bool showPermissions = false;  // set by callers for the role "member"
+  bool showPermissions = false;  // set by callers for a member
 };
 
 class OrganizationInvitationProposalSummary final : public kit::ui::StatelessWidget {

@@ -93,10 +93,10 @@ WidgetPtr hostedInvitationList(BuildContext& context, const OrganizationInvitati
     for (const AccessInvitation& invitation : result->invitations) {
       OrganizationInvitationProposal proposal{
           .organizationLabel = list.organizationLabel,
-          .roleKey = invitation.proposedMembershipRole,
+          .role = invitation.proposedMembershipRole,
           .relationship = invitation.proposedRelationship,
           .capabilityKeys = invitation.proposedCapabilityKeys,
-          .showPermissions = invitation.proposedMembershipRole == std::optional<std::string>("member")};
+          .showPermissions = invitation.proposedMembershipRole == MembershipRole::member};
       WidgetList details{
           make<Text>(invitation.recipientEmail, TextOptions{.style = theme.textTheme.titleSmall}),
           make<OrganizationInvitationProposalSummary>(std::move(proposal), false),
@@ -163,10 +163,7 @@ class OrganizationInvitationListState final : public ConsumerState<OrganizationI
             invitation.isActiveAt(now) || invitation.status != AccessInvitationStatus::pending
                 ? invitation.status
                 : AccessInvitationStatus::expired;
-        std::string subtitle = std::string(
-            labels.roleLabel(invitation.proposedMembershipRole
-                                 ? std::optional<std::string_view>(*invitation.proposedMembershipRole)
-                                 : std::nullopt));
+        std::string subtitle = std::string(labels.roleLabel(invitation.proposedMembershipRole));
         subtitle += " • " + std::string(invitationStatusLabel(strings, status)) + " • " +
                     std::string(strings.validUntil()) + formatInvitationDateTime(invitation.expiresAt);
         WidgetPtr trailing;

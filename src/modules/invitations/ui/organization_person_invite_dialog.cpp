@@ -83,8 +83,8 @@ class OrganizationPersonInviteDialogState final : public ConsumerState<Organizat
     const TalvarisOrganizationContextStrings labels = TalvarisOrganizationContextStrings::of(context);
     const bool live = interactive();
     const std::string trimmedEmail(kit::text::trim(email_->text()));
-    std::string role;
-    if (relationship_) role = std::string(OrganizationPersonRelationship(*relationship_).category());
+    std::optional<MembershipRole> role;
+    if (relationship_) role = OrganizationPersonRelationship(*relationship_).membershipRole();
     WidgetList children{
         make<InvitationCreatePreview>(widget().organizationLabel, trimmedEmail.empty() ? "—" : trimmedEmail,
                                       role),
@@ -292,7 +292,7 @@ class OrganizationPersonInviteDialogState final : public ConsumerState<Organizat
                                                 : AccessInvitationType::customerPortal,
         .email = std::string(kit::text::trim(email_->text())),
         .serviceCompanyId = widget().organizationId,
-        .proposedMembershipRole = std::string(relationship.category()),
+        .proposedMembershipRole = relationship.membershipRole(),
         .customerId = relationship.isMemberCategory() ? std::nullopt : customerId_,
         .deliveryMethod = InvitationDeliveryMethod::email,
         .proposedRelationship = std::string(relationship.wire()),

@@ -127,7 +127,7 @@ TEST(OrganizationPersonInviteDialog, SendsAMemberProposalAndResendsAFailedMailFr
   EXPECT_EQ(sent.type, AccessInvitationType::serviceCompanyOwner);
   EXPECT_EQ(sent.email, "nowa@example.com");
   EXPECT_EQ(sent.serviceCompanyId, "org-1");
-  EXPECT_EQ(sent.proposedMembershipRole, "member");
+  EXPECT_EQ(sent.proposedMembershipRole, MembershipRole::member);
   EXPECT_EQ(sent.proposedRelationship, "collaborator");
   EXPECT_EQ(sent.proposedCapabilityKeys, (std::vector<std::string>{"devices.manage", "devices.view"}));
   EXPECT_EQ(sent.customerId, std::nullopt);

@@ -171,7 +171,7 @@ class MemberCapabilitiesEditDialogState final : public kit::ui::ConsumerState<Me
     WidgetList content{
         kit::ui::keyed<kit::ui::Text>(
             kit::ui::Key("organization-people-member-role"),
-            std::string(strings.proposedRole()) + std::string(labels.roleLabel(a.record.roleKey))),
+            std::string(strings.proposedRole()) + std::string(labels.roleLabel(a.record.role))),
         kit::ui::SizedBox::ofHeight(8), bodyText(context, std::string(strings.roleChangeNote())),
         kit::ui::SizedBox::ofHeight(12), bodyText(context, std::string(strings.relationshipQuestion()))};
     for (const char* relationship : kRelationships) {
@@ -358,7 +358,7 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
   kit::Future<void> editCapabilities(OrganizationPersonRecord record,
                                      ActiveOrganizationContextSnapshot origin) {
     auto self = retain();
-    if (record.roleKey != "member" || !record.isActive || !record.organizationId) co_return;
+    if (record.role != MembershipRole::member || !record.isActive || !record.organizationId) co_return;
     const OrganizationId organizationId = *record.organizationId;
     if (!record.belongsToRead(organizationId, origin.epoch)) co_return;
     auto checks = [&]() {
@@ -427,7 +427,7 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
     if (!mounted() || !tracker()->isCurrent(snapshot) || !email || !people_) co_return;
     const std::string wanted = kit::text::toLower(std::string(kit::text::trim(*email)));
     for (const OrganizationPersonRecord& record : people_->people) {
-      if (record.roleKey == "member" && record.isActive &&
+      if (record.role == MembershipRole::member && record.isActive &&
           kit::text::toLower(std::string(kit::text::trim(record.email))) == wanted) {
         co_await editCapabilities(record, snapshot);
         co_return;
@@ -440,7 +440,7 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
     const OrganizationPeopleStrings strings = OrganizationPeopleStrings::of(context);
     const TalvarisOrganizationContextStrings labels(AppLocalizations::of(context));
     const material::ThemeData& theme = material::Theme::of(context);
-    std::vector<std::string> parts{std::string(labels.roleLabel(record.roleKey))};
+    std::vector<std::string> parts{std::string(labels.roleLabel(record.role))};
     if (record.relationship) parts.emplace_back(labels.relationshipLabel(*record.relationship));
     parts.push_back(record.email);
     std::string subtitle;
@@ -453,14 +453,14 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
                                        kit::ui::TextOptions{.style = theme.textTheme.titleSmall}),
                    make<kit::ui::Text>(subtitle, kit::ui::TextOptions{.style = theme.textTheme.bodySmall})},
         stretchColumn()))};
-    if (record.roleKey == "member" && record.isActive) {
+    if (record.role == MembershipRole::member && record.isActive) {
       row.push_back(kit::ui::keyed<material::TextButton>(
           kit::ui::Key("organization-people-edit-" + record.membershipId.value()),
           std::string(strings.relationshipAndPermissions()),
           material::ButtonOptions{
               .onPressed = [this, record, snapshot] { kit::spawn(editCapabilities(record, snapshot)); },
               .semanticsIdentifier = "organization-people-edit-" + record.membershipId.value()}));
-    } else if (record.roleKey == "member") {
+    } else if (record.role == MembershipRole::member) {
       row.push_back(make<kit::ui::Flexible>(kit::ui::keyed<kit::ui::Text>(
           kit::ui::Key("organization-people-inactive-" + record.membershipId.value()),
           std::string(strings.inactiveMembership()),

@@ -151,7 +151,7 @@ AccessInvitation invitation(const std::string& id, AccessInvitationStatus status
                      .type = AccessInvitationType::serviceCompanyOwner,
                      .recipientEmail = id + "@firma.pl",
                      .serviceCompanyId = OrganizationId::require("org-1")};
-  i.proposedMembershipRole = "member";
+  i.proposedMembershipRole = MembershipRole::member;
   i.proposedRelationship = "collaborator";
   i.proposedCapabilityKeys = {"customers.view"};
   i.status = status;
@@ -167,6 +167,7 @@ OrganizationPersonRecord member(const std::string& id, bool active, std::optiona
   r.displayName = "Ola " + id;
   r.email = id + "@firma.pl";
   r.roleKey = "member";
+  r.role = MembershipRole::member;
   r.isActive = active;
   r.relationship = std::move(relationship);
   r.capabilityKeys = std::move(keys);

@@ -95,12 +95,12 @@ class OwnerInvitationBlockState final : public kit::ui::ConsumerState<OwnerInvit
                controls::AppButtonOptions{.onPressed = [this] { kit::spawn(sendNew()); }, .icon = "send"})});
     }
     const AccessInvitation invitation = *open;
-    const std::string role(kit::text::trim(invitation.proposedMembershipRole.value_or("")));
+    const std::optional<MembershipRole> role = invitation.proposedMembershipRole;
     WidgetList lines{
         make<invitations::InvitationCreatePreview>(widget().organizationName, invitation.recipientEmail,
                                                    role),
         make<kit::ui::Text>(t("ownerInvitationValidUntil") + invitationDate(invitation.expiresAt, language))};
-    if (!role.empty()) {
+    if (role) {
       lines.push_back(
           make<kit::ui::Text>(t("ownerInvitationProposedRole") +
                               std::string(TalvarisOrganizationContextStrings::of(context).roleLabel(role))));
@@ -174,9 +174,9 @@ class OwnerInvitationBlockState final : public kit::ui::ConsumerState<OwnerInvit
 
   kit::Future<void> retryInvitation(AccessInvitation invitation) {
     auto self = retain();
-    const std::string role(kit::text::trim(invitation.proposedMembershipRole.value_or("")));
+    const std::optional<MembershipRole> role = invitation.proposedMembershipRole;
     const std::optional<ProfileId> profile = profileId();
-    if (resending_ || role.empty() || !profile) co_return;
+    if (resending_ || !role || !profile) co_return;
     setState([this] { resending_ = true; });
     const AccessInvitationCreateRequest request{.type = AccessInvitationType::serviceCompanyOwner,
                                                 .email = invitation.recipientEmail,

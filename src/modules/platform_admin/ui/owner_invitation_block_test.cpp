@@ -28,7 +28,7 @@ AccessInvitation invitation(const char* id, AccessInvitationStatus status, kit::
                           .type = type,
                           .recipientEmail = std::string(id) + "@example.com",
                           .serviceCompanyId = OrganizationId::require(organization),
-                          .proposedMembershipRole = std::string("owner"),
+                          .proposedMembershipRole = MembershipRole::owner,
                           .status = status,
                           .expiresAt = expires,
                           .createdAt = kit::DateTime::utc(2026, 2, 1)};
@@ -196,7 +196,7 @@ TEST(OwnerInvitations, TheDialogChecksTheRoleAndEmailAndClosesOnlyOnceTheMailWen
     ASSERT_TRUE(world.tap("invitation-create-save"));
     ASSERT_EQ(world.creator->requests.size(), 1u);
     EXPECT_EQ(world.creator->requests[0].email, "wlasciciel@example.com");
-    EXPECT_EQ(world.creator->requests[0].proposedMembershipRole, "owner");
+    EXPECT_EQ(world.creator->requests[0].proposedMembershipRole, MembershipRole::owner);
     EXPECT_EQ(world.creator->requests[0].serviceCompanyId, kOrganization);
     // The result dialog, answered "done".
     ASSERT_TRUE(world.tapText("Gotowe"));

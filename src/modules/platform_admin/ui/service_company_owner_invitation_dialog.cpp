@@ -35,7 +35,6 @@ namespace material = kit::ui::material;
 namespace controls = shared::controls;
 
 constexpr double kDialogContentHeight = 420;
-const std::string kOwnerRole = "owner";
 
 std::optional<std::string> optionalName(const std::string& text) {
   std::string trimmed(kit::text::trim(text));
@@ -69,13 +68,13 @@ class OwnerInvitationDialogState final : public kit::ui::ConsumerState<ServiceCo
     WidgetList fields{
         make<kit::ui::Text>(t("ownerInvitationDialogNoAccess")),
         make<kit::ui::Text>(t("ownerInvitationDialogExisting")),
-        make<invitations::InvitationCreatePreview>(
-            widget().organizationName, email.empty() ? std::string("—") : email, role_.value_or("")),
+        make<invitations::InvitationCreatePreview>(widget().organizationName,
+                                                   email.empty() ? std::string("—") : email, role_),
         operatorTextField("invitation-create-email", email_, t("ownerInvitationEmail"),
                           std::move(emailOptions), sending_),
         make<invitations::InvitationAllowedRoleChoice>(
-            std::vector<std::string>{kOwnerRole}, role_, !sending_,
-            [this](const std::string& role) { setState([this, role] { role_ = role; }); }),
+            std::vector<MembershipRole>{MembershipRole::owner}, role_, !sending_,
+            [this](const MembershipRole& role) { setState([this, role] { role_ = role; }); }),
         operatorTextField("invitation-create-first-name", firstName_, t("ownerInvitationFirstName"), {},
                           sending_),
         operatorTextField("invitation-create-last-name", lastName_, t("ownerInvitationLastName"),
@@ -115,7 +114,7 @@ class OwnerInvitationDialogState final : public kit::ui::ConsumerState<ServiceCo
  private:
   void send() {
     if (sending_ || !form_->validate()) return;
-    if (role_ != kOwnerRole) {
+    if (role_ != MembershipRole::owner) {
       setState([this] {
         error_ = std::string(PlatformAdminTexts::of(context()).text("ownerInvitationRoleRequired"));
       });
@@ -136,7 +135,7 @@ class OwnerInvitationDialogState final : public kit::ui::ConsumerState<ServiceCo
     const AccessInvitationCreateRequest request{.type = AccessInvitationType::serviceCompanyOwner,
                                                 .email = std::string(kit::text::trim(email_->text())),
                                                 .serviceCompanyId = widget().organizationId,
-                                                .proposedMembershipRole = kOwnerRole,
+                                                .proposedMembershipRole = MembershipRole::owner,
                                                 .firstName = optionalName(firstName_->text()),
                                                 .lastName = optionalName(lastName_->text())};
     const kit::WeakRef<OwnerInvitationDialogState> alive = alive_.get();
@@ -173,7 +172,7 @@ class OwnerInvitationDialogState final : public kit::ui::ConsumerState<ServiceCo
       std::make_shared<kit::ui::TextEditingController>();
   std::shared_ptr<kit::ui::TextEditingController> lastName_ =
       std::make_shared<kit::ui::TextEditingController>();
-  std::optional<std::string> role_;
+  std::optional<MembershipRole> role_;
   std::optional<std::string> error_;
   bool sending_ = false;
   kit::WeakFactory<OwnerInvitationDialogState> alive_{this};  // last member, so it dies first

@@ -130,8 +130,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
                                   request_->proposedCapabilityKeys.end());
     return invitation_->type == request_->type &&
            kit::text::toLower(invitation_->recipientEmail) == kit::text::toLower(request_->email) &&
-           invitation_->proposedMembershipRole ==
-               std::optional<std::string>(request_->proposedMembershipRole) &&
+           invitation_->proposedMembershipRole == request_->proposedMembershipRole &&
            invitation_->proposedRelationship == request_->proposedRelationship &&
            invitation_->customerId == request_->customerId && a == b;
   }
@@ -139,8 +138,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
     if (!invitation_) return result_.has_value();
     const std::vector<std::string>& keys = invitation_->proposedCapabilityKeys;
     return invitation_->type == AccessInvitationType::serviceCompanyOwner &&
-           invitation_->proposedMembershipRole == std::optional<std::string>("member") &&
-           !invitation_->customerId &&
+           invitation_->proposedMembershipRole == MembershipRole::member && !invitation_->customerId &&
            invitation_->proposedRelationship ==
                std::optional<std::string>(invitationRelationshipFor(worker().collaborationType)) &&
            OrganizationMemberCapabilityCatalog::isComplete(keys) &&
@@ -156,7 +154,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
     AccessInvitationCreateRequest request{.type = AccessInvitationType::serviceCompanyOwner,
                                           .email = std::string(kit::text::trim(email_->text())),
                                           .serviceCompanyId = scopeOrganization(widget().scope)};
-    request.proposedMembershipRole = "member";
+    request.proposedMembershipRole = MembershipRole::member;
     request.deliveryMethod = InvitationDeliveryMethod::email;
     request.retryDelivery = false;
     request.proposedRelationship = invitationRelationshipFor(widget().worker.collaborationType);
@@ -372,7 +370,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
       AccessInvitationCreateRequest request{.type = invitation_->type,
                                             .email = invitation_->recipientEmail,
                                             .serviceCompanyId = scopeOrganization(widget().scope)};
-      request.proposedMembershipRole = invitation_->proposedMembershipRole.value_or("member");
+      request.proposedMembershipRole = invitation_->proposedMembershipRole.value_or(MembershipRole::member);
       request.customerId = invitation_->customerId;
       request.deliveryMethod = InvitationDeliveryMethod::email;
       request.retryDelivery = false;
@@ -610,13 +608,11 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
     content.push_back(
         make<kit::ui::Text>(fixed(context, "invitationProposedRoleLabel") + ": " +
                             std::string(TalvarisOrganizationContextStrings::of(context).roleLabel(
-                                invitation.proposedMembershipRole
-                                    ? std::optional<std::string_view>(*invitation.proposedMembershipRole)
-                                    : std::nullopt))));
+                                invitation.proposedMembershipRole))));
     content.push_back(
         make<kit::ui::Text>(b5("workforceInvitationValidUntil") + ": " +
                             projects::mediumDate(context, invitation.expiresAt.toLocal().date())));
-    if (invitation.proposedMembershipRole == std::optional<std::string>("member") &&
+    if (invitation.proposedMembershipRole == MembershipRole::member &&
         invitation.proposedCapabilityKeys.empty())
       content.push_back(
           keyed<kit::ui::Text>(Key("worker-invitation-basic"), b5("workforceInvitationBasicAccess")));

@@ -620,7 +620,7 @@ TEST(WorkerInvitationDialogScreen, ProposesMembershipWithTheOwnCardAndBindsTheIn
   const AccessInvitationCreateRequest& request = app.creates->requests[0];
   EXPECT_EQ(request.email, "Osoba@Example.com");
   EXPECT_EQ(request.serviceCompanyId, kOrg);
-  EXPECT_EQ(request.proposedMembershipRole, "member");
+  EXPECT_EQ(request.proposedMembershipRole, MembershipRole::member);
   EXPECT_EQ(request.proposedRelationship, std::optional<std::string>("subcontractor"));
   EXPECT_EQ(request.proposedCapabilityKeys, std::vector<std::string>{"technicians.self_service"});
   EXPECT_FALSE(request.retryDelivery);
@@ -752,7 +752,7 @@ TEST(WorkerInvitationDialogScreen, AWorkerWithAnInvitationOpensIntoItsRecordAndA
                                 .type = AccessInvitationType::serviceCompanyOwner,
                                 .recipientEmail = "Osoba@Example.com",
                                 .serviceCompanyId = OrganizationId::require(kOrg)};
-    invitation.proposedMembershipRole = "member";
+    invitation.proposedMembershipRole = MembershipRole::member;
     invitation.proposedRelationship = "employee";
     invitation.proposedCapabilityKeys = row.keys;
     invitation.status = row.status;
@@ -784,7 +784,7 @@ struct PendingInvitation {
                        .type = AccessInvitationType::serviceCompanyOwner,
                        .recipientEmail = "osoba@example.com",
                        .serviceCompanyId = OrganizationId::require(kOrg)};
-    i.proposedMembershipRole = "member";
+    i.proposedMembershipRole = MembershipRole::member;
     i.proposedRelationship = "employee";
     i.proposedCapabilityKeys = {"technicians.self_service"};
     i.expiresAt = kit::parseIso8601("2026-04-01T00:00:00Z");

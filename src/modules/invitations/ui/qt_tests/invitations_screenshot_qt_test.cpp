@@ -69,7 +69,7 @@ AccessInvitation shotInvitation(const char* id, const char* email, const char* r
                                                                : AccessInvitationType::serviceCompanyOwner,
                        .recipientEmail = email,
                        .serviceCompanyId = OrganizationId::require(kShotOrganization)};
-  row.proposedMembershipRole = role;
+  row.proposedMembershipRole = membershipRoleFromWire(role);
   row.proposedRelationship = relationship;
   row.proposedCapabilityKeys = std::move(keys);
   row.status = status;
@@ -121,7 +121,7 @@ struct ShotAcceptance final : AccessInvitationAcceptanceSource {
     preview.outcome = AccessInvitationAcceptanceOutcome::ready;
     preview.organizationId = OrganizationId::require("org-9");
     preview.organizationName = "Serwis Maszyn Nowak";
-    preview.roleKey = "member";
+    preview.role = MembershipRole::member;
     preview.relationship = "collaborator";
     preview.capabilityKeys = {"customers.view", "devices.view", "devices.manage"};
     return kit::Future<AccessInvitationAcceptancePreview>::ready(std::move(preview));
@@ -138,6 +138,7 @@ struct ShotActivation final : AccessInvitationActivationSource {
     result.invitationId = InvitationId::require("inv-1");
     result.organizationName = "Serwis Maszyn Nowak";
     result.roleKey = "member";
+    result.role = MembershipRole::member;
     result.relationship = "employee";
     result.capabilityKeys = {"customers.view", "devices.view"};
     result.recipientEmail = "nowa.osoba@serwis-nowak.pl";

@@ -42,6 +42,7 @@ OrganizationPersonRecord person(const std::string& id, const std::string& name, 
   r.displayName = name;
   r.email = id + "@serwis-polnoc.pl";
   r.roleKey = role;
+  r.role = membershipRoleFromWire(role);
   r.isActive = active;
   r.relationship = std::move(relationship);
   r.capabilityKeys = std::move(keys);
@@ -73,7 +74,7 @@ AccessInvitation demoInvitation(const std::string& email, const std::string& rol
                      .type = AccessInvitationType::serviceCompanyOwner,
                      .recipientEmail = email,
                      .serviceCompanyId = OrganizationId::require("org-1")};
-  i.proposedMembershipRole = role;
+  i.proposedMembershipRole = membershipRoleFromWire(role);
   i.proposedRelationship = std::move(relationship);
   i.proposedCapabilityKeys = std::move(keys);
   i.status = status;
