@@ -178,6 +178,24 @@ std::unique_ptr<kit::ui::StateBase> FramedDialog::createState() const {
   return std::make_unique<FramedDialogState>();
 }
 
+// A FramedDialog opened over the app's page and settled.
+struct OpenedFrame {
+  shared::dialogs::DialogCloseFrame* frame = nullptr;
+  BuildContext* dialog = nullptr;
+  std::shared_ptr<kit::ui::StateBase> kept;
+};
+
+// Its route's result.
+auto openFramed(GuardApp& app, OpenedFrame& opened) {
+  auto result = material::Navigator::of(*app.home).push<bool>(material::dialogRoute(
+      [&opened](BuildContext&) -> WidgetPtr {
+        return make<FramedDialog>(&opened.frame, &opened.dialog, &opened.kept);
+      },
+      false));
+  app.tester.pumpAndSettle();
+  return result;
+}
+
 TEST(DialogCloseFrame, LeavingTakesTheQuestionTheSubDialogsAndTheDialogOffOnceAndNothingBeneath) {
   struct Case {
     const char* name;
@@ -188,17 +206,13 @@ TEST(DialogCloseFrame, LeavingTakesTheQuestionTheSubDialogsAndTheDialogOffOnceAn
                         Case{"with its question and a sub-dialog", true, true}}) {
     SCOPED_TRACE(c.name);
     GuardApp app;
-    shared::dialogs::DialogCloseFrame* frame = nullptr;
-    BuildContext* dialog = nullptr;
-    std::shared_ptr<kit::ui::StateBase> kept;
-    auto result = material::Navigator::of(*app.home).push<bool>(material::dialogRoute(
-        [&](BuildContext&) -> WidgetPtr { return make<FramedDialog>(&frame, &dialog, &kept); }, false));
-    app.tester.pumpAndSettle();
-    ASSERT_NE(frame, nullptr);
+    OpenedFrame opened;
+    auto result = openFramed(app, opened);
+    ASSERT_NE(opened.frame, nullptr);
     std::optional<kit::Future<bool>> asked;
     if (c.ask) {
-      asked = frame->askDiscard(
-          *dialog,
+      asked = opened.frame->askDiscard(
+          *opened.dialog,
           shared::dialogs::YesNoQuestion{
               .content = "Porzucić zmiany?", .cancel = "Nie", .confirm = "Tak", .keyPrefix = "discard"});
       app.tester.pumpAndSettle();
@@ -213,9 +227,9 @@ TEST(DialogCloseFrame, LeavingTakesTheQuestionTheSubDialogsAndTheDialogOffOnceAn
     }
     EXPECT_EQ(app.routeCount(), 2u + (c.ask ? 1u : 0u) + (c.subDialog ? 1u : 0u));
 
-    EXPECT_TRUE(frame->leave(*dialog, {sub}));
-    EXPECT_FALSE(frame->leave(*dialog, {sub}));  // once only
-    EXPECT_TRUE(frame->closing());
+    EXPECT_TRUE(opened.frame->leave(*opened.dialog, {sub}));
+    EXPECT_FALSE(opened.frame->leave(*opened.dialog, {sub}));  // once only
+    EXPECT_TRUE(opened.frame->closing());
     app.tester.pumpAndSettle();
     EXPECT_EQ(app.routeCount(), 1u);
     EXPECT_TRUE(app.tester.exists(find::text("Strona")));
@@ -232,14 +246,10 @@ TEST(DialogCloseFrame, TheAnswerOfTheQuestionAndTheCloseWithAResult) {
   for (const bool discard : {false, true}) {
     SCOPED_TRACE(discard ? "discard" : "stay");
     GuardApp app;
-    shared::dialogs::DialogCloseFrame* frame = nullptr;
-    BuildContext* dialog = nullptr;
-    std::shared_ptr<kit::ui::StateBase> kept;
-    auto result = material::Navigator::of(*app.home).push<bool>(material::dialogRoute(
-        [&](BuildContext&) -> WidgetPtr { return make<FramedDialog>(&frame, &dialog, &kept); }, false));
-    app.tester.pumpAndSettle();
-    kit::Future<bool> asked = frame->askDiscard(
-        *dialog,
+    OpenedFrame opened;
+    auto result = openFramed(app, opened);
+    kit::Future<bool> asked = opened.frame->askDiscard(
+        *opened.dialog,
         shared::dialogs::YesNoQuestion{
             .content = "Porzucić zmiany?", .cancel = "Nie", .confirm = "Tak", .keyPrefix = "discard"});
     app.tester.pumpAndSettle();
@@ -247,11 +257,11 @@ TEST(DialogCloseFrame, TheAnswerOfTheQuestionAndTheCloseWithAResult) {
     app.tester.pumpAndSettle();
     ASSERT_TRUE(asked.isReady());
     EXPECT_EQ(asked.value(), discard);
-    EXPECT_FALSE(frame->closing());
+    EXPECT_FALSE(opened.frame->closing());
     // The question is gone: leaving now takes only the dialog.
     EXPECT_EQ(app.routeCount(), 2u);
-    frame->close(*dialog, true);
-    EXPECT_TRUE(frame->closing());
+    opened.frame->close(*opened.dialog, true);
+    EXPECT_TRUE(opened.frame->closing());
     app.tester.pumpAndSettle();
     ASSERT_TRUE(result.isReady());
     EXPECT_EQ(result.value(), std::optional<bool>(true));
@@ -281,12 +291,8 @@ TEST(DialogCloseFrame, MayCloseLeavesStaysWhileBusyAndAsksOnlyWhenThereIsSomethi
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GuardApp app;
-    shared::dialogs::DialogCloseFrame* frame = nullptr;
-    BuildContext* dialog = nullptr;
-    std::shared_ptr<kit::ui::StateBase> kept;
-    (void)material::Navigator::of(*app.home).push<bool>(material::dialogRoute(
-        [&](BuildContext&) -> WidgetPtr { return make<FramedDialog>(&frame, &dialog, &kept); }, false));
-    app.tester.pumpAndSettle();
+    OpenedFrame opened;
+    (void)openFramed(app, opened);
     bool current = c.current;
     bool left = false;
     int asked = 0;
@@ -298,10 +304,11 @@ TEST(DialogCloseFrame, MayCloseLeavesStaysWhileBusyAndAsksOnlyWhenThereIsSomethi
             .content = "Porzucić zmiany?", .cancel = "Nie", .confirm = "Tak", .keyPrefix = "discard"};
       };
     }
-    kit::Future<bool> closes = frame->mayClose(*dialog, {.current = [&current] { return current; },
-                                                         .leave = [&left] { left = true; },
-                                                         .busy = c.busy,
-                                                         .discardQuestion = question});
+    kit::Future<bool> closes =
+        opened.frame->mayClose(*opened.dialog, {.current = [&current] { return current; },
+                                                .leave = [&left] { left = true; },
+                                                .busy = c.busy,
+                                                .discardQuestion = question});
     app.tester.pumpAndSettle();
     EXPECT_EQ(asked, c.tap ? 1 : 0);
     EXPECT_EQ(app.tester.exists(find::text("Porzucić zmiany?")), c.tap != nullptr);
@@ -313,7 +320,7 @@ TEST(DialogCloseFrame, MayCloseLeavesStaysWhileBusyAndAsksOnlyWhenThereIsSomethi
     ASSERT_TRUE(closes.isReady());
     EXPECT_EQ(closes.value(), c.closes);
     EXPECT_EQ(left, c.left);
-    EXPECT_FALSE(frame->closing());  // the caller closes
+    EXPECT_FALSE(opened.frame->closing());  // the caller closes
   }
 }
 
