@@ -930,11 +930,11 @@ def dxf_document_run(app, where):
         app.click(screen, node, step)
         check_screen(app.screen(step), step)
     deadline = time.monotonic() + 60
-    while not app.screen(step).find(hittable=False, key="dxf-download-rysunek.pdf"):
+    while not app.screen(step).find(hittable=False, key="dxf-download-drawing.pdf"):
         if time.monotonic() > deadline:
             raise WalkFailure(f"{step}: no download within 60 s: {' / '.join(app.screen(step).texts())[:300]}")
         time.sleep(0.5)
-    screen, node = control(app, {"key": "dxf-download-rysunek.pdf"}, step)
+    screen, node = control(app, {"key": "dxf-download-drawing.pdf"}, step)
     app.click(screen, node, step)
     saved = os.path.join(os.environ["TALVARIS_E2E_SAVE_DIR"], "rysunek.pdf")
     deadline = time.monotonic() + 30

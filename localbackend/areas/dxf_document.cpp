@@ -439,7 +439,7 @@ DxfDocumentExport dxfDocumentExport(FakeBackend& backend, const std::string& cal
     const Layout layout = layOut(drawing, settings);
     if (layout.chains.empty()) refuse("22023", "dxf_document.empty_view");
     const bool svg = settings["format"] == Json("svg");
-    return {reportOf(drawing, payload, inputHash, operationId, layout), svg ? "rysunek.svg" : "rysunek.pdf",
+    return {reportOf(drawing, payload, inputHash, operationId, layout), svg ? "drawing.svg" : "drawing.pdf",
             svg ? "image/svg+xml" : "application/pdf", svg ? svgOf(layout) : pdfOf(layout)};
   } catch (const Refusal& refused) {
     refuse("22023", refused.code);

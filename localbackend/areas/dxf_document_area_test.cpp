@@ -126,6 +126,7 @@ TEST(DxfDocumentArea, TheDemoDrawingIsInspectedPreviewedAndExported) {
     const ToolExportFile file = world.tool->createExportFile(
         ToolRunResult({.toolKey = ToolKey("dxf_to_document"), .payload = exported.value()}));
     EXPECT_EQ(file.mimeType(), "application/pdf");
+    EXPECT_EQ(file.safeFileName(), "drawing.pdf");
     const std::filesystem::path pdf = folder / ("document-" + page + ".pdf");
     writeDxfFile(pdf, std::string(file.bytes().begin(), file.bytes().end()));
     const auto [info, infoStatus] = kit::testing::commandOutput("pdfinfo " + pdf.string() + " 2>&1");
@@ -141,6 +142,7 @@ TEST(DxfDocumentArea, TheDemoDrawingIsInspectedPreviewedAndExported) {
   ASSERT_EQ(DxfWorld::failureOf(svg), "none");
   ASSERT_TRUE(world.tool->validateOutput(svg.value()).isValid());
   EXPECT_EQ(svg.value()["artifacts"][0]["descriptor"]["mimeType"], Json("image/svg+xml"));
+  EXPECT_EQ(svg.value()["artifacts"][0]["descriptor"]["safeFileName"], Json("drawing.svg"));
   expectReadableSvg(kit::base64Decode(svg.value()["artifacts"][0]["bytesBase64"].asString()), folder,
                     "export");
   std::filesystem::remove_all(folder);
