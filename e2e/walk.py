@@ -936,7 +936,7 @@ def dxf_document_run(app, where):
         time.sleep(0.5)
     screen, node = control(app, {"key": "dxf-download-drawing.pdf"}, step)
     app.click(screen, node, step)
-    saved = os.path.join(os.environ["TALVARIS_E2E_SAVE_DIR"], "rysunek.pdf")
+    saved = os.path.join(os.environ["TALVARIS_E2E_SAVE_DIR"], "drawing.pdf")
     deadline = time.monotonic() + 30
     while not (os.path.exists(saved) and os.path.getsize(saved) > 0):
         if time.monotonic() > deadline:

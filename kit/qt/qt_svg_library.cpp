@@ -37,6 +37,10 @@ class LoadedSvgRenderer final : public media::SvgRenderer {
   media::Image render(const std::string& svg, int width, int height) override {
     return renderer().render(svg, width, height);
   }
+  media::Image renderWindow(const std::string& svg, int width, int height,
+                            const media::SvgPlacement& page) override {
+    return renderer().renderWindow(svg, width, height, page);
+  }
 
  private:
   media::SvgRenderer& renderer() {

@@ -17,7 +17,7 @@ struct QtSvgLibrary {
   std::shared_ptr<media::SvgRenderer> (*renderer)() = nullptr;
 };
 // Raised whenever these interfaces change, so that a library of another build is refused.
-inline constexpr int kQtSvgLibraryVersion = 1;
+inline constexpr int kQtSvgLibraryVersion = 2;
 inline constexpr const char* kQtSvgLibraryEntry = "kit_qt_svg_library";
 
 // The library beside the running executable (needs a QCoreApplication).

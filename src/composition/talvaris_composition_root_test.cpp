@@ -110,6 +110,9 @@ class BlankSvgRenderer final : public kit::media::SvgRenderer {
  public:
   kit::media::SvgSize intrinsicSize(const std::string&) override { return {}; }
   kit::media::Image render(const std::string&, int, int) override { return {}; }
+  kit::media::Image renderWindow(const std::string&, int, int, const kit::media::SvgPlacement&) override {
+    return {};
+  }
 };
 
 // Every port the executable hands the root reaches the screens and stores through its provider, as the

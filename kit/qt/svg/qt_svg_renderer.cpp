@@ -31,6 +31,17 @@ QSizeF documentSize(const QSvgRenderer& renderer) {
   return size;
 }
 
+// The document drawn into `bounds` of a transparent `width` x `height` image.
+media::Image drawn(QSvgRenderer& renderer, int width, int height, const QRectF& bounds) {
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  renderer.render(&painter, bounds);
+  painter.end();
+  return toKitImage(image);
+}
+
 }  // namespace
 
 media::SvgSize QtSvgRenderer::intrinsicSize(const std::string& svg) {
@@ -57,13 +68,21 @@ media::Image QtSvgRenderer::render(const std::string& svg, int width, int height
     height = std::max(1, static_cast<int>(std::lround(width * own.height() / own.width())));
   }
   if (width > kMaxSide || height > kMaxSide) throw ArgumentError("the SVG document is too large to render");
-  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  renderer.render(&painter, QRectF(0, 0, width, height));
-  painter.end();
-  return toKitImage(image);
+  return drawn(renderer, width, height, QRectF(0, 0, width, height));
+}
+
+media::Image QtSvgRenderer::renderWindow(const std::string& svg, int width, int height,
+                                         const media::SvgPlacement& page) {
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+    throw ArgumentError("an SVG window must be 1.." + std::to_string(kMaxSide) + " pixels a side");
+  }
+  if (!std::isfinite(page.x) || !std::isfinite(page.y) || !std::isfinite(page.width) ||
+      !std::isfinite(page.height) || page.width <= 0 || page.height <= 0) {
+    throw ArgumentError("an SVG page must have a finite place and size");
+  }
+  QSvgRenderer renderer(bytesOf(svg));
+  requireValid(renderer);
+  return drawn(renderer, width, height, QRectF(page.x, page.y, page.width, page.height));
 }
 
 }  // namespace kit::qt

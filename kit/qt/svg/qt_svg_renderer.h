@@ -12,6 +12,8 @@ class QtSvgRenderer final : public media::SvgRenderer {
  public:
   media::SvgSize intrinsicSize(const std::string& svg) override;
   media::Image render(const std::string& svg, int width, int height) override;
+  media::Image renderWindow(const std::string& svg, int width, int height,
+                            const media::SvgPlacement& page) override;
 };
 
 }  // namespace kit::qt

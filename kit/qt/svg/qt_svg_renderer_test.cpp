@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "kit/core/errors.h"
 
 namespace kit::qt {
@@ -36,6 +38,37 @@ TEST(QtSvgRenderer, RendersAtTheAskedSize) {
     EXPECT_EQ(image.pixelAt(image.width / 4, image.height / 2), 0xFFFF0000u);
     EXPECT_EQ(image.pixelAt(image.width * 3 / 4, image.height / 2) >> 24, 0u) << "the right half stays clear";
   }
+}
+
+// A window of the document drawn ten times its size: the red square's edge (x = 20 of 40, so 200 of the
+// 400-pixel page) falls exactly between two of the window's pixels, with no blur across it.
+TEST(QtSvgRenderer, AWindowOfALargePageIsDrawnAtThatScale) {
+  QtSvgRenderer svg;
+  struct Case {
+    const char* name;
+    media::SvgPlacement page;
+    int edge;  // the first clear column, or -1 when the whole window is red
+  };
+  const Case cases[] = {
+      {"the edge in the middle", {.x = -190, .y = -90, .width = 400, .height = 200}, 10},
+      {"the edge at the left", {.x = -200, .y = -50, .width = 400, .height = 200}, 0},
+      {"inside the square", {.x = -10, .y = -10, .width = 400, .height = 200}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    media::Image image = svg.renderWindow(kHalfRed, 20, 20, c.page);
+    ASSERT_EQ(image.width, 20);
+    ASSERT_EQ(image.height, 20);
+    for (int x = 0; x < 20; ++x) {
+      const bool red = c.edge < 0 || x < c.edge;
+      EXPECT_EQ(image.pixelAt(x, 10), red ? 0xFFFF0000u : 0u) << "column " << x;
+    }
+  }
+  EXPECT_THROW(svg.renderWindow(kHalfRed, 0, 20, {.width = 40, .height = 20}), ArgumentError);
+  EXPECT_THROW(svg.renderWindow(kHalfRed, 20, 20, {.width = 0, .height = 20}), ArgumentError);
+  EXPECT_THROW(svg.renderWindow(kHalfRed, 20, 20, {.x = std::nan(""), .width = 40, .height = 20}),
+               ArgumentError);
+  EXPECT_THROW(svg.renderWindow("<svg", 20, 20, {.width = 40, .height = 20}), FormatError);
 }
 
 TEST(QtSvgRenderer, RefusesInvalidDocumentsAndHugeSizes) {

@@ -4,16 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "kit/crypto/base64.h"
+#include "kit/media/svg_renderer.h"
 #include "kit/os/testing/fake_file_picker.h"
 #include "kit/os/testing/fake_url_launcher.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/dropdown.h"
 #include "kit/ui/material/scaffold.h"
+#include "kit/ui/rgba_image.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/platform_port_providers.h"
+#include "src/core/svg_renderer_provider.h"
 #include "src/tools/dxf_to_document/dxf_document_model.h"
 #include "src/tools/dxf_to_document/dxf_text.h"
 #include "src/tools/dxf_to_document/view/dxf_document_editor.h"
@@ -289,6 +292,88 @@ TEST(DxfPreviewZoom, ZoomsFromOneToTwelveAndBackToTheIdentity) {
   const kit::ui::Affine still = panPreview(kit::ui::Affine::identity(), 30, 30);
   EXPECT_EQ(still.e, 0);
   EXPECT_EQ(panPreview(zoomPreview(still, 2, 600), 30, 0).e, zoomPreview(still, 2, 600).e + 30);
+}
+
+// Draws the page grey at half its width's height and every window red, and keeps where each window's page
+// was asked to land.
+class RecordingSvgRenderer final : public kit::media::SvgRenderer {
+ public:
+  kit::media::SvgSize intrinsicSize(const std::string&) override { return {20, 10}; }
+  kit::media::Image render(const std::string&, int width, int height) override {
+    return filled(width, height == 0 ? width / 2 : height, 0x80);
+  }
+  kit::media::Image renderWindow(const std::string&, int width, int height,
+                                 const kit::media::SvgPlacement& page) override {
+    windows.push_back(page);
+    return filled(width, height, 0xFF, 0);
+  }
+  std::vector<kit::media::SvgPlacement> windows;
+
+ private:
+  static kit::media::Image filled(int width, int height, std::uint8_t red, std::uint8_t other = 0x80) {
+    kit::media::Image image{.width = width, .height = height};
+    for (int i = 0; i < width * height; ++i) image.rgba.insert(image.rgba.end(), {red, other, other, 0xFF});
+    return image;
+  }
+};
+
+// Zoomed in, the frame shows the page drawn again at the zoom (scaled pixels would blur its lines); while
+// dragging the scaled pixels follow the pointer, and the page is drawn again where the drag left it.
+TEST(DxfPreviewCanvas, AZoomedPreviewIsDrawnAgainAtItsScale) {
+  auto svg = std::make_shared<RecordingSvgRenderer>();
+  kit::ui::WidgetTester tester({.surfaceSize = {800, 700},
+                                .overrides = {appSvgRendererProvider.overrideWithValue(
+                                    std::shared_ptr<kit::media::SvgRenderer>(svg))}});
+  tester.pumpWidget(
+      make<material::MaterialApp>(material::MaterialAppOptions{.home = [](BuildContext&) -> WidgetPtr {
+        return make<kit::ui::Align>(
+            make<kit::ui::SizedBox>(600, -1, makeDxfPreviewCanvas(kit::base64Encode("<svg/>"), "en")),
+            kit::ui::Alignment::topLeft());
+      }}));
+  tester.pumpAndSettle();
+  // The shown pixels: the green of one at (0, 100), and the largest scale a transformation gives them.
+  const auto shown = [&tester] {
+    const auto images = tester.findAll(find::byType<kit::ui::RgbaImage>());
+    EXPECT_EQ(images.size(), 1u);
+    const auto& image = dynamic_cast<const kit::ui::RgbaImage&>(images.front()->widget());
+    double scale = 1;
+    for (kit::ui::Element* e : tester.findAll(find::byType<kit::ui::Transform>()))
+      scale = std::max(scale, dynamic_cast<const kit::ui::Transform&>(e->widget()).transform.a);
+    return std::pair<int, double>{static_cast<std::uint8_t>(image.rgba->at((100 * 600) * 4 + 1)), scale};
+  };
+  // The 600 x 300 grey page stands 70 from the frame's top; a window is red.
+  EXPECT_EQ(shown(), (std::pair<int, double>{0x80, 1}));
+  EXPECT_TRUE(svg->windows.empty());
+
+  ASSERT_TRUE(tester.tap(find::byKey(Key("dxf-zoom-in"))));
+  tester.pumpAndSettle();
+  ASSERT_EQ(svg->windows.size(), 1u);
+  const kit::ui::Affine view = zoomPreview(kit::ui::Affine::identity(), 2, 600);
+  EXPECT_DOUBLE_EQ(svg->windows[0].x, view.e);
+  EXPECT_DOUBLE_EQ(svg->windows[0].y, 2 * 70 + view.f);
+  EXPECT_DOUBLE_EQ(svg->windows[0].width, 1200);
+  EXPECT_DOUBLE_EQ(svg->windows[0].height, 600);
+  EXPECT_EQ(shown(), (std::pair<int, double>{0, 1}));
+
+  std::optional<kit::ui::TestGesture> drag = tester.startGesture(find::byKey(Key("dxf-preview-frame")));
+  ASSERT_TRUE(drag);
+  for (int i = 0; i < 4; ++i) {
+    drag->moveBy({10, 0});
+    tester.pump();
+  }
+  EXPECT_EQ(shown(), (std::pair<int, double>{0x80, 2})) << "while dragging";
+  EXPECT_EQ(svg->windows.size(), 1u);
+  drag->up();
+  tester.pumpAndSettle();
+  ASSERT_EQ(svg->windows.size(), 2u);
+  EXPECT_GT(svg->windows[1].x, svg->windows[0].x);
+  EXPECT_DOUBLE_EQ(svg->windows[1].y, svg->windows[0].y);
+  EXPECT_EQ(shown(), (std::pair<int, double>{0, 1}));
+
+  ASSERT_TRUE(tester.tap(find::byKey(Key("dxf-zoom-reset"))));
+  tester.pumpAndSettle();
+  EXPECT_EQ(shown(), (std::pair<int, double>{0x80, 1}));
+  EXPECT_EQ(svg->windows.size(), 2u);
 }
 
 TEST(DxfEditorNumbers, ReadCommasAndCountOtherTextAsZero) {

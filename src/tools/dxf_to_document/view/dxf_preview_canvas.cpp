@@ -46,47 +46,77 @@ class PreviewCanvas final : public kit::ui::ConsumerStatefulWidget {
   const std::string locale;
 };
 
+// `image` over white in a `width` x `height` frame, its top-left corner at (left, top).
+std::shared_ptr<const std::string> onWhite(const kit::media::Image& image, int width, int height, int left,
+                                           int top) {
+  std::string rgba(static_cast<std::size_t>(width) * height * 4, static_cast<char>(0xFF));
+  for (int y = std::max(0, -top); y < image.height && y + top < height; ++y) {
+    for (int x = std::max(0, -left); x < image.width && x + left < width; ++x) {
+      const std::size_t from = (static_cast<std::size_t>(y) * image.width + x) * 4;
+      const std::size_t to = (static_cast<std::size_t>(y + top) * width + x + left) * 4;
+      const unsigned alpha = image.rgba[from + 3];
+      for (int c = 0; c < 3; ++c)
+        rgba[to + c] = static_cast<char>((image.rgba[from + c] * alpha + 255 * (255 - alpha)) / 255);
+    }
+  }
+  return std::make_shared<const std::string>(std::move(rgba));
+}
+
 class PreviewCanvasState final : public kit::ui::ConsumerState<PreviewCanvas> {
  public:
   void didUpdateWidget(const PreviewCanvas& old) override {
     if (old.preview != widget().preview) {
       view_ = kit::ui::Affine::identity();
       rendered_.reset();
+      sharp_.reset();
     }
   }
   WidgetPtr build(kit::ui::BuildContext& context) override;
 
  private:
   std::string t(std::string_view key) const { return dxfText(key, widget().locale); }
+  std::shared_ptr<kit::media::SvgRenderer> renderer();
   // The SVG as pixels of `width` × 440, drawn once per preview and width; none when it cannot be drawn.
   std::shared_ptr<const std::string> pixels(int width);
+  // The frame's pixels at the current zoom, the page drawn again at that scale (scaling the pixels of
+  // `pixels` would blur lines and text); none at scale 1 or when it cannot be drawn.
+  std::shared_ptr<const std::string> zoomedPixels(int width);
   WidgetPtr frame(double width);
 
   kit::ui::Affine view_ = kit::ui::Affine::identity();
   double width_ = 0;
   std::shared_ptr<const std::string> rendered_;
   int renderedWidth_ = 0;
+  kit::media::SvgPlacement page_;  // where `rendered_` holds the page
+  std::shared_ptr<const std::string> sharp_;
+  kit::ui::Affine sharpView_ = kit::ui::Affine::identity();
+  int sharpWidth_ = 0;
+  bool panning_ = false;  // while dragging, the scaled pixels follow; the page is drawn again at the end
 };
 
 std::unique_ptr<kit::ui::StateBase> PreviewCanvas::createState() const {
   return std::make_unique<PreviewCanvasState>();
 }
 
-std::shared_ptr<const std::string> PreviewCanvasState::pixels(int width) {
-  if (rendered_ && renderedWidth_ == width) return rendered_;
-  rendered_.reset();
-  renderedWidth_ = width;
-  std::shared_ptr<kit::media::SvgRenderer> renderer;
+std::shared_ptr<kit::media::SvgRenderer> PreviewCanvasState::renderer() {
   try {
-    renderer = ref().read(appSvgRendererProvider);
+    return ref().read(appSvgRendererProvider);
   } catch (const kit::StateError&) {
     return nullptr;
   }
-  if (!renderer || !widget().preview || width <= 0) return nullptr;
+}
+
+std::shared_ptr<const std::string> PreviewCanvasState::pixels(int width) {
+  if (rendered_ && renderedWidth_ == width) return rendered_;
+  rendered_.reset();
+  sharp_.reset();
+  renderedWidth_ = width;
+  const std::shared_ptr<kit::media::SvgRenderer> svgRenderer = renderer();
+  if (!svgRenderer || !widget().preview || width <= 0) return nullptr;
   try {
     // The page in its own proportions, as large as the frame holds, centred on white.
     const std::string svg = kit::base64Decode(*widget().preview);
-    const kit::media::Image probe = renderer->render(svg, width, 0);
+    const kit::media::Image probe = svgRenderer->render(svg, width, 0);
     const int frameHeight = static_cast<int>(kPreviewHeight);
     int w = width, h = probe.height;
     if (h > frameHeight) {
@@ -94,23 +124,39 @@ std::shared_ptr<const std::string> PreviewCanvasState::pixels(int width) {
       h = frameHeight;
     }
     const kit::media::Image page =
-        (w == probe.width && h == probe.height) ? probe : renderer->render(svg, w, h);
-    std::string rgba(static_cast<std::size_t>(width) * frameHeight * 4, static_cast<char>(0xFF));
+        (w == probe.width && h == probe.height) ? probe : svgRenderer->render(svg, w, h);
     const int left = (width - page.width) / 2, top = (frameHeight - page.height) / 2;
-    for (int y = 0; y < page.height && y + top < frameHeight; ++y) {
-      for (int x = 0; x < page.width && x + left < width; ++x) {
-        const std::size_t from = (static_cast<std::size_t>(y) * page.width + x) * 4;
-        const std::size_t to = (static_cast<std::size_t>(y + top) * width + x + left) * 4;
-        const unsigned alpha = page.rgba[from + 3];
-        for (int c = 0; c < 3; ++c)
-          rgba[to + c] = static_cast<char>((page.rgba[from + c] * alpha + 255 * (255 - alpha)) / 255);
-      }
-    }
-    rendered_ = std::make_shared<const std::string>(std::move(rgba));
+    page_ = {.x = static_cast<double>(left),
+             .y = static_cast<double>(top),
+             .width = static_cast<double>(page.width),
+             .height = static_cast<double>(page.height)};
+    rendered_ = onWhite(page, width, frameHeight, left, top);
   } catch (const std::exception&) {
     rendered_.reset();
   }
   return rendered_;
+}
+
+std::shared_ptr<const std::string> PreviewCanvasState::zoomedPixels(int width) {
+  if (scaleOf(view_) <= 1 || !rendered_) return nullptr;
+  if (sharp_ && sharpWidth_ == width && sharpView_ == view_) return sharp_;
+  sharp_.reset();
+  const std::shared_ptr<kit::media::SvgRenderer> svgRenderer = renderer();
+  if (!svgRenderer) return nullptr;
+  try {
+    const kit::ui::Offset corner = view_.apply(kit::ui::Offset{page_.x, page_.y});
+    const kit::media::SvgPlacement page{
+        .x = corner.dx, .y = corner.dy, .width = view_.a * page_.width, .height = view_.d * page_.height};
+    const int frameHeight = static_cast<int>(kPreviewHeight);
+    sharp_ =
+        onWhite(svgRenderer->renderWindow(kit::base64Decode(*widget().preview), width, frameHeight, page),
+                width, frameHeight, 0, 0);
+    sharpView_ = view_;
+    sharpWidth_ = width;
+  } catch (const std::exception&) {
+    sharp_.reset();
+  }
+  return sharp_;
 }
 
 WidgetPtr PreviewCanvasState::frame(double width) {
@@ -121,14 +167,20 @@ WidgetPtr PreviewCanvasState::frame(double width) {
   } else if (std::shared_ptr<const std::string> rgba = pixels(static_cast<int>(width))) {
     kit::ui::GestureDetector::Callbacks pan;
     if (scaleOf(view_) > 1) {
+      pan.onPanStart = [this](const kit::ui::DragStartDetails&) { panning_ = true; };
       pan.onPanUpdate = [this](const kit::ui::DragUpdateDetails& d) {
-        setState([this, d] { view_ = panPreview(view_, d.delta.dx, d.delta.dy); });
+        setState([this, d] {
+          panning_ = true;
+          view_ = panPreview(view_, d.delta.dx, d.delta.dy);
+        });
       };
+      pan.onPanEnd = [this](const kit::ui::DragEndDetails&) { setState([this] { panning_ = false; }); };
     }
-    content = make<kit::ui::GestureDetector>(
-        std::move(pan),
-        make<kit::ui::Transform>(view_, make<kit::ui::RgbaImage>(rgba, static_cast<int>(width),
-                                                                 static_cast<int>(kPreviewHeight))));
+    const int w = static_cast<int>(width), h = static_cast<int>(kPreviewHeight);
+    std::shared_ptr<const std::string> zoomed = panning_ ? nullptr : zoomedPixels(w);
+    WidgetPtr image = zoomed ? WidgetPtr(make<kit::ui::RgbaImage>(std::move(zoomed), w, h))
+                             : make<kit::ui::Transform>(view_, make<kit::ui::RgbaImage>(rgba, w, h));
+    content = make<kit::ui::GestureDetector>(std::move(pan), std::move(image));
   } else {
     content = make<kit::ui::Center>(make<kit::ui::Text>(t("previewTitle")));
   }
