@@ -1,12 +1,14 @@
-// kit::json::parseStrict, tryParse and the careful parser on any bytes: a refusal is a FormatError that
-// names a byte and quotes little of the text; what the fast parser accepts, the careful one accepts too,
-// as the same value; tryParse agrees with parseStrict.
+// kit::json::parseStrict, tryParse, the careful parser and the parser of large texts on any bytes: a
+// refusal is a FormatError that names a byte and quotes little of the text; what the fast parser accepts,
+// the careful one accepts too, as the same value; tryParse agrees with parseStrict; what the direct parser
+// takes is parseStrict's value with its marks.
 #include <optional>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
 #include "kit/core/errors.h"
 #include "kit/json/careful_parser.h"
+#include "kit/json/direct_parser.h"
 #include "kit/json/document.h"
 #include "kit/json/json.h"
 
@@ -39,6 +41,18 @@ std::size_t walkJson(const kit::Json& value) {
   return seen;
 }
 
+// Whether the reals of two equal trees carry the same exactness marks.
+bool sameMarks(const kit::Json& a, const kit::Json& b) {
+  if (a.hasExactDigits() != b.hasExactDigits()) return false;
+  for (std::size_t i = 0; i < a.elements().size(); ++i) {
+    if (!sameMarks(a.elements()[i], b.elements()[i])) return false;
+  }
+  for (std::size_t i = 0; i < a.members().size(); ++i) {
+    if (!sameMarks(a.members()[i].value, b.members()[i].value)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -60,7 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     walkJson(*strict);
     kit::Json careful = kit::json::detail::parseCarefully(text, "fuzz");
     require(careful == *strict, "the careful parser reads the fast parser's value");
-  } else {
+  }
+  // The parser of large texts takes only what the careful one takes, as the same value and marks.
+  if (const std::optional<kit::Json> direct = kit::json::detail::parseDirectly(text)) {
+    require(strict.has_value(), "the direct parser takes only what parseStrict takes");
+    require(*direct == *strict, "the direct parser reads parseStrict's value");
+    require(sameMarks(*direct, *strict), "the direct parser marks the same inexact reals");
+  }
+  if (!strict) {
     bool carefulAccepted = true;
     try {
       kit::json::detail::parseCarefully(text, "fuzz");

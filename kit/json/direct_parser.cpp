@@ -2,6 +2,8 @@
 // elements and members wait on two stacks until their container closes and is made at its final size.
 #include "kit/json/direct_parser.h"
 
+#include <array>
+#include <cfloat>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -11,6 +13,7 @@
 #include "kit/json/careful_parser.h"
 #include "kit/json/document.h"
 #include "kit/json/json_nodes.h"
+#include "kit/json/number_scan.h"
 #include "kit/text/utf8.h"
 
 namespace kit::json::detail {
@@ -20,6 +23,39 @@ struct DirectRefusal {};
 
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The double nearest to mantissa * 10^scale (|scale| <= 22), where one rounding of exact operands gives
+// it: false where the caller must read the literal. Up to 2^53 the mantissa and the power of ten are exact
+// doubles. Beyond, up to 2^63, they are exact in the 64-bit significand of x87's extended precision (5^22
+// is below 2^52), whose one rounding is then rounded again to a double; that second rounding gives the
+// nearest double unless the first landed exactly halfway between two doubles.
+inline bool nearestDouble(std::uint64_t mantissa, int scale, double& out) {
+  if (mantissa <= (std::uint64_t{1} << 53)) {
+    const auto m = static_cast<double>(mantissa);
+    out = scale < 0 ? m / kPowersOfTen[-scale] : m * kPowersOfTen[scale];
+    return true;
+  }
+#if defined(__x86_64__) && LDBL_MANT_DIG == 64
+  if (mantissa >= (std::uint64_t{1} << 63)) return false;
+  static constexpr auto kExtendedPowers = [] {
+    std::array<long double, 23> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+  }();
+  const auto m = static_cast<long double>(static_cast<std::int64_t>(mantissa));
+  const long double x = scale < 0 ? m / kExtendedPowers[static_cast<std::size_t>(-scale)]
+                                  : m * kExtendedPowers[static_cast<std::size_t>(scale)];
+  // The 11 bits of the significand below a double's 53: exactly a half there is a tie of the first rounding.
+  std::uint64_t significand;
+  std::memcpy(&significand, &x, sizeof significand);
+  if ((significand & 0x7FF) == 0x400) return false;
+  out = static_cast<double>(x);
+  return true;
+#else
+  return false;
+#endif
+}
 
 class DirectParser {
  public:
@@ -74,10 +110,15 @@ class DirectParser {
       case 'n':
         literal("null");
         return Json();
-      default:
-        return parseNumber();
+      default: {
+        Json number;
+        parseNumber(number);
+        return number;
+      }
     }
   }
+
+  bool atNumber() const { return at_ != end_ && (*at_ == '-' || (*at_ >= '0' && *at_ <= '9')); }
 
   void literal(std::string_view word) {
     if (static_cast<std::size_t>(end_ - at_) < word.size() || std::memcmp(at_, word.data(), word.size()) != 0)
@@ -95,8 +136,11 @@ class DirectParser {
     const std::size_t mark = elements_.size();
     while (true) {
       skipSpace();
-      Json element = parseValue(depth);
-      elements_.push_back(std::move(element));
+      if (atNumber()) {
+        parseNumber(elements_.emplace_back());
+      } else {
+        elements_.push_back(parseValue(depth));
+      }
       skipSpace();
       if (next(',')) {
         ++at_;
@@ -133,8 +177,12 @@ class DirectParser {
       ++at_;
       skipSpace();
       nameBytes += name.size();
-      Json value = parseValue(depth);
-      members_.push_back(PendingMember{kept ? nullptr : name.data(), before, name.size(), std::move(value)});
+      const char* textName = kept ? nullptr : name.data();
+      if (atNumber()) {
+        parseNumber(members_.emplace_back(PendingMember{textName, before, name.size(), Json()}).value);
+      } else {
+        members_.push_back(PendingMember{textName, before, name.size(), parseValue(depth)});
+      }
       skipSpace();
       if (next(',')) {
         ++at_;
@@ -266,74 +314,88 @@ class DirectParser {
     at_ += sequence.length;
   }
 
-  // Adds the digits at at_ to the mantissa while it holds at most 19 of them; returns how many there were.
-  int digits(std::uint64_t& mantissa, int& held) {
-    int count = 0;
-    while (digit()) {
-      if (held < 19) {
-        mantissa = mantissa * 10 + static_cast<unsigned>(*at_ - '0');
-        ++held;
-      } else {
-        held = 20;  // too many for the mantissa
-      }
-      ++at_;
-      ++count;
-    }
-    return count;
-  }
-
-  Json parseNumber() {
+  // Reads the number at at_ into `slot` (a null value), where it is made in place.
+  void parseNumber(Json& slot) {
     const char* first = at_;
     const bool negative = *at_ == '-';
-    if (negative) ++at_;
-    if (!digit()) refuse();
-    std::uint64_t mantissa = 0;
-    int held = 0;
-    if (*at_ == '0') {
-      ++at_;
-    } else {
-      digits(mantissa, held);
-    }
+    const char* p = negative ? at_ + 1 : at_;
+    if (p == end_ || *p < '0' || *p > '9') refuse();
+    const char* const integerFirst = p;
+    p = *p == '0' ? p + 1 : digitsEnd(p, end_);
+    const char* const integerEnd = p;
+    const char* fractionFirst = p;
+    const char* fractionEnd = p;
     bool integral = true;
-    int scale = 0;  // the power of ten the mantissa's digits stand for
-    if (next('.')) {
+    if (p != end_ && *p == '.') {
       integral = false;
-      ++at_;
-      if (!digit()) refuse();
-      scale = -digits(mantissa, held);
+      fractionFirst = ++p;
+      p = digitsEnd(p, end_);
+      if (p == fractionFirst) refuse();
+      fractionEnd = p;
     }
-    if (next('e') || next('E')) {
+    int scale = -static_cast<int>(fractionEnd - fractionFirst);  // the power of ten the mantissa stands for
+    if (p != end_ && (*p == 'e' || *p == 'E')) {
       integral = false;
-      ++at_;
-      const bool minus = next('-');
-      if (minus || next('+')) ++at_;
-      if (!digit()) refuse();
+      ++p;
+      const bool minus = p != end_ && *p == '-';
+      if (p != end_ && (*p == '-' || *p == '+')) ++p;
+      if (p == end_ || *p < '0' || *p > '9') refuse();
       int exponent = 0;
-      while (digit()) {
-        if (exponent < 100000) exponent = exponent * 10 + (*at_ - '0');
-        ++at_;
+      for (; p != end_ && *p >= '0' && *p <= '9'; ++p) {
+        if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
       }
       scale += minus ? -exponent : exponent;
     }
-    const char* last = at_;
+    at_ = p;
+    // The mantissa's digits from the first that is not zero: `held` of them, at most 19 (20: more).
+    const char* significantFirst = integerFirst;
+    if (*integerFirst == '0') {
+      significantFirst = fractionFirst;
+      while (significantFirst != fractionEnd && *significantFirst == '0') ++significantFirst;
+    }
+    const std::ptrdiff_t count = significantFirst < integerEnd
+                                     ? (integerEnd - significantFirst) + (fractionEnd - fractionFirst)
+                                     : fractionEnd - significantFirst;
+    const int held = count > 19 ? 20 : static_cast<int>(count);
+    std::uint64_t mantissa = 0;
+    if (held <= 19) {
+      if (significantFirst < integerEnd) {
+        mantissa = addDigits(addDigits(0, significantFirst, integerEnd), fractionFirst, fractionEnd);
+      } else {
+        mantissa = addDigits(0, significantFirst, fractionEnd);
+      }
+    }
+    const char* last = p;
     if (integral) {
-      if (std::optional<Json> integer = integerOfLiteral(first, last, negative)) return std::move(*integer);
+      // Up to 18 digits the mantissa is the integer; beyond, the shared reader decides its range.
+      if (held <= 18) {
+        const auto value = static_cast<std::int64_t>(mantissa);
+        JsonAccess::placeInteger(slot, negative ? -value : value);
+        return;
+      }
+      if (std::optional<Json> integer = integerOfLiteral(first, last, negative)) {
+        slot = std::move(*integer);
+        return;
+      }
     }
     double d = 0;
-    if (held <= 19 && mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
-      // Both the mantissa and the power of ten are exact doubles: one rounding gives the nearest double.
-      d = static_cast<double>(mantissa);
-      d = scale < 0 ? d / kPowersOfTen[-scale] : d * kPowersOfTen[scale];
+    if (held <= 19 && scale >= -22 && scale <= 22 && nearestDouble(mantissa, scale, d)) {
       if (negative) d = -d;
     } else {
       auto [ptr, ec] = std::from_chars(first, last, d);
       if (ec != std::errc() || ptr != last) refuse();  // out of range: the careful parser decides
     }
-    // A literal of at most 15 characters cannot hold more than 15 significant digits.
-    if (last - first > 15 &&
-        exceedsDoubleDigits(std::string_view(first, static_cast<std::size_t>(last - first))))
-      return JsonAccess::inexactReal(d);
-    return Json(d);
+    // More than 15 significant digits: counted from the held mantissa less its trailing zeros, or from the
+    // literal where the mantissa could not hold them all.
+    bool inexact = false;
+    if (held > 19) {
+      inexact = exceedsDoubleDigits(std::string_view(first, static_cast<std::size_t>(last - first)));
+    } else if (held > 15) {
+      int significant = held;
+      for (std::uint64_t m = mantissa; significant > 15 && m % 10 == 0; m /= 10) --significant;
+      inexact = significant > 15;
+    }
+    JsonAccess::placeReal(slot, d, inexact);
   }
 
   std::string_view text_;

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "kit/core/errors.h"
 #include "kit/json/careful_parser.h"
@@ -108,6 +113,130 @@ TEST(JsonDirectParser, TakesWhatTheCarefulParserTakesAndBuildsTheSameValue) {
   }
 }
 
+// The double std::from_chars reads from a literal (the standard's correctly rounded reading), as bits.
+std::uint64_t bitsOfLiteral(const std::string& literal) {
+  double d = 0;
+  const auto [ptr, ec] = std::from_chars(literal.data(), literal.data() + literal.size(), d);
+  EXPECT_TRUE(ec == std::errc() && ptr == literal.data() + literal.size()) << literal;
+  std::uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  return bits;
+}
+
+// The value the direct parser reads from one literal.
+Json readDirectly(const std::string& literal) {
+  const std::optional<Json> parsed = kit::json::detail::parseDirectly("[" + literal + "]");
+  if (!parsed) {
+    ADD_FAILURE() << "refused " << literal;
+    return Json();
+  }
+  return (*parsed)[0];
+}
+
+TEST(JsonDirectParser, ReadsEachNumberAsItsKindWithTheNearestDouble) {
+  struct Case {
+    const char* literal;
+    Json::Kind kind;
+    bool exact;  // hasExactDigits
+  };
+  const Case cases[] = {
+      {"180.17933438838418", Json::Kind::real, false},  // 17 digits above 2^53
+      {"5.314007638655767", Json::Kind::real, false},   // 16 digits below 2^53
+      {"9007199254740993.0", Json::Kind::real, false},  // a tie between two doubles: to even
+      {"9007199254740993e0", Json::Kind::real, false},
+      {"9007199254740995e0", Json::Kind::real, false},
+      {"1152921504606847104e0", Json::Kind::real, false},  // halfway in a 64-bit significand
+      {"1152921504606847105e-3", Json::Kind::real, false},
+      {"1234567890123456785e-1", Json::Kind::real, false},  // 19 digits below 2^63
+      {"9999999999999999999e-3", Json::Kind::real, false},  // 19 digits above 2^63
+      {"0.000000000000000000012345678901234567", Json::Kind::real, false},
+      {"0.00000000000000000001", Json::Kind::real, true},
+      {"1.00000000000000000000", Json::Kind::real, true},  // more digits than held, all zeros
+      {"1234567890123456e-5", Json::Kind::real, false},
+      {"1234567890123450e-5", Json::Kind::real, true},  // a trailing zero: 15 significant digits
+      {"123456789012345600.0", Json::Kind::real, false},
+      {"1234567890123450000.0", Json::Kind::real, true},
+      {"123456789012345000000", Json::Kind::real, true},  // beyond 64 bits
+      {"0.30000000000000004", Json::Kind::real, false},
+      {"1.7976931348623157e308", Json::Kind::real, false},
+      {"5e-324", Json::Kind::real, true},
+      {"1e21", Json::Kind::real, true},
+      {"1.0", Json::Kind::real, true},
+      {"-0.0", Json::Kind::real, true},
+      {"0e0", Json::Kind::real, true},
+      {"0.1e1", Json::Kind::real, true},
+      {"8.5e-23", Json::Kind::real, true},  // a power of ten beyond 10^22
+      {"-0", Json::Kind::integer, true},
+      {"100", Json::Kind::integer, true},
+      {"999999999999999999", Json::Kind::integer, true},  // 18 digits
+      {"-999999999999999999", Json::Kind::integer, true},
+      {"-9223372036854775808", Json::Kind::integer, true},  // 19 digits: the shared reader
+      {"9999999999999999999", Json::Kind::unsignedInteger, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.literal);
+    const Json value = readDirectly(c.literal);
+    EXPECT_EQ(value.kind(), c.kind);
+    EXPECT_EQ(value.hasExactDigits(), c.exact);
+    EXPECT_EQ(value, kit::json::detail::parseCarefully(std::string("[") + c.literal + "]", "case")[0]);
+    if (c.kind == Json::Kind::real) {
+      const double d = value.asDouble();
+      std::uint64_t bits;
+      std::memcpy(&bits, &d, sizeof bits);
+      EXPECT_EQ(bits, bitsOfLiteral(c.literal));
+    } else if (c.kind == Json::Kind::integer) {
+      std::int64_t i = 0;
+      std::from_chars(c.literal, c.literal + std::strlen(c.literal), i);
+      EXPECT_EQ(value.asInt(), i);
+    }
+  }
+}
+
+// Literals of 16 to 19 digits with the point anywhere and exponents up to 22, as coordinates and measures
+// are written, and the neighbours of doubles' halfway points: every one reads as std::from_chars reads it.
+TEST(JsonDirectParser, ReadsLongLiteralsAsTheStandardReaderDoes) {
+  std::mt19937_64 random(93);
+  std::vector<std::string> literals;
+  for (int i = 0; i < 200000; ++i) {
+    const int digits = 16 + static_cast<int>(random() % 4);
+    std::string mantissa = std::to_string(random() % 9 + 1);
+    while (static_cast<int>(mantissa.size()) < digits) mantissa += static_cast<char>('0' + random() % 10);
+    const int point = static_cast<int>(random() % (digits + 1));
+    std::string literal = (random() & 1) ? "-" : "";
+    if (point == 0) {
+      literal += "0." + mantissa;
+    } else if (point == digits) {
+      literal += mantissa;
+    } else {
+      literal += mantissa.substr(0, point) + "." + mantissa.substr(point);
+    }
+    if (random() % 3 == 0) literal += "e" + std::to_string(static_cast<int>(random() % 45) - 22);
+    if (point == digits && literal.find('e') == std::string::npos) literal += ".0";
+    literals.push_back(literal);
+  }
+  // Halfway between two doubles above 2^60, and one away on either side.
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t below = (std::uint64_t{1} << 60) + (random() % (std::uint64_t{1} << 59)) * 256;
+    for (const std::uint64_t m : {below + 127, below + 128, below + 129})
+      literals.push_back(std::to_string(m) + "e0");
+  }
+  std::string text = "[";
+  for (const std::string& literal : literals) text += literal + ",";
+  text.back() = ']';
+  const std::optional<Json> parsed = kit::json::detail::parseDirectly(text);
+  ASSERT_TRUE(parsed.has_value());
+  ASSERT_EQ(parsed->size(), literals.size());
+  int failures = 0;
+  for (std::size_t i = 0; i < literals.size(); ++i) {
+    const std::string& literal = literals[i];
+    const double d = (*parsed)[i].asDouble();
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    if (bits != bitsOfLiteral(literal) && ++failures <= 10) ADD_FAILURE() << "misread " << literal;
+  }
+  EXPECT_EQ(failures, 0);
+}
+
 // A document past the size (4 MiB) from which parseStrict reads it directly: parts with coordinates, names
 // with escapes and long reals, `fault` put in before the end.
 std::string largeDocument(const std::string& fault = {}) {
@@ -144,11 +273,15 @@ TEST(JsonDirectParser, LargeTextsReadAsTheCarefulParserReadsThem) {
 TEST(JsonDirectParser, AValueKeptFromALargeTreeOutlivesTheRest) {
   Json kept;
   Json name;
+  Json last;  // from the document's last block, one of the large ones
   {
     const Json parsed = kit::json::parseStrict(largeDocument(), "drawing");
     kept = parsed["parts"][1234];
     name = parsed["parts"][7]["name"];
+    last = parsed["parts"].elements().back();
   }
+  EXPECT_EQ(last["meta"], Json({{"z", 2}}));
+  EXPECT_EQ(last["at"].size(), 2u);
   EXPECT_EQ(kept["id"], Json(1234));
   EXPECT_EQ(kept["at"], Json::array({Json(1234 * 0.25), Json(-(1234 % 97))}));
   EXPECT_EQ(kept["meta"], Json({{"z", 2}}));

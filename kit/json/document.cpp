@@ -314,10 +314,10 @@ class Writer {
       return;
     }
     if constexpr (std::is_same_v<Out, std::string>) {
-      appendDecimal(out_, shortestDecimal(d), kJsonDecimalLayout);
+      appendShortestDecimal(out_, d, kJsonDecimalLayout);
     } else {
       std::string text;
-      appendDecimal(text, shortestDecimal(d), kJsonDecimalLayout);
+      appendShortestDecimal(text, d, kJsonDecimalLayout);
       out_ += std::string_view(text);
     }
   }

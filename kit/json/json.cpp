@@ -2,6 +2,8 @@
 #include "kit/json/json.h"
 #include "kit/json/filled_text.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <ostream>
@@ -60,16 +62,23 @@ Node* allocateNode(Json::Kind kind, std::size_t bytes) {
   return new (memory) Node{1, static_cast<std::uint32_t>(kind), 0, nullptr};
 }
 
-// Arena blocks: aligned to their size, so that a node finds its block's header by its address.
+// Arena blocks: aligned to their size, so that a node finds its block's header by its address. A document
+// starts in small blocks; once it has filled kSmallBlocksFirst of them, its arena takes large ones, which
+// the kernel may back with huge pages (one page fault where 512 were, the tree's main cost beyond
+// reading): a small document never holds more than a small block.
 constexpr std::size_t kArenaBlock = std::size_t{256} << 10;
-constexpr std::uint32_t kArenaNode = 0x100;  // in Node::kind: the node lives in an arena block
+constexpr std::size_t kLargeArenaBlock = std::size_t{2} << 20;
+constexpr int kSmallBlocksFirst = 4;
+constexpr std::uint32_t kArenaNode = 0x100;       // in Node::kind: the node lives in an arena block
+constexpr std::uint32_t kLargeArenaNode = 0x200;  // in a large one
 constexpr std::uint32_t kKindBits = 0xFF;
 struct alignas(16) ArenaBlock {
   std::size_t live;  // its nodes not yet released, plus one while an arena fills it
 };
 
 ArenaBlock* blockOf(const Node* node) {
-  return reinterpret_cast<ArenaBlock*>(reinterpret_cast<std::uintptr_t>(node) & ~(kArenaBlock - 1));
+  const std::size_t size = (node->kind & kLargeArenaNode) != 0 ? kLargeArenaBlock : kArenaBlock;
+  return reinterpret_cast<ArenaBlock*>(reinterpret_cast<std::uintptr_t>(node) & ~(size - 1));
 }
 
 void releaseBlock(ArenaBlock* block) noexcept {
@@ -228,7 +237,7 @@ void detail::releaseJsonNode(JsonNode* node) noexcept {
         members[i].~JsonMember();
       }
     }
-    if ((n->kind & kArenaNode) != 0) {
+    if ((n->kind & (kArenaNode | kLargeArenaNode)) != 0) {
       releaseBlock(blockOf(n));
     } else {
       std::free(n);
@@ -249,16 +258,23 @@ JsonAccess::Arena::~Arena() {
 JsonAccess::Node* JsonAccess::Arena::allocate(Json::Kind kind, std::size_t bytes) {
   bytes = (bytes + 7) & ~std::size_t{7};
   if (bytes > kArenaBlock / 8) return allocateNode(kind, bytes);
-  if (block_ == nullptr || used_ + bytes > kArenaBlock) {
+  const bool large = blocks_ > kSmallBlocksFirst;
+  if (block_ == nullptr || used_ + bytes > (large ? kLargeArenaBlock : kArenaBlock)) {
     if (block_ != nullptr) releaseBlock(reinterpret_cast<ArenaBlock*>(std::exchange(block_, nullptr)));
-    void* memory = std::aligned_alloc(kArenaBlock, kArenaBlock);
+    const bool next = blocks_++ >= kSmallBlocksFirst;
+    const std::size_t size = next ? kLargeArenaBlock : kArenaBlock;
+    void* memory = std::aligned_alloc(size, size);
     if (memory == nullptr) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    if (next) madvise(memory, size, MADV_HUGEPAGE);  // advice only: a refusal changes nothing
+#endif
     block_ = static_cast<char*>(memory);
     new (block_) ArenaBlock{1};
     used_ = sizeof(ArenaBlock);
   }
   ++reinterpret_cast<ArenaBlock*>(block_)->live;
-  Node* node = new (block_ + used_) Node{1, static_cast<std::uint32_t>(kind) | kArenaNode, 0, nullptr};
+  const std::uint32_t place = blocks_ > kSmallBlocksFirst ? kLargeArenaNode : kArenaNode;
+  Node* node = new (block_ + used_) Node{1, static_cast<std::uint32_t>(kind) | place, 0, nullptr};
   used_ += bytes;
   return node;
 }

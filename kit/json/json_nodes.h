@@ -27,6 +27,7 @@ struct JsonAccess {
    private:
     char* block_ = nullptr;
     std::size_t used_ = 0;
+    int blocks_ = 0;  // blocks taken so far
   };
 
   // With an arena, the node comes from it.
@@ -88,6 +89,13 @@ struct JsonAccess {
     Json out;
     out.setUnsigned(value);
     return out;
+  }
+  // The same made where `slot` (a null value) stands, so a parser's value is stored once, not moved.
+  static void placeInteger(Json& slot, std::int64_t value) noexcept { slot.setInt(value); }
+  static void placeReal(Json& slot, double value, bool inexact) noexcept {
+    slot.setKind(Json::Kind::real);
+    std::memcpy(slot.raw_, &value, sizeof value);
+    slot.raw_[Json::kInexactAt] = inexact ? 1 : 0;
   }
 };
 

@@ -98,61 +98,159 @@ constexpr std::uint64_t kPowersOfTen[] = {1,
                                           1000000000000000000,
                                           10000000000000000000u};
 
-// The eight digits of x below 10^8, its two halves worked out side by side.
-inline void writeEightDigits(char* p, std::uint32_t x) {
-  const std::uint32_t high = x / 10000;
-  const std::uint32_t low = x % 10000;
-  std::memcpy(p, kDigitPairs + (high / 100) * 2, 2);
-  std::memcpy(p + 2, kDigitPairs + (high % 100) * 2, 2);
-  std::memcpy(p + 4, kDigitPairs + (low / 100) * 2, 2);
-  std::memcpy(p + 6, kDigitPairs + (low % 100) * 2, 2);
+// The eight digits of x below 10^8 as the bytes of one word, the first in the lowest byte, each 0..9: the
+// halves, the pairs and the digits are split in all lanes at once, so no digit is stored on its own.
+inline std::uint64_t eightDigits(std::uint32_t x) {
+  const std::uint64_t halves = x / 10000 | static_cast<std::uint64_t>(x % 10000) << 32;
+  const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Fu;  // n / 100 below 10^4
+  const std::uint64_t pairs = hundreds | (halves - hundreds * 100) << 16;
+  const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Fu;  // n / 10 below 100
+  return tens | (pairs - tens * 10) << 8;
 }
 
-// f * 10^e (f nonzero, below 10^19) as digits without trailing zeros and the point's place.
-void setDigits(ShortestDecimal& out, std::uint64_t f, int e) {
+constexpr std::uint64_t kZeroBytes = 0x3030303030303030u;
+
+// Digits as text in three words, digit i in byte i, '0' after the last one.
+struct DigitWords {
+  std::uint64_t w[3];
+  int count;  // digits without trailing zeros
+};
+
+// The bytes of a 192-bit string from byte `from` on (below 24), zeros shifted in.
+inline void shiftBytes(const std::uint64_t (&in)[3], int from, std::uint64_t (&out)[3]) {
+  const int word = from >> 3;
+  const int bits = (from & 7) * 8;
+  for (int i = 0; i < 3; ++i) {
+    const std::uint64_t low = i + word < 3 ? in[i + word] : 0;
+    const std::uint64_t high = i + word + 1 < 3 ? in[i + word + 1] : 0;
+    out[i] = bits == 0 ? low : (low >> bits) | (high << (64 - bits));
+  }
+}
+
+// Where the last nonzero byte of the three words ends.
+inline int usedBytes(const std::uint64_t (&w)[3]) {
+  if (w[2] != 0) return 24 - __builtin_clzll(w[2]) / 8;
+  if (w[1] != 0) return 16 - __builtin_clzll(w[1]) / 8;
+  return 8 - __builtin_clzll(w[0]) / 8;
+}
+
+// The digits of f (nonzero, below 10^19) without trailing zeros, and how many digits f has.
+[[gnu::always_inline]] inline DigitWords digitWords(std::uint64_t f, int& allDigits) {
   // The digit count from the bit length (log10(2) is about 1233 / 4096), one too few at most.
   int count = ((64 - __builtin_clzll(f)) * 1233) >> 12;
   count += f >= kPowersOfTen[count] ? 1 : 0;
-  // All 20 places written (leading zeros too) in three independent pieces, the digits ending the text.
-  char text[40];
-  const std::uint64_t upper = f / 100000000;
-  writeEightDigits(text + 12, static_cast<std::uint32_t>(f % 100000000));
-  writeEightDigits(text + 4, static_cast<std::uint32_t>(upper % 100000000));
-  const auto top = static_cast<std::uint32_t>(upper / 100000000);
-  std::memcpy(text, kDigitPairs + (top / 100) * 2, 2);
-  std::memcpy(text + 2, kDigitPairs + (top % 100) * 2, 2);
-  const char* first = text + 20 - count;
-  out.point = count + e;
-  while (first[count - 1] == '0') --count;
-  std::memcpy(out.digits, first, sizeof out.digits);
-  out.count = count;
+  allDigits = count;
+  DigitWords out{};
+  if (count <= 16) {
+    // Moved up to 16 digits, so the first digit lands in byte 0.
+    const std::uint64_t g = f * kPowersOfTen[16 - count];
+    out.w[0] = eightDigits(static_cast<std::uint32_t>(g / 100000000));
+    out.w[1] = eightDigits(static_cast<std::uint32_t>(g % 100000000));
+  } else {
+    const int top = count - 16;  // 1 to 3 leading digits
+    const std::uint64_t g = f % kPowersOfTen[16];
+    const std::uint64_t lead =
+        eightDigits(static_cast<std::uint32_t>(f / kPowersOfTen[16])) >> (64 - 8 * top);
+    const std::uint64_t high = eightDigits(static_cast<std::uint32_t>(g / 100000000));
+    const std::uint64_t low = eightDigits(static_cast<std::uint32_t>(g % 100000000));
+    out.w[0] = lead | high << (8 * top);
+    out.w[1] = high >> (64 - 8 * top) | low << (8 * top);
+    out.w[2] = low >> (64 - 8 * top);
+  }
+  out.count = usedBytes(out.w);
+  for (std::uint64_t& word : out.w) word |= kZeroBytes;
+  return out;
 }
 
-}  // namespace
+// f * 10^e (f nonzero, below 10^19, at most 17 digits once its trailing zeros go) as digits without
+// trailing zeros and the point's place.
+void setDigits(ShortestDecimal& out, std::uint64_t f, int e) {
+  int all = 0;
+  const DigitWords words = digitWords(f, all);
+  out.point = all + e;
+  std::memcpy(out.digits, words.w, 16);
+  out.digits[16] = static_cast<char>(words.w[2]);
+  out.count = words.count;
+}
 
-ShortestDecimal shortestDecimal(double value) {
+// Lays out the digits as appendDecimal says, the point standing after n of them.
+[[gnu::always_inline]] inline void layOut(std::string& out, bool negative, const DigitWords& digits, int n,
+                                          const DecimalLayout& layout) {
+  // Every piece is stored whole (24 bytes of digits, 8 of zeros) and the pointer moves by what counts;
+  // the longest text is "-0." with 5 zeros, 17 digits and 24 bytes of slack.
+  char buffer[96];
+  char* p = buffer;
+  if (negative) *p++ = '-';
+  const int k = digits.count;
+  auto store = [&p](const std::uint64_t(&w)[3], int at) { std::memcpy(p + at, w, 24); };
+  if (k <= n && n <= layout.largestPlainPoint) {
+    // The words hold '0' after the digits, up to 24 places: enough for any plain whole number.
+    store(digits.w, 0);
+    p += n;
+    std::memcpy(p, layout.wholeSuffix.data(), layout.wholeSuffix.size());
+    p += layout.wholeSuffix.size();
+  } else if (0 < n && n <= layout.largestPlainPoint) {
+    std::uint64_t tail[3];
+    shiftBytes(digits.w, n, tail);
+    store(digits.w, 0);
+    p[n] = '.';
+    store(tail, n + 1);
+    p += k + 1;
+  } else if (layout.smallestPlainPoint < n && n <= 0) {
+    std::memcpy(p, "0.000000", 8);
+    store(digits.w, 2 - n);
+    p += 2 - n + k;
+  } else {
+    store(digits.w, 0);
+    if (k > 1) {
+      std::uint64_t tail[3];
+      shiftBytes(digits.w, 1, tail);
+      p[1] = '.';
+      store(tail, 2);
+      p += k + 1;
+    } else {
+      p += 1;
+    }
+    const int e = n - 1;
+    *p++ = 'e';
+    *p++ = e < 0 ? '-' : '+';
+    const int magnitude = e < 0 ? -e : e;
+    const int width = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
+    for (int written = width; written < layout.minimumExponentDigits; ++written) *p++ = '0';
+    if (width == 3) *p++ = static_cast<char>('0' + magnitude / 100);
+    if (width >= 2) *p++ = kDigitPairs[(magnitude % 100) * 2];
+    *p++ = static_cast<char>('0' + magnitude % 10);
+  }
+  out.append(buffer, static_cast<std::size_t>(p - buffer));
+}
+
+// The shortest digits of a normal or zero value as f * 10^k (f without trailing zeros only by chance); false
+// for a subnormal, whose wide interval the fixed-point method does not cover.
+struct Scaled {
+  std::uint64_t f;  // 0 for a zero
+  int k;
+  bool negative;
+};
+
+[[gnu::always_inline]] inline bool shortestScaled(double value, Scaled& out) {
   std::uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
   const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & kFractionMask;
-  if (biased == 0) {
-    if (fraction != 0) return shortestDecimalByToChars(value);  // a wide interval
-    ShortestDecimal zero;
-    zero.negative = (bits >> 63) != 0;
-    zero.digits[0] = '0';
-    zero.count = 1;
-    zero.point = 1;
-    return zero;
-  }
-  ShortestDecimal out;
   out.negative = (bits >> 63) != 0;
+  if (biased == 0) {
+    out.f = 0;
+    out.k = 0;
+    return fraction == 0;
+  }
   const std::uint64_t c = fraction | (std::uint64_t{1} << 52);
   const int q = biased - 1075;  // value = c * 2^q
   // A whole number below 2^53 is its own digits.
   if (q <= 0 && q > -53 && (c & ((std::uint64_t{1} << -q) - 1)) == 0) {
-    setDigits(out, c >> -q, 0);
-    return out;
+    out.f = c >> -q;
+    out.k = 0;
+    return true;
   }
   const std::uint64_t odd = c & 1;  // an odd c rounds its interval's bounds away
   const std::uint64_t cb = c << 2;
@@ -167,87 +265,79 @@ ShortestDecimal shortestDecimal(double value) {
     cbl = cb - 1;
     k = floorLog10ThreeQuartersPow2(q);
   }
+  out.k = k;
   const int h = q + floorLog2Pow10(-k) + 2;
   const Power& g = kPowers[k - kFirstK];
   const std::uint64_t vb = roundToOdd(g, cb << h);
   const std::uint64_t vbl = roundToOdd(g, cbl << h);
   const std::uint64_t vbr = roundToOdd(g, cbr << h);
   const std::uint64_t s = vb >> 2;
-  // The one of two decimals (in units of 10^k) that lies in the rounding interval, when only one does.
-  auto onlyOneInside = [&](std::uint64_t lower, std::uint64_t upper) -> std::optional<std::uint64_t> {
-    const bool lowerIn = vbl + odd <= lower << 2;
-    const bool upperIn = (upper << 2) + odd <= vbr;
-    if (lowerIn == upperIn) return std::nullopt;
-    return lowerIn ? lower : upper;
-  };
+  // Whether the lower or the upper of two decimals (in units of 10^k) lies in the rounding interval.
+  auto lowerIn = [&](std::uint64_t lower) { return vbl + odd <= lower << 2; };
+  auto upperIn = [&](std::uint64_t upper) { return (upper << 2) + odd <= vbr; };
   if (s >= 100) {
-    // One digit less: s' = floor(s / 10), and the decimals 10 s' and 10 s' + 10 around v.
+    // One digit less: s' = floor(s / 10), and the decimals 10 s' and 10 s' + 10 around v; taken when
+    // only one of them is inside.
     const std::uint64_t sp10 = 10 * high64(s, std::uint64_t{115292150460684698} << 4);
-    if (const auto f = onlyOneInside(sp10, sp10 + 10)) {
-      setDigits(out, *f, k);
-      return out;
+    const bool lower = lowerIn(sp10);
+    if (lower != upperIn(sp10 + 10)) {
+      out.f = lower ? sp10 : sp10 + 10;
+      return true;
     }
   }
   const std::uint64_t t = s + 1;
-  if (const auto f = onlyOneInside(s, t)) {
-    setDigits(out, *f, k);
-    return out;
+  const bool lower = lowerIn(s);
+  if (lower != upperIn(t)) {
+    out.f = lower ? s : t;
+    return true;
   }
   // Both in the interval: the nearer, the even one on a tie.
   const auto cmp = static_cast<std::int64_t>(vb - ((s + t) << 1));
-  setDigits(out, cmp < 0 || (cmp == 0 && (s & 1) == 0) ? s : t, k);
+  out.f = cmp < 0 || (cmp == 0 && (s & 1) == 0) ? s : t;
+  return true;
+}
+
+// The digit words of a decimal's digits, '0' after them.
+DigitWords wordsOf(const ShortestDecimal& decimal) {
+  DigitWords out{};
+  char text[24];
+  std::memset(text, '0', sizeof text);
+  std::memcpy(text, decimal.digits, static_cast<std::size_t>(decimal.count));
+  std::memcpy(out.w, text, sizeof text);
+  out.count = decimal.count;
   return out;
 }
 
-void appendDecimal(std::string& out, const ShortestDecimal& decimal, const DecimalLayout& layout) {
-  // Laid out in a local buffer and appended once: the longest text is "-0." with 21 zeros and 17 digits.
-  // Digits and zeros are copied in fixed-size pieces (no call), the pointer advancing by what counts.
-  constexpr std::size_t kPiece = sizeof decimal.digits;
-  char digits[2 * kPiece] = {};
-  std::memcpy(digits, decimal.digits, kPiece);
-  char buffer[96];
-  char* p = buffer;
-  if (decimal.negative) *p++ = '-';
-  const int k = decimal.count;
-  const int n = decimal.point;
-  auto copy = [&p, &digits](int from, int count) {
-    std::memcpy(p, digits + from, kPiece);
-    p += count;
-  };
-  auto zeros = [&p](int count) {
-    std::memset(p, '0', 24);
-    p += count;
-  };
-  if (k <= n && n <= layout.largestPlainPoint) {
-    copy(0, k);
-    zeros(n - k);
-    std::memcpy(p, layout.wholeSuffix.data(), layout.wholeSuffix.size());
-    p += layout.wholeSuffix.size();
-  } else if (0 < n && n <= layout.largestPlainPoint) {
-    copy(0, n);
-    *p++ = '.';
-    copy(n, k - n);
-  } else if (layout.smallestPlainPoint < n && n <= 0) {
-    *p++ = '0';
-    *p++ = '.';
-    zeros(-n);
-    copy(0, k);
-  } else {
-    *p++ = digits[0];
-    if (k > 1) {
-      *p++ = '.';
-      copy(1, k - 1);
-    }
-    const int e = n - 1;
-    *p++ = 'e';
-    *p++ = e < 0 ? '-' : '+';
-    char exp[8];
-    const char* expEnd = std::to_chars(exp, exp + sizeof exp, std::abs(e)).ptr;
-    for (auto written = expEnd - exp; written < layout.minimumExponentDigits; ++written) *p++ = '0';
-    std::memcpy(p, exp, static_cast<std::size_t>(expEnd - exp));
-    p += expEnd - exp;
+}  // namespace
+
+ShortestDecimal shortestDecimal(double value) {
+  Scaled scaled;
+  if (!shortestScaled(value, scaled)) return shortestDecimalByToChars(value);  // a wide interval
+  ShortestDecimal out;
+  out.negative = scaled.negative;
+  if (scaled.f == 0) {
+    out.digits[0] = '0';
+    out.count = 1;
+    out.point = 1;
+    return out;
   }
-  out.append(buffer, static_cast<std::size_t>(p - buffer));
+  setDigits(out, scaled.f, scaled.k);
+  return out;
+}
+
+void appendShortestDecimal(std::string& out, double value, const DecimalLayout& layout) {
+  Scaled scaled;
+  if (!shortestScaled(value, scaled) || scaled.f == 0) {
+    appendDecimal(out, shortestDecimal(value), layout);
+    return;
+  }
+  int all = 0;
+  const DigitWords words = digitWords(scaled.f, all);
+  layOut(out, scaled.negative, words, all + scaled.k, layout);
+}
+
+void appendDecimal(std::string& out, const ShortestDecimal& decimal, const DecimalLayout& layout) {
+  layOut(out, decimal.negative, wordsOf(decimal), decimal.point, layout);
 }
 
 }  // namespace kit::json

@@ -28,7 +28,7 @@ ShortestDecimal shortestDecimalByToChars(double value);
 // Plain digits (zeros added as needed) while smallestPlainPoint < point <= largestPlainPoint, else one
 // digit, the rest after a '.', and the exponent: "e+" or "e-" and at least minimumExponentDigits digits.
 struct DecimalLayout {
-  int largestPlainPoint;
+  int largestPlainPoint;  // at most 24
   int smallestPlainPoint;
   std::string_view wholeSuffix;  // after a plain whole number
   int minimumExponentDigits;
@@ -40,5 +40,8 @@ inline constexpr DecimalLayout kJsonDecimalLayout{15, -4, ".0", 2};
 inline constexpr DecimalLayout kEcmaScriptDecimalLayout{21, -6, "", 1};
 
 void appendDecimal(std::string& out, const ShortestDecimal& decimal, const DecimalLayout& layout);
+// appendDecimal(out, shortestDecimal(value), layout) in one step, the digits kept in registers until
+// they are laid out (the writers' road).
+void appendShortestDecimal(std::string& out, double value, const DecimalLayout& layout);
 
 }  // namespace kit::json

@@ -73,10 +73,10 @@ TEST(ShortestDecimal, EachWriterLaysTheDigitsOutInItsOwnForm) {
   }
 }
 
-// The fixed-point computation against libstdc++'s std::to_chars over doubles of every kind: random bit
-// patterns, the coordinates and measures documents hold, powers of two (whose interval below is half as
-// wide) and of ten, whole numbers around 2^53, the extremes, and the neighbours of each.
-TEST(ShortestDecimal, GivesStdToCharsDigitsForEveryKindOfDouble) {
+// Doubles of every kind: random bit patterns, the coordinates and measures documents hold, powers of two
+// (whose interval below is half as wide) and of ten, whole numbers around 2^53, the extremes, and the
+// neighbours of each.
+std::vector<double> doublesOfEveryKind() {
   std::vector<double> values = {std::numeric_limits<double>::max(),
                                 std::numeric_limits<double>::min(),
                                 std::numeric_limits<double>::denorm_min(),
@@ -110,6 +110,12 @@ TEST(ShortestDecimal, GivesStdToCharsDigitsForEveryKindOfDouble) {
     values.push_back(std::nextafter(v, std::numeric_limits<double>::infinity()));
     values.push_back(std::nextafter(v, -std::numeric_limits<double>::infinity()));
   }
+  return values;
+}
+
+// The fixed-point computation against libstdc++'s std::to_chars over doubles of every kind.
+TEST(ShortestDecimal, GivesStdToCharsDigitsForEveryKindOfDouble) {
+  const std::vector<double> values = doublesOfEveryKind();
   int failures = 0;
   for (const double v : values) {
     for (const double value : {v, -v}) {
@@ -120,6 +126,55 @@ TEST(ShortestDecimal, GivesStdToCharsDigitsForEveryKindOfDouble) {
                         fast.point == reference.point &&
                         std::memcmp(fast.digits, reference.digits, static_cast<std::size_t>(fast.count)) == 0;
       if (!same && ++failures <= 10) ADD_FAILURE() << "differs for " << laidOut(value, kJsonDecimalLayout);
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+// The layout written plainly with texts, from std::to_chars's digits: the one-step writer's reference.
+std::string plainlyLaidOut(double value, const DecimalLayout& layout) {
+  const ShortestDecimal decimal = shortestDecimalByToChars(value);
+  const std::string digits(decimal.digits, static_cast<std::size_t>(decimal.count));
+  const int k = decimal.count;
+  const int n = decimal.point;
+  std::string out = decimal.negative ? "-" : "";
+  if (k <= n && n <= layout.largestPlainPoint) {
+    out += digits + std::string(static_cast<std::size_t>(n - k), '0') + std::string(layout.wholeSuffix);
+  } else if (0 < n && n <= layout.largestPlainPoint) {
+    out += digits.substr(0, static_cast<std::size_t>(n)) + "." + digits.substr(static_cast<std::size_t>(n));
+  } else if (layout.smallestPlainPoint < n && n <= 0) {
+    out += "0." + std::string(static_cast<std::size_t>(-n), '0') + digits;
+  } else {
+    out += digits.substr(0, 1);
+    if (k > 1) out += "." + digits.substr(1);
+    std::string exponent = std::to_string(n - 1 < 0 ? 1 - n : n - 1);
+    while (static_cast<int>(exponent.size()) < layout.minimumExponentDigits) exponent = "0" + exponent;
+    out += (n - 1 < 0 ? "e-" : "e+") + exponent;
+  }
+  return out;
+}
+
+// The one-step writer and appendDecimal lay out what the plain layout of std::to_chars's digits gives, in
+// both layouts (every sixteenth double of every kind, both signs, and the places where layouts change).
+TEST(ShortestDecimal, WritesInOneStepWhatThePlainLayoutOfTheDigitsGives) {
+  const std::vector<double> all = doublesOfEveryKind();
+  std::vector<double> values = {0.0,    1e21,   1e-7,  123456789012345680000.0, 0.000001, 1e15,
+                                1e16,   0.0001, 1e-5,  9.999999999999999e22,    1e22,     123456789012345.0,
+                                1234.5, 0.5,    1e-10, 1.2345678901234567e-300};
+  for (std::size_t i = 0; i < all.size(); i += 16) values.push_back(all[i]);
+  int failures = 0;
+  for (const double v : values) {
+    for (const double value : {v, -v}) {
+      if (!std::isfinite(value)) continue;
+      for (const DecimalLayout* layout : {&kJsonDecimalLayout, &kEcmaScriptDecimalLayout}) {
+        const std::string reference = plainlyLaidOut(value, *layout);
+        std::string fast;
+        appendShortestDecimal(fast, value, *layout);
+        std::string laid;
+        appendDecimal(laid, shortestDecimal(value), *layout);
+        if ((fast != reference || laid != reference) && ++failures <= 10)
+          ADD_FAILURE() << fast << " and " << laid << " where " << reference;
+      }
     }
   }
   EXPECT_EQ(failures, 0);

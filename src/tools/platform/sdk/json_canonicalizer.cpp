@@ -19,6 +19,7 @@
 #endif
 
 #include "kit/json/document.h"
+#include "kit/json/number_scan.h"
 #include "kit/json/real_text.h"
 #include "kit/json/shortest_decimal.h"
 #include "kit/text/utf8.h"
@@ -201,9 +202,12 @@ const char* writeNumber(std::string& out, const Value& value) {
     d = value.asDouble();
     if (!std::isfinite(d)) return "NaN and infinity are not JSON numbers";
     // A whole number up to 2^53 is its integer's digits (-0 included, as "0").
-    if (d >= -9007199254740992.0 && d <= 9007199254740992.0 && d == std::trunc(d)) {
-      out.append(digits, std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(d)).ptr);
-      return nullptr;
+    if (d >= -9007199254740992.0 && d <= 9007199254740992.0) {
+      const auto whole = static_cast<std::int64_t>(d);
+      if (static_cast<double>(whole) == d) {
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, whole).ptr);
+        return nullptr;
+      }
     }
   }
   appendEcmaScriptNumber(out, d);
@@ -335,7 +339,7 @@ void appendEcmaScriptNumber(std::string& out, double value) {
     out += '0';
     return;
   }
-  kit::json::appendDecimal(out, kit::json::shortestDecimal(value), kit::json::kEcmaScriptDecimalLayout);
+  kit::json::appendShortestDecimal(out, value, kit::json::kEcmaScriptDecimalLayout);
 }
 
 }  // namespace
@@ -647,24 +651,7 @@ class TextReader {
     while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
   }
 
-  // The first byte from p on that is no digit, eight bytes at a time: a byte is a digit when, less '0', it
-  // is below 10, so neither it nor it plus 6 reaches the high half-byte. (A carry out of a byte only
-  // touches the bytes after it, past the first one that is no digit.)
-  const char* digitsEnd(const char* p) const {
-    while (end_ - p >= 8) {
-      std::uint64_t bytes;
-      std::memcpy(&bytes, p, sizeof bytes);
-      const std::uint64_t x = bytes ^ 0x3030303030303030u;
-      const std::uint64_t other = (x | (x + 0x0606060606060606u)) & 0xF0F0F0F0F0F0F0F0u;
-      if (other != 0) {
-        static_assert(std::endian::native == std::endian::little);
-        return p + std::countr_zero(other) / 8;
-      }
-      p += 8;
-    }
-    while (p != end_ && isDigit(*p)) ++p;
-    return p;
-  }
+  const char* digitsEnd(const char* p) const { return kit::json::detail::digitsEnd(p, end_); }
 
   bool readScalar(char c) {
     switch (c) {

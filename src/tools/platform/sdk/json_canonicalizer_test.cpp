@@ -155,6 +155,58 @@ TEST(Canonicalize, WritesNumbersAsEcmaScriptDoes) {
   }
 }
 
+// Literals read by the parser of large texts (a text past 4 MiB) and by the parser of small ones: the same
+// ECMAScript text, whether the literal was written in its shortest form or not.
+TEST(Canonicalize, WritesTheNumbersOfALargeTextAsEcmaScriptDoes) {
+  struct Case {
+    const char* literal;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {"0.30000000000000004", "0.30000000000000004"},
+      {"0.10000000000000001", "0.1"},  // 17 digits whose shortest form is shorter
+      {"1.2345678901234567800", "1.2345678901234567"},
+      {"9007199254740993.0", "9007199254740992"},
+      {"180.17933438838418", "180.17933438838418"},
+      {"-635.3295709289519", "-635.3295709289519"},
+      {"1234567890123456789e-10", "123456789.01234567"},
+      {"1152921504606847105e-3", "1152921504606847"},
+      {"0.000000000000000000012345678901234567", "1.2345678901234567e-20"},
+      {"1.0", "1"},
+      {"2.50", "2.5"},
+      {"100", "100"},
+      {"-0", "0"},
+      {"-0.0", "0"},
+      {"1e21", "1e+21"},
+      {"1e20", "100000000000000000000"},
+      {"0.0000001", "1e-7"},
+      {"0.000001", "0.000001"},
+      {"5e-324", "5e-324"},
+      {"1.7976931348623157e308", "1.7976931348623157e+308"},
+  };
+  std::string small = "[";
+  std::string expected = "[";
+  for (const Case& c : cases) {
+    if (small.size() > 1) {
+      small += ',';
+      expected += ',';
+    }
+    small += c.literal;
+    expected += c.text;
+  }
+  small += ']';
+  expected += ']';
+  const std::string large =
+      R"({"pad":")" + std::string(std::size_t{5} << 20, 'x') + R"(","values":)" + small + "}";
+  EXPECT_EQ(canonicalize(kit::json::parseStrict(small, "numbers")), expected);
+  const std::string whole = canonicalize(kit::json::parseStrict(large, "numbers"));
+  EXPECT_EQ(whole.substr(whole.size() - expected.size() - 1), expected + "}");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.literal);
+    EXPECT_EQ(canonicalize(kit::json::parseStrict(c.literal, "number")), c.text);
+  }
+}
+
 TEST(Canonicalize, RefusesIntegersADoubleCannotHoldAndNonFiniteNumbers) {
   const char* representability = "integer is not exactly representable as an IEEE-754 double";
   expectFailure(Json(std::int64_t{9007199254740993}), representability, "");
