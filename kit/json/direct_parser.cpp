@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cstring>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -61,6 +62,13 @@ class DirectParser {
  public:
   explicit DirectParser(std::string_view text)
       : text_(text), at_(text.data()), end_(text.data() + text.size()) {}
+  DirectParser(const DirectParser&) = delete;
+  DirectParser& operator=(const DirectParser&) = delete;
+  ~DirectParser() {
+    // Values still waiting when a refusal ended the reading.
+    for (Slot& slot : elements_) slot.value().~Json();
+    for (PendingMember& member : members_) member.value.value().~Json();
+  }
 
   Json document() {
     if (text_.starts_with("\xEF\xBB\xBF")) at_ += 3;
@@ -72,13 +80,29 @@ class DirectParser {
   }
 
  private:
+  // The values of open containers wait in raw slots: made in place, handed to their container as they lie
+  // (relocated, not moved) and then forgotten; the parser's destructor releases those still waiting.
+  struct Slot {
+    alignas(Json) unsigned char bytes[sizeof(Json)];
+    Json& value() { return *std::launder(reinterpret_cast<Json*>(bytes)); }
+  };
   // Where a member's name lies: in the text, or (when it had escapes) in names_.
   struct PendingMember {
     const char* name;  // nullptr: at `offset` in names_
     std::size_t offset;
     std::size_t size;
-    Json value;
+    Slot value;
   };
+
+  // A null value in a new slot, for a value read straight into it.
+  Json& newElement() { return *new (elements_.emplace_back().bytes) Json(); }
+  Json& newMember(const char* name, std::size_t offset, std::size_t size) {
+    PendingMember& member = members_.emplace_back();
+    member.name = name;
+    member.offset = offset;
+    member.size = size;
+    return *new (member.value.bytes) Json();
+  }
 
   [[noreturn]] static void refuse() { throw DirectRefusal{}; }
 
@@ -137,9 +161,10 @@ class DirectParser {
     while (true) {
       skipSpace();
       if (atNumber()) {
-        parseNumber(elements_.emplace_back());
+        parseNumber(newElement());
       } else {
-        elements_.push_back(parseValue(depth));
+        Json value = parseValue(depth);  // before the slot: inner containers use the stack too
+        newElement().swap(value);
       }
       skipSpace();
       if (next(',')) {
@@ -151,7 +176,7 @@ class DirectParser {
       break;
     }
     JsonAccess::ArrayMaker maker(elements_.size() - mark, &arena_);
-    for (std::size_t i = mark; i < elements_.size(); ++i) maker.add(std::move(elements_[i]));
+    maker.relocate(&elements_[mark].value(), elements_.size() - mark);
     elements_.resize(mark);
     return maker.finish();
   }
@@ -179,9 +204,10 @@ class DirectParser {
       nameBytes += name.size();
       const char* textName = kept ? nullptr : name.data();
       if (atNumber()) {
-        parseNumber(members_.emplace_back(PendingMember{textName, before, name.size(), Json()}).value);
+        parseNumber(newMember(textName, before, name.size()));
       } else {
-        members_.push_back(PendingMember{textName, before, name.size(), parseValue(depth)});
+        Json value = parseValue(depth);
+        newMember(textName, before, name.size()).swap(value);
       }
       skipSpace();
       if (next(',')) {
@@ -196,7 +222,7 @@ class DirectParser {
     for (std::size_t i = mark; i < members_.size(); ++i) {
       PendingMember& member = members_[i];
       const char* name = member.name != nullptr ? member.name : names_.data() + member.offset;
-      maker.add(std::string_view(name, member.size), std::move(member.value));
+      maker.addRelocated(std::string_view(name, member.size), member.value.value());
     }
     members_.resize(mark);
     names_.resize(namesMark);
@@ -402,7 +428,7 @@ class DirectParser {
   const char* at_;
   const char* end_;
   JsonAccess::Arena arena_;
-  std::vector<Json> elements_;
+  std::vector<Slot> elements_;
   std::vector<PendingMember> members_;
   std::string names_;    // names with escapes of the objects still open
   std::string scratch_;  // the latest text value with escapes

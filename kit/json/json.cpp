@@ -63,9 +63,9 @@ Node* allocateNode(Json::Kind kind, std::size_t bytes) {
 }
 
 // Arena blocks: aligned to their size, so that a node finds its block's header by its address. A document
-// starts in small blocks; once it has filled kSmallBlocksFirst of them, its arena takes large ones, which
-// the kernel may back with huge pages (one page fault where 512 were, the tree's main cost beyond
-// reading): a small document never holds more than a small block.
+// starts in small blocks; once it has filled kSmallBlocksFirst of them, its arena takes large ones whose
+// pages are made in one call (512 page faults were a tenth of a large tree's reading): a small document
+// never holds more than a small block.
 constexpr std::size_t kArenaBlock = std::size_t{256} << 10;
 constexpr std::size_t kLargeArenaBlock = std::size_t{2} << 20;
 constexpr int kSmallBlocksFirst = 4;
@@ -265,8 +265,10 @@ JsonAccess::Node* JsonAccess::Arena::allocate(Json::Kind kind, std::size_t bytes
     const std::size_t size = next ? kLargeArenaBlock : kArenaBlock;
     void* memory = std::aligned_alloc(size, size);
     if (memory == nullptr) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-    if (next) madvise(memory, size, MADV_HUGEPAGE);  // advice only: a refusal changes nothing
+#ifdef MADV_POPULATE_WRITE
+    // Its pages made at once, not one fault each (Linux 5.14; an older kernel refuses the advice and the
+    // pages come one fault each).
+    if (next) madvise(memory, size, MADV_POPULATE_WRITE);
 #endif
     block_ = static_cast<char*>(memory);
     new (block_) ArenaBlock{1};

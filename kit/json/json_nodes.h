@@ -44,6 +44,11 @@ struct JsonAccess {
     ArrayMaker& operator=(const ArrayMaker&) = delete;
     ~ArrayMaker();
     void add(Json&& value) noexcept { new (slots_ + added_++) Json(std::move(value)); }
+    // Takes over `count` values as they lie, bytes and references: the caller forgets them unreleased.
+    void relocate(const Json* values, std::size_t count) noexcept {
+      if (count != 0) std::memcpy(static_cast<void*>(slots_ + added_), values, count * sizeof(Json));
+      added_ += count;
+    }
     Json finish() noexcept;
 
    private:
@@ -63,6 +68,13 @@ struct JsonAccess {
     void add(std::string_view key, Json&& value) noexcept {
       if (!key.empty()) std::memcpy(keys_, key.data(), key.size());
       new (members_ + added_++) JsonMember{std::string_view(keys_, key.size()), std::move(value)};
+      keys_ += key.size();
+    }
+    // add() taking the value over as it lies (see ArrayMaker::relocate).
+    void addRelocated(std::string_view key, const Json& value) noexcept {
+      if (!key.empty()) std::memcpy(keys_, key.data(), key.size());
+      JsonMember* member = new (members_ + added_++) JsonMember{std::string_view(keys_, key.size()), Json()};
+      std::memcpy(static_cast<void*>(&member->value), &value, sizeof(Json));
       keys_ += key.size();
     }
     Json finish(bool unique) noexcept;

@@ -173,13 +173,13 @@ void setDigits(ShortestDecimal& out, std::uint64_t f, int e) {
   out.count = words.count;
 }
 
-// Lays out the digits as appendDecimal says, the point standing after n of them.
-[[gnu::always_inline]] inline void layOut(std::string& out, bool negative, const DigitWords& digits, int n,
-                                          const DecimalLayout& layout) {
+// Lays out the digits as appendDecimal says, the point standing after n of them, at `at` (which has
+// kDecimalRoom bytes of room); returns the text's end.
+[[gnu::always_inline]] inline char* layOut(char* at, bool negative, const DigitWords& digits, int n,
+                                           const DecimalLayout& layout) {
   // Every piece is stored whole (24 bytes of digits, 8 of zeros) and the pointer moves by what counts;
   // the longest text is "-0." with 5 zeros, 17 digits and 24 bytes of slack.
-  char buffer[96];
-  char* p = buffer;
+  char* p = at;
   if (negative) *p++ = '-';
   const int k = digits.count;
   auto store = [&p](const std::uint64_t(&w)[3], int at) { std::memcpy(p + at, w, 24); };
@@ -221,7 +221,7 @@ void setDigits(ShortestDecimal& out, std::uint64_t f, int e) {
     if (width >= 2) *p++ = kDigitPairs[(magnitude % 100) * 2];
     *p++ = static_cast<char>('0' + magnitude % 10);
   }
-  out.append(buffer, static_cast<std::size_t>(p - buffer));
+  return p;
 }
 
 // The shortest digits of a normal or zero value as f * 10^k (f without trailing zeros only by chance); false
@@ -325,19 +325,26 @@ ShortestDecimal shortestDecimal(double value) {
   return out;
 }
 
-void appendShortestDecimal(std::string& out, double value, const DecimalLayout& layout) {
+char* writeShortestDecimal(char* at, double value, const DecimalLayout& layout) {
   Scaled scaled;
   if (!shortestScaled(value, scaled) || scaled.f == 0) {
-    appendDecimal(out, shortestDecimal(value), layout);
-    return;
+    const ShortestDecimal decimal = shortestDecimal(value);
+    return layOut(at, decimal.negative, wordsOf(decimal), decimal.point, layout);
   }
   int all = 0;
   const DigitWords words = digitWords(scaled.f, all);
-  layOut(out, scaled.negative, words, all + scaled.k, layout);
+  return layOut(at, scaled.negative, words, all + scaled.k, layout);
+}
+
+void appendShortestDecimal(std::string& out, double value, const DecimalLayout& layout) {
+  char buffer[kDecimalRoom];
+  out.append(buffer, static_cast<std::size_t>(writeShortestDecimal(buffer, value, layout) - buffer));
 }
 
 void appendDecimal(std::string& out, const ShortestDecimal& decimal, const DecimalLayout& layout) {
-  layOut(out, decimal.negative, wordsOf(decimal), decimal.point, layout);
+  char buffer[kDecimalRoom];
+  char* end = layOut(buffer, decimal.negative, wordsOf(decimal), decimal.point, layout);
+  out.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
 }  // namespace kit::json

@@ -6,6 +6,7 @@
 //   "1250.5"
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -43,5 +44,9 @@ void appendDecimal(std::string& out, const ShortestDecimal& decimal, const Decim
 // appendDecimal(out, shortestDecimal(value), layout) in one step, the digits kept in registers until
 // they are laid out (the writers' road).
 void appendShortestDecimal(std::string& out, double value, const DecimalLayout& layout);
+// The same text written at `at`, which must have kDecimalRoom bytes of room (the text is shorter: the
+// rest is scratch); returns its end.
+inline constexpr std::size_t kDecimalRoom = 64;
+char* writeShortestDecimal(char* at, double value, const DecimalLayout& layout);
 
 }  // namespace kit::json

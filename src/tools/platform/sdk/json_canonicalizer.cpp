@@ -30,6 +30,72 @@ namespace {
 
 void appendEcmaScriptNumber(std::string& out, double value);
 
+// The tree walk's text: written through a pointer into `text`, which it keeps sized to what it may
+// write; with `consume`, handed over in pieces of about kChunk bytes (the buffer then reused), else
+// left in `text` by finish().
+constexpr std::size_t kChunk = 64 * 1024;
+class Output {
+ public:
+  Output(std::string& text, const std::function<void(std::string_view)>* consume)
+      : text_(text), consume_(consume) {
+    text_.clear();
+    text_.resize(consume != nullptr ? kChunk + kSlack : kSlack);
+    at_ = text_.data();
+    end_ = at_ + text_.size();
+  }
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  void operator+=(char c) {
+    *room(1) = c;
+    ++at_;
+  }
+  void operator+=(std::string_view bytes) { append(bytes.data(), bytes.size()); }
+  void append(std::string_view bytes) { append(bytes.data(), bytes.size()); }
+  void append(const char* bytes, std::size_t size) {
+    if (size != 0) std::memcpy(room(size), bytes, size);
+    at_ += size;
+  }
+  // At least `size` bytes writable at the returned place; advance() past what was written.
+  char* room(std::size_t size) {
+    if (static_cast<std::size_t>(end_ - at_) < size) grow(size);
+    return at_;
+  }
+  void advance(char* to) { at_ = to; }
+  // Hands a full piece over, between values.
+  void pieceDone() {
+    if (consume_ != nullptr && written() >= kChunk) {
+      (*consume_)(std::string_view(text_.data(), written()));
+      at_ = text_.data();
+    }
+  }
+  void finish() {
+    if (consume_ == nullptr) {
+      text_.resize(written());
+      return;
+    }
+    if (written() != 0) (*consume_)(std::string_view(text_.data(), written()));
+    text_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kSlack = 4096;
+  std::size_t written() const { return static_cast<std::size_t>(at_ - text_.data()); }
+  void grow(std::size_t size) {
+    const std::size_t used = written();
+    text_.resize(std::max(text_.size() * 2, used + size + kSlack));
+    at_ = text_.data() + used;
+    end_ = text_.data() + text_.size();
+  }
+
+  std::string& text_;
+  const std::function<void(std::string_view)>* consume_;
+  char* at_;
+  char* end_;
+};
+
+void appendEcmaScriptNumber(Output& out, double value);
+
 constexpr const char* kLoneSurrogate = "string contains a lone UTF-16 surrogate";
 constexpr const char* kNotUtf8 = "string is not valid UTF-8";
 
@@ -91,14 +157,16 @@ void toUtf16(std::string_view text, std::u16string& out) {
   }
 }
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
+template <class Out>
+void appendUtf8(Out& out, std::uint32_t cp) {
   char bytes[4] = {static_cast<char>(0xF0 | (cp >> 18)), static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
                    static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
   out.append(bytes, 4);
 }
 
 // Writes `text` as a canonical JSON string; returns the failure's message, or nullptr.
-const char* writeString(std::string& out, std::string_view text) {
+template <class Out>
+const char* writeString(Out& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
   std::size_t run = 0;  // start of the bytes copied as they are
@@ -171,16 +239,28 @@ bool integerIsDouble(bool exact, double d, std::string_view digits) {
   return exact || talvaris::ecmaScriptNumberText(d) == digits;
 }
 
+// The decimal digits of an integer.
+template <class Integer>
+void appendInteger(std::string& out, Integer value) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+template <class Integer>
+void appendInteger(Output& out, Integer value) {
+  char* at = out.room(24);
+  out.advance(std::to_chars(at, at + 24, value).ptr);
+}
+
 // Writes a number; returns the failure's message, or nullptr.
-template <class Value>
-const char* writeNumber(std::string& out, const Value& value) {
+template <class Out, class Value>
+const char* writeNumber(Out& out, const Value& value) {
   double d;
   char digits[24];
   if (value.kind() == kit::Json::Kind::integer) {
     const std::int64_t i = value.asInt();
     // Up to 2^53 every integer is a double whose ECMAScript text is its decimal digits.
     if (i >= -9007199254740992 && i <= 9007199254740992) {
-      out.append(digits, std::to_chars(digits, digits + sizeof digits, i).ptr);
+      appendInteger(out, i);
       return nullptr;
     }
     d = static_cast<double>(i);
@@ -205,7 +285,7 @@ const char* writeNumber(std::string& out, const Value& value) {
     if (d >= -9007199254740992.0 && d <= 9007199254740992.0) {
       const auto whole = static_cast<std::int64_t>(d);
       if (static_cast<double>(whole) == d) {
-        out.append(digits, std::to_chars(digits, digits + sizeof digits, whole).ptr);
+        appendInteger(out, whole);
         return nullptr;
       }
     }
@@ -344,6 +424,19 @@ void appendEcmaScriptNumber(std::string& out, double value) {
 
 }  // namespace
 
+namespace {
+
+void appendEcmaScriptNumber(Output& out, double value) {
+  if (value == 0) {
+    out += '0';
+    return;
+  }
+  char* at = out.room(kit::json::kDecimalRoom);
+  out.advance(kit::json::writeShortestDecimal(at, value, kit::json::kEcmaScriptDecimalLayout));
+}
+
+}  // namespace
+
 std::string ecmaScriptNumberText(double value) {
   std::string out;
   appendEcmaScriptNumber(out, value);
@@ -353,11 +446,10 @@ std::string ecmaScriptNumberText(double value) {
 namespace {
 
 // The walk, with an explicit stack. With `consume`, the text is handed over in pieces of about `kChunk`
-// bytes and `out` is reused.
-constexpr std::size_t kChunk = 64 * 1024;
-
+// bytes and `text` is reused.
 template <class Value>
-void canonicalizeInto(Value root, std::string& out, const std::function<void(std::string_view)>* consume) {
+void canonicalizeInto(Value root, std::string& text, const std::function<void(std::string_view)>* consume) {
+  Output out(text, consume);
   using Kind = kit::Json::Kind;
   // Frames are reused as the walk goes up and down, so their member lists keep their capacity.
   std::vector<Frame<Value>> stack;
@@ -429,10 +521,7 @@ void canonicalizeInto(Value root, std::string& out, const std::function<void(std
         break;
       }
     }
-    if (consume != nullptr && out.size() >= kChunk) {
-      (*consume)(out);
-      out.clear();
-    }
+    out.pieceDone();
     if (descended) continue;
 
     // Close finished containers and move to the next sibling.
@@ -455,10 +544,7 @@ void canonicalizeInto(Value root, std::string& out, const std::function<void(std
       --depth;
     }
     if (!next) {
-      if (consume != nullptr && !out.empty()) {
-        (*consume)(out);
-        out.clear();
-      }
+      out.finish();
       return;
     }
   }
