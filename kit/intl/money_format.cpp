@@ -6,6 +6,7 @@
 #include <unicode/numberformatter.h>
 #include <unicode/ucurr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -80,14 +81,14 @@ const Separators& separatorsOf(std::string_view language) {
   return cache.emplace(std::string(language), std::move(separators)).first->second;
 }
 
-// `units` the magnitude's digits with '.' before the currency's fraction digits (as amountText writes it).
-std::string plainAmount(bool negative, const std::string& units, const Currency& currency,
+// `units` the magnitude's digits with '.' before its `digits` fraction digits (as amountText writes them);
+// `code` written after it for AmountCurrency::codeAfter.
+std::string plainAmount(bool negative, const std::string& units, int digits, std::string_view code,
                         std::string_view language, const AmountFormat& format) {
-  const int digits = currency.digits();
   if (format.languagePattern) {
     std::string text = formatDecimal((negative ? "-" : "") + units, language,
                                      {.minFractionDigits = digits, .maxFractionDigits = digits});
-    if (format.currency == AmountCurrency::codeAfter) text.append(" ").append(currency.code());
+    if (format.currency == AmountCurrency::codeAfter) text.append(" ").append(code);
     return text;
   }
   const std::size_t point = digits > 0 ? units.size() - static_cast<std::size_t>(digits) - 1 : units.size();
@@ -100,8 +101,13 @@ std::string plainAmount(bool negative, const std::string& units, const Currency&
     text += units[i];
   }
   if (digits > 0) text.append(local ? separators->decimal : ".").append(units, point + 1);
-  if (format.currency == AmountCurrency::codeAfter) text.append(" ").append(currency.code());
+  if (format.currency == AmountCurrency::codeAfter) text.append(" ").append(code);
   return text;
+}
+
+std::string plainAmount(bool negative, const std::string& units, const Currency& currency,
+                        std::string_view language, const AmountFormat& format) {
+  return plainAmount(negative, units, currency.digits(), currency.code(), language, format);
 }
 
 std::string patternAmount(const std::string& decimalText, const Currency& currency, std::string_view language,
@@ -207,7 +213,23 @@ std::string formatAmount(const Money& amount, std::string_view language, const A
 
 std::string formatAmount(const Decimal& amount, const Currency& currency, std::string_view language,
                          const AmountFormat& format) {
+  // The pattern rounds the exact amount itself (half up), keeping the sign of one it rounds to zero.
+  if (byPattern(format)) return patternAmount(amount.toString(), currency, language, format.currency);
   return formatAmount(Money::rounded(amount, currency, RoundingMode::halfUp), language, format);
+}
+
+std::string formatAmount(const Decimal& number, std::string_view language, const AmountFormat& format) {
+  int digits = std::max(number.scale(), format.minFractionDigits);
+  if (format.maxFractionDigits >= 0)
+    digits = std::min(digits, std::max(format.maxFractionDigits, format.minFractionDigits));
+  if (format.wholeWithoutFraction && number.isWhole()) digits = 0;
+  if (format.languagePattern && format.maxFractionDigits < 0 && !format.wholeWithoutFraction)
+    return formatDecimalAllDigits(number, language, {.minFractionDigits = format.minFractionDigits});
+  const std::string text = number.fixedText(digits, RoundingMode::halfUp);
+  const bool negative = text.front() == '-';
+  AmountFormat plain = format;
+  plain.currency = AmountCurrency::none;
+  return plainAmount(negative, negative ? text.substr(1) : text, digits, "", language, plain);
 }
 
 std::string formatAmount(const BigInteger& minor, const Currency& currency, std::string_view language,

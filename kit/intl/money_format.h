@@ -13,6 +13,7 @@
 //   kit::intl::formatAmount(kit::Money::ofMinor(123450, pln), "pl",
 //                           {.currency = kit::intl::AmountCurrency::codeAfter,
 //                            .languagePattern = true});            // "1234,50 PLN" (Polish groups from 5)
+//   kit::intl::formatAmount(kit::Decimal::parse("12"), "", {.minFractionDigits = 1});  // "12.0"
 //
 // Pass kit::Money or kit::Decimal amounts, which are exact; they show the fraction digits of
 // kit::Currency's table, and any code of three capitals shows (one ICU does not know as its code). The
@@ -59,14 +60,24 @@ struct AmountFormat {
   // "12 345,00" in Polish, "1,234.50" in English) and its minus sign; languageDecimal, grouping and
   // minusSign are not read.
   bool languagePattern = false;
+  // Only for an amount without a currency (the number overload): at least this many fraction digits ...
+  int minFractionDigits = 0;
+  // ... and at most this many, rounded half up (below 0: every digit the number has) ...
+  int maxFractionDigits = -1;
+  // ... and a whole number without any ("12", then "12.50").
+  bool wholeWithoutFraction = false;
 };
 
 // The amount under `format` in `language` (a language tag; only read for the language's separators and
 // patterns, "" is fine for the edit form). The one way modules show and prefill amounts.
 std::string formatAmount(const Money& amount, std::string_view language, const AmountFormat& format = {});
-// An amount in the currency's units, rounded half up to its digits first.
+// An amount in the currency's units, rounded half up to its digits; under the language's currency pattern
+// (symbol, code) a negative amount that rounds to zero keeps its sign ("-¥0"), as ICU writes it.
 std::string formatAmount(const Decimal& amount, const Currency& currency, std::string_view language,
                          const AmountFormat& format = {});
+// An amount whose currency is shown apart or not at all (a price typed into a form, a term's figure):
+// the number's own fraction digits under the format's bounds; `currency` is not read.
+std::string formatAmount(const Decimal& number, std::string_view language, const AmountFormat& format);
 // Minor units of any size (a sum of many amounts).
 std::string formatAmount(const BigInteger& minor, const Currency& currency, std::string_view language,
                          const AmountFormat& format = {});

@@ -172,6 +172,13 @@ TEST(MoneyFormat, WritesAmountsUnderTheirFormat) {
   EXPECT_EQ(formatAmount(kit::Decimal::parse("-12.345"), kit::Currency::of("PLN"), "pl", codeAfter),
             "-12,35 PLN");
   EXPECT_EQ(formatAmount(kit::Decimal::parse("12.5"), kit::Currency::of("JPY"), "", edit), "13");
+  EXPECT_EQ(formatAmount(kit::Decimal::parse("12.345"), kit::Currency::of("PLN"), "pl", symbol),
+            "12,35" + nbsp + "z\xC5\x82");
+  // The currency pattern keeps the sign of an amount it rounds to zero; the plain forms write zero.
+  EXPECT_EQ(formatAmount(kit::Decimal::parse("-0.01"), kit::Currency::of("JPY"), "en", symbol),
+            "-\xC2\xA5"
+            "0");
+  EXPECT_EQ(formatAmount(kit::Decimal::parse("-0.01"), kit::Currency::of("JPY"), "", edit), "0");
   // Minor units past 38 digits (a sum) show exactly, in every placement.
   const kit::BigInteger huge = kit::BigInteger::parse("-1234567890123456789012345678901234567890");
   EXPECT_EQ(formatAmount(huge, kit::Currency::of("PLN"), "pl", codeAfter),
@@ -179,6 +186,45 @@ TEST(MoneyFormat, WritesAmountsUnderTheirFormat) {
   EXPECT_EQ(formatAmount(kit::BigInteger::parse("5"), kit::Currency::of("KWD"), "", edit), "0.005");
   EXPECT_EQ(formatAmount(kit::BigInteger::parse("123456"), kit::Currency::of("PLN"), "pl", symbol),
             "1234,56" + nbsp + "zł");
+}
+
+TEST(MoneyFormat, WritesAmountsWithoutACurrencyUnderTheirBounds) {
+  const std::string nbsp = kMoneyNbsp;
+  const AmountFormat all;
+  const AmountFormat oneAtLeast{.minFractionDigits = 1};
+  const AmountFormat twoOrWhole{.minFractionDigits = 2, .maxFractionDigits = 2, .wholeWithoutFraction = true};
+  const AmountFormat grouped{.grouping = true};
+  const AmountFormat pattern{.languagePattern = true};
+  const AmountFormat patternTwo{.languagePattern = true, .minFractionDigits = 2, .maxFractionDigits = 2};
+  struct Case {
+    const char* number;
+    const char* language;
+    AmountFormat format;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"12.50", "", all, "12.5"},
+      {"-0.001", "", all, "-0.001"},
+      {"12", "", oneAtLeast, "12.0"},
+      {"-3", "", oneAtLeast, "-3.0"},
+      {"12.555", "", oneAtLeast, "12.555"},
+      {"12", "", twoOrWhole, "12"},
+      {"12.5", "", twoOrWhole, "12.50"},
+      {"12.555", "", twoOrWhole, "12.56"},
+      {"-12.555", "", twoOrWhole, "-12.56"},
+      // Not whole before rounding: two digits, as the amount is not a whole one.
+      {"12.001", "", twoOrWhole, "12.00"},
+      {"1500.5", "pl", grouped, "1" + nbsp + "500,5"},
+      {"-1234567.25", "de", grouped, "-1.234.567,25"},
+      {"1500.5", "en", grouped, "1,500.5"},
+      {"1500.5", "pl", pattern, "1500,5"},
+      {"12345.125", "pl", pattern, "12" + nbsp + "345,125"},
+      {"1500.5", "en", patternTwo, "1,500.50"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.number) + " " + c.language + " " + c.expected);
+    EXPECT_EQ(formatAmount(kit::Decimal::parse(c.number), c.language, c.format), c.expected);
+  }
 }
 
 TEST(MoneyFormat, RejectsInvalidCurrenciesAmountsAndLanguages) {

@@ -86,7 +86,7 @@ TEST(WorkforceCostsArea, TheDemoRatesAndStatusesReadThroughTheStore) {
   const auto employee = world.await(world.store.rate(world.orgId, workforce::WorkerId::require(kEmployee)));
   EXPECT_TRUE(employee.configured());
   EXPECT_EQ(employee.revision, 3);
-  EXPECT_EQ(employee.rateMinor, 4500);
+  EXPECT_EQ(employee.hourly, kit::Money::ofMinor(4500, kit::Currency::of("PLN")));
   EXPECT_EQ(employee.amountBasis, AmountBasis::net);
   EXPECT_FALSE(
       world.await(world.store.rate(world.orgId, workforce::WorkerId::require(kCollaborator))).configured());
@@ -131,8 +131,8 @@ TEST(WorkforceCostsArea, ARateChangeNeedsTheRevisionItWasOpenedWithAndReplaysIts
   EXPECT_EQ(world.failure(world.store.setRate(world.orgId, workforce::WorkerId::require(kCollaborator), 0,
                                               5100, "PLN", AmountBasis::net, "Again", requestIdOf(3))),
             "costs.revision_conflict");
-  EXPECT_EQ(world.await(world.store.rate(world.orgId, workforce::WorkerId::require(kCollaborator))).rateMinor,
-            5000);
+  EXPECT_EQ(world.await(world.store.rate(world.orgId, workforce::WorkerId::require(kCollaborator))).hourly,
+            kit::Money::ofMinor(5000, kit::Currency::of("PLN")));
   EXPECT_EQ(
       world.failure(world.store.setRate(world.orgId, workforce::WorkerId::require(kCollaborator), 1, 5000,
                                         "PLN", AmountBasis::unspecified, "Start", requestIdOf(4))),

@@ -17,12 +17,15 @@
 #include "src/modules/commerce/model/price_input.h"
 #include "src/modules/costs/model/cost_values.h"
 #include "src/modules/costs/texts/costs_strings.h"
+#include "src/modules/finance/model/finance_records.h"
 #include "src/modules/inventory/ui/inventory_table.h"
 #include "src/modules/inventory/ui/part_form.h"
 #include "src/modules/module_catalog/logic/catalog_offer_terms.h"
 #include "src/modules/personal_commerce/logic/personal_commerce_rules.h"
 #include "src/modules/platform_admin/logic/customer_operations.h"
+#include "src/modules/platform_admin/logic/organization_terms.h"
 #include "src/modules/platform_admin/logic/subscription_payments.h"
+#include "src/modules/platform_offer/ui/commercial_configuration_section.h"
 #include "src/modules/platform_pricing/logic/currency_policy.h"
 #include "src/modules/platform_pricing/logic/editor_fields.h"
 #include "src/modules/platform_pricing/logic/offer_readers.h"
@@ -31,6 +34,7 @@
 #include "src/modules/rentals/logic/rental_terms.h"
 #include "src/modules/work_orders/logic/work_order_billing_summary.h"
 #include "src/modules/workforce_costs/model/workforce_cost_records.h"
+#include "src/shared/values/typed_amount.h"
 
 namespace talvaris {
 namespace {
@@ -90,12 +94,55 @@ std::string shown(const std::string& what, const std::string& in, const char* cu
       return kit::intl::formatAmount(kit::Money::ofMinor(minor(), rentals::rentalCurrency(cur)), lang,
                                      rentals::kRentalAmountShown);
     if (what == "commerce catalogue")
-      return commerce::catalogMoney(lang, kit::Json(minor()), kit::Json(cur), kit::Json());
+      return commerce::commerceMoney(
+          lang, commerce::catalogAmount(kit::Json(minor()), kit::Json(cur), kit::Json()));
     if (what == "personal commerce")
       return personal_commerce::personalMoney(kit::Json(minor()), cur, kit::Json(), lang);
-    if (what == "commerce orders") return commerce::commerceMoney(lang, decimal(), kit::Json(cur));
-    if (what == "module catalogue") return module_catalog::formatCatalogAmount(decimal());
-    if (what == "part field") return inventory::partPriceText(decimal());
+    if (what == "commerce orders")
+      return commerce::commerceMoney(lang, commerce::commerceAmount(decimal(), kit::Json(cur)));
+    if (what == "commerce catalogue exponent")
+      return commerce::commerceMoney(
+          lang, commerce::catalogAmount(kit::Json(minor()), kit::Json(cur), kit::Json(2)));
+    if (what == "personal commerce exponent")
+      return personal_commerce::personalMoney(kit::Json(minor()), cur, kit::Json(2), lang);
+    if (what == "commerce order text")
+      return commerce::commerceMoney(lang, commerce::commerceAmount(kit::Json(in), kit::Json(cur)));
+    if (what == "finance document") {
+      const finance::FinanceDocument document = finance::FinanceDocument::fromJson(
+          kit::Json::object({{"schemaVersion", 1},
+                             {"documentId", "6f1c2d3e-4a5b-4c6d-8e7f-0a1b2c3d4e5f"},
+                             {"organizationId", "11111111-2222-4333-9444-555555555555"},
+                             {"connectionId", "aaaaaaaa-bbbb-4ccc-addd-eeeeeeeeeeee"},
+                             {"revision", 3},
+                             {"direction", "sale"},
+                             {"state", "draft"},
+                             {"currency", cur},
+                             {"grossTotal", in},
+                             {"fields", kit::Json::object()}}));
+      const std::optional<kit::Money> gross = document.grossAmount();
+      return gross ? kit::intl::formatAmount(*gross, lang, finance::kFinanceAmountShown) : in + " " + cur;
+    }
+    if (what == "admin terms")
+      return platform_admin::formatTermsPrice(kit::Json::parse(in), kit::Json(cur), lang);
+    if (what == "offer plan")
+      return kit::intl::formatAmount(decimal(), lang, platform_offer::kPlanPriceShown) + " " + cur;
+    if (what == "workforce rate" || what == "workforce rate field") {
+      const workforce_costs::WorkforceCostRate rate =
+          workforce_costs::workforceCostRateFromJson(kit::Json::object({{"state", "configured"},
+                                                                        {"revision", 1},
+                                                                        {"rateMinor", minor()},
+                                                                        {"currency", cur},
+                                                                        {"amountBasis", "net"}}));
+      if (what == "workforce rate field") return kit::intl::formatAmount(*rate.hourly, "");
+      return kit::intl::formatAmount(*rate.hourly, lang, workforce_costs::kTimeCostAmountShown);
+    }
+    if (what == "typed amount") {
+      const std::optional<kit::Decimal> typed = typedAmount(in);
+      return typed ? typed->toString() : "none";
+    }
+    if (what == "module catalogue")
+      return kit::intl::formatAmount(decimal(), "", module_catalog::kCatalogAmountShown);
+    if (what == "part field") return kit::intl::formatAmount(decimal(), "", inventory::kPartPriceInput);
     if (what == "inventory tables")
       return kit::intl::formatAmount(decimal(), pln, lang, inventory::kInventoryPriceShown);
     if (what == "work-order billing")
@@ -2139,6 +2186,1307 @@ const Shown kShown[] = {
     {"offer price", "99999999999", "KWD", "de", "99.999.999,999 KWD"},
     {"currency preview", "99999999999", "KWD", "de", "99.999.999,999 KWD"},
     {"time cost", "99999999999", "KWD", "de", "99.999.999,999\xC2\xA0KWD"},
+    // Printed by the commerce, personal commerce, finance document, terms, plan price, catalogue, part
+    // form, typed amount and workforce rate displays before they moved onto kit's formatter.
+    {"commerce catalogue exponent", "1250", "PLN", "pl",
+     "12,50\xC2"
+     "\xA0"
+     "z\xC5"
+     "\x82"},
+    {"personal commerce exponent", "1250", "PLN", "pl",
+     "12,50\xC2"
+     "\xA0"
+     "z\xC5"
+     "\x82"},
+    {"commerce catalogue exponent", "1250", "PLN", "en",
+     "PLN\xC2"
+     "\xA0"
+     "12.50"},
+    {"personal commerce exponent", "1250", "PLN", "en",
+     "PLN\xC2"
+     "\xA0"
+     "12.50"},
+    {"commerce catalogue exponent", "1250", "PLN", "de",
+     "12,50\xC2"
+     "\xA0"
+     "PLN"},
+    {"personal commerce exponent", "1250", "PLN", "de",
+     "12,50\xC2"
+     "\xA0"
+     "PLN"},
+    {"commerce catalogue exponent", "1250", "EUR", "pl",
+     "12,50\xC2"
+     "\xA0"
+     "\xE2"
+     "\x82"
+     "\xAC"},
+    {"personal commerce exponent", "1250", "EUR", "pl",
+     "12,50\xC2"
+     "\xA0"
+     "\xE2"
+     "\x82"
+     "\xAC"},
+    {"commerce catalogue exponent", "1250", "EUR", "en",
+     "\xE2"
+     "\x82"
+     "\xAC"
+     "12.50"},
+    {"personal commerce exponent", "1250", "EUR", "en",
+     "\xE2"
+     "\x82"
+     "\xAC"
+     "12.50"},
+    {"commerce catalogue exponent", "1250", "EUR", "de",
+     "12,50\xC2"
+     "\xA0"
+     "\xE2"
+     "\x82"
+     "\xAC"},
+    {"personal commerce exponent", "1250", "EUR", "de",
+     "12,50\xC2"
+     "\xA0"
+     "\xE2"
+     "\x82"
+     "\xAC"},
+    {"commerce catalogue exponent", "1250", "USD", "pl",
+     "12,50\xC2"
+     "\xA0"
+     "USD"},
+    {"personal commerce exponent", "1250", "USD", "pl",
+     "12,50\xC2"
+     "\xA0"
+     "USD"},
+    {"commerce catalogue exponent", "1250", "USD", "en", "$12.50"},
+    {"personal commerce exponent", "1250", "USD", "en", "$12.50"},
+    {"commerce catalogue exponent", "1250", "USD", "de",
+     "12,50\xC2"
+     "\xA0"
+     "$"},
+    {"personal commerce exponent", "1250", "USD", "de",
+     "12,50\xC2"
+     "\xA0"
+     "$"},
+    {"commerce catalogue exponent", "1250", "JPY", "pl",
+     "13\xC2"
+     "\xA0"
+     "JPY"},
+    {"personal commerce exponent", "1250", "JPY", "pl",
+     "13\xC2"
+     "\xA0"
+     "JPY"},
+    {"commerce catalogue exponent", "1250", "JPY", "en",
+     "\xC2"
+     "\xA5"
+     "13"},
+    {"personal commerce exponent", "1250", "JPY", "en",
+     "\xC2"
+     "\xA5"
+     "13"},
+    {"commerce catalogue exponent", "1250", "JPY", "de",
+     "13\xC2"
+     "\xA0"
+     "\xC2"
+     "\xA5"},
+    {"personal commerce exponent", "1250", "JPY", "de",
+     "13\xC2"
+     "\xA0"
+     "\xC2"
+     "\xA5"},
+    {"commerce catalogue exponent", "1250", "HUF", "pl",
+     "12,50\xC2"
+     "\xA0"
+     "HUF"},
+    {"personal commerce exponent", "1250", "HUF", "pl",
+     "12,50\xC2"
+     "\xA0"
+     "HUF"},
+    {"commerce catalogue exponent", "1250", "HUF", "en",
+     "HUF\xC2"
+     "\xA0"
+     "12.50"},
+    {"personal commerce exponent", "1250", "HUF", "en",
+     "HUF\xC2"
+     "\xA0"
+     "12.50"},
+    {"commerce catalogue exponent", "1250", "HUF", "de",
+     "12,50\xC2"
+     "\xA0"
+     "HUF"},
+    {"personal commerce exponent", "1250", "HUF", "de",
+     "12,50\xC2"
+     "\xA0"
+     "HUF"},
+    {"commerce catalogue exponent", "1250", "KWD", "pl",
+     "12,500\xC2"
+     "\xA0"
+     "KWD"},
+    {"personal commerce exponent", "1250", "KWD", "pl",
+     "12,500\xC2"
+     "\xA0"
+     "KWD"},
+    {"commerce catalogue exponent", "1250", "KWD", "en",
+     "KWD\xC2"
+     "\xA0"
+     "12.500"},
+    {"personal commerce exponent", "1250", "KWD", "en",
+     "KWD\xC2"
+     "\xA0"
+     "12.500"},
+    {"commerce catalogue exponent", "1250", "KWD", "de",
+     "12,500\xC2"
+     "\xA0"
+     "KWD"},
+    {"personal commerce exponent", "1250", "KWD", "de",
+     "12,500\xC2"
+     "\xA0"
+     "KWD"},
+    {"commerce catalogue exponent", "-1", "PLN", "pl",
+     "-0,01\xC2"
+     "\xA0"
+     "z\xC5"
+     "\x82"},
+    {"personal commerce exponent", "-1", "PLN", "pl",
+     "-0,01\xC2"
+     "\xA0"
+     "z\xC5"
+     "\x82"},
+    {"commerce catalogue exponent", "-1", "PLN", "en",
+     "-PLN\xC2"
+     "\xA0"
+     "0.01"},
+    {"personal commerce exponent", "-1", "PLN", "en",
+     "-PLN\xC2"
+     "\xA0"
+     "0.01"},
+    {"commerce catalogue exponent", "-1", "PLN", "de",
+     "-0,01\xC2"
+     "\xA0"
+     "PLN"},
+    {"personal commerce exponent", "-1", "PLN", "de",
+     "-0,01\xC2"
+     "\xA0"
+     "PLN"},
+    {"commerce catalogue exponent", "-1", "EUR", "pl",
+     "-0,01\xC2"
+     "\xA0"
+     "\xE2"
+     "\x82"
+     "\xAC"},
+    {"personal commerce exponent", "-1", "EUR", "pl",
+     "-0,01\xC2"
+     "\xA0"
+     "\xE2"
+     "\x82"
+     "\xAC"},
+    {"commerce catalogue exponent", "-1", "EUR", "en",
+     "-\xE2"
+     "\x82"
+     "\xAC"
+     "0.01"},
+    {"personal commerce exponent", "-1", "EUR", "en",
+     "-\xE2"
+     "\x82"
+     "\xAC"
+     "0.01"},
+    {"commerce catalogue exponent", "-1", "EUR", "de",
+     "-0,01\xC2"
+     "\xA0"
+     "\xE2"
+     "\x82"
+     "\xAC"},
+    {"personal commerce exponent", "-1", "EUR", "de",
+     "-0,01\xC2"
+     "\xA0"
+     "\xE2"
+     "\x82"
+     "\xAC"},
+    {"commerce catalogue exponent", "-1", "USD", "pl",
+     "-0,01\xC2"
+     "\xA0"
+     "USD"},
+    {"personal commerce exponent", "-1", "USD", "pl",
+     "-0,01\xC2"
+     "\xA0"
+     "USD"},
+    {"commerce catalogue exponent", "-1", "USD", "en", "-$0.01"},
+    {"personal commerce exponent", "-1", "USD", "en", "-$0.01"},
+    {"commerce catalogue exponent", "-1", "USD", "de",
+     "-0,01\xC2"
+     "\xA0"
+     "$"},
+    {"personal commerce exponent", "-1", "USD", "de",
+     "-0,01\xC2"
+     "\xA0"
+     "$"},
+    {"commerce catalogue exponent", "-1", "JPY", "pl",
+     "-0\xC2"
+     "\xA0"
+     "JPY"},
+    {"personal commerce exponent", "-1", "JPY", "pl",
+     "-0\xC2"
+     "\xA0"
+     "JPY"},
+    {"commerce catalogue exponent", "-1", "JPY", "en",
+     "-\xC2"
+     "\xA5"
+     "0"},
+    {"personal commerce exponent", "-1", "JPY", "en",
+     "-\xC2"
+     "\xA5"
+     "0"},
+    {"commerce catalogue exponent", "-1", "JPY", "de",
+     "-0\xC2"
+     "\xA0"
+     "\xC2"
+     "\xA5"},
+    {"personal commerce exponent", "-1", "JPY", "de",
+     "-0\xC2"
+     "\xA0"
+     "\xC2"
+     "\xA5"},
+    {"commerce catalogue exponent", "-1", "HUF", "pl",
+     "-0,01\xC2"
+     "\xA0"
+     "HUF"},
+    {"personal commerce exponent", "-1", "HUF", "pl",
+     "-0,01\xC2"
+     "\xA0"
+     "HUF"},
+    {"commerce catalogue exponent", "-1", "HUF", "en",
+     "-HUF\xC2"
+     "\xA0"
+     "0.01"},
+    {"personal commerce exponent", "-1", "HUF", "en",
+     "-HUF\xC2"
+     "\xA0"
+     "0.01"},
+    {"commerce catalogue exponent", "-1", "HUF", "de",
+     "-0,01\xC2"
+     "\xA0"
+     "HUF"},
+    {"personal commerce exponent", "-1", "HUF", "de",
+     "-0,01\xC2"
+     "\xA0"
+     "HUF"},
+    {"commerce catalogue exponent", "-1", "KWD", "pl",
+     "-0,010\xC2"
+     "\xA0"
+     "KWD"},
+    {"personal commerce exponent", "-1", "KWD", "pl",
+     "-0,010\xC2"
+     "\xA0"
+     "KWD"},
+    {"commerce catalogue exponent", "-1", "KWD", "en",
+     "-KWD\xC2"
+     "\xA0"
+     "0.010"},
+    {"personal commerce exponent", "-1", "KWD", "en",
+     "-KWD\xC2"
+     "\xA0"
+     "0.010"},
+    {"commerce catalogue exponent", "-1", "KWD", "de",
+     "-0,010\xC2"
+     "\xA0"
+     "KWD"},
+    {"personal commerce exponent", "-1", "KWD", "de",
+     "-0,010\xC2"
+     "\xA0"
+     "KWD"},
+    {"commerce catalogue exponent", "99999999999", "PLN", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99\xC2"
+     "\xA0"
+     "z\xC5"
+     "\x82"},
+    {"personal commerce exponent", "99999999999", "PLN", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99\xC2"
+     "\xA0"
+     "z\xC5"
+     "\x82"},
+    {"commerce catalogue exponent", "99999999999", "PLN", "en",
+     "PLN\xC2"
+     "\xA0"
+     "999,999,999.99"},
+    {"personal commerce exponent", "99999999999", "PLN", "en",
+     "PLN\xC2"
+     "\xA0"
+     "999,999,999.99"},
+    {"commerce catalogue exponent", "99999999999", "PLN", "de",
+     "999.999.999,99\xC2"
+     "\xA0"
+     "PLN"},
+    {"personal commerce exponent", "99999999999", "PLN", "de",
+     "999.999.999,99\xC2"
+     "\xA0"
+     "PLN"},
+    {"commerce catalogue exponent", "99999999999", "EUR", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99\xC2"
+     "\xA0"
+     "\xE2"
+     "\x82"
+     "\xAC"},
+    {"personal commerce exponent", "99999999999", "EUR", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99\xC2"
+     "\xA0"
+     "\xE2"
+     "\x82"
+     "\xAC"},
+    {"commerce catalogue exponent", "99999999999", "EUR", "en",
+     "\xE2"
+     "\x82"
+     "\xAC"
+     "999,999,999.99"},
+    {"personal commerce exponent", "99999999999", "EUR", "en",
+     "\xE2"
+     "\x82"
+     "\xAC"
+     "999,999,999.99"},
+    {"commerce catalogue exponent", "99999999999", "EUR", "de",
+     "999.999.999,99\xC2"
+     "\xA0"
+     "\xE2"
+     "\x82"
+     "\xAC"},
+    {"personal commerce exponent", "99999999999", "EUR", "de",
+     "999.999.999,99\xC2"
+     "\xA0"
+     "\xE2"
+     "\x82"
+     "\xAC"},
+    {"commerce catalogue exponent", "99999999999", "USD", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99\xC2"
+     "\xA0"
+     "USD"},
+    {"personal commerce exponent", "99999999999", "USD", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99\xC2"
+     "\xA0"
+     "USD"},
+    {"commerce catalogue exponent", "99999999999", "USD", "en", "$999,999,999.99"},
+    {"personal commerce exponent", "99999999999", "USD", "en", "$999,999,999.99"},
+    {"commerce catalogue exponent", "99999999999", "USD", "de",
+     "999.999.999,99\xC2"
+     "\xA0"
+     "$"},
+    {"personal commerce exponent", "99999999999", "USD", "de",
+     "999.999.999,99\xC2"
+     "\xA0"
+     "$"},
+    {"commerce catalogue exponent", "99999999999", "JPY", "pl",
+     "1\xC2"
+     "\xA0"
+     "000\xC2"
+     "\xA0"
+     "000\xC2"
+     "\xA0"
+     "000\xC2"
+     "\xA0"
+     "JPY"},
+    {"personal commerce exponent", "99999999999", "JPY", "pl",
+     "1\xC2"
+     "\xA0"
+     "000\xC2"
+     "\xA0"
+     "000\xC2"
+     "\xA0"
+     "000\xC2"
+     "\xA0"
+     "JPY"},
+    {"commerce catalogue exponent", "99999999999", "JPY", "en",
+     "\xC2"
+     "\xA5"
+     "1,000,000,000"},
+    {"personal commerce exponent", "99999999999", "JPY", "en",
+     "\xC2"
+     "\xA5"
+     "1,000,000,000"},
+    {"commerce catalogue exponent", "99999999999", "JPY", "de",
+     "1.000.000.000\xC2"
+     "\xA0"
+     "\xC2"
+     "\xA5"},
+    {"personal commerce exponent", "99999999999", "JPY", "de",
+     "1.000.000.000\xC2"
+     "\xA0"
+     "\xC2"
+     "\xA5"},
+    {"commerce catalogue exponent", "99999999999", "HUF", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99\xC2"
+     "\xA0"
+     "HUF"},
+    {"personal commerce exponent", "99999999999", "HUF", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99\xC2"
+     "\xA0"
+     "HUF"},
+    {"commerce catalogue exponent", "99999999999", "HUF", "en",
+     "HUF\xC2"
+     "\xA0"
+     "999,999,999.99"},
+    {"personal commerce exponent", "99999999999", "HUF", "en",
+     "HUF\xC2"
+     "\xA0"
+     "999,999,999.99"},
+    {"commerce catalogue exponent", "99999999999", "HUF", "de",
+     "999.999.999,99\xC2"
+     "\xA0"
+     "HUF"},
+    {"personal commerce exponent", "99999999999", "HUF", "de",
+     "999.999.999,99\xC2"
+     "\xA0"
+     "HUF"},
+    {"commerce catalogue exponent", "99999999999", "KWD", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,990\xC2"
+     "\xA0"
+     "KWD"},
+    {"personal commerce exponent", "99999999999", "KWD", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,990\xC2"
+     "\xA0"
+     "KWD"},
+    {"commerce catalogue exponent", "99999999999", "KWD", "en",
+     "KWD\xC2"
+     "\xA0"
+     "999,999,999.990"},
+    {"personal commerce exponent", "99999999999", "KWD", "en",
+     "KWD\xC2"
+     "\xA0"
+     "999,999,999.990"},
+    {"commerce catalogue exponent", "99999999999", "KWD", "de",
+     "999.999.999,990\xC2"
+     "\xA0"
+     "KWD"},
+    {"personal commerce exponent", "99999999999", "KWD", "de",
+     "999.999.999,990\xC2"
+     "\xA0"
+     "KWD"},
+    {"commerce order text", "12.50", "PLN", "pl",
+     "12,50\xC2"
+     "\xA0"
+     "z\xC5"
+     "\x82"},
+    {"finance document", "12.50", "PLN", "pl",
+     "12,50\xC2"
+     "\xA0"
+     "PLN"},
+    {"admin terms", "12.50", "PLN", "pl", "12,5 PLN"},
+    {"offer plan", "12.50", "PLN", "pl", "12,5 PLN"},
+    {"commerce order text", "12.50", "PLN", "en",
+     "PLN\xC2"
+     "\xA0"
+     "12.50"},
+    {"finance document", "12.50", "PLN", "en",
+     "PLN\xC2"
+     "\xA0"
+     "12.50"},
+    {"admin terms", "12.50", "PLN", "en", "12.5 PLN"},
+    {"offer plan", "12.50", "PLN", "en", "12.5 PLN"},
+    {"commerce order text", "12.50", "PLN", "de",
+     "12,50\xC2"
+     "\xA0"
+     "PLN"},
+    {"finance document", "12.50", "PLN", "de",
+     "12,50\xC2"
+     "\xA0"
+     "PLN"},
+    {"admin terms", "12.50", "PLN", "de", "12,5 PLN"},
+    {"offer plan", "12.50", "PLN", "de", "12,5 PLN"},
+    {"commerce order text", "12.50", "EUR", "pl",
+     "12,50\xC2"
+     "\xA0"
+     "\xE2"
+     "\x82"
+     "\xAC"},
+    {"finance document", "12.50", "EUR", "pl",
+     "12,50\xC2"
+     "\xA0"
+     "EUR"},
+    {"admin terms", "12.50", "EUR", "pl", "12,5 EUR"},
+    {"offer plan", "12.50", "EUR", "pl", "12,5 EUR"},
+    {"commerce order text", "12.50", "EUR", "en",
+     "\xE2"
+     "\x82"
+     "\xAC"
+     "12.50"},
+    {"finance document", "12.50", "EUR", "en",
+     "EUR\xC2"
+     "\xA0"
+     "12.50"},
+    {"admin terms", "12.50", "EUR", "en", "12.5 EUR"},
+    {"offer plan", "12.50", "EUR", "en", "12.5 EUR"},
+    {"commerce order text", "12.50", "EUR", "de",
+     "12,50\xC2"
+     "\xA0"
+     "\xE2"
+     "\x82"
+     "\xAC"},
+    {"finance document", "12.50", "EUR", "de",
+     "12,50\xC2"
+     "\xA0"
+     "EUR"},
+    {"admin terms", "12.50", "EUR", "de", "12,5 EUR"},
+    {"offer plan", "12.50", "EUR", "de", "12,5 EUR"},
+    {"commerce order text", "12.50", "USD", "pl",
+     "12,50\xC2"
+     "\xA0"
+     "USD"},
+    {"finance document", "12.50", "USD", "pl",
+     "12,50\xC2"
+     "\xA0"
+     "USD"},
+    {"admin terms", "12.50", "USD", "pl", "12,5 USD"},
+    {"offer plan", "12.50", "USD", "pl", "12,5 USD"},
+    {"commerce order text", "12.50", "USD", "en", "$12.50"},
+    {"finance document", "12.50", "USD", "en",
+     "USD\xC2"
+     "\xA0"
+     "12.50"},
+    {"admin terms", "12.50", "USD", "en", "12.5 USD"},
+    {"offer plan", "12.50", "USD", "en", "12.5 USD"},
+    {"commerce order text", "12.50", "USD", "de",
+     "12,50\xC2"
+     "\xA0"
+     "$"},
+    {"finance document", "12.50", "USD", "de",
+     "12,50\xC2"
+     "\xA0"
+     "USD"},
+    {"admin terms", "12.50", "USD", "de", "12,5 USD"},
+    {"offer plan", "12.50", "USD", "de", "12,5 USD"},
+    {"commerce order text", "12.50", "JPY", "pl",
+     "13\xC2"
+     "\xA0"
+     "JPY"},
+    {"finance document", "12.50", "JPY", "pl",
+     "13\xC2"
+     "\xA0"
+     "JPY"},
+    {"admin terms", "12.50", "JPY", "pl", "12,5 JPY"},
+    {"offer plan", "12.50", "JPY", "pl", "12,5 JPY"},
+    {"commerce order text", "12.50", "JPY", "en",
+     "\xC2"
+     "\xA5"
+     "13"},
+    {"finance document", "12.50", "JPY", "en",
+     "JPY\xC2"
+     "\xA0"
+     "13"},
+    {"admin terms", "12.50", "JPY", "en", "12.5 JPY"},
+    {"offer plan", "12.50", "JPY", "en", "12.5 JPY"},
+    {"commerce order text", "12.50", "JPY", "de",
+     "13\xC2"
+     "\xA0"
+     "\xC2"
+     "\xA5"},
+    {"finance document", "12.50", "JPY", "de",
+     "13\xC2"
+     "\xA0"
+     "JPY"},
+    {"admin terms", "12.50", "JPY", "de", "12,5 JPY"},
+    {"offer plan", "12.50", "JPY", "de", "12,5 JPY"},
+    {"commerce order text", "12.50", "HUF", "pl",
+     "12,50\xC2"
+     "\xA0"
+     "HUF"},
+    {"finance document", "12.50", "HUF", "pl",
+     "13\xC2"
+     "\xA0"
+     "HUF"},
+    {"admin terms", "12.50", "HUF", "pl", "12,5 HUF"},
+    {"offer plan", "12.50", "HUF", "pl", "12,5 HUF"},
+    {"commerce order text", "12.50", "HUF", "en",
+     "HUF\xC2"
+     "\xA0"
+     "12.50"},
+    {"finance document", "12.50", "HUF", "en",
+     "HUF\xC2"
+     "\xA0"
+     "13"},
+    {"admin terms", "12.50", "HUF", "en", "12.5 HUF"},
+    {"offer plan", "12.50", "HUF", "en", "12.5 HUF"},
+    {"commerce order text", "12.50", "HUF", "de",
+     "12,50\xC2"
+     "\xA0"
+     "HUF"},
+    {"finance document", "12.50", "HUF", "de",
+     "13\xC2"
+     "\xA0"
+     "HUF"},
+    {"admin terms", "12.50", "HUF", "de", "12,5 HUF"},
+    {"offer plan", "12.50", "HUF", "de", "12,5 HUF"},
+    {"commerce order text", "12.50", "KWD", "pl",
+     "12,500\xC2"
+     "\xA0"
+     "KWD"},
+    {"finance document", "12.50", "KWD", "pl",
+     "12,500\xC2"
+     "\xA0"
+     "KWD"},
+    {"admin terms", "12.50", "KWD", "pl", "12,5 KWD"},
+    {"offer plan", "12.50", "KWD", "pl", "12,5 KWD"},
+    {"commerce order text", "12.50", "KWD", "en",
+     "KWD\xC2"
+     "\xA0"
+     "12.500"},
+    {"finance document", "12.50", "KWD", "en",
+     "KWD\xC2"
+     "\xA0"
+     "12.500"},
+    {"admin terms", "12.50", "KWD", "en", "12.5 KWD"},
+    {"offer plan", "12.50", "KWD", "en", "12.5 KWD"},
+    {"commerce order text", "12.50", "KWD", "de",
+     "12,500\xC2"
+     "\xA0"
+     "KWD"},
+    {"finance document", "12.50", "KWD", "de",
+     "12,500\xC2"
+     "\xA0"
+     "KWD"},
+    {"admin terms", "12.50", "KWD", "de", "12,5 KWD"},
+    {"offer plan", "12.50", "KWD", "de", "12,5 KWD"},
+    {"commerce order text", "-0.01", "PLN", "pl",
+     "-0,01\xC2"
+     "\xA0"
+     "z\xC5"
+     "\x82"},
+    {"finance document", "-0.01", "PLN", "pl",
+     "-0,01\xC2"
+     "\xA0"
+     "PLN"},
+    {"admin terms", "-0.01", "PLN", "pl", "-0,01 PLN"},
+    {"offer plan", "-0.01", "PLN", "pl", "-0,01 PLN"},
+    {"commerce order text", "-0.01", "PLN", "en",
+     "-PLN\xC2"
+     "\xA0"
+     "0.01"},
+    {"finance document", "-0.01", "PLN", "en",
+     "-PLN\xC2"
+     "\xA0"
+     "0.01"},
+    {"admin terms", "-0.01", "PLN", "en", "-0.01 PLN"},
+    {"offer plan", "-0.01", "PLN", "en", "-0.01 PLN"},
+    {"commerce order text", "-0.01", "PLN", "de",
+     "-0,01\xC2"
+     "\xA0"
+     "PLN"},
+    {"finance document", "-0.01", "PLN", "de",
+     "-0,01\xC2"
+     "\xA0"
+     "PLN"},
+    {"admin terms", "-0.01", "PLN", "de", "-0,01 PLN"},
+    {"offer plan", "-0.01", "PLN", "de", "-0,01 PLN"},
+    {"commerce order text", "-0.01", "EUR", "pl",
+     "-0,01\xC2"
+     "\xA0"
+     "\xE2"
+     "\x82"
+     "\xAC"},
+    {"finance document", "-0.01", "EUR", "pl",
+     "-0,01\xC2"
+     "\xA0"
+     "EUR"},
+    {"admin terms", "-0.01", "EUR", "pl", "-0,01 EUR"},
+    {"offer plan", "-0.01", "EUR", "pl", "-0,01 EUR"},
+    {"commerce order text", "-0.01", "EUR", "en",
+     "-\xE2"
+     "\x82"
+     "\xAC"
+     "0.01"},
+    {"finance document", "-0.01", "EUR", "en",
+     "-EUR\xC2"
+     "\xA0"
+     "0.01"},
+    {"admin terms", "-0.01", "EUR", "en", "-0.01 EUR"},
+    {"offer plan", "-0.01", "EUR", "en", "-0.01 EUR"},
+    {"commerce order text", "-0.01", "EUR", "de",
+     "-0,01\xC2"
+     "\xA0"
+     "\xE2"
+     "\x82"
+     "\xAC"},
+    {"finance document", "-0.01", "EUR", "de",
+     "-0,01\xC2"
+     "\xA0"
+     "EUR"},
+    {"admin terms", "-0.01", "EUR", "de", "-0,01 EUR"},
+    {"offer plan", "-0.01", "EUR", "de", "-0,01 EUR"},
+    {"commerce order text", "-0.01", "USD", "pl",
+     "-0,01\xC2"
+     "\xA0"
+     "USD"},
+    {"finance document", "-0.01", "USD", "pl",
+     "-0,01\xC2"
+     "\xA0"
+     "USD"},
+    {"admin terms", "-0.01", "USD", "pl", "-0,01 USD"},
+    {"offer plan", "-0.01", "USD", "pl", "-0,01 USD"},
+    {"commerce order text", "-0.01", "USD", "en", "-$0.01"},
+    {"finance document", "-0.01", "USD", "en",
+     "-USD\xC2"
+     "\xA0"
+     "0.01"},
+    {"admin terms", "-0.01", "USD", "en", "-0.01 USD"},
+    {"offer plan", "-0.01", "USD", "en", "-0.01 USD"},
+    {"commerce order text", "-0.01", "USD", "de",
+     "-0,01\xC2"
+     "\xA0"
+     "$"},
+    {"finance document", "-0.01", "USD", "de",
+     "-0,01\xC2"
+     "\xA0"
+     "USD"},
+    {"admin terms", "-0.01", "USD", "de", "-0,01 USD"},
+    {"offer plan", "-0.01", "USD", "de", "-0,01 USD"},
+    {"commerce order text", "-0.01", "JPY", "pl",
+     "-0\xC2"
+     "\xA0"
+     "JPY"},
+    {"finance document", "-0.01", "JPY", "pl",
+     "0\xC2"
+     "\xA0"
+     "JPY"},
+    {"admin terms", "-0.01", "JPY", "pl", "-0,01 JPY"},
+    {"offer plan", "-0.01", "JPY", "pl", "-0,01 JPY"},
+    {"commerce order text", "-0.01", "JPY", "en",
+     "-\xC2"
+     "\xA5"
+     "0"},
+    {"finance document", "-0.01", "JPY", "en",
+     "JPY\xC2"
+     "\xA0"
+     "0"},
+    {"admin terms", "-0.01", "JPY", "en", "-0.01 JPY"},
+    {"offer plan", "-0.01", "JPY", "en", "-0.01 JPY"},
+    {"commerce order text", "-0.01", "JPY", "de",
+     "-0\xC2"
+     "\xA0"
+     "\xC2"
+     "\xA5"},
+    {"finance document", "-0.01", "JPY", "de",
+     "0\xC2"
+     "\xA0"
+     "JPY"},
+    {"admin terms", "-0.01", "JPY", "de", "-0,01 JPY"},
+    {"offer plan", "-0.01", "JPY", "de", "-0,01 JPY"},
+    {"commerce order text", "-0.01", "HUF", "pl",
+     "-0,01\xC2"
+     "\xA0"
+     "HUF"},
+    {"finance document", "-0.01", "HUF", "pl",
+     "0\xC2"
+     "\xA0"
+     "HUF"},
+    {"admin terms", "-0.01", "HUF", "pl", "-0,01 HUF"},
+    {"offer plan", "-0.01", "HUF", "pl", "-0,01 HUF"},
+    {"commerce order text", "-0.01", "HUF", "en",
+     "-HUF\xC2"
+     "\xA0"
+     "0.01"},
+    {"finance document", "-0.01", "HUF", "en",
+     "HUF\xC2"
+     "\xA0"
+     "0"},
+    {"admin terms", "-0.01", "HUF", "en", "-0.01 HUF"},
+    {"offer plan", "-0.01", "HUF", "en", "-0.01 HUF"},
+    {"commerce order text", "-0.01", "HUF", "de",
+     "-0,01\xC2"
+     "\xA0"
+     "HUF"},
+    {"finance document", "-0.01", "HUF", "de",
+     "0\xC2"
+     "\xA0"
+     "HUF"},
+    {"admin terms", "-0.01", "HUF", "de", "-0,01 HUF"},
+    {"offer plan", "-0.01", "HUF", "de", "-0,01 HUF"},
+    {"commerce order text", "-0.01", "KWD", "pl",
+     "-0,010\xC2"
+     "\xA0"
+     "KWD"},
+    {"finance document", "-0.01", "KWD", "pl",
+     "-0,010\xC2"
+     "\xA0"
+     "KWD"},
+    {"admin terms", "-0.01", "KWD", "pl", "-0,01 KWD"},
+    {"offer plan", "-0.01", "KWD", "pl", "-0,01 KWD"},
+    {"commerce order text", "-0.01", "KWD", "en",
+     "-KWD\xC2"
+     "\xA0"
+     "0.010"},
+    {"finance document", "-0.01", "KWD", "en",
+     "-KWD\xC2"
+     "\xA0"
+     "0.010"},
+    {"admin terms", "-0.01", "KWD", "en", "-0.01 KWD"},
+    {"offer plan", "-0.01", "KWD", "en", "-0.01 KWD"},
+    {"commerce order text", "-0.01", "KWD", "de",
+     "-0,010\xC2"
+     "\xA0"
+     "KWD"},
+    {"finance document", "-0.01", "KWD", "de",
+     "-0,010\xC2"
+     "\xA0"
+     "KWD"},
+    {"admin terms", "-0.01", "KWD", "de", "-0,01 KWD"},
+    {"offer plan", "-0.01", "KWD", "de", "-0,01 KWD"},
+    {"commerce order text", "999999999.99", "PLN", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99\xC2"
+     "\xA0"
+     "z\xC5"
+     "\x82"},
+    {"finance document", "999999999.99", "PLN", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99\xC2"
+     "\xA0"
+     "PLN"},
+    {"admin terms", "999999999.99", "PLN", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99 PLN"},
+    {"offer plan", "999999999.99", "PLN", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99 PLN"},
+    {"commerce order text", "999999999.99", "PLN", "en",
+     "PLN\xC2"
+     "\xA0"
+     "999,999,999.99"},
+    {"finance document", "999999999.99", "PLN", "en",
+     "PLN\xC2"
+     "\xA0"
+     "999,999,999.99"},
+    {"admin terms", "999999999.99", "PLN", "en", "999,999,999.99 PLN"},
+    {"offer plan", "999999999.99", "PLN", "en", "999,999,999.99 PLN"},
+    {"commerce order text", "999999999.99", "PLN", "de",
+     "999.999.999,99\xC2"
+     "\xA0"
+     "PLN"},
+    {"finance document", "999999999.99", "PLN", "de",
+     "999.999.999,99\xC2"
+     "\xA0"
+     "PLN"},
+    {"admin terms", "999999999.99", "PLN", "de", "999.999.999,99 PLN"},
+    {"offer plan", "999999999.99", "PLN", "de", "999.999.999,99 PLN"},
+    {"commerce order text", "999999999.99", "EUR", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99\xC2"
+     "\xA0"
+     "\xE2"
+     "\x82"
+     "\xAC"},
+    {"finance document", "999999999.99", "EUR", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99\xC2"
+     "\xA0"
+     "EUR"},
+    {"admin terms", "999999999.99", "EUR", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99 EUR"},
+    {"offer plan", "999999999.99", "EUR", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99 EUR"},
+    {"commerce order text", "999999999.99", "EUR", "en",
+     "\xE2"
+     "\x82"
+     "\xAC"
+     "999,999,999.99"},
+    {"finance document", "999999999.99", "EUR", "en",
+     "EUR\xC2"
+     "\xA0"
+     "999,999,999.99"},
+    {"admin terms", "999999999.99", "EUR", "en", "999,999,999.99 EUR"},
+    {"offer plan", "999999999.99", "EUR", "en", "999,999,999.99 EUR"},
+    {"commerce order text", "999999999.99", "EUR", "de",
+     "999.999.999,99\xC2"
+     "\xA0"
+     "\xE2"
+     "\x82"
+     "\xAC"},
+    {"finance document", "999999999.99", "EUR", "de",
+     "999.999.999,99\xC2"
+     "\xA0"
+     "EUR"},
+    {"admin terms", "999999999.99", "EUR", "de", "999.999.999,99 EUR"},
+    {"offer plan", "999999999.99", "EUR", "de", "999.999.999,99 EUR"},
+    {"commerce order text", "999999999.99", "USD", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99\xC2"
+     "\xA0"
+     "USD"},
+    {"finance document", "999999999.99", "USD", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99\xC2"
+     "\xA0"
+     "USD"},
+    {"admin terms", "999999999.99", "USD", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99 USD"},
+    {"offer plan", "999999999.99", "USD", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99 USD"},
+    {"commerce order text", "999999999.99", "USD", "en", "$999,999,999.99"},
+    {"finance document", "999999999.99", "USD", "en",
+     "USD\xC2"
+     "\xA0"
+     "999,999,999.99"},
+    {"admin terms", "999999999.99", "USD", "en", "999,999,999.99 USD"},
+    {"offer plan", "999999999.99", "USD", "en", "999,999,999.99 USD"},
+    {"commerce order text", "999999999.99", "USD", "de",
+     "999.999.999,99\xC2"
+     "\xA0"
+     "$"},
+    {"finance document", "999999999.99", "USD", "de",
+     "999.999.999,99\xC2"
+     "\xA0"
+     "USD"},
+    {"admin terms", "999999999.99", "USD", "de", "999.999.999,99 USD"},
+    {"offer plan", "999999999.99", "USD", "de", "999.999.999,99 USD"},
+    {"commerce order text", "999999999.99", "JPY", "pl",
+     "1\xC2"
+     "\xA0"
+     "000\xC2"
+     "\xA0"
+     "000\xC2"
+     "\xA0"
+     "000\xC2"
+     "\xA0"
+     "JPY"},
+    {"finance document", "999999999.99", "JPY", "pl",
+     "1\xC2"
+     "\xA0"
+     "000\xC2"
+     "\xA0"
+     "000\xC2"
+     "\xA0"
+     "000\xC2"
+     "\xA0"
+     "JPY"},
+    {"admin terms", "999999999.99", "JPY", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99 JPY"},
+    {"offer plan", "999999999.99", "JPY", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99 JPY"},
+    {"commerce order text", "999999999.99", "JPY", "en",
+     "\xC2"
+     "\xA5"
+     "1,000,000,000"},
+    {"finance document", "999999999.99", "JPY", "en",
+     "JPY\xC2"
+     "\xA0"
+     "1,000,000,000"},
+    {"admin terms", "999999999.99", "JPY", "en", "999,999,999.99 JPY"},
+    {"offer plan", "999999999.99", "JPY", "en", "999,999,999.99 JPY"},
+    {"commerce order text", "999999999.99", "JPY", "de",
+     "1.000.000.000\xC2"
+     "\xA0"
+     "\xC2"
+     "\xA5"},
+    {"finance document", "999999999.99", "JPY", "de",
+     "1.000.000.000\xC2"
+     "\xA0"
+     "JPY"},
+    {"admin terms", "999999999.99", "JPY", "de", "999.999.999,99 JPY"},
+    {"offer plan", "999999999.99", "JPY", "de", "999.999.999,99 JPY"},
+    {"commerce order text", "999999999.99", "HUF", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99\xC2"
+     "\xA0"
+     "HUF"},
+    {"finance document", "999999999.99", "HUF", "pl",
+     "1\xC2"
+     "\xA0"
+     "000\xC2"
+     "\xA0"
+     "000\xC2"
+     "\xA0"
+     "000\xC2"
+     "\xA0"
+     "HUF"},
+    {"admin terms", "999999999.99", "HUF", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99 HUF"},
+    {"offer plan", "999999999.99", "HUF", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99 HUF"},
+    {"commerce order text", "999999999.99", "HUF", "en",
+     "HUF\xC2"
+     "\xA0"
+     "999,999,999.99"},
+    {"finance document", "999999999.99", "HUF", "en",
+     "HUF\xC2"
+     "\xA0"
+     "1,000,000,000"},
+    {"admin terms", "999999999.99", "HUF", "en", "999,999,999.99 HUF"},
+    {"offer plan", "999999999.99", "HUF", "en", "999,999,999.99 HUF"},
+    {"commerce order text", "999999999.99", "HUF", "de",
+     "999.999.999,99\xC2"
+     "\xA0"
+     "HUF"},
+    {"finance document", "999999999.99", "HUF", "de",
+     "1.000.000.000\xC2"
+     "\xA0"
+     "HUF"},
+    {"admin terms", "999999999.99", "HUF", "de", "999.999.999,99 HUF"},
+    {"offer plan", "999999999.99", "HUF", "de", "999.999.999,99 HUF"},
+    {"commerce order text", "999999999.99", "KWD", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,990\xC2"
+     "\xA0"
+     "KWD"},
+    {"finance document", "999999999.99", "KWD", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,990\xC2"
+     "\xA0"
+     "KWD"},
+    {"admin terms", "999999999.99", "KWD", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99 KWD"},
+    {"offer plan", "999999999.99", "KWD", "pl",
+     "999\xC2"
+     "\xA0"
+     "999\xC2"
+     "\xA0"
+     "999,99 KWD"},
+    {"commerce order text", "999999999.99", "KWD", "en",
+     "KWD\xC2"
+     "\xA0"
+     "999,999,999.990"},
+    {"finance document", "999999999.99", "KWD", "en",
+     "KWD\xC2"
+     "\xA0"
+     "999,999,999.990"},
+    {"admin terms", "999999999.99", "KWD", "en", "999,999,999.99 KWD"},
+    {"offer plan", "999999999.99", "KWD", "en", "999,999,999.99 KWD"},
+    {"commerce order text", "999999999.99", "KWD", "de",
+     "999.999.999,990\xC2"
+     "\xA0"
+     "KWD"},
+    {"finance document", "999999999.99", "KWD", "de",
+     "999.999.999,990\xC2"
+     "\xA0"
+     "KWD"},
+    {"admin terms", "999999999.99", "KWD", "de", "999.999.999,99 KWD"},
+    {"offer plan", "999999999.99", "KWD", "de", "999.999.999,99 KWD"},
+    {"commerce order text", "1500.5", "KWD", "pl",
+     "1500,500\xC2"
+     "\xA0"
+     "KWD"},
+    {"finance document", "1500.5", "KWD", "pl",
+     "1500,500\xC2"
+     "\xA0"
+     "KWD"},
+    {"admin terms", "1500.5", "KWD", "pl",
+     "1\xC2"
+     "\xA0"
+     "500,5 KWD"},
+    {"offer plan", "1500.5", "KWD", "pl", "1500,5 KWD"},
+    {"commerce order text", "1500.5", "KWD", "en",
+     "KWD\xC2"
+     "\xA0"
+     "1,500.500"},
+    {"finance document", "1500.5", "KWD", "en",
+     "KWD\xC2"
+     "\xA0"
+     "1,500.500"},
+    {"admin terms", "1500.5", "KWD", "en", "1,500.5 KWD"},
+    {"offer plan", "1500.5", "KWD", "en", "1,500.5 KWD"},
+    {"commerce order text", "1500.5", "KWD", "de",
+     "1.500,500\xC2"
+     "\xA0"
+     "KWD"},
+    {"finance document", "1500.5", "KWD", "de",
+     "1.500,500\xC2"
+     "\xA0"
+     "KWD"},
+    {"admin terms", "1500.5", "KWD", "de", "1.500,5 KWD"},
+    {"offer plan", "1500.5", "KWD", "de", "1.500,5 KWD"},
+    {"commerce order text", "12.555", "KWD", "pl",
+     "12,555\xC2"
+     "\xA0"
+     "KWD"},
+    {"finance document", "12.555", "KWD", "pl",
+     "12,555\xC2"
+     "\xA0"
+     "KWD"},
+    {"admin terms", "12.555", "KWD", "pl", "12,555 KWD"},
+    {"offer plan", "12.555", "KWD", "pl", "12,555 KWD"},
+    {"commerce order text", "12.555", "KWD", "en",
+     "KWD\xC2"
+     "\xA0"
+     "12.555"},
+    {"finance document", "12.555", "KWD", "en",
+     "KWD\xC2"
+     "\xA0"
+     "12.555"},
+    {"admin terms", "12.555", "KWD", "en", "12.555 KWD"},
+    {"offer plan", "12.555", "KWD", "en", "12.555 KWD"},
+    {"commerce order text", "12.555", "KWD", "de",
+     "12,555\xC2"
+     "\xA0"
+     "KWD"},
+    {"finance document", "12.555", "KWD", "de",
+     "12,555\xC2"
+     "\xA0"
+     "KWD"},
+    {"admin terms", "12.555", "KWD", "de", "12,555 KWD"},
+    {"offer plan", "12.555", "KWD", "de", "12,555 KWD"},
+    {"commerce order text", "-1234", "KWD", "pl",
+     "-1234,000\xC2"
+     "\xA0"
+     "KWD"},
+    {"finance document", "-1234", "KWD", "pl",
+     "-1234,000\xC2"
+     "\xA0"
+     "KWD"},
+    {"admin terms", "-1234", "KWD", "pl",
+     "-1\xC2"
+     "\xA0"
+     "234 KWD"},
+    {"offer plan", "-1234", "KWD", "pl", "-1234 KWD"},
+    {"commerce order text", "-1234", "KWD", "en",
+     "-KWD\xC2"
+     "\xA0"
+     "1,234.000"},
+    {"finance document", "-1234", "KWD", "en",
+     "-KWD\xC2"
+     "\xA0"
+     "1,234.000"},
+    {"admin terms", "-1234", "KWD", "en", "-1,234 KWD"},
+    {"offer plan", "-1234", "KWD", "en", "-1,234 KWD"},
+    {"commerce order text", "-1234", "KWD", "de",
+     "-1.234,000\xC2"
+     "\xA0"
+     "KWD"},
+    {"finance document", "-1234", "KWD", "de",
+     "-1.234,000\xC2"
+     "\xA0"
+     "KWD"},
+    {"admin terms", "-1234", "KWD", "de", "-1.234 KWD"},
+    {"offer plan", "-1234", "KWD", "de", "-1.234 KWD"},
+    {"module catalogue", "12", "PLN", "", "12"},
+    {"part field", "12", "PLN", "", "12.0"},
+    {"module catalogue", "12.5", "PLN", "", "12.50"},
+    {"part field", "12.5", "PLN", "", "12.5"},
+    {"module catalogue", "12.50", "PLN", "", "12.50"},
+    {"part field", "12.50", "PLN", "", "12.5"},
+    {"module catalogue", "-0.01", "PLN", "", "-0.01"},
+    {"part field", "-0.01", "PLN", "", "-0.01"},
+    {"module catalogue", "12.001", "PLN", "", "12.00"},
+    {"part field", "12.001", "PLN", "", "12.001"},
+    {"module catalogue", "12.555", "PLN", "", "12.56"},
+    {"part field", "12.555", "PLN", "", "12.555"},
+    {"module catalogue", "999999999.99", "PLN", "", "999999999.99"},
+    {"part field", "999999999.99", "PLN", "", "999999999.99"},
+    {"module catalogue", "-3", "PLN", "", "-3"},
+    {"part field", "-3", "PLN", "", "-3.0"},
+    {"module catalogue", "0", "PLN", "", "0"},
+    {"part field", "0", "PLN", "", "0.0"},
+    {"typed amount", "12,5", "PLN", "", "12.5"},
+    {"typed amount", "12.50", "PLN", "", "12.5"},
+    {"typed amount", " 12,5 ", "PLN", "", "12.5"},
+    {"typed amount", "-0,01", "PLN", "", "-0.01"},
+    {"typed amount", "999 999 999,99", "PLN", "", "none"},
+    {"typed amount", "999999999,99", "PLN", "", "999999999.99"},
+    {"typed amount", "12345678901234.56", "PLN", "", "none"},
+    {"typed amount", "1234567890123.45", "PLN", "", "1234567890123.45"},
+    {"typed amount", "1e3", "PLN", "", "1000"},
+    {"typed amount", "abc", "PLN", "", "none"},
+    {"typed amount", "", "PLN", "", "none"},
 };
 
 TEST(AmountsShown, StayAsEachScreenShowsAndReadsThem) {

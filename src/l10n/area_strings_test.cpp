@@ -89,27 +89,6 @@ TEST(B5Formats, DatesWeekdaysNumbersAndMoneyPerLanguage) {
     EXPECT_EQ(kit::intl::formatAmount(*amount, a.language, {.currency = kit::intl::AmountCurrency::code}),
               a.shown);
   }
-  // Decimal texts of the wire, the same way; none where the text or the code is not one.
-  struct Text {
-    const char* language;
-    const char* amount;
-    const char* currency;
-    std::optional<std::string> shown;
-  };
-  const Text texts[] = {
-      {"pl", "10633.35", "PLN", "10\u00A0633,35\u00A0PLN"},
-      {"en", "10633.35", "PLN", "PLN\u00A010,633.35"},
-      {"de", "-3", "EUR", "-3,00\u00A0EUR"},
-      {"pl", "12.345", "PLN", "12,35\u00A0PLN"},
-      {"pl", "12,50", "PLN", std::nullopt},
-      {"pl", "1e3", "PLN", std::nullopt},
-      {"pl", "12.50", "zł", std::nullopt},
-      {"pl", "12.50", "", std::nullopt},
-  };
-  for (const Text& t : texts) {
-    SCOPED_TRACE(std::string(t.language) + " " + t.amount + " " + t.currency);
-    EXPECT_EQ(B5Formats(t.language).moneyText(t.amount, t.currency), t.shown);
-  }
   EXPECT_EQ(B5Formats("pl").count(10633), "10\u00A0633");
   EXPECT_EQ(B5Formats("pl").date(std::nullopt), "Brak danych");
   EXPECT_EQ(B5Formats("de").dateTime(std::nullopt), "Keine Daten");

@@ -35,14 +35,6 @@ std::string B5Formats::currency(const kit::Decimal& value) const {
   return kit::intl::formatMoney(value, kit::Currency::of("PLN"), locale_);
 }
 
-std::optional<std::string> B5Formats::moneyText(std::string_view decimalText,
-                                                std::string_view currencyCode) const {
-  const std::optional<kit::Decimal> amount = kit::Decimal::tryParse(decimalText);
-  const std::optional<kit::Currency> currency = kit::Currency::tryOf(currencyCode);
-  if (!amount || !currency) return std::nullopt;
-  return kit::intl::formatMoney(*amount, *currency, locale_, kit::intl::MoneyStyle::code);
-}
-
 std::string B5Formats::count(std::int64_t value) const {
   return kit::intl::formatInteger(value, locale_);
 }

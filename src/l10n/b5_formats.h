@@ -38,10 +38,6 @@ class B5Formats {
   std::string number(double value) const;
   // The locale's simple currency format for PLN (short symbol, two decimals, rounded half up).
   std::string currency(const kit::Decimal& value) const;
-  // A decimal text of `currencyCode` ("10633.35") in the locale's currency pattern with the ISO code,
-  // grouped by the locale ("10 633,35 PLN" in Polish, "PLN 10,633.35" in English), rounded half up to the
-  // currency's digits; none for a text that is no plain decimal or a code that is not three capitals.
-  std::optional<std::string> moneyText(std::string_view decimalText, std::string_view currencyCode) const;
   // A whole count grouped by the locale ("10 633" in Polish).
   std::string count(std::int64_t value) const;
 

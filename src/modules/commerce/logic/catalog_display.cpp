@@ -115,16 +115,15 @@ std::string catalogName(const kit::Json& row, std::string_view language) {
   return std::string(OrganizationCommerceTexts(std::string(language)).text("noProducts"));
 }
 
-std::string catalogMoney(std::string_view language, const kit::Json& amountMinor, const kit::Json& currency,
-                         const kit::Json& exponent) {
+std::optional<CommerceAmount> catalogAmount(const kit::Json& amountMinor, const kit::Json& currency,
+                                            const kit::Json& exponent) {
   const std::optional<kit::Decimal> minor = exactNumber(amountMinor);
-  if (!minor) return commerceMoney(language, kit::Json(), currency);
+  if (!minor) return std::nullopt;
   const int digits = exponentOf(exponent, currency);
   try {
-    const kit::Decimal scale = kit::Decimal::fromUnits(1, digits);
-    return commerceMoney(language, *minor * scale, currency);
+    return commerceAmount(*minor * kit::Decimal::fromUnits(1, digits), currency);
   } catch (const kit::Error&) {
-    return std::string(kNoValue);
+    return std::nullopt;
   }
 }
 
@@ -137,7 +136,7 @@ std::string catalogPriceHeading(std::string_view language, const kit::Json& defi
   const kit::Json& exponent = price.contains("currencyExponent") && !price["currencyExponent"].isNull()
                                   ? price["currencyExponent"]
                                   : price["exponent"];
-  std::string heading = catalogMoney(language, price["amountMinor"], currency, exponent);
+  std::string heading = commerceMoney(language, catalogAmount(price["amountMinor"], currency, exponent));
   heading += " · ";
   heading += strings.text("priceGross");
   heading += " · ";

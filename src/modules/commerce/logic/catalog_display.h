@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/json/json.h"
+#include "src/modules/commerce/logic/commerce_formats.h"
 
 namespace talvaris::commerce {
 
@@ -22,10 +23,10 @@ kit::Json catalogMap(const kit::Json& value);
 
 // `names[language]`, else `names["en"]`, else the `noProducts` text.
 std::string catalogName(const kit::Json& row, std::string_view language);
-// Minor units divided by 10 to the exponent (the row's, else the currency's digits), as commerceMoney;
-// "—" for an amount that is no number or a missing currency.
-std::string catalogMoney(std::string_view language, const kit::Json& amountMinor, const kit::Json& currency,
-                         const kit::Json& exponent = kit::Json());
+// Minor units divided by 10 to the exponent (the row's, else the currency's digits), read as
+// commerceAmount; none for an amount that is no number or a missing currency.
+std::optional<CommerceAmount> catalogAmount(const kit::Json& amountMinor, const kit::Json& currency,
+                                            const kit::Json& exponent = kit::Json());
 // "Bezpłatny" for the charge mode "free"; else money · gross · cadence (or the monthly basis).
 std::string catalogPriceHeading(std::string_view language, const kit::Json& definition,
                                 const kit::Json& price, const kit::Json& currency, bool monthlyBasis = false);

@@ -33,11 +33,11 @@ TEST(CatalogMoney, DividesMinorUnitsByTheExponent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(catalogMoney("en", Json(12345), c.currency, c.exponent),
+    EXPECT_EQ(commerceMoney("en", catalogAmount(Json(12345), c.currency, c.exponent)),
               kit::intl::formatMoney(c.decimal, c.currency.asString(), "en"));
   }
-  EXPECT_EQ(catalogMoney("pl", Json("12345"), Json("PLN")), "—");
-  EXPECT_EQ(catalogMoney("pl", Json(12345), Json()), "—");
+  EXPECT_EQ(commerceMoney("pl", catalogAmount(Json("12345"), Json("PLN"))), "—");
+  EXPECT_EQ(commerceMoney("pl", catalogAmount(Json(12345), Json())), "—");
 }
 
 TEST(CatalogPriceHeading, JoinsMoneyGrossAndCadence) {

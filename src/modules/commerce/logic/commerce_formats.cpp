@@ -50,27 +50,34 @@ std::optional<kit::Decimal> commerceNumber(const kit::Json& value) {
   return numberOf(value);
 }
 
-std::string commerceMoney(std::string_view language, const kit::Decimal& amount, const kit::Json& currency) {
-  if (!currency.isString() || currency.asString().empty()) return std::string(kNoValue);
+std::optional<kit::Currency> commerceCurrency(const kit::Json& currency) {
+  if (!currency.isString()) return std::nullopt;
   const std::string_view code = currency.asString();
-  try {
-    return kit::intl::formatMoney(amount.toString(), code, language);
-  } catch (const kit::Error&) {
-  }
+  if (kit::intl::isCurrencyCode(code))
+    return kit::Currency::of(code, kit::intl::currencyFractionDigits(code));
   // A code of three capitals that ICU does not know still shows, with its code.
-  if (auto known = kit::Currency::tryOf(code)) {
-    try {
-      return kit::intl::formatMoney(amount, *known, language);
-    } catch (const kit::Error&) {
-    }
-  }
-  return std::string(kNoValue);
+  return kit::Currency::tryOf(code);
 }
 
-std::string commerceMoney(std::string_view language, const kit::Json& amount, const kit::Json& currency) {
+std::optional<CommerceAmount> commerceAmount(const kit::Decimal& amount, const kit::Json& currency) {
+  const std::optional<kit::Currency> unit = commerceCurrency(currency);
+  if (!unit) return std::nullopt;
+  return CommerceAmount{amount, *unit};
+}
+
+std::optional<CommerceAmount> commerceAmount(const kit::Json& amount, const kit::Json& currency) {
   const std::optional<kit::Decimal> number = numberOf(amount);
-  if (!number) return std::string(kNoValue);
-  return commerceMoney(language, *number, currency);
+  if (!number) return std::nullopt;
+  return commerceAmount(*number, currency);
+}
+
+std::string commerceMoney(std::string_view language, const std::optional<CommerceAmount>& amount) {
+  if (!amount) return std::string(kNoValue);
+  try {
+    return kit::intl::formatAmount(amount->amount, amount->currency, language, kCommerceAmountShown);
+  } catch (const kit::Error&) {
+    return std::string(kNoValue);
+  }
 }
 
 std::string commerceDate(std::string_view language, const kit::Json& value) {

@@ -17,10 +17,14 @@ namespace {
 using kit::Json;
 
 TEST(CommerceMoney, FormatsNumbersAndNumericTextAlike) {
-  EXPECT_EQ(commerceMoney("pl", Json("12.50"), Json("PLN")), kit::intl::formatMoney("12.5", "PLN", "pl"));
-  EXPECT_EQ(commerceMoney("pl", Json(12.5), Json("PLN")), commerceMoney("pl", Json("12.50"), Json("PLN")));
-  EXPECT_EQ(commerceMoney("en", Json(1500), Json("JPY")), kit::intl::formatMoney("1500", "JPY", "en"));
-  EXPECT_EQ(commerceMoney("de", Json(1234.5), Json("EUR")), kit::intl::formatMoney("1234.5", "EUR", "de"));
+  EXPECT_EQ(commerceMoney("pl", commerceAmount(Json("12.50"), Json("PLN"))),
+            kit::intl::formatMoney("12.5", "PLN", "pl"));
+  EXPECT_EQ(commerceMoney("pl", commerceAmount(Json(12.5), Json("PLN"))),
+            commerceMoney("pl", commerceAmount(Json("12.50"), Json("PLN"))));
+  EXPECT_EQ(commerceMoney("en", commerceAmount(Json(1500), Json("JPY"))),
+            kit::intl::formatMoney("1500", "JPY", "en"));
+  EXPECT_EQ(commerceMoney("de", commerceAmount(Json(1234.5), Json("EUR"))),
+            kit::intl::formatMoney("1234.5", "EUR", "de"));
 }
 
 TEST(CommerceMoney, ShowsADashForWhatIsNoAmount) {
@@ -41,7 +45,7 @@ TEST(CommerceMoney, ShowsADashForWhatIsNoAmount) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(commerceMoney("pl", c.amount, c.currency), "—");
+    EXPECT_EQ(commerceMoney("pl", commerceAmount(c.amount, c.currency)), "—");
   }
 }
 

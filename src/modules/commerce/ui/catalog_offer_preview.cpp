@@ -67,9 +67,11 @@ WidgetPtr catalogOfferPreviewDialog(kit::ui::BuildContext& context, const Json& 
                         : kit::json::compact(calculation["priceRevision"])))};
   if (!free) {
     WidgetList tax{commerceLine(t("net") + ": " +
-                                catalogMoney(language, calculation["netAmountMinor"], currency, exponent)),
+                                commerceMoney(language, catalogAmount(calculation["netAmountMinor"], currency,
+                                                                      exponent))),
                    commerceLine(t("tax") + ": " +
-                                catalogMoney(language, calculation["taxAmountMinor"], currency, exponent))};
+                                commerceMoney(language, catalogAmount(calculation["taxAmountMinor"], currency,
+                                                                      exponent)))};
     for (std::string& fact : catalogTaxLines(language, calculation["taxFacts"]))
       tax.push_back(commerceLine(std::move(fact)));
     content.push_back(
@@ -77,14 +79,16 @@ WidgetPtr catalogOfferPreviewDialog(kit::ui::BuildContext& context, const Json& 
   }
   if (calculation["discountSnapshot"].isObject()) {
     const Json card(cardCurrency);
-    content.push_back(commerceLine(std::string(discounts.text("grossPrice")) + ": " +
-                                   catalogMoney(language, calculation["grossAmountMinor"], card, exponent)));
-    content.push_back(
-        commerceLine(std::string(discounts.text("discountLine")) + ": " +
-                     catalogMoney(language, calculation["discountAmountMinor"], card, exponent)));
+    content.push_back(commerceLine(
+        std::string(discounts.text("grossPrice")) + ": " +
+        commerceMoney(language, catalogAmount(calculation["grossAmountMinor"], card, exponent))));
+    content.push_back(commerceLine(
+        std::string(discounts.text("discountLine")) + ": " +
+        commerceMoney(language, catalogAmount(calculation["discountAmountMinor"], card, exponent))));
     content.push_back(kit::ui::keyed<kit::ui::Text>(
-        Key("preview-final-price"), std::string(discounts.text("finalPrice")) + ": " +
-                                        catalogMoney(language, calculation["amountMinor"], card, exponent)));
+        Key("preview-final-price"),
+        std::string(discounts.text("finalPrice")) + ": " +
+            commerceMoney(language, catalogAmount(calculation["amountMinor"], card, exponent))));
     content.push_back(commerceLine(std::string(discounts.text("firstPaymentHint"))));
   }
   if (free && calculation["periodEnd"].isNull()) {

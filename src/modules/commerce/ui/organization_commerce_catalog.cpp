@@ -24,6 +24,7 @@
 #include "src/modules/commerce/data/organization_commerce_source.h"
 #include "src/modules/commerce/logic/catalog_choices.h"
 #include "src/modules/commerce/logic/catalog_display.h"
+#include "src/modules/commerce/logic/commerce_formats.h"
 #include "src/modules/commerce/logic/commerce_request_ids.h"
 #include "src/modules/commerce/logic/organization_commerce_data.h"
 #include "src/modules/commerce/texts/discount_strings.h"
@@ -221,7 +222,8 @@ class OrganizationCommerceCatalogState final : public kit::ui::ConsumerState<Org
         if (annual["currency"] != Json(currency)) continue;
         lines.push_back(
             commerceLine(t("planPriceYearly") + ": " +
-                         catalogMoney(language, annual["amountMinor"], Json(currency), annual["exponent"])));
+                         commerceMoney(language, catalogAmount(annual["amountMinor"], Json(currency),
+                                                               annual["exponent"]))));
         break;
       }
       std::vector<std::string> taxes = catalogTaxLines(language, price["taxFacts"]);

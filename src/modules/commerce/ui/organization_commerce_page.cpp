@@ -340,7 +340,7 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
     const std::optional<kit::Decimal> finalPrice = commerceNumber(calculation["finalPrice"]);
     const std::optional<kit::Decimal> oneTime = commerceNumber(calculation["oneTimePrice"]);
     const kit::Decimal total = finalPrice.value_or(kit::Decimal(0)) + oneTime.value_or(kit::Decimal(0));
-    lines.push_back(commerceLine(commerceMoney(language, total, currency) + " · " +
+    lines.push_back(commerceLine(commerceMoney(language, commerceAmount(total, currency)) + " · " +
                                  cadenceText(b4, b5, calculation["billingPeriod"])));
     lines.push_back(commerceLine(calculation["billingModel"] == Json("recurring")
                                      ? std::string(b5.text("recurringAnchor"))
@@ -351,7 +351,7 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
                             "integrationsRecurringPrice", "slaPrice", "oneTimePrice", "discountAmount"}) {
       if (nonZero(calculation[key]))
         lines.push_back(commerceLine(std::string(b4.textOrKey(key)) + " · " +
-                                     commerceMoney(language, calculation[key], currency)));
+                                     commerceMoney(language, commerceAmount(calculation[key], currency))));
     }
     for (const Json& module : catalogRows(entry["modules"]))
       lines.push_back(commerceLine("• " + offerModuleName(language, module)));
@@ -410,12 +410,13 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
     const std::string id = commerceText(order["id"]);
     // An order row without an id is shown, but offers nothing to press.
     const std::optional<SubscriptionOrderId> orderId = SubscriptionOrderId::from(id);
-    WidgetList lines{commerceLine(commerceText(order["plan_name_snapshot"]), theme.textTheme.titleMedium),
-                     commerceLine(commerceMoney(language, order["gross_total"], order["currency"]) + " · " +
-                                  keyText(b4, order["status"], "pending_payment")),
-                     commerceLine(std::string(b4.text("period")) + ": " +
-                                  commerceDate(language, order["access_starts_at"]) + " — " +
-                                  commerceDate(language, order["access_ends_at"]))};
+    WidgetList lines{
+        commerceLine(commerceText(order["plan_name_snapshot"]), theme.textTheme.titleMedium),
+        commerceLine(commerceMoney(language, commerceAmount(order["gross_total"], order["currency"])) +
+                     " · " + keyText(b4, order["status"], "pending_payment")),
+        commerceLine(std::string(b4.text("period")) + ": " +
+                     commerceDate(language, order["access_starts_at"]) + " — " +
+                     commerceDate(language, order["access_ends_at"]))};
     const bool resolution = order["payment_state"] == Json("requires_resolution");
     if (resolution)
       lines.push_back(kit::ui::keyed<kit::ui::Text>(Key("order-resolution-" + id),

@@ -90,6 +90,17 @@ bool isRevision(const kit::Json& object) {
   return value != nullptr && positiveInteger(*value).has_value();
 }
 
+std::optional<kit::Money> documentAmount(const std::optional<std::string>& text, std::string_view code) {
+  const std::optional<kit::Decimal> amount = text ? kit::Decimal::tryParse(*text) : std::nullopt;
+  const std::optional<kit::Currency> currency = kit::Currency::tryOf(code);
+  if (!amount || !currency) return std::nullopt;
+  try {
+    return kit::Money::rounded(*amount, *currency, kit::RoundingMode::halfUp);
+  } catch (const kit::ArgumentError&) {
+    return std::nullopt;
+  }
+}
+
 bool isUpperCurrency(const kit::Json& object) {
   const kit::Json* value = object.find("currency");
   if (value == nullptr || !value->isString()) return false;
@@ -204,6 +215,12 @@ std::optional<std::string> FinanceDocument::net() const {
 }
 std::optional<std::string> FinanceDocument::paid() const {
   return kit::json::textMemberIfText(json_, "paidTotal");
+}
+std::optional<kit::Money> FinanceDocument::grossAmount() const {
+  return documentAmount(gross(), currency());
+}
+std::optional<kit::Money> FinanceDocument::paidAmount() const {
+  return documentAmount(paid(), currency());
 }
 bool FinanceDocument::hasExternalId() const {
   const kit::Json* value = json_.find("externalId");

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "kit/core/errors.h"
+#include "kit/intl/money_format.h"
 #include "kit/json/json.h"
+#include "kit/money/money.h"
 #include "src/core/ids.h"
 #include "src/modules/costs/model/cost_ids.h"
 #include "src/modules/finance/model/finance_ids.h"
@@ -40,6 +42,9 @@ Id financeId(const kit::Json& value) {
   return Id::require(value.asString());
 }
 
+// A document's amount on screen: the language's currency pattern with the ISO code ("10 633,35 PLN").
+inline constexpr kit::intl::AmountFormat kFinanceAmountShown{.currency = kit::intl::AmountCurrency::code};
+
 class FinanceDocument {
  public:
   // The first broken rule decides the message: "Invalid finance record", "Invalid finance identity",
@@ -61,6 +66,10 @@ class FinanceDocument {
   std::optional<std::string> gross() const;
   std::optional<std::string> net() const;
   std::optional<std::string> paid() const;
+  // Those amounts in the document's currency, rounded half up to its digits; none when not known or
+  // past 38 digits.
+  std::optional<kit::Money> grossAmount() const;
+  std::optional<kit::Money> paidAmount() const;
   // Whether the provider holds the document (its PDF can be asked for).
   bool hasExternalId() const;
   kit::Json fields() const;

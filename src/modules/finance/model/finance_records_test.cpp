@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "kit/core/errors.h"
+#include "kit/intl/money_format.h"
 
 namespace talvaris::finance {
 namespace {
@@ -189,6 +190,39 @@ TEST(FinanceDocument, AnswersFromTheObjectAsReceived) {
   EXPECT_FALSE(FinanceDocument::fromJson(edited(validDocument(), [](auto& b) {
                  b.set("externalId", nullptr);
                })).hasExternalId());
+}
+
+TEST(FinanceDocument, ShowsItsAmountsInItsCurrency) {
+  struct Case {
+    const char* language;
+    const char* gross;
+    const char* currency;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"pl", "10633.35", "PLN", "10\u00A0633,35\u00A0PLN"},
+      {"en", "10633.35", "PLN", "PLN\u00A010,633.35"},
+      {"de", "-3", "EUR", "-3,00\u00A0EUR"},
+      {"pl", "12.345", "PLN", "12,35\u00A0PLN"},
+      {"pl", "1500", "JPY", "1500\u00A0JPY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.gross + " " + c.currency);
+    const FinanceDocument document = FinanceDocument::fromJson(edited(validDocument(), [&](auto& b) {
+      b.set("grossTotal", c.gross).set("paidTotal", c.gross).set("currency", c.currency);
+    }));
+    ASSERT_TRUE(document.grossAmount());
+    EXPECT_EQ(kit::intl::formatAmount(*document.grossAmount(), c.language, kFinanceAmountShown), c.shown);
+    EXPECT_EQ(document.paidAmount(), document.grossAmount());
+  }
+  const FinanceDocument bare = FinanceDocument::fromJson(validDocument());
+  EXPECT_EQ(bare.grossAmount(), std::nullopt);
+  EXPECT_EQ(bare.paidAmount(), std::nullopt);
+  // Past 38 digits there is no amount; the section shows the text as received.
+  const std::string huge(40, '9');
+  EXPECT_EQ(FinanceDocument::fromJson(edited(validDocument(), [&](auto& b) { b.set("grossTotal", huge); }))
+                .grossAmount(),
+            std::nullopt);
 }
 
 TEST(FinanceConnection, ChecksItsRules) {

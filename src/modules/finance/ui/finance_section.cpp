@@ -23,7 +23,6 @@
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/core/request_ids.h"
-#include "src/l10n/b5_formats.h"
 #include "src/modules/finance/logic/finance_operations.h"
 #include "src/modules/finance/logic/finance_settings.h"
 #include "src/modules/finance/model/finance_capabilities.h"
@@ -58,14 +57,15 @@ std::string documentTitle(const FinanceStrings& s, const FinanceDocument& docume
   return document.number().value_or(std::string(s.text(document.state())));
 }
 
-// An amount of the document in the locale's money format, else as the wire gives it with its currency.
-std::string amountText(const FinanceStrings& s, const std::string& amount, const std::string& currency) {
-  return B5Formats(s.language()).moneyText(amount, currency).value_or(amount + " " + currency);
+// An amount of the document under kFinanceAmountShown, else as the wire gives it with its currency.
+std::string amountText(const FinanceStrings& s, const std::optional<kit::Money>& amount,
+                       const std::string& text, const std::string& currency) {
+  return amount ? kit::intl::formatAmount(*amount, s.language(), kFinanceAmountShown) : text + " " + currency;
 }
 
 std::string grossText(const FinanceStrings& s, const FinanceDocument& document) {
   if (!document.gross()) return std::string(s.text("unknown")) + " " + document.currency();
-  return amountText(s, *document.gross(), document.currency());
+  return amountText(s, document.grossAmount(), *document.gross(), document.currency());
 }
 
 std::string replaced(std::string text, std::string_view placeholder, const std::string& value) {
@@ -577,8 +577,8 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
     const std::string state = document.state();
     WidgetList details;
     if (document.paid())
-      details.push_back(
-          make<kit::ui::Text>(t("paid") + ": " + amountText(s, *document.paid(), document.currency())));
+      details.push_back(make<kit::ui::Text>(
+          t("paid") + ": " + amountText(s, document.paidAmount(), *document.paid(), document.currency())));
     if (state == "uncertain" || state == "issuing")
       details.push_back(kit::ui::keyed<kit::ui::Text>(Key("finance-uncertain-" + id), t("uncertainHint")));
     if (state == "draft") {

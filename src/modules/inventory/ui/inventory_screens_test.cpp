@@ -316,8 +316,8 @@ TEST(PartFormRules, EntriesAreCheckedAsTheFormSays) {
     EXPECT_EQ(c.rule(c.entry).value_or(""), c.failure);
   }
   EXPECT_EQ(typedAmount("12,50"), typedAmount("12.50"));
-  EXPECT_EQ(partPriceText(kit::Decimal(12)), "12.0");
-  EXPECT_EQ(partPriceText(kit::Decimal::parse("12.50")), "12.5");
+  EXPECT_EQ(kit::intl::formatAmount(kit::Decimal(12), "", kPartPriceInput), "12.0");
+  EXPECT_EQ(kit::intl::formatAmount(kit::Decimal::parse("12.50"), "", kPartPriceInput), "12.5");
 }
 
 TEST(PartFormReferences, TheStoredReferenceStaysUnlessChangedOrGoneFromALoadedList) {

@@ -7,6 +7,7 @@
 
 #include "kit/async/helpers.h"
 #include "kit/core/weak_ref.h"
+#include "kit/intl/money_format.h"
 #include "kit/intl/number_format.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
@@ -59,10 +60,6 @@ std::optional<std::string> partNonNegativePriceRule(const std::string& text) {
   if (!price || price->isNegative())
     return std::string(polishText(inventoryKeyedTextTable(), "enterNonNegativePrice"));
   return std::nullopt;
-}
-
-std::string partPriceText(const kit::Decimal& price) {
-  return price.isWhole() ? price.toString() + ".0" : price.toString();
 }
 
 NewPart partFromForm(const std::optional<Part>& edited, const std::optional<GlobalInventoryPart>& globalPart,
@@ -206,8 +203,9 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
     unit_ = controller(part ? part->unit : global ? global->unit : "");
     currentStock_ = controller(part ? std::to_string(part->currentStock) : "0");
     minimumStock_ = controller(part ? std::to_string(part->minimumStock) : "0");
-    purchasePrice_ = controller(part ? partPriceText(part->purchasePrice) : "0");
-    sellingPrice_ = controller(part ? partPriceText(part->sellingPrice) : "0");
+    purchasePrice_ =
+        controller(part ? kit::intl::formatAmount(part->purchasePrice, "", kPartPriceInput) : "0");
+    sellingPrice_ = controller(part ? kit::intl::formatAmount(part->sellingPrice, "", kPartPriceInput) : "0");
     storageLocation_ = controller(part ? part->storageLocation.value_or("") : "");
     barcode_ = controller(part ? part->barcode.value_or("") : "");
     qrCode_ = controller(part ? part->qrCode.value_or("") : "");

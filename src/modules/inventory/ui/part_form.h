@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/intl/money_format.h"
 #include "kit/money/decimal.h"
 #include "kit/state/list_load.h"
 #include "kit/time/date_time.h"
@@ -36,8 +37,8 @@ struct PartCreationSource {
 std::optional<std::string> partRequiredRule(const std::string& text);
 std::optional<std::string> partNonNegativeIntegerRule(const std::string& text);
 std::optional<std::string> partNonNegativePriceRule(const std::string& text);
-// The shortest decimal text of a price; whole numbers with one decimal ("12.0").
-std::string partPriceText(const kit::Decimal& price);
+// A price as the form opens it: its shortest decimal text, a whole number with one decimal ("12.0").
+inline constexpr kit::intl::AmountFormat kPartPriceInput{.minFractionDigits = 1};
 
 // A reference chosen in the form (a category's or a supplier's id): what the part stored, and whether the
 // user picked another.

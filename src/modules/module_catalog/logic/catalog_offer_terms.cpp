@@ -8,11 +8,6 @@
 
 namespace talvaris::module_catalog {
 
-std::string formatCatalogAmount(const kit::Decimal& amount) {
-  if (amount.isWhole()) return amount.toString();
-  return amount.fixedText(2, kit::RoundingMode::halfUp);
-}
-
 std::string catalogAcquisitionAddress(std::string_view publicSiteUrl, std::string_view path,
                                       TalvarisCatalogAcquisitionIntent intent, std::string_view moduleKey,
                                       std::string_view displayName) {

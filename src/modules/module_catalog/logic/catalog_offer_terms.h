@@ -1,7 +1,7 @@
 // What the catalogue page shows of an offer's terms and where its acquisition request goes: the catalogue
 // amount as digits, the request address on the maker's public web site, and the opener of that address.
 //
-//   talvaris::module_catalog::formatCatalogAmount(kit::Decimal::parse("99.5"));  // "99.50"
+//   kit::intl::formatAmount(kit::Decimal::parse("99.5"), "", kCatalogAmountShown);  // "99.50"
 //   std::string address = talvaris::module_catalog::catalogAcquisitionAddress(
 //       "https://talvaris.com", "/zbuduj-system", intent, "calendar", "Kalendarz");
 #pragma once
@@ -11,14 +11,17 @@
 #include <string_view>
 
 #include "kit/async/future.h"
+#include "kit/intl/money_format.h"
 #include "kit/money/decimal.h"
 #include "kit/state/provider.h"
 #include "src/commerce/texts/talvaris_catalog_strings.h"
 
 namespace talvaris::module_catalog {
 
-// A whole amount without decimals, any other with exactly two (half-up), a full stop, no grouping.
-std::string formatCatalogAmount(const kit::Decimal& amount);
+// A catalogue amount: a whole one without decimals, any other with exactly two (half-up), a full stop, no
+// grouping.
+inline constexpr kit::intl::AmountFormat kCatalogAmountShown{
+    .minFractionDigits = 2, .maxFractionDigits = 2, .wholeWithoutFraction = true};
 
 // https on the site's host with `path` and path ("individual" for a quote, else "subscription_match"),
 // module and moduleName; empty when the site address has no host.

@@ -107,7 +107,7 @@ TEST(CatalogOfferTerms, AmountsAreWrittenFromTheirDigits) {
   };
   for (const auto& [amount, text] : cases) {
     SCOPED_TRACE(amount);
-    EXPECT_EQ(formatCatalogAmount(kit::Decimal::parse(amount)), text);
+    EXPECT_EQ(kit::intl::formatAmount(kit::Decimal::parse(amount), "", kCatalogAmountShown), text);
   }
 }
 

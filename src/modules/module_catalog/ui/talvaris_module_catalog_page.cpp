@@ -132,7 +132,8 @@ std::optional<TalvarisCatalogOfferModule> currentOfferModule(WidgetRef& ref, con
 std::string priceLine(const TalvarisCatalogStrings& strings, const CommercialModuleDefinition& d) {
   if (d.isFree) return text(strings.freeLabel());
   if (!d.generalPrice) return text(strings.catalogPriceLabel()) + ": " + text(strings.noPriceListed());
-  std::string line = text(strings.catalogPriceLabel()) + ": " + formatCatalogAmount(*d.generalPrice);
+  std::string line = text(strings.catalogPriceLabel()) + ": " +
+                     kit::intl::formatAmount(*d.generalPrice, "", kCatalogAmountShown);
   if (d.currency && !d.currency->empty()) line += " " + *d.currency;
   return line;
 }
@@ -173,8 +174,8 @@ class CommercialTermsBlock final : public kit::ui::StatelessWidget {
             text(strings.billingPeriodLabel()) + ": " + text(strings.billingPeriod(*d.billingPeriod)), body));
       }
       if (d.implementationCost) {
-        std::string cost =
-            text(strings.implementationCost()) + ": " + formatCatalogAmount(*d.implementationCost);
+        std::string cost = text(strings.implementationCost()) + ": " +
+                           kit::intl::formatAmount(*d.implementationCost, "", kCatalogAmountShown);
         if (hasCurrency) cost += " " + *d.currency;
         facts.push_back(styledText(std::move(cost), body));
       }

@@ -8,6 +8,7 @@
 #include "kit/json/document.h"
 #include "kit/json/readers.h"
 #include "kit/money/decimal.h"
+#include "kit/money/money.h"
 #include "kit/text/trim.h"
 #include "src/modules/personal_commerce/data/personal_commerce_readers.h"
 
@@ -146,15 +147,18 @@ std::string personalMoney(const kit::Json& amountMinor, std::string_view currenc
   kit::Decimal scale(1);
   for (int i = 0; i < places; ++i) scale *= kit::Decimal(10);
   const kit::Decimal amount =
-      minor.dividedBy(scale, places + std::max(minor.scale(), 0), kit::RoundingMode::halfUp);
-  const std::string text = amount.fixedText(places);
+      minor.dividedBy(scale, places + std::max(minor.scale(), 0), kit::RoundingMode::halfUp)
+          .rounded(places, kit::RoundingMode::halfUp);
   if (kit::intl::isCurrencyCode(currency)) {
     try {
-      return kit::intl::formatMoney(text, currency, language);
+      // The code's own digits (ICU's) on screen, whatever the row's exponent.
+      const kit::Currency shown = kit::Currency::of(currency, kit::intl::currencyFractionDigits(currency));
+      return kit::intl::formatAmount(amount, shown, language, kPersonalAmountShown);
     } catch (const kit::ArgumentError&) {
     }
   }
-  return text + " " + std::string(currency);
+  return kit::intl::formatAmount(amount, "", {.minFractionDigits = places, .maxFractionDigits = places}) +
+         " " + std::string(currency);
 }
 
 bool isPersonalDiscountCode(std::string_view code) {

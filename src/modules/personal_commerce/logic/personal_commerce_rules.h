@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/intl/money_format.h"
 #include "kit/json/json.h"
 #include "src/tools/platform/personal_backend/personal_commerce_ids.h"
 
@@ -41,8 +42,10 @@ struct PersonalCommerceSlots {
 void checkSectionReply(PersonalToolCommerceSection section, const PersonalCommerceSlots& slots,
                        const std::optional<std::string>& toolKey);
 
-// An amount in minor units over 10 to the power of `digits` (absent: 0 for JPY, 2 otherwise) in the
-// language's currency format. A number that is not exact shows as "—".
+// An amount of a personal order or price on screen: the language's currency pattern with its symbol.
+inline constexpr kit::intl::AmountFormat kPersonalAmountShown{.currency = kit::intl::AmountCurrency::symbol};
+// An amount in minor units over 10 to the power of `digits` (absent: 0 for JPY, 2 otherwise) under
+// kPersonalAmountShown, a code ICU does not know after the number. A number that is not exact shows as "—".
 std::string personalMoney(const kit::Json& amountMinor, std::string_view currency, const kit::Json& digits,
                           std::string_view language);
 

@@ -45,8 +45,16 @@ std::string formatTermsNumber(const kit::Json& number, std::string_view language
   return kit::intl::formatDecimalAllDigits(value, language, {.groupFromFourDigits = true});
 }
 
+std::optional<kit::Decimal> termsPrice(const kit::Json& value) {
+  if (!value.isNumber() || !value.hasExactDigits()) return std::nullopt;
+  return kit::json::decimalValue(value, "number");
+}
+
 std::string formatTermsPrice(const kit::Json& value, const kit::Json& currency, std::string_view language) {
-  std::string shown = value.isNumber() ? formatTermsNumber(value, language) : jsonText(value);
+  const std::optional<kit::Decimal> price = termsPrice(value);
+  std::string shown = price              ? kit::intl::formatAmount(*price, language, kTermsPriceShown)
+                      : value.isNumber() ? kit::json::compact(value)
+                                         : jsonText(value);
   shown += ' ';
   if (!currency.isNull()) shown += jsonText(currency);
   while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\t' || shown.back() == '\n'))

@@ -3,6 +3,7 @@
 
 #include "kit/async/helpers.h"
 #include "kit/core/weak_ref.h"
+#include "kit/intl/money_format.h"
 #include "kit/intl/number_format.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
@@ -67,7 +68,7 @@ std::string publicationLabel(const std::string& language, const std::string& sta
 
 std::string priceText(const std::string& language, const kit::Decimal& amount,
                       const std::optional<std::string>& currency) {
-  std::string text = kit::intl::formatDecimalAllDigits(amount, language);
+  std::string text = kit::intl::formatAmount(amount, language, kPlanPriceShown);
   if (currency) text += " " + *currency;
   return text;
 }

@@ -14,12 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "kit/intl/money_format.h"
 #include "kit/ui/consumer.h"
 #include "src/commerce/commercial_configuration_rows.h"
 #include "src/modules/module_presets/data/module_presets.h"
 #include "src/modules/platform_offer/ui/module_catalog_management_section.h"
 
 namespace talvaris::platform_offer {
+
+// A base plan's price: every digit it has in the language's decimal pattern, its currency after it.
+inline constexpr kit::intl::AmountFormat kPlanPriceShown{.languagePattern = true};
 
 struct CommercialConfigurationOptions {
   bool showCommercial = false;

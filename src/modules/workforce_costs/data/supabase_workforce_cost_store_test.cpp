@@ -74,7 +74,7 @@ TEST(WorkforceCostRecords, RateReaderRules) {
       workforceCostRateFromJson(jsonWithout(unconfiguredRateJson(), {"amountBasis"}));
   EXPECT_FALSE(absentRate.configured());
   EXPECT_EQ(absentRate.revision, 0);
-  EXPECT_FALSE(absentRate.rateMinor.has_value());
+  EXPECT_FALSE(absentRate.hourly.has_value());
   EXPECT_FALSE(absentRate.currency.has_value());
   EXPECT_EQ(absentRate.amountBasis, AmountBasis::unspecified);
   EXPECT_EQ(workforceCostRateFromJson(configuredRateJson(1, 4500, "PLN", "not_applicable")).amountBasis,
@@ -98,6 +98,11 @@ TEST(WorkforceCostRecords, StatusReaderRules) {
        "Invalid time cost state"},
       {"amount as text", jsonWith(costStatusJson("applied"), {"amountMinor"}, Json("100")),
        "Invalid time cost state"},
+      {"rate without a currency", jsonWith(costStatusJson("applied"), {"rateMinor"}, Json(4500)),
+       "Invalid time cost state"},
+      {"rate with its currency",
+       jsonWith(jsonWith(costStatusJson("applied"), {"rateMinor"}, Json(4500)), {"currency"}, Json("PLN")),
+       ""},
       {"basis net", jsonWith(costStatusJson("applied"), {"amountBasis"}, Json("net")), ""},
       {"basis NET", jsonWith(costStatusJson("applied"), {"amountBasis"}, Json("NET")),
        "Unknown amount basis"},
@@ -144,9 +149,8 @@ TEST(WorkforceCostRecords, EffectiveRateAndReconcileOffer) {
     EXPECT_EQ(costStatusCanReconcile(row.status, row.rate), row.offered);
     EXPECT_EQ(effectiveCostRate(row.status, row.rate).revision, row.revision);
   }
-  EXPECT_EQ(effectiveCostRate(withOwn, rate3).rateMinor, 3000);
-  EXPECT_EQ(effectiveCostRate(withOwn, rate3).currency, "EUR");
-  EXPECT_EQ(effectiveCostRate(missing, rate3).rateMinor, 4500);
+  EXPECT_EQ(effectiveCostRate(withOwn, rate3).hourly, kit::Money::ofMinor(3000, kit::Currency::of("EUR")));
+  EXPECT_EQ(effectiveCostRate(missing, rate3).hourly, kit::Money::ofMinor(4500, kit::Currency::of("PLN")));
 }
 
 TEST(SupabaseWorkforceCostStore, SendsEachCallsParameters) {
@@ -170,7 +174,7 @@ TEST(SupabaseWorkforceCostStore, SendsEachCallsParameters) {
   const WorkforceCostRate saved = talvaris::testing::settledValue(
       world, store.setRate(OrganizationId::require(kOrg), workforce::WorkerId::require(kWorker), 0, 4550,
                            "EUR", AmountBasis::notApplicable, "start", "r-1"));
-  EXPECT_EQ(saved.rateMinor, 4550);
+  EXPECT_EQ(saved.hourly, kit::Money::ofMinor(4550, kit::Currency::of("EUR")));
   EXPECT_EQ(lastParams(world, "set_my_workforce_cost_rate"), (Json{{"organization_id_input", kOrg},
                                                                    {"worker_id_input", kWorker},
                                                                    {"expected_revision_input", 0},

@@ -54,8 +54,8 @@ WorkforceCostRate workforceCostRateFromJson(const kit::Json& value) {
     if (!valid) throw kit::FormatError("Invalid workforce rate");
     rate.isConfigured = true;
     rate.revision = revision->asInt();
-    rate.rateMinor = rateMinor->asInt();
     rate.currency = std::string(currency->asString());
+    rate.hourly = kit::Money::ofMinor(rateMinor->asInt(), kit::Currency::of(*rate.currency));
   }
   rate.amountBasis = amountBasisFromJson(object, "amountBasis");
   return rate;
@@ -76,7 +76,7 @@ WorkforceCostStatus workforceCostStatusFromJson(const kit::Json& value) {
   const kit::json::Refuse refuse = kit::json::refuseWith(kBad);
   const std::optional<std::int64_t> amountMinor = kit::json::optionalInt(object, "amountMinor", refuse);
   status.rateRevision = kit::json::optionalInt(object, "rateRevision", refuse);
-  status.rateMinor = kit::json::optionalInt(object, "rateMinor", refuse);
+  const std::optional<std::int64_t> rateMinor = kit::json::optionalInt(object, "rateMinor", refuse);
   const kit::Json* currency = object.find("currency");
   if (!absent(currency)) {
     if (!isCurrencyCode(currency)) throw kit::FormatError(kBad);
@@ -86,6 +86,10 @@ WorkforceCostStatus workforceCostStatusFromJson(const kit::Json& value) {
     if (!status.currency) throw kit::FormatError(kBad);  // an amount of no currency
     status.amount = kit::Money::ofMinor(*amountMinor, kit::Currency::of(*status.currency));
   }
+  if (rateMinor) {
+    if (!status.currency) throw kit::FormatError(kBad);  // a rate of no currency
+    status.hourly = kit::Money::ofMinor(*rateMinor, kit::Currency::of(*status.currency));
+  }
   status.amountBasis = amountBasisFromJson(object, "amountBasis");
   return status;
 }
@@ -93,8 +97,7 @@ WorkforceCostStatus workforceCostStatusFromJson(const kit::Json& value) {
 EffectiveCostRate effectiveCostRate(const WorkforceCostStatus& status, const WorkforceCostRate& rate) {
   EffectiveCostRate effective;
   effective.revision = status.rateRevision.value_or(rate.revision);
-  effective.rateMinor = status.rateMinor ? status.rateMinor : rate.rateMinor;
-  effective.currency = status.currency ? status.currency : rate.currency;
+  effective.hourly = status.hourly ? status.hourly : rate.hourly;
   return effective;
 }
 

@@ -1,9 +1,9 @@
 // The two records of the workforce cost integration, read strictly from the backend's replies: a worker's
-// hourly labour cost rate and the cost status of one approved time entry. Amounts are integer minor units;
-// the client never computes a cost.
+// hourly labour cost rate and the cost status of one approved time entry. Amounts are kit::Money read from
+// the wire's minor units and currency; the client never computes a cost.
 //
 //   WorkforceCostRate rate = workforceCostRateFromJson(reply["rate"]);   // kit::FormatError when malformed
-//   if (rate.configured()) show(rate.rateMinor.value(), rate.currency.value());
+//   if (rate.configured()) show(rate.hourly.value());
 #pragma once
 
 #include <array>
@@ -22,10 +22,10 @@ namespace talvaris::workforce_costs {
 inline constexpr std::int64_t kWorkforceRateMaxMinor = 999'999'999'999;
 
 struct WorkforceCostRate {
-  bool isConfigured = false;                // "configured" / "unconfigured"
-  std::int64_t revision = 0;                // 0 unconfigured, 1 or more configured
-  std::optional<std::int64_t> rateMinor{};  // minor units per hour, 1..999,999,999,999
-  std::optional<std::string> currency{};    // three upper-case letters
+  bool isConfigured = false;              // "configured" / "unconfigured"
+  std::int64_t revision = 0;              // 0 unconfigured, 1 or more configured
+  std::optional<kit::Money> hourly{};     // per hour, 1..999,999,999,999 minor units of `currency`
+  std::optional<std::string> currency{};  // three upper-case letters
   AmountBasis amountBasis = AmountBasis::unspecified;
   bool configured() const { return isConfigured; }
   friend bool operator==(const WorkforceCostRate&, const WorkforceCostRate&) = default;
@@ -47,7 +47,7 @@ struct WorkforceCostStatus {
   std::optional<std::string> currency{};
   AmountBasis amountBasis = AmountBasis::unspecified;
   std::optional<std::int64_t> rateRevision{};
-  std::optional<std::int64_t> rateMinor{};
+  std::optional<kit::Money> hourly{};  // the rate it was costed at, in `currency`, which it needs
   friend bool operator==(const WorkforceCostStatus&, const WorkforceCostStatus&) = default;
 };
 
@@ -58,17 +58,16 @@ struct WorkforceCostStatus {
 WorkforceCostRate workforceCostRateFromJson(const kit::Json& value);
 // Not an object: "Invalid workforce costing value"; `available` not a boolean, an unknown state, or
 // `available` false with another state than "unavailable": "Invalid time cost state"; the basis as above;
-// an optional member of the wrong kind: "Invalid time cost state".
+// an optional member of the wrong kind, an amount or rate without a currency: "Invalid time cost state".
 WorkforceCostStatus workforceCostStatusFromJson(const kit::Json& value);
 
-// The rate a reconcile uses for an entry: the status's own rate revision, amount and currency, each taken
-// from the worker's current rate when the status lacks it.
+// The rate a reconcile uses for an entry: the status's own rate revision and hourly rate (with its
+// currency), each taken from the worker's current rate when the status lacks it.
 struct EffectiveCostRate {
   std::int64_t revision = 0;
-  std::optional<std::int64_t> rateMinor{};
-  std::optional<std::string> currency{};
-  // A rate the backend can apply: a revision above 0 with an amount and a currency.
-  bool usable() const { return revision > 0 && rateMinor.has_value() && currency.has_value(); }
+  std::optional<kit::Money> hourly{};
+  // A rate the backend can apply: a revision above 0 with an hourly rate.
+  bool usable() const { return revision > 0 && hourly.has_value(); }
 };
 EffectiveCostRate effectiveCostRate(const WorkforceCostStatus& status, const WorkforceCostRate& rate);
 

@@ -89,9 +89,7 @@ class WorkforceRateEditorState final : public kit::ui::ConsumerState<WorkforceRa
     const WorkforceCostRate& rate = widget().rate;
     currency_->setText(rate.currency.value_or("PLN"));
     if (rate.amountBasis != AmountBasis::unspecified) basis_ = rate.amountBasis;
-    if (rate.rateMinor)
-      amount_->setText(kit::intl::formatAmount(
-          kit::Money::ofMinor(*rate.rateMinor, costs::costCurrency(currency_->text())), ""));
+    if (rate.hourly) amount_->setText(kit::intl::formatAmount(*rate.hourly, ""));
   }
 
   bool current() { return mounted() && scopeRecordIsCurrent(ref(), widget().scope); }
@@ -333,11 +331,9 @@ class TimeCostRowState final : public kit::ui::ConsumerState<TimeCostRow> {
     material::Route::Builder builder = [scope, minutes, rate](kit::ui::BuildContext& c) -> WidgetPtr {
       const WorkforceCostStrings s = WorkforceCostStrings::of(c);
       kit::ui::BuildContext* ctx = &c;
-      const std::string content =
-          std::string(s.text("source")) + ": " + std::to_string(minutes) + " min\n" +
-          kit::intl::formatAmount(kit::Money::ofMinor(*rate.rateMinor, kit::Currency::of(*rate.currency)),
-                                  s.language(), kTimeCostAmountShown) +
-          " / h";
+      const std::string content = std::string(s.text("source")) + ": " + std::to_string(minutes) + " min\n" +
+                                  kit::intl::formatAmount(*rate.hourly, s.language(), kTimeCostAmountShown) +
+                                  " / h";
       shared::dialogs::DialogContextGuardOptions guard{.contextMatches = [scope](kit::ui::WidgetRef& ref) {
         const bool live = watchScopeRecord(ref) == scope;
         return watchWritable(ref, scope) && live;
@@ -611,9 +607,8 @@ class WorkforceCostsBodyState final : public kit::ui::ConsumerState<WorkforceCos
     if (value.configured()) {
       column.push_back(kit::ui::keyed<kit::ui::Text>(
           kit::ui::Key("workforce-rate-value"),
-          kit::intl::formatAmount(kit::Money::ofMinor(*value.rateMinor, kit::Currency::of(*value.currency)),
-                                  s.language(), kTimeCostAmountShown) +
-              " / h · " + std::string(s.basisText(value.amountBasis))));
+          kit::intl::formatAmount(*value.hourly, s.language(), kTimeCostAmountShown) + " / h · " +
+              std::string(s.basisText(value.amountBasis))));
     } else {
       column.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("workforce-rate-missing"), t("missing")));
     }
