@@ -73,14 +73,11 @@ constexpr const char* kOtherLogo = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c02/logo-1"
 
 struct RightsWorld {
   kit::ManualEventLoop loop;
-  std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
+  // The demo world as seeded once per test program, every area installed over it.
+  std::shared_ptr<FakeBackend> backend = seededAreas();
   std::shared_ptr<kit::backend::Client> client = kit::backend::Client::create(backend->config(), backend);
 
   explicit RightsWorld(Who who) {
-    for (LocalArea& area : localAreas()) {
-      area.seed(*backend);
-      area.install(*backend);
-    }
     installAccessRules(*backend);
     appendRow(*backend, "customers",
               Json{{"id", kOtherCustomerId},

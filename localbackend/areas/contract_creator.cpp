@@ -309,12 +309,12 @@ using kit::backend::testing::FakeBackend;
 // The most revisions one document keeps; a save beyond it is not stored ("history.saved" false).
 constexpr std::size_t kCreatorRevisionLimit = 50;
 
-struct Refusal {
+struct CreatorRefusal {
   const char* code;
 };
 
 [[noreturn]] void refuseWith(const char* code) {
-  throw Refusal{code};
+  throw CreatorRefusal{code};
 }
 
 std::string scopeText(const Json& scope) {
@@ -1001,7 +1001,7 @@ Json creatorEngineReply(FakeBackend& backend, const Json& request, const std::st
                  {"apiVersion", 1},
                  {"requestId", requestId},
                  {"data", dispatch(backend, request, caller)}};
-  } catch (const Refusal& refusal) {
+  } catch (const CreatorRefusal& refusal) {
     return Json{{"ok", false}, {"apiVersion", 1}, {"code", refusal.code}};
   }
   if (keeps) {

@@ -17,12 +17,12 @@ using kit::Json;
 using kit::backend::testing::CallContext;
 using kit::backend::testing::FakeBackend;
 
-constexpr const char* kCatalog = "platform_module_catalog";
-constexpr const char* kTargets = "platform_module_distribution_targets";
-constexpr const char* kRegistry = "platform_technical_catalog_registry";
+constexpr const char* kModuleCatalog = "platform_module_catalog";
+constexpr const char* kDistributionTargets = "platform_module_distribution_targets";
+constexpr const char* kTechnicalRegistry = "platform_technical_catalog_registry";
 
 bool targets(const FakeBackend& backend, const Json& definitionId, const std::string& organizationId) {
-  for (const Json& target : backend.rows(kTargets).elements()) {
+  for (const Json& target : backend.rows(kDistributionTargets).elements()) {
     if (target["module_id"] == definitionId && textOf(target, "service_company_id") == organizationId)
       return true;
   }
@@ -35,7 +35,7 @@ Json visibleFor(const FakeBackend& backend, const CallContext& context, const Js
   const std::string organization = requiredTextParam(params, "organization_id_input");
   requireMember(backend, context, organization);
   kit::JsonArrayBuilder rows;
-  for (const Json& row : backend.rows(kCatalog).elements()) {
+  for (const Json& row : backend.rows(kModuleCatalog).elements()) {
     const std::string lifecycle = textOf(row, "lifecycle_status");
     if (!row["archived_at"].isNull() || (lifecycle != "beta" && lifecycle != "active")) continue;
     const std::string visibility = textOf(row, "visibility");
@@ -91,7 +91,7 @@ void seedModuleCatalog(FakeBackend& backend) {
   };
   int order = 10;
   for (const DemoDefinition& d : definitions) {
-    appendRow(backend, kCatalog,
+    appendRow(backend, kModuleCatalog,
               Json{{"id", d.id},
                    {"module_key", d.key},
                    {"name", d.name},
@@ -111,13 +111,13 @@ void seedModuleCatalog(FakeBackend& backend) {
                    {"display_order", order++},
                    {"revision", 1}});
   }
-  appendRow(backend, kTargets,
+  appendRow(backend, kDistributionTargets,
             Json{{"module_id", "b3100000-0000-4000-8000-000000000004"},
                  {"service_company_id", demo::kOrganizationId}});
   // The operator's view: a definition without code for one organization, and the server mirror's entries of
   // each finding: matching, retired, of the wrong kind, of another technical type, and a key only the mirror
   // knows.
-  appendRow(backend, kCatalog,
+  appendRow(backend, kModuleCatalog,
             Json{{"id", "b3100000-0000-4000-8000-000000000008"},
                  {"module_key", "serwis_kotlow"},
                  {"name", "Serwis kotłów gazowych"},
@@ -133,7 +133,7 @@ void seedModuleCatalog(FakeBackend& backend) {
                  {"archived_at", nullptr},
                  {"display_order", order},
                  {"revision", 1}});
-  appendRow(backend, kTargets,
+  appendRow(backend, kDistributionTargets,
             Json{{"module_id", "b3100000-0000-4000-8000-000000000008"},
                  {"service_company_id", demo::kOrganizationId}});
   const struct {
@@ -145,7 +145,7 @@ void seedModuleCatalog(FakeBackend& backend) {
                 {"projects", "preset", "standard", false},     {"rentals", "module", "integration", false},
                 {"legacy_kiosk", "module", "standard", false}, {"old_fleet", "module", "standard", true}};
   for (const auto& entry : mirror) {
-    appendRow(backend, kRegistry,
+    appendRow(backend, kTechnicalRegistry,
               Json{{"technical_key", entry.key},
                    {"item_kind", entry.kind},
                    {"technical_module_type", entry.type},

@@ -20,8 +20,8 @@ using kit::Json;
 using kit::backend::testing::CallContext;
 using kit::backend::testing::FakeBackend;
 
-constexpr const char* kMemberships = "organization_memberships";           // the accounts area's
-constexpr const char* kCapabilities = "organization_member_capabilities";  // the accounts area's
+constexpr const char* kMemberships = "organization_memberships";                 // the accounts area's
+constexpr const char* kMemberCapabilities = "organization_member_capabilities";  // the accounts area's
 constexpr const char* kRelationships = "organization_member_relationships";
 constexpr const char* kSetupRequests = "organization_setup_requests";
 constexpr const char* kOwnerAccess = demo::kOwnerAccessTable;
@@ -29,7 +29,7 @@ constexpr const char* kOwnerAccess = demo::kOwnerAccessTable;
 std::set<std::string> capabilityKeysOf(const FakeBackend& backend, const std::string& organization,
                                        const std::string& profile) {
   std::set<std::string> keys;
-  for (const Json& row : selectRows(backend, kCapabilities, [&](const Json& r) {
+  for (const Json& row : selectRows(backend, kMemberCapabilities, [&](const Json& r) {
          return textOf(r, "service_company_id") == organization && textOf(r, "profile_id") == profile;
        })) {
     keys.insert(textOf(row, "capability_key"));
@@ -118,7 +118,7 @@ Json replaceCapabilities(FakeBackend& backend, const CallContext& context, const
     return conflict.build();
   }
   std::vector<Json> kept;
-  for (const Json& row : backend.rows(kCapabilities).elements()) {
+  for (const Json& row : backend.rows(kMemberCapabilities).elements()) {
     if (!(textOf(row, "service_company_id") == organization && textOf(row, "profile_id") == profile))
       kept.push_back(row);
   }
@@ -128,7 +128,7 @@ Json replaceCapabilities(FakeBackend& backend, const CallContext& context, const
                         {"profile_id", profile},
                         {"capability_key", key}});
   }
-  backend.setTable(kCapabilities, Json::array(std::move(kept)));
+  backend.setTable(kMemberCapabilities, Json::array(std::move(kept)));
   std::vector<Json> relationships;
   for (const Json& row : backend.rows(kRelationships).elements()) {
     if (textOf(row, "membership_id") != membershipId) relationships.push_back(row);

@@ -36,7 +36,7 @@ constexpr int kWorkingSide = 2048;
 constexpr std::size_t kObjectLimit = 200;
 constexpr double kBlurReviewBelow = 50;
 
-struct Refusal {
+struct PhotoRefusal {
   const char* code;
 };
 
@@ -65,14 +65,14 @@ cv::Mat decodedPhoto(const Json& payload) {
   try {
     bytes = kit::base64Decode(payload["bytesBase64"].isString() ? payload["bytesBase64"].asString() : "");
   } catch (const kit::FormatError&) {
-    throw Refusal{"photo.invalid_source"};
+    throw PhotoRefusal{"photo.invalid_source"};
   }
   if (bytes.empty() || payload["sourceSha256"] != Json(kit::sha256Hex(std::string_view(bytes))))
-    throw Refusal{"photo.invalid_source"};
+    throw PhotoRefusal{"photo.invalid_source"};
   const cv::Mat encoded(1, static_cast<int>(bytes.size()), CV_8UC1, bytes.data());
   cv::Mat gray = cv::imdecode(encoded, cv::IMREAD_GRAYSCALE);
-  if (gray.empty()) throw Refusal{"photo.invalid_source"};
-  if (gray.cols > kWorkingSide || gray.rows > kWorkingSide) throw Refusal{"photo.source_resolution"};
+  if (gray.empty()) throw PhotoRefusal{"photo.invalid_source"};
+  if (gray.cols > kWorkingSide || gray.rows > kWorkingSide) throw PhotoRefusal{"photo.source_resolution"};
   return gray;
 }
 
@@ -125,7 +125,7 @@ Analysis analyse(const Json& payload) {
     }
     analysis.objects.push_back(std::move(object));
   }
-  if (analysis.objects.size() > kObjectLimit) throw Refusal{"photo.complexity_limit"};
+  if (analysis.objects.size() > kObjectLimit) throw PhotoRefusal{"photo.complexity_limit"};
   std::sort(analysis.objects.begin(), analysis.objects.end(), [](const FoundObject& a, const FoundObject& b) {
     return a.bounds.x != b.bounds.x ? a.bounds.x < b.bounds.x : a.bounds.y < b.bounds.y;
   });
@@ -156,7 +156,7 @@ Json analysisJson(const Analysis& analysis, const Json& sourceSha256) {
 
 double positive(const Json& value) {
   if (!value.isNumber() || !std::isfinite(value.asDouble()) || value.asDouble() <= 0)
-    throw Refusal{"photo.uncertainty_required"};
+    throw PhotoRefusal{"photo.uncertainty_required"};
   return value.asDouble();
 }
 
@@ -165,7 +165,7 @@ std::vector<cv::Point2d> pointsOf(const Json& list) {
   if (!list.isArray()) return points;
   for (const Json& p : list.elements()) {
     if (!p.isArray() || p.size() != 2 || !p[0].isNumber() || !p[1].isNumber())
-      throw Refusal{"photo.calibration_check_failed"};
+      throw PhotoRefusal{"photo.calibration_check_failed"};
     points.emplace_back(p[0].asDouble(), p[1].asDouble());
   }
   return points;
@@ -186,7 +186,7 @@ struct Mapping {
 Mapping calibrated(const Json& calibration) {
   if (!calibration.isObject() || calibration["coplanarConfirmed"] != Json(true) ||
       calibration["flatObjectConfirmed"] != Json(true) || calibration["occluded"] != Json(false))
-    throw Refusal{"photo.calibration_check_failed"};
+    throw PhotoRefusal{"photo.calibration_check_failed"};
   (void)positive(calibration["pixelUncertaintyPx"]);
   (void)positive(calibration["referenceUncertaintyMm"]);
   const double tolerance = positive(calibration["checkToleranceMm"]);
@@ -194,16 +194,16 @@ Mapping calibrated(const Json& calibration) {
   Mapping mapping{.method = calibration["method"] == Json("homography") ? "homography" : "similarity"};
   if (mapping.method == "similarity") {
     if (calibration["frontalConfirmed"] != Json(true) || reference.size() != 2)
-      throw Refusal{"photo.calibration_check_failed"};
+      throw PhotoRefusal{"photo.calibration_check_failed"};
     const double pixels = cv::norm(reference[1] - reference[0]);
-    if (pixels < 1) throw Refusal{"photo.calibration_check_failed"};
+    if (pixels < 1) throw PhotoRefusal{"photo.calibration_check_failed"};
     mapping.mmPerPx = positive(calibration["lengthMm"]) / pixels;
     mapping.pixelsToMm = cv::Matx33d(mapping.mmPerPx, 0, 0, 0, mapping.mmPerPx, 0, 0, 0, 1);
   } else {
-    if (reference.size() != 4) throw Refusal{"photo.perspective_needs_four_points"};
+    if (reference.size() != 4) throw PhotoRefusal{"photo.perspective_needs_four_points"};
     const Json& target = calibration["targetPointsMm"];
     const std::vector<cv::Point2d> corners = pointsOf(target);
-    if (corners.size() != 4) throw Refusal{"photo.perspective_needs_four_points"};
+    if (corners.size() != 4) throw PhotoRefusal{"photo.perspective_needs_four_points"};
     std::vector<cv::Point2f> from, to;
     for (const cv::Point2d& p : reference)
       from.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y));
@@ -211,26 +211,26 @@ Mapping calibrated(const Json& calibration) {
     // The four taps must go round the rectangle: a convex quadrilateral.
     std::vector<cv::Point2f> ring = from;
     if (!cv::isContourConvex(ring) || std::abs(cv::contourArea(ring)) < 4)
-      throw Refusal{"photo.reference_order"};
+      throw PhotoRefusal{"photo.reference_order"};
     mapping.pixelsToMm = cv::getPerspectiveTransform(from, to);
     const double perimeterPx = cv::arcLength(ring, true);
     mapping.mmPerPx = cv::arcLength(to, true) / perimeterPx;
   }
   const Json& checks = calibration["independentChecks"];
-  if (!checks.isArray() || checks.empty()) throw Refusal{"photo.independent_check_required"};
+  if (!checks.isArray() || checks.empty()) throw PhotoRefusal{"photo.independent_check_required"};
   for (const Json& check : checks.elements()) {
     const std::vector<cv::Point2d> segment = pointsOf(check["sourcePoints"]);
-    if (segment.size() != 2) throw Refusal{"photo.independent_check_required"};
+    if (segment.size() != 2) throw PhotoRefusal{"photo.independent_check_required"};
     // The check may not reuse the reference's own points.
     const auto nearReference = [&](const cv::Point2d& p) {
       return std::any_of(reference.begin(), reference.end(),
                          [&](const cv::Point2d& r) { return cv::norm(r - p) < 3; });
     };
     if (nearReference(segment[0]) && nearReference(segment[1]))
-      throw Refusal{"photo.independent_check_not_independent"};
+      throw PhotoRefusal{"photo.independent_check_not_independent"};
     const double measured = cv::norm(mapping(segment[1]) - mapping(segment[0]));
     if (std::abs(measured - positive(check["lengthMm"])) > tolerance)
-      throw Refusal{"photo.calibration_check_failed"};
+      throw PhotoRefusal{"photo.calibration_check_failed"};
   }
   return mapping;
 }
@@ -261,8 +261,8 @@ std::vector<Contour> contoursOf(const FoundObject& object, const Mapping& mappin
   const auto add = [&](const std::vector<cv::Point>& pixels, const std::string& id, const std::string& role) {
     std::vector<cv::Point> simple;
     cv::approxPolyDP(pixels, simple, epsilon, true);
-    if (simple.size() < 3) throw Refusal{"photo.contour_limit"};
-    if (simple.size() > 10000) throw Refusal{"photo.contour_limit"};
+    if (simple.size() < 3) throw PhotoRefusal{"photo.contour_limit"};
+    if (simple.size() > 10000) throw PhotoRefusal{"photo.contour_limit"};
     Contour contour{id, role, {}};
     for (const cv::Point& p : simple) contour.vertices.push_back(mapping(cv::Point2d(p.x, p.y)));
     contours.push_back(std::move(contour));
@@ -270,7 +270,7 @@ std::vector<Contour> contoursOf(const FoundObject& object, const Mapping& mappin
   add(object.outline, "outline", "outer");
   for (std::size_t i = 0; i < object.holes.size(); ++i)
     add(object.holes[i], "hole-" + std::to_string(i + 1), "hole");
-  if (contours.size() > 200) throw Refusal{"photo.contour_limit"};
+  if (contours.size() > 200) throw PhotoRefusal{"photo.contour_limit"};
   double minX = 1e300, minY = 1e300;
   for (const Contour& c : contours) {
     for (const cv::Point2d& p : c.vertices) minX = std::min(minX, p.x), minY = std::min(minY, p.y);
@@ -286,16 +286,16 @@ Json calibratedDocument(const std::string& documentId, std::int64_t revision, co
                         const Analysis& analysis) {
   const Json& spec = payload["spec"];
   if (!spec.isObject() || spec["objectConfirmed"] != Json(true) || spec["qualityAcknowledged"] != Json(true))
-    throw Refusal{"photo.calibration_check_failed"};
+    throw PhotoRefusal{"photo.calibration_check_failed"};
   const Json& calibration = spec["calibration"];
   const Mapping mapping = calibrated(calibration);
   const Json& index = spec["objectIndex"];
   if (!index.isInteger() || index.asInt() < 0 ||
       index.asInt() >= static_cast<std::int64_t>(analysis.objects.size()))
-    throw Refusal{"photo.calibration_check_failed"};
+    throw PhotoRefusal{"photo.calibration_check_failed"};
   const double maxDeviation = spec["maxDeviationMm"].isNumber() && spec["maxDeviationMm"].asDouble() > 0
                                   ? spec["maxDeviationMm"].asDouble()
-                                  : throw Refusal{"photo.contour_limit"};
+                                  : throw PhotoRefusal{"photo.contour_limit"};
   const std::vector<Contour> contours =
       contoursOf(analysis.objects[static_cast<std::size_t>(index.asInt())], mapping, maxDeviation);
   const double uncertainty = calibration["pixelUncertaintyPx"].asDouble() * mapping.mmPerPx * std::sqrt(2.0) +
@@ -543,7 +543,7 @@ Json photoEngineReply(FakeBackend& backend, const Json& request, const std::stri
     keepDocumentDraft(backend, kPhotoDrafts, caller, document,
                       edited ? (*edited)["request_id"] : request["requestId"]);
     return projectReply(document);
-  } catch (const Refusal& refused) {
+  } catch (const PhotoRefusal& refused) {
     return refusal(refused.code);
   } catch (const kit::FormatError&) {
     return refusal("photo.contour_limit");

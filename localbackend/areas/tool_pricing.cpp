@@ -25,7 +25,7 @@ using kit::Json;
 using kit::backend::testing::FakeBackend;
 
 constexpr const char* kPolicies = "tool_execution_policies";  // the tools area's
-constexpr const char* kCapabilities = "tool_capabilities";
+constexpr const char* kToolCapabilities = "tool_capabilities";
 constexpr const char* kSkuFamilies = "tool_sku_families";
 constexpr const char* kHistoryLimits = "tool_history_limits";
 constexpr std::int64_t kMaxRecords = 1'000'000;
@@ -167,7 +167,7 @@ Json policyOf(const Json& row) {
 
 std::optional<Json> capabilityRow(const FakeBackend& backend, const Json& key) {
   const auto rows =
-      selectRows(backend, kCapabilities, [&](const Json& r) { return r["capabilityKey"] == key; });
+      selectRows(backend, kToolCapabilities, [&](const Json& r) { return r["capabilityKey"] == key; });
   if (rows.empty()) return std::nullopt;
   return rows.front();
 }
@@ -315,7 +315,7 @@ Json pricesBatch(FakeBackend& backend, const Json& p, const Json& target, const 
 
 void seedToolPricing(FakeBackend& backend) {
   using namespace tool_pricing_area;
-  backend.setTable(kCapabilities,
+  backend.setTable(kToolCapabilities,
                    Json::array({capability("sheet_metal", "sheet.generate", true, true),
                                 capability("contracts_b2b", "contracts.generate", true, false),
                                 capability("dxf_step_preflight", "dxf_step.compare", true, true),
@@ -348,7 +348,7 @@ Json toolCommerceFields(const FakeBackend& backend) {
     }
   }
   return Json{{"toolExecutionPolicies", std::move(policies).build()},
-              {"capabilities", backend.rows(kCapabilities)},
+              {"capabilities", backend.rows(kToolCapabilities)},
               {"skuFamilies", backend.rows(kSkuFamilies)},
               {"toolHistoryDefault", defaults},
               {"toolHistoryOverrides", std::move(overrides).build()}};
