@@ -3,7 +3,10 @@
 road) against Node's canonicalize on the same file, in turn, with the tree road (canonical-hash --tree)
 beside them. Checks first that all three give one hash.
 
-    bench/canonical_vs_node.py [--runs 21] [--build build/release]
+    bench/canonical_vs_node.py [--runs 21] [--build build/release] [--before OTHER/canonical-hash]
+
+--before adds the tree road of another build of canonical-hash (one made before a change) to the same
+interleaved runs.
 
 canonicalize comes from the npm registry into $TALVARIS_BENCH_CACHE (~/.cache/talvaris-bench), outside
 the repository; Node and npm from Debian when missing. Build first: cmake --build --preset release
@@ -42,6 +45,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=21)
     parser.add_argument("--build", default="build/release")
+    parser.add_argument("--before", help="another canonical-hash, whose tree road runs beside")
     args = parser.parse_args()
     tool = os.path.join(args.build, "bench", "canonical-hash")
     reference = node_reference()
@@ -54,6 +58,8 @@ def main():
             "Node canonicalize": ["node", reference, document],
             "tree road": [tool, "--tree", document],
         }
+        if args.before:
+            commands["tree road, before"] = [args.before, "--tree", document]
         hashes = {name: whole_process.run(command).output.strip() for name, command in commands.items()}
         if len(set(hashes.values())) != 1:
             sys.exit(f"the hashes differ: {hashes}")

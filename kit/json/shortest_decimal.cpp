@@ -182,7 +182,12 @@ void setDigits(ShortestDecimal& out, std::uint64_t f, int e) {
   char* p = at;
   if (negative) *p++ = '-';
   const int k = digits.count;
-  auto store = [&p](const std::uint64_t(&w)[3], int at) { std::memcpy(p + at, w, 24); };
+  // Word by word: a wider copy would read the words back across their stores (a forwarding stall).
+  auto store = [&p](const std::uint64_t(&w)[3], int at) {
+    std::memcpy(p + at, &w[0], 8);
+    std::memcpy(p + at + 8, &w[1], 8);
+    std::memcpy(p + at + 16, &w[2], 8);
+  };
   if (k <= n && n <= layout.largestPlainPoint) {
     // The words hold '0' after the digits, up to 24 places: enough for any plain whole number.
     store(digits.w, 0);

@@ -311,6 +311,7 @@ struct TreeValue {
     const kit::Json* end;
     TreeValue value() const { return {at}; }
     bool advance() { return ++at != end; }
+    bool empty() const { return at == end; }
   };
   Elements elements() const {
     auto span = json->elements();
@@ -487,7 +488,9 @@ void canonicalizeInto(Value root, std::string& text, const std::function<void(st
       case Kind::object: {
         const bool isArray = current.kind() == Kind::array;
         out += isArray ? '[' : '{';
-        if (current.empty()) {
+        // An array's elements are read once: their span says whether there are any.
+        const typename Value::Elements elements = isArray ? current.elements() : typename Value::Elements{};
+        if (isArray ? elements.empty() : current.empty()) {
           out += isArray ? ']' : '}';
           break;
         }
@@ -497,7 +500,7 @@ void canonicalizeInto(Value root, std::string& text, const std::function<void(st
         frame.position = 0;
         frame.members.clear();
         if (isArray) {
-          frame.elements = current.elements();
+          frame.elements = elements;
           current = frame.elements.value();
         } else {
           std::uint32_t order = 0;
