@@ -3,9 +3,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <system_error>
 
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
+#include "kit/json/member_readers.h"
 #include "kit/text/utf8.h"
 #include "kit/text/uuid_text.h"
 
@@ -377,6 +379,55 @@ std::optional<std::int64_t> optionalInt(const Json& object, std::string_view key
   return intOrRefuse(value, key, refuse, min, max);
 }
 
+const Json& requiredTextMember(const Json& object, std::string_view key, const Refuse& refuse) {
+  const Json* value = memberOrNull(object, key);
+  if (value == nullptr) refused(refuse, key, Broken::absent);
+  if (!value->isString()) refused(refuse, key, Broken::kind);
+  return *value;
+}
+
+std::int64_t requiredTruncatedInt(const Json& object, std::string_view key, const Refuse& refuse) {
+  const Json* value = memberOrNull(object, key);
+  if (value == nullptr) refused(refuse, key, Broken::absent);
+  if (value->kind() == Json::Kind::integer) return value->asInt();
+  if (!value->isNumber()) refused(refuse, key, Broken::kind);
+  const double whole = std::trunc(value->asDouble());
+  if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0))
+    refused(refuse, key, Broken::range);
+  return static_cast<std::int64_t>(whole);
+}
+
+std::optional<std::int64_t> optionalIntOrIntText(const Json& object, std::string_view key,
+                                                 const Refuse& refuse) {
+  const Json* value = memberOrNull(object, key);
+  if (value == nullptr) return std::nullopt;
+  if (value->kind() == Json::Kind::integer) return value->asInt();
+  if (value->kind() == Json::Kind::unsignedInteger) refused(refuse, key, Broken::range);
+  if (!value->isString()) refused(refuse, key, Broken::kind);
+  const std::string_view text = value->asString();
+  std::int64_t parsed = 0;
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, parsed);
+  if (text.empty() || error != std::errc() || at != end) refused(refuse, key, Broken::range);
+  return parsed;
+}
+
+const Json* optionalArrayMember(const Json& object, std::string_view key, const Refuse& refuse,
+                                std::size_t maxSize) {
+  const Json* value = memberOrNull(object, key);
+  if (value == nullptr) return nullptr;
+  if (!value->isArray()) refused(refuse, key, Broken::kind);
+  if (value->size() > maxSize) refused(refuse, key, Broken::range);
+  return value;
+}
+
+const Json& requiredArrayMember(const Json& object, std::string_view key, const Refuse& refuse,
+                                std::size_t maxSize) {
+  const Json* value = optionalArrayMember(object, key, refuse, maxSize);
+  if (value == nullptr) refused(refuse, key, Broken::absent);
+  return *value;
+}
+
 std::optional<std::string> textIfText(const Json* value) {
   if (value == nullptr || !value->isString()) return std::nullopt;
   return std::string(value->asString());
@@ -384,6 +435,12 @@ std::optional<std::string> textIfText(const Json* value) {
 
 std::optional<std::string> textMemberIfText(const Json& object, std::string_view key) {
   return textIfText(object.isObject() ? object.find(key) : nullptr);
+}
+
+std::optional<bool> boolMemberIfBool(const Json& object, std::string_view key) {
+  const Json* value = object.isObject() ? object.find(key) : nullptr;
+  if (value == nullptr || !value->isBool()) return std::nullopt;
+  return value->asBool();
 }
 
 std::optional<std::int64_t> intIfWithin(const Json& value, std::int64_t min, std::int64_t max) {
@@ -405,6 +462,10 @@ std::string scalarText(const Json& value) {
   if (value.isString()) return std::string(value.asString());
   if (value.isNumber() || value.isBool()) return compact(value);
   return {};
+}
+
+std::string textForm(const Json& value) {
+  return value.isString() ? std::string(value.asString()) : compact(value);
 }
 
 namespace detail {

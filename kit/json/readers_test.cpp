@@ -11,6 +11,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
+#include "kit/json/member_readers.h"
 
 namespace {
 
@@ -505,6 +506,55 @@ TEST(JsonReaders, RefusalsInTheCallersWordsNameTheKeyAndTheBrokenRule) {
       {"bare int", [&] { EXPECT_EQ(intValue(row.find("n"), kNaming, 7, 7), 7); }, "(read)"},
       {"bare int out of range", [&] { intValue(row.find("n"), kNaming, 8, 9); }, ":range"},
       {"member of an array", [&] { requiredText(Json::parse("[1]"), "t", kNaming); }, "t:absent"},
+      {"text member in place", [&] { EXPECT_EQ(requiredTextMember(row, "t", kNaming).asString(), "abc"); },
+       "(read)"},
+      {"text member null", [&] { requiredTextMember(row, "nul", kNaming); }, "nul:absent"},
+      {"text member of a number", [&] { requiredTextMember(row, "num", kNaming); }, "num:kind"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(refusalOf(c.read), c.refusal);
+  }
+}
+
+TEST(JsonReaders, NumbersListsAndIntegerTextsInTheCallersWords) {
+  const Json row = Json::parse(R"({"int": -7, "cut": 2.9, "neg": -2.5, "huge": 1e300, "text": "-12",
+                                    "plus": "+5", "blank": "", "frac": "1.5", "pad": " 5", "past": "9223372036854775808",
+                                    "big": 18446744073709551615, "real": 12.0, "yes": true, "nul": null,
+                                    "list": [1, 2, 3], "obj": {}})");
+  struct Case {
+    const char* name;
+    std::function<void()> read;
+    std::string refusal;
+  };
+  const std::vector<Case> cases = {
+      {"truncated integer", [&] { EXPECT_EQ(requiredTruncatedInt(row, "int", kNaming), -7); }, "(read)"},
+      {"truncated real", [&] { EXPECT_EQ(requiredTruncatedInt(row, "cut", kNaming), 2); }, "(read)"},
+      {"truncated toward zero", [&] { EXPECT_EQ(requiredTruncatedInt(row, "neg", kNaming), -2); }, "(read)"},
+      {"truncated past int64", [&] { requiredTruncatedInt(row, "huge", kNaming); }, "huge:range"},
+      {"truncated of a text", [&] { requiredTruncatedInt(row, "text", kNaming); }, "text:kind"},
+      {"truncated null", [&] { requiredTruncatedInt(row, "nul", kNaming); }, "nul:absent"},
+      {"integer text", [&] { EXPECT_EQ(optionalIntOrIntText(row, "text", kNaming), -12); }, "(read)"},
+      {"integer as it is", [&] { EXPECT_EQ(optionalIntOrIntText(row, "int", kNaming), -7); }, "(read)"},
+      {"integer absent", [&] { EXPECT_EQ(optionalIntOrIntText(row, "x", kNaming), std::nullopt); }, "(read)"},
+      {"integer null", [&] { EXPECT_EQ(optionalIntOrIntText(row, "nul", kNaming), std::nullopt); }, "(read)"},
+      {"integer text with a plus", [&] { optionalIntOrIntText(row, "plus", kNaming); }, "plus:range"},
+      {"integer text blank", [&] { optionalIntOrIntText(row, "blank", kNaming); }, "blank:range"},
+      {"integer text with a fraction", [&] { optionalIntOrIntText(row, "frac", kNaming); }, "frac:range"},
+      {"integer text padded", [&] { optionalIntOrIntText(row, "pad", kNaming); }, "pad:range"},
+      {"integer text past int64", [&] { optionalIntOrIntText(row, "past", kNaming); }, "past:range"},
+      {"integer past int64", [&] { optionalIntOrIntText(row, "big", kNaming); }, "big:range"},
+      {"integer of a whole real", [&] { optionalIntOrIntText(row, "real", kNaming); }, "real:kind"},
+      {"integer of a truth value", [&] { optionalIntOrIntText(row, "yes", kNaming); }, "yes:kind"},
+      {"list", [&] { EXPECT_EQ(requiredArrayMember(row, "list", kNaming, 3).size(), 3u); }, "(read)"},
+      {"list past its size", [&] { requiredArrayMember(row, "list", kNaming, 2); }, "list:range"},
+      {"list absent", [&] { requiredArrayMember(row, "x", kNaming); }, "x:absent"},
+      {"list of an object", [&] { requiredArrayMember(row, "obj", kNaming); }, "obj:kind"},
+      {"optional list null", [&] { EXPECT_EQ(optionalArrayMember(row, "nul", kNaming), nullptr); }, "(read)"},
+      {"optional list", [&] { EXPECT_EQ(optionalArrayMember(row, "list", kNaming), row.find("list")); },
+       "(read)"},
+      {"optional list of a text", [&] { optionalArrayMember(row, "text", kNaming); }, "text:kind"},
+      {"optional list past its size", [&] { optionalArrayMember(row, "list", kNaming, 0); }, "list:range"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -562,6 +612,29 @@ TEST(JsonReaders, LenientReadersGiveNothingForOtherKinds) {
     SCOPED_TRACE(c.key);
     EXPECT_EQ(scalarText(row[c.key]), c.text);
   }
+
+  const ScalarCase forms[] = {{"t", "a b"}, {"n", "5"}, {"yes", "true"}, {"nul", "null"}, {"list", "[1]"}};
+  for (const ScalarCase& c : forms) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(textForm(row[c.key]), c.text);
+  }
+  EXPECT_EQ(textForm(Json::parse(R"({"a":[1,"b"]})")), R"({"a":[1,"b"]})");
+
+  struct BoolCase {
+    const char* key;
+    std::optional<bool> read;
+  };
+  const BoolCase bools[] = {{"yes", true},
+                            {"n", std::nullopt},
+                            {"t", std::nullopt},
+                            {"nul", std::nullopt},
+                            {"absent", std::nullopt}};
+  for (const BoolCase& c : bools) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(boolMemberIfBool(row, c.key), c.read);
+  }
+  EXPECT_EQ(boolMemberIfBool(Json::parse(R"({"f": false})"), "f"), false);
+  EXPECT_EQ(boolMemberIfBool(Json::parse("[true]"), "f"), std::nullopt);
 }
 
 }  // namespace

@@ -6,18 +6,13 @@
 #include "kit/crypto/base64.h"
 #include "kit/crypto/sha256.h"
 #include "kit/json/json.h"
+#include "kit/json/readers.h"
 
 namespace talvaris {
 namespace {
 
 constexpr const char* kPartResultFunction = "project-part-results";
 constexpr const char* kArtifact = "Invalid part artifact";
-
-std::optional<std::string_view> textOf(const kit::Json& object, std::string_view key) {
-  const kit::Json* value = object.find(key);
-  if (value == nullptr || !value->isString()) return std::nullopt;
-  return value->asString();
-}
 
 }  // namespace
 
@@ -56,10 +51,10 @@ PartResultFile readPartResult(const kit::Json& reply, const ToolArtifactId& arti
     throw kit::FormatError(kArtifact);
   }
   const kit::Json* length = descriptor->find("byteLength");
-  const std::optional<std::string_view> id = textOf(*descriptor, "artifactId");
-  const std::optional<std::string_view> sha = textOf(*descriptor, "sha256");
-  const std::optional<std::string_view> name = textOf(*descriptor, "safeFileName");
-  const std::optional<std::string_view> mime = textOf(*descriptor, "mimeType");
+  const std::optional<std::string> id = kit::json::textMemberIfText(*descriptor, "artifactId");
+  const std::optional<std::string> sha = kit::json::textMemberIfText(*descriptor, "sha256");
+  const std::optional<std::string> name = kit::json::textMemberIfText(*descriptor, "safeFileName");
+  const std::optional<std::string> mime = kit::json::textMemberIfText(*descriptor, "mimeType");
   if (!id || *id != artifactId.value() || length == nullptr || length->kind() != kit::Json::Kind::integer ||
       length->asInt() != static_cast<std::int64_t>(bytes.size()) || !sha || *sha != kit::sha256Hex(bytes) ||
       !name || !mime)

@@ -12,21 +12,15 @@ namespace {
 using kit::json::optionalBool;
 using kit::json::optionalInt;
 
+// A count: null, an integer, or {status, remaining} whose remaining is null or an integer (null is 0).
 std::int64_t remainingOf(const kit::Json& reply, std::string_view key) {
-  const kit::Json& value = reply[key];
-  if (value.isNull()) return 0;
-  if (value.isInteger()) return value.asInt();
-  if (value.isObject()) {
-    const kit::Json& status = value["status"];
-    if (!status.isNull() && !status.isString()) {
-      throw kit::FormatError("commercial program availability: " + std::string(key) +
-                             ".status is not a text");
-    }
-    const kit::Json& remaining = value["remaining"];
-    if (remaining.isNull()) return 0;
-    if (remaining.isInteger()) return remaining.asInt();
-  }
-  throw kit::FormatError("commercial program availability: " + std::string(key) + " is not a count");
+  const std::string subject = "commercial program availability: " + std::string(key);
+  const kit::json::Refuse notACount = kit::json::refuseWith(subject + " is not a count");
+  const kit::Json* value = rowValue(reply, key, subject);
+  if (value == nullptr) return 0;
+  if (!value->isObject()) return kit::json::intValue(value, notACount);
+  (void)kit::json::optionalText(*value, "status", kit::json::refuseWith(subject + ".status is not a text"));
+  return kit::json::optionalInt(*value, "remaining", notACount).value_or(0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "kit/core/errors.h"
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
+#include "kit/json/member_readers.h"
 #include "kit/json/readers.h"
 #include "kit/text/trim.h"
 #include "kit/text/utf8.h"
@@ -40,20 +41,12 @@ const LegalKeyRow& legalKeyRow(PlatformLegalDocumentKey key) {
   return kLegalKeys[0];
 }
 
-// Any value's text form; null and absent are absent.
-std::optional<std::string> anyAsText(const kit::Json& object, std::string_view key) {
-  const kit::Json value = object[key];
-  if (value.isNull()) return std::nullopt;
-  if (value.isString()) return std::string(value.asString());
-  return kit::json::compact(value);
-}
-
 // A version id as text (a number keeps its digits) or none for null; a blank one is refused.
 std::optional<LegalDocumentVersionId> versionIdOf(const kit::Json& object, std::string_view key,
                                                   std::string_view context) {
-  const std::optional<std::string> text = anyAsText(object, key);
-  if (!text) return std::nullopt;
-  std::optional<LegalDocumentVersionId> id = LegalDocumentVersionId::from(*text);
+  const kit::Json* value = rowValue(object, key, context);
+  if (value == nullptr) return std::nullopt;
+  std::optional<LegalDocumentVersionId> id = LegalDocumentVersionId::from(kit::json::textForm(*value));
   if (!id) throw kit::FormatError(kit::json::memberContext(context, key) + " must not be blank");
   return id;
 }

@@ -49,7 +49,9 @@ class OrganizationListController : public kit::Notifier<kit::ListLoad<T>> {
  protected:
   struct Options {
     std::string viewCapability;
-    std::string refusalMessage;  // the StateError of a refused load that propagates errors
+    // A refused load that propagates errors throws WriteFailure(denied, refusalKey): the key of the
+    // refusal's failure row in the owner's text table, which shows it.
+    std::string refusalKey;
     bool followCapabilityKeys = false;
     bool loadingAtBuild = false;  // the first state is loading (not idle) while a workspace is active
   };
@@ -59,7 +61,7 @@ class OrganizationListController : public kit::Notifier<kit::ListLoad<T>> {
   // Whether an item passes the search `query` (never empty); every item does by default.
   virtual bool matches(const T& item, const std::string& query) const;
 
-  // Steps of a load; with `propagateErrors` a refusal throws the refusal message and a failure rethrows.
+  // Steps of a load; with `propagateErrors` a refusal throws the keyed denial and a failure rethrows.
   kit::Future<void> loadForSnapshot(ActiveOrganizationContextSnapshot snapshot, bool propagateErrors);
   ActiveOrganizationContextSnapshotTracker& tracker() const;
   bool canPerform(const ActiveOrganizationContextFingerprint& fingerprint, const std::string& key) const;

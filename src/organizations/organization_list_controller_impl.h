@@ -10,6 +10,7 @@
 #include "kit/core/errors.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
+#include "src/core/write_failure.h"
 #include "src/organizations/organization_list_controller.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -89,7 +90,7 @@ kit::Future<void> OrganizationListController<T>::loadForSnapshot(ActiveOrganizat
   const bool allowed = co_await awaitCanPerform(*fingerprint, options_.viewCapability);
   if (!allowed) {
     if (!settle(ticket, State::denied())) co_return;
-    if (propagateErrors) throw kit::StateError(options_.refusalMessage);
+    if (propagateErrors) throw WriteFailure(WriteOutcome::denied, options_.refusalKey);
     co_return;
   }
   if (!live() || !loader_.isCurrent(ticket, tracker().capture())) co_return;

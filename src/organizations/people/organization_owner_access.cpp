@@ -6,6 +6,8 @@
 
 #include "kit/backend/client.h"
 #include "kit/core/errors.h"
+#include "kit/json/member_readers.h"
+#include "kit/json/readers.h"
 #include "kit/text/trim.h"
 #include "kit/text/utf8.h"
 #include "src/commerce/commerce_command_gateway.h"
@@ -16,17 +18,15 @@
 namespace talvaris {
 namespace {
 
+// A list of non-empty keys.
 std::set<std::string> keySetOf(const kit::Json& reply, std::string_view field) {
-  const kit::Json* value = reply.find(field);
-  if (value == nullptr || !value->isArray()) {
-    throw kit::FormatError("Invalid owner access field: " + std::string(field));
-  }
+  const std::string message = "Invalid owner access field: " + std::string(field);
+  const kit::json::Refuse invalid = kit::json::refuseWith(message);
   std::set<std::string> keys;
-  for (const kit::Json& element : value->elements()) {
-    if (!element.isString() || element.asString().empty()) {
-      throw kit::FormatError("Invalid owner access field: " + std::string(field));
-    }
-    keys.insert(std::string(element.asString()));
+  for (const kit::Json& element : kit::json::requiredArrayMember(reply, field, invalid).elements()) {
+    std::string key = kit::json::textValue(&element, invalid);
+    if (key.empty()) throw kit::FormatError(message);
+    keys.insert(std::move(key));
   }
   return keys;
 }

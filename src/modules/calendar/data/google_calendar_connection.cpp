@@ -9,6 +9,8 @@
 #include "kit/backend/errors.h"
 #include "kit/core/errors.h"
 #include "kit/json/json.h"
+#include "kit/json/member_readers.h"
+#include "kit/json/readers.h"
 
 namespace talvaris::calendar {
 
@@ -53,12 +55,6 @@ kit::Future<kit::Json> request(std::shared_ptr<kit::backend::Client> client, Org
   co_return reply;
 }
 
-bool isBoolMember(const kit::Json& reply, std::string_view key, std::optional<bool> value = std::nullopt) {
-  const kit::Json* member = reply.find(key);
-  if (member == nullptr || !member->isBool()) return false;
-  return !value || member->asBool() == *value;
-}
-
 }  // namespace
 
 bool isGoogleAuthorizationAddress(const std::string& address, const std::string& host) {
@@ -84,11 +80,10 @@ bool isGoogleAuthorizationAddress(const std::string& address, const std::string&
 kit::Future<GoogleCalendarStatus> SupabaseGoogleCalendarConnection::status(OrganizationId organizationId) {
   Fields none;
   const kit::Json reply = co_await request(client_, std::move(organizationId), "status", std::move(none));
-  if (!isBoolMember(reply, "available") || !isBoolMember(reply, "connected")) {
-    throw GoogleCalendarFailure(kGoogleCalendarUnavailable);
-  }
-  co_return GoogleCalendarStatus{.available = reply.find("available")->asBool(),
-                                 .connected = reply.find("connected")->asBool()};
+  const std::optional<bool> available = kit::json::boolMemberIfBool(reply, "available");
+  const std::optional<bool> connected = kit::json::boolMemberIfBool(reply, "connected");
+  if (!available || !connected) throw GoogleCalendarFailure(kGoogleCalendarUnavailable);
+  co_return GoogleCalendarStatus{.available = *available, .connected = *connected};
 }
 
 kit::Future<std::string> SupabaseGoogleCalendarConnection::start(OrganizationId organizationId,
@@ -106,7 +101,8 @@ kit::Future<std::string> SupabaseGoogleCalendarConnection::start(OrganizationId 
 kit::Future<void> SupabaseGoogleCalendarConnection::disconnect(OrganizationId organizationId) {
   Fields none;
   const kit::Json reply = co_await request(client_, std::move(organizationId), "disconnect", std::move(none));
-  if (!isBoolMember(reply, "connected", false)) throw GoogleCalendarFailure(kGoogleCalendarUnavailable);
+  if (kit::json::boolMemberIfBool(reply, "connected") != false)
+    throw GoogleCalendarFailure(kGoogleCalendarUnavailable);
 }
 
 kit::Future<void> SupabaseGoogleCalendarConnection::exportDate(OrganizationId organizationId,
@@ -117,7 +113,8 @@ kit::Future<void> SupabaseGoogleCalendarConnection::exportDate(OrganizationId or
                 {"date", std::move(date)},
                 {"locale", std::move(locale)}};
   const kit::Json reply = co_await request(client_, std::move(organizationId), "export", std::move(fields));
-  if (!isBoolMember(reply, "exported", true)) throw GoogleCalendarFailure(kGoogleCalendarUnavailable);
+  if (kit::json::boolMemberIfBool(reply, "exported") != true)
+    throw GoogleCalendarFailure(kGoogleCalendarUnavailable);
 }
 
 const kit::Provider<std::shared_ptr<GoogleCalendarConnection>> googleCalendarConnectionProvider =

@@ -6,6 +6,8 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/core/errors.h"
+#include "kit/json/member_readers.h"
+#include "kit/json/readers.h"
 #include "kit/json/shared_text.h"
 #include "kit/text/trim.h"
 #include "kit/time/date.h"
@@ -18,11 +20,9 @@ constexpr const char* kInvalidProjection = "Invalid due calendar projection";
 
 // A text that is not blank, as written (sharing the reply's bytes).
 kit::SharedText nonBlankText(const kit::Json& row, const char* column) {
-  const kit::Json* value = row.find(column);
-  if (value == nullptr || !value->isString() || kit::text::isBlank(value->asString())) {
-    throw kit::FormatError(kInvalidValue);
-  }
-  return kit::SharedText::of(*value);
+  const kit::Json& value = kit::json::requiredTextMember(row, column, kit::json::refuseWith(kInvalidValue));
+  if (kit::text::isBlank(value.asString())) throw kit::FormatError(kInvalidValue);
+  return kit::SharedText::of(value);
 }
 
 // Only a day that exists, written exactly "YYYY-MM-DD", passes.

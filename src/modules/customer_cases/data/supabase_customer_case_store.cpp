@@ -3,6 +3,8 @@
 
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
+#include "kit/json/member_readers.h"
+#include "kit/json/readers.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
 #include "src/backend_adapters/document_download.h"
 #include "src/backend_adapters/document_upload.h"
@@ -32,9 +34,9 @@ CustomerCase caseOfOrganization(const kit::Json& value, const OrganizationId& or
   return item;
 }
 
-const kit::Json* pageArray(const kit::Json& reply, std::string_view key) {
-  const kit::Json* items = reply.find(key);
-  return items != nullptr && items->isArray() && items->size() <= kPageLimit ? items : nullptr;
+// A page's list of at most kPageLimit items; anything else is `invalid`.
+const kit::Json& pageArray(const kit::Json& reply, std::string_view key, const char* invalid) {
+  return kit::json::requiredArrayMember(reply, key, kit::json::refuseWith(invalid), kPageLimit);
 }
 
 // The file failure code of an RPC refusal of the document store, or none for errors that pass.
@@ -109,15 +111,15 @@ kit::Future<CasePage<CustomerCase>> SupabaseCustomerCaseStore::list(Organization
   const kit::Json reply = co_await callCaseRpc(client_, "list_my_customer_cases", params.build());
   const kit::Json* schema = reply.find("schemaVersion");
   const kit::Json* organization = reply.find("organizationId");
-  const kit::Json* cases = pageArray(reply, "cases");
   if (schema == nullptr || schema->kind() != kit::Json::Kind::integer || schema->asInt() != 1 ||
       organization == nullptr || !organization->isString() ||
-      organization->asString() != organizationId.value() || cases == nullptr) {
+      organization->asString() != organizationId.value()) {
     throw kit::FormatError("Invalid cases page");
   }
+  const kit::Json& cases = pageArray(reply, "cases", "Invalid cases page");
   CasePage<CustomerCase> page;
   std::vector<std::string> ids;
-  for (const kit::Json& value : cases->elements()) {
+  for (const kit::Json& value : cases.elements()) {
     page.items.push_back(caseOfOrganization(value, organizationId));
     ids.push_back(page.items.back().id().value());
   }
@@ -148,10 +150,9 @@ kit::Future<CasePage<CaseTarget>> SupabaseCustomerCaseStore::targets(Organizatio
   params.set("customer_id_input", idOrNull(customerId));
   params.set("after_id_input", idOrNull(afterId));
   const kit::Json reply = co_await callCaseRpc(client_, "list_my_customer_case_targets", params.build());
-  const kit::Json* targets = pageArray(reply, "targets");
-  if (targets == nullptr) throw kit::FormatError("Invalid targets page");
+  const kit::Json& targets = pageArray(reply, "targets", "Invalid targets page");
   CasePage<CaseTarget> page;
-  for (const kit::Json& value : targets->elements()) page.items.push_back(CaseTarget::fromJson(value));
+  for (const kit::Json& value : targets.elements()) page.items.push_back(CaseTarget::fromJson(value));
   readCasePageCursor(page, reply.find("nextCursor"), "Invalid targets page");
   co_return page;
 }
@@ -190,14 +191,14 @@ kit::Future<CasePage<CaseDocument>> SupabaseCaseDocumentStore::list(Organization
   reply = caseObject(reply);
   const kit::Json* organization = reply.find("organizationId");
   const kit::Json* caseOfPage = reply.find("caseId");
-  const kit::Json* documents = pageArray(reply, "documents");
   if (organization == nullptr || !organization->isString() ||
       organization->asString() != organizationId.value() || caseOfPage == nullptr ||
-      !caseOfPage->isString() || caseOfPage->asString() != caseIdValue.value() || documents == nullptr) {
+      !caseOfPage->isString() || caseOfPage->asString() != caseIdValue.value()) {
     throw kit::FormatError("Invalid case file page");
   }
+  const kit::Json& documents = pageArray(reply, "documents", "Invalid case file page");
   CasePage<CaseDocument> page;
-  for (const kit::Json& value : documents->elements()) {
+  for (const kit::Json& value : documents.elements()) {
     CaseDocument document = CaseDocument::fromJson(value);
     if (document.organizationId != organizationId || document.caseIdValue != caseIdValue)
       throw kit::FormatError("File scope mismatch");

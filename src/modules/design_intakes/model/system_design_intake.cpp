@@ -19,19 +19,19 @@ constexpr std::array<StatusWire, 4> kStatusWires{
      {SystemDesignIntakeStatus::closed, "closed"}}};
 
 // The camelCase key when it holds a value, else the snake_case one.
-std::string_view keyOf(const kit::Json& row, std::string_view camel, std::string_view snake) {
-  const kit::Json* value = row.find(camel);
-  return value && !value->isNull() ? camel : snake;
+std::string_view keyOf(const kit::Json& row, std::string_view camel, std::string_view snake,
+                       std::string_view context) {
+  return rowValue(row, camel, context) != nullptr ? camel : snake;
 }
 
 std::string text(const kit::Json& row, std::string_view camel, std::string_view snake,
                  std::string_view context) {
-  return rowText(row, keyOf(row, camel, snake), context);
+  return rowText(row, keyOf(row, camel, snake, context), context);
 }
 
 std::optional<std::string> optional(const kit::Json& row, std::string_view camel, std::string_view snake,
                                     std::string_view context) {
-  return rowOptionalText(row, keyOf(row, camel, snake), context);
+  return rowOptionalText(row, keyOf(row, camel, snake, context), context);
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ SystemDesignIntake readSystemDesignIntake(const kit::Json& row, std::string_view
   intake.subscriptionGrowthNote =
       optional(row, "subscriptionGrowthNote", "subscription_growth_note", context);
   intake.individualScopeNote = optional(row, "individualScopeNote", "individual_scope_note", context);
-  intake.createdAt = rowDateTime(row, keyOf(row, "createdAt", "created_at"), context);
+  intake.createdAt = rowDateTime(row, keyOf(row, "createdAt", "created_at", context), context);
   return intake;
 }
 

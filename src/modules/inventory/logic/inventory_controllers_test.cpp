@@ -7,10 +7,12 @@
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
+#include "src/core/write_failure.h"
 #include "src/modules/inventory/logic/inventory_category_controller.h"
 #include "src/modules/inventory/logic/inventory_controller.h"
 #include "src/modules/inventory/logic/stock_movement_controller.h"
 #include "src/modules/inventory/logic/supplier_controller.h"
+#include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/testing/organization_context_test_world.h"
 
@@ -139,6 +141,8 @@ struct InventoryWorld : talvaris::testing::OrganizationContextTestWorld {
     for (const Part& part : parts().items()) names.push_back(part.name);
     return names;
   }
+  // What a failure shows: a keyed refusal's Polish text as InventoryTexts::failure gives it, any other
+  // error's message.
   template <class T>
   std::string failureOf(const kit::Future<T>& future) {
     loop.runUntilIdle();
@@ -146,6 +150,8 @@ struct InventoryWorld : talvaris::testing::OrganizationContextTestWorld {
     if (!future.hasError()) return "";
     try {
       std::rethrow_exception(future.error());
+    } catch (const WriteFailure&) {
+      return std::string(InventoryTexts("pl").failure(future.error()));
     } catch (const std::exception& e) {
       return e.what();
     }
@@ -210,8 +216,13 @@ TEST(InventoryControllerLoad, AMemberWithoutViewIsRefusedAndRefreshSaysSo) {
   EXPECT_EQ(world.writes("GET", "parts"), 0u);
   const ActiveOrganizationContextSnapshot snapshot =
       world.container.read(activeOrganizationContextSnapshotProvider);
-  EXPECT_EQ(world.failureOf(world.inventory()->refreshForSnapshot(snapshot)),
-            "Brak uprawnień do odczytu magazynu.");
+  const kit::Future<void> refused = world.inventory()->refreshForSnapshot(snapshot);
+  EXPECT_EQ(world.failureOf(refused), "Brak uprawnień do odczytu magazynu.");
+  // A typed denial: the screen picks its text in the person's language.
+  ASSERT_TRUE(refused.hasError());
+  EXPECT_TRUE(isWriteFailure(refused.error(), WriteOutcome::denied));
+  EXPECT_EQ(InventoryTexts("en").failure(refused.error()), "You are not allowed to read the inventory.");
+  EXPECT_EQ(InventoryTexts("de").failure(refused.error()), "Sie dürfen das Lager nicht lesen.");
 }
 
 TEST(InventoryControllerLoad, ALoadThatEndsAfterTheOrganizationChangedPublishesNothing) {

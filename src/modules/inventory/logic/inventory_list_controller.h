@@ -19,10 +19,9 @@ template <class T>
 class InventoryListController : public OrganizationListController<T> {
  protected:
   explicit InventoryListController(bool followCapabilityKeys)
-      : OrganizationListController<T>(
-            {.viewCapability = kInventoryViewCapability,
-             .refusalMessage = polishText(inventoryKeyedTextTable(), "inventoryReadNotAllowed"),
-             .followCapabilityKeys = followCapabilityKeys}) {}
+      : OrganizationListController<T>({.viewCapability = kInventoryViewCapability,
+                                       .refusalKey = "inventoryReadNotAllowed",
+                                       .followCapabilityKeys = followCapabilityKeys}) {}
 
   // The list again after a write under `snapshot`: a failed load shows as the list's failure; a context
   // that moved before or after throws as the tracker does.

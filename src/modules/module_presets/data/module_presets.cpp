@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "kit/json/document.h"
+#include "kit/json/member_readers.h"
 #include "kit/json/readers.h"
 #include "kit/json/wire_names.h"
 #include "kit/text/trim.h"
@@ -58,20 +59,20 @@ const char* codeOf(E value, const Table& table) {
 
 // A list (null: empty) of elements in their text form.
 std::vector<std::string> textList(const kit::Json& row, std::string_view key) {
-  const kit::Json& value = row[key];
-  if (value.isNull()) return {};
-  if (!value.isArray()) throw kit::FormatError(polishText(presetsKeyedTextTable(), "contractNotAList"));
+  const kit::Json* list = kit::json::optionalArrayMember(
+      row, key, kit::json::refuseWith(polishText(presetsKeyedTextTable(), "contractNotAList")));
   std::vector<std::string> texts;
-  for (const kit::Json& element : value.elements()) {
-    texts.push_back(element.isString() ? std::string(element.asString()) : kit::json::compact(element));
-  }
+  if (list == nullptr) return texts;
+  for (const kit::Json& element : list->elements()) texts.push_back(kit::json::textForm(element));
   return texts;
 }
 
+// A number cut toward zero; another kind is as absent.
 std::int64_t truncatedNumber(const kit::Json& row, std::string_view key) {
-  if (!row[key].isNumber())
-    throw kit::FormatError(std::string(kEntryContext) + ": " + std::string(key) + " is required");
-  return kit::json::requiredTruncatedInt(row, key, kEntryContext);
+  return kit::json::requiredTruncatedInt(row, key, [](std::string_view column, kit::json::Broken rule) {
+    throw kit::FormatError(std::string(kEntryContext) + ": " + std::string(column) +
+                           (rule == kit::json::Broken::range ? " is out of range" : " is required"));
+  });
 }
 
 std::optional<kit::DateTime> optionalDateTime(const kit::Json& row, std::string_view key) {

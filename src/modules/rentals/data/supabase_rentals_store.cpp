@@ -7,6 +7,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/json/document.h"
+#include "kit/json/member_readers.h"
 #include "src/backend_adapters/row_reader.h"
 
 namespace talvaris::rentals {
@@ -53,11 +54,10 @@ kit::Future<kit::Json> callRentalRpc(std::shared_ptr<kit::backend::Client> clien
   co_return reply;
 }
 
-const kit::Json& requiredArrayMember(const kit::Json& reply, std::string_view key) {
-  const kit::Json* value = reply.find(key);
-  if (value == nullptr || !value->isArray())
-    throw kit::FormatError("Rental reply: " + std::string(key) + " must be a list");
-  return *value;
+const kit::Json& requiredList(const kit::Json& reply, std::string_view key) {
+  return kit::json::requiredArrayMember(reply, key, [](std::string_view column, kit::json::Broken) {
+    throw kit::FormatError("Rental reply: " + std::string(column) + " must be a list");
+  });
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ kit::Future<RentalPage> SupabaseRentalsStore::list(OrganizationId organization,
   if (afterId) params.set("after_id_input", afterId->value());
   const kit::Json reply = co_await callRentalRpc(client_, "list_my_rentals", organizationId, params.build());
   RentalPage page;
-  const kit::Json& records = requiredArrayMember(reply, "records");
+  const kit::Json& records = requiredList(reply, "records");
   page.records.reserve(records.size());
   for (const kit::Json& value : records.elements()) {
     if (!value.isObject()) throw kit::FormatError("Rental reply: records must hold objects");
@@ -112,7 +112,7 @@ kit::Future<std::vector<RentalOption>> SupabaseRentalsStore::options(Organizatio
   const kit::Json reply =
       co_await callRentalRpc(client_, "list_my_rental_options", organizationId, params.build());
   std::vector<RentalOption> options;
-  for (const kit::Json& value : requiredArrayMember(reply, "options").elements()) {
+  for (const kit::Json& value : requiredList(reply, "options").elements()) {
     // The id (of a resource, customer or document version) trimmed; a blank one names nothing.
     const kit::Json* id = value.isObject() ? value.find("id") : nullptr;
     const kit::Json* label = value.isObject() ? value.find("label") : nullptr;

@@ -2,10 +2,10 @@
 #include "src/modules/rentals/model/rental_record.h"
 
 #include <array>
-#include <charconv>
 
 #include "kit/core/errors.h"
 #include "kit/intl/money_format.h"
+#include "kit/json/member_readers.h"
 #include "kit/json/readers.h"
 #include "src/backend_adapters/row_id_reader.h"
 
@@ -36,29 +36,21 @@ std::optional<kit::DateTime> optionalTime(const kit::Json& object, std::string_v
 
 // An integer as it is, or a text of a decimal integer; anything else is "Invalid rental amount".
 std::optional<std::int64_t> wireMinor(const kit::Json& object, std::string_view key) {
-  const kit::Json* value = object.find(key);
-  if (value == nullptr || value->isNull()) return std::nullopt;
-  if (value->kind() == kit::Json::Kind::integer) return value->asInt();
-  if (value->isString()) {
-    const std::string_view text = value->asString();
-    std::int64_t parsed = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, parsed);
-    if (!text.empty() && error == std::errc() && at == end) return parsed;
-  }
-  throw kit::FormatError("Invalid rental amount");
+  return kit::json::optionalIntOrIntText(object, key, kit::json::refuseWith("Invalid rental amount"));
 }
 
+// A list (null: none) of non-blank version ids.
 std::vector<DocumentVersionId> versionIdList(const kit::Json& object, std::string_view key) {
-  const kit::Json* value = object.find(key);
-  if (value == nullptr || value->isNull()) return {};
-  if (!value->isArray()) throw kit::FormatError("rental record: " + std::string(key) + " must be a list");
+  const std::string subject = "rental record: " + std::string(key);
+  const kit::Json* list =
+      kit::json::optionalArrayMember(object, key, kit::json::refuseWith(subject + " must be a list"));
   std::vector<DocumentVersionId> items;
-  items.reserve(value->size());
-  for (const kit::Json& item : value->elements()) {
-    if (!item.isString()) throw kit::FormatError("rental record: " + std::string(key) + " holds a non-text");
-    std::optional<DocumentVersionId> id = DocumentVersionId::from(item.asString());
-    if (!id) throw kit::FormatError("rental record: " + std::string(key) + " holds a blank id");
+  if (list == nullptr) return items;
+  items.reserve(list->size());
+  const kit::json::Refuse notText = kit::json::refuseWith(subject + " holds a non-text");
+  for (const kit::Json& item : list->elements()) {
+    std::optional<DocumentVersionId> id = DocumentVersionId::from(kit::json::textValue(&item, notText));
+    if (!id) throw kit::FormatError(subject + " holds a blank id");
     items.push_back(std::move(*id));
   }
   return items;

@@ -5,6 +5,8 @@
 
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
+#include "kit/json/member_readers.h"
+#include "kit/json/readers.h"
 #include "kit/text/trim.h"
 #include "kit/text/uuid_text.h"
 
@@ -114,8 +116,8 @@ ServiceRequestWriteResult serviceRequestMutationOutcome(const kit::Json& reply, 
   if (!reply.isArray() || reply.size() != 1) return unavailable;
   const kit::Json& row = reply.elements()[0];
   if (!row.isObject()) return unavailable;
-  const kit::Json* flag = row.find(flagKey);
-  if (flag == nullptr || !flag->isBool()) return unavailable;
+  const std::optional<bool> flag = kit::json::boolMemberIfBool(row, flagKey);
+  if (!flag) return unavailable;
   const kit::Json* id = row.find("request_id");
   if (id == nullptr || !isUuidText(*id)) return unavailable;
   const kit::Json* codes = row.find("blocker_codes");
@@ -125,8 +127,7 @@ ServiceRequestWriteResult serviceRequestMutationOutcome(const kit::Json& reply, 
     if (!code.isString()) return unavailable;
     blockers.push_back(serviceRequestWriteBlockerCodeFor(kit::text::trim(code.asString())));
   }
-  if (flag->asBool())
-    return blockers.empty() ? ServiceRequestWriteResult(ServiceRequestWriteSuccess{}) : unavailable;
+  if (*flag) return blockers.empty() ? ServiceRequestWriteResult(ServiceRequestWriteSuccess{}) : unavailable;
   if (blockers.empty()) return unavailable;
   return ServiceRequestWriteBlocked{std::move(blockers)};
 }

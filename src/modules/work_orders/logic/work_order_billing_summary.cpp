@@ -15,6 +15,7 @@
 #include "src/modules/work_orders/data/work_order_part_usage_repository.h"
 #include "src/modules/work_orders/data/work_order_report_repository.h"
 #include "src/modules/work_orders/logic/work_order_part_usage_controller.h"
+#include "src/modules/work_orders/logic/work_order_refusal.h"
 #include "src/modules/work_orders/logic/work_orders_definitions.h"
 #include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 #include "src/navigation/talvaris_navigation.h"
@@ -39,7 +40,7 @@ kit::Future<WorkOrderBillingSummaryData> loadWorkOrderBillingSummary(WorkOrderBi
   const std::optional<customers::Customer> customer =
       co_await reads.customers->getByIdForOrganization(workOrder.customerId, organizationId, true);
   requireCurrent();
-  if (!customer) throw kit::StateError(kBillingCustomerMissing);
+  if (!customer) throw workOrderRefusal(WorkOrderRefusal::billingCustomerMissing);
   data.customerName = customer->name;
   std::vector<CustomerId> customerIds{workOrder.customerId};
   const std::vector<devices::Device> devices =
@@ -79,15 +80,16 @@ kit::Future<WorkOrderBillingSummaryData> loadWorkOrderBillingSummary(WorkOrderBi
 }
 
 void requireWorkOrderBillingCurrent(const WorkOrderBillingCurrency& currency) {
-  if (!currency.mounted || !currency.newestLoad) throw kit::StateError(kBillingContextChanged);
+  if (!currency.mounted || !currency.newestLoad)
+    throw workOrderRefusal(WorkOrderRefusal::billingContextChanged);
   if (!(currency.snapshot == currency.current)) throw StaleActiveOrganizationContextException();
   if (!currency.snapshot.fingerprint || !(*currency.snapshot.fingerprint == currency.bound)) {
-    throw kit::StateError(kBillingContextChanged);
+    throw workOrderRefusal(WorkOrderRefusal::billingContextChanged);
   }
   if (!canUseOrganizationWorkspaceModuleScreen(machineServiceWorkOrdersModuleKey(),
                                                currency.snapshot.fingerprint->membershipRole,
                                                currency.capabilityKeys)) {
-    throw kit::StateError(kBillingContextChanged);
+    throw workOrderRefusal(WorkOrderRefusal::billingContextChanged);
   }
 }
 

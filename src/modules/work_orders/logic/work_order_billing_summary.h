@@ -67,14 +67,11 @@ struct WorkOrderBillingSummaryData {
   std::optional<kit::Decimal> totalRepairCost() const;
 };
 
-inline const char* const kBillingCustomerMissing =
-    polishText(workOrdersKeyedTextTable(), "billingCustomerMissing");
-inline const char* const kBillingContextChanged =
-    polishText(workOrdersKeyedTextTable(), "billingContextChanged");
 inline constexpr const char* kBillingAmountOutOfRange = "Work order costs out of range";
 
 // The reads in order (customer, its devices, the reports, the usages, each distinct part), `requireCurrent`
-// before the first and after each; a part that cannot be read is kept as none. A total repair cost past
+// before the first and after each; a part that cannot be read is kept as none, a customer the organization
+// does not hold stops the load (WorkOrderRefusal::billingCustomerMissing). A total repair cost past
 // kit::Decimal's digits fails with the kit::FormatError kBillingAmountOutOfRange.
 kit::Future<WorkOrderBillingSummaryData> loadWorkOrderBillingSummary(WorkOrderBillingReads reads,
                                                                      WorkOrder workOrder,
@@ -83,7 +80,7 @@ kit::Future<WorkOrderBillingSummaryData> loadWorkOrderBillingSummary(WorkOrderBi
 
 // The currency check of one load, in order: still shown, still the newest load, the snapshot current (the
 // stale-context error), its fingerprint the bound one, and the work-orders screen open to the person;
-// else kit::StateError kBillingContextChanged.
+// else the refusal WorkOrderRefusal::billingContextChanged.
 struct WorkOrderBillingCurrency {
   bool mounted = false;
   bool newestLoad = false;

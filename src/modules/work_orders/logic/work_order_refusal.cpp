@@ -29,6 +29,8 @@ constexpr Row kRows[] = {
     {WorkOrderRefusal::reportNotAllowed, WriteOutcome::denied, "youNotAllowedManageWork"},
     {WorkOrderRefusal::cancelledNotReportable, WriteOutcome::blocked, "cancelledWorkOrderCannot"},
     {WorkOrderRefusal::alreadyReported, WriteOutcome::blocked, "workOrderAlreadyHasCompletion"},
+    {WorkOrderRefusal::billingCustomerMissing, WriteOutcome::invalid, "billingCustomerMissing"},
+    {WorkOrderRefusal::billingContextChanged, WriteOutcome::conflict, "billingContextChanged"},
 };
 
 const Row& rowOf(WorkOrderRefusal refusal) {

@@ -1,6 +1,6 @@
 // WorkOrderRefusal: why the work orders' controllers refuse a write before or after reading the stored
-// order. Each refusal is thrown as a WriteFailure of its shared kind whose key is the refusal's text key in
-// WorkOrdersTexts, so WorkOrdersTexts::failure shows its text.
+// order, and why the cost summary's load stops. Each refusal is thrown as a WriteFailure of its shared kind
+// whose key is the refusal's text key in WorkOrdersTexts, so WorkOrdersTexts::failure shows its text.
 //
 //   throw workOrderRefusal(WorkOrderRefusal::endAfterStart);   // WriteFailure(invalid, "plannedEnd...")
 //   workOrderRefusalOf(error) == WorkOrderRefusal::endAfterStart;
@@ -30,9 +30,11 @@ enum class WorkOrderRefusal {
   reportNotAllowed,           // the acting person may not manage completion reports
   cancelledNotReportable,     // a cancelled order is never completed
   alreadyReported,            // the order already has its completion report
+  billingCustomerMissing,     // the cost summary finds no customer of the order in the organization
+  billingContextChanged,      // the cost summary's screen, load or organization moved on while it read
 };
 
-// The refusal's shared kind (denied, invalid or blocked).
+// The refusal's shared kind (denied, invalid, blocked or conflict).
 WriteOutcome workOrderRefusalKind(WorkOrderRefusal refusal);
 // Its text key in WorkOrdersTexts (a failure row).
 std::string_view workOrderRefusalKey(WorkOrderRefusal refusal);

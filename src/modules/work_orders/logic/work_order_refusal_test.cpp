@@ -69,6 +69,12 @@ TEST(WorkOrderRefusals, EachShowsItsTextInEveryLanguageAndIsReadBack) {
       {R::alreadyReported, WriteOutcome::blocked, "Dla tego zlecenia istnieje już raport z wykonania.",
        "This work order already has a completion report.",
        "Dieser Arbeitsauftrag hat bereits einen Ausführungsbericht."},
+      {R::billingCustomerMissing, WriteOutcome::invalid, "Zlecenie nie należy do aktywnej organizacji.",
+       "The work order does not belong to the active organization.",
+       "Der Auftrag gehört nicht zur aktiven Organisation."},
+      {R::billingContextChanged, WriteOutcome::conflict, "Kontekst organizacji zmienił się podczas odczytu.",
+       "The organization context changed while reading.",
+       "Der Organisationskontext hat sich beim Lesen geändert."},
   };
   std::set<std::string> keys;
   for (const Row& row : rows) {

@@ -14,6 +14,7 @@
 #include "src/modules/work_orders/data/work_order_report_repository.h"
 #include "src/modules/work_orders/logic/work_order_billing_summary.h"
 #include "src/modules/work_orders/logic/work_order_part_usage_controller.h"
+#include "src/modules/work_orders/logic/work_order_refusal.h"
 #include "src/modules/work_orders/logic/work_order_report_controller.h"
 #include "src/modules/work_orders/testing/work_order_sections_demo.h"
 #include "src/modules/work_orders/testing/work_order_test_support.h"
@@ -470,19 +471,21 @@ TEST(WorkOrderBilling, TheSummaryReadsInOrderAndAddsUpTheCosts) {
   auto missing = loadWorkOrderBillingSummary(world.reads(), world.order("w-open", "c-none", "d-1"),
                                              OrganizationId::require("o1"), [] {});
   world.loop.runUntilIdle();
-  EXPECT_EQ(talvaris::testing::failureText(missing), kBillingCustomerMissing);
+  ASSERT_TRUE(missing.hasError());
+  EXPECT_EQ(testing::shownFailure(missing.error()), "Zlecenie nie należy do aktywnej organizacji.");
+  EXPECT_EQ(workOrderRefusalOf(missing.error()), WorkOrderRefusal::billingCustomerMissing);
 
   // A check that fails after the third read stops the load there.
   int calls = 0;
   const std::size_t usageReads =
       world.backend->callsTo("POST", std::string("/rest/v1/rpc/") + kUsagesRpc).size();
-  auto stopped = loadWorkOrderBillingSummary(world.reads(), world.order("w-done", "c-1", "d-1"),
-                                             OrganizationId::require("o1"), [&] {
-                                               if (++calls == 4)
-                                                 throw kit::StateError(kBillingContextChanged);
-                                             });
+  auto stopped = loadWorkOrderBillingSummary(
+      world.reads(), world.order("w-done", "c-1", "d-1"), OrganizationId::require("o1"), [&] {
+        if (++calls == 4) throw workOrderRefusal(WorkOrderRefusal::billingContextChanged);
+      });
   world.loop.runUntilIdle();
-  EXPECT_EQ(talvaris::testing::failureText(stopped), kBillingContextChanged);
+  ASSERT_TRUE(stopped.hasError());
+  EXPECT_EQ(testing::shownFailure(stopped.error()), "Kontekst organizacji zmienił się podczas odczytu.");
   EXPECT_EQ(world.backend->callsTo("POST", std::string("/rest/v1/rpc/") + kUsagesRpc).size(), usageReads);
 }
 
@@ -540,6 +543,7 @@ TEST(WorkOrderBilling, TheCurrencyCheckTestsItsConditionsInOrder) {
       *ActiveOrganizationContextFingerprint::tryFrom(&memberContext);
   const ActiveOrganizationContextSnapshot snapshot{owner, 3};
   const WorkOrderBillingCurrency sound{true, true, snapshot, snapshot, owner, {}};
+  const std::string changed = "Kontekst organizacji zmienił się podczas odczytu.";
   struct Case {
     const char* name;
     std::function<void(WorkOrderBillingCurrency&)> change;
@@ -547,19 +551,18 @@ TEST(WorkOrderBilling, TheCurrencyCheckTestsItsConditionsInOrder) {
   };
   const std::vector<Case> cases = {
       {"current", [](WorkOrderBillingCurrency&) {}, ""},
-      {"no longer shown", [](WorkOrderBillingCurrency& c) { c.mounted = false; }, kBillingContextChanged},
-      {"a newer load", [](WorkOrderBillingCurrency& c) { c.newestLoad = false; }, kBillingContextChanged},
+      {"no longer shown", [](WorkOrderBillingCurrency& c) { c.mounted = false; }, changed},
+      {"a newer load", [](WorkOrderBillingCurrency& c) { c.newestLoad = false; }, changed},
       {"a new snapshot", [](WorkOrderBillingCurrency& c) { c.current.epoch = 4; },
        StaleActiveOrganizationContextException::text},
-      {"another bound fingerprint", [member](WorkOrderBillingCurrency& c) { c.bound = member; },
-       kBillingContextChanged},
+      {"another bound fingerprint", [member](WorkOrderBillingCurrency& c) { c.bound = member; }, changed},
       {"a member without a work-order screen",
        [member](WorkOrderBillingCurrency& c) {
          c.snapshot = c.current = {member, 3};
          c.bound = member;
          c.capabilityKeys = {"customers.view"};
        },
-       kBillingContextChanged},
+       changed},
       {"a member who may view",
        [member](WorkOrderBillingCurrency& c) {
          c.snapshot = c.current = {member, 3};
@@ -573,12 +576,15 @@ TEST(WorkOrderBilling, TheCurrencyCheckTestsItsConditionsInOrder) {
     WorkOrderBillingCurrency currency = sound;
     c.change(currency);
     std::string error;
+    std::optional<WorkOrderRefusal> refusal;
     try {
       requireWorkOrderBillingCurrent(currency);
-    } catch (const std::exception& e) {
-      error = e.what();
+    } catch (...) {
+      error = testing::shownFailure(std::current_exception());
+      refusal = workOrderRefusalOf(std::current_exception());
     }
     EXPECT_EQ(error, c.error);
+    if (c.error == changed) EXPECT_EQ(refusal, WorkOrderRefusal::billingContextChanged);
   }
 }
 

@@ -32,7 +32,7 @@ WorkOrderServiceRequestReadController::WorkOrderServiceRequestReadController(
     std::shared_ptr<const service_requests::OrganizationServiceRequestReadStore> store)
     : OrganizationListController<service_requests::ServiceRequestReadModel>(
           {.viewCapability = kWorkOrdersViewCapability,
-           .refusalMessage = polishText(workOrdersKeyedTextTable(), "youNotAllowedManageWorkOrders"),
+           .refusalKey = "youNotAllowedManageWorkOrders",
            .loadingAtBuild = true}),
       store_(std::move(store)) {}
 

@@ -23,6 +23,7 @@
 #include "src/modules/work_orders/data/work_order_repository_providers.h"
 #include "src/modules/work_orders/logic/work_order_billing_summary.h"
 #include "src/modules/work_orders/logic/work_order_controller.h"
+#include "src/modules/work_orders/logic/work_order_refusal.h"
 #include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/shared/controls/app_surfaces.h"
@@ -96,7 +97,7 @@ class WorkOrderBillingSummarySectionState final
 
   void requireCurrent(const ActiveOrganizationContextSnapshot& snapshot,
                       const kit::RequestClock<>::Ticket& load) {
-    if (!mounted()) throw kit::StateError(kBillingContextChanged);
+    if (!mounted()) throw workOrderRefusal(WorkOrderRefusal::billingContextChanged);
     const kit::AsyncValue<std::set<std::string>>& keys =
         ref().read(currentOrganizationMemberCapabilityKeysProvider);
     requireWorkOrderBillingCurrent(WorkOrderBillingCurrency{
@@ -127,7 +128,7 @@ class WorkOrderBillingSummarySectionState final
     std::weak_ptr<kit::ui::StateBase> weak = self;
     auto check = [weak, snapshot, load] {
       auto state = std::static_pointer_cast<WorkOrderBillingSummarySectionState>(weak.lock());
-      if (!state) throw kit::StateError(kBillingContextChanged);
+      if (!state) throw workOrderRefusal(WorkOrderRefusal::billingContextChanged);
       state->requireCurrent(snapshot, load);
     };
     std::optional<WorkOrderBillingSummaryData> data;

@@ -4,16 +4,16 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/json/document.h"
+#include "kit/json/readers.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
 #include "src/modules/costs/model/costs_failure.h"
 
 namespace talvaris::workforce_costs {
 namespace {
 
+// Whether the reply names the text sent under `key` (nothing sent: it does).
 bool sameText(const kit::Json& reply, const char* key, const kit::Json* sent) {
-  const kit::Json* value = reply.find(key);
-  return sent == nullptr ||
-         (value != nullptr && value->isString() && sent->isString() && value->asString() == sent->asString());
+  return sent == nullptr || (sent->isString() && kit::json::textMemberIfText(reply, key) == sent->asString());
 }
 
 // One call: an object reply of schema 1 that names the organization and the subject sent.

@@ -11,6 +11,7 @@
 #include "kit/crypto/base64.h"
 #include "kit/crypto/sha256.h"
 #include "kit/http/client.h"
+#include "kit/json/member_readers.h"
 #include "kit/json/readers.h"
 #include "src/core/request_ids.h"
 #include "src/tools/platform/personal_backend/json_params.h"
@@ -91,10 +92,12 @@ std::vector<ToolArtifactDescriptor> artifactsOf(const kit::Json& object) {
 
 // A required text member, viewed in place (free-run files are large).
 std::string_view textView(const kit::Json& object, std::string_view key) {
-  const kit::Json& value = object[key];
-  if (!value.isString())
-    throw kit::FormatError(std::string(kContext) + ": " + std::string(key) + " is required");
-  return value.asString();
+  return kit::json::requiredTextMember(
+             object, key,
+             [](std::string_view column, kit::json::Broken) {
+               throw kit::FormatError(std::string(kContext) + ": " + std::string(column) + " is required");
+             })
+      .asString();
 }
 
 ToolOperationStatus statusOf(std::string_view text) {
