@@ -1,8 +1,9 @@
 // A work order's sections from any input (reply statuses, then replies between NUL bytes): the report and
 // part-usage row readers map a row or refuse it with a FormatError; the report, part-usage and calendar
 // schedule repositories and the billing summary's chain of reads over a backend answered from the input
-// settle with a value or a FormatError, the reads' StateErrors, the backend's error or the transport's. An
-// accepted schedule names each day once, and an accepted usage is of a whole, read quantity.
+// settle with a value or a FormatError, the reads' StateErrors, the missing customer's refusal, the
+// backend's error or the transport's. An accepted schedule names each day once, and an accepted usage is
+// of a whole, read quantity.
 #include <set>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "src/modules/work_orders/data/work_order_rows.h"
 #include "src/modules/work_orders/data/work_order_schedule_repository.h"
 #include "src/modules/work_orders/logic/work_order_billing_summary.h"
+#include "src/modules/work_orders/logic/work_order_refusal.h"
 #include "src/modules/work_orders/logic/work_order_service_schedule.h"
 
 namespace {
@@ -32,7 +34,11 @@ void requireReadOutcome(const kit::Future<T>& call) {
   try {
     std::rethrow_exception(call.error());
   } catch (const kit::FormatError&) {
-  } catch (const kit::StateError&) {  // a refused usage read, a customer outside the organization
+  } catch (const kit::StateError&) {  // a refused usage read
+  } catch (const talvaris::WriteFailure&) {
+    require(talvaris::work_orders::workOrderRefusalOf(call.error()) ==
+                talvaris::work_orders::WorkOrderRefusal::billingCustomerMissing,
+            "a read stops only for a customer outside the organization");
   } catch (const kit::backend::BackendError&) {
   } catch (const kit::http::HttpError&) {
   }
