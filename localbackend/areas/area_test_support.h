@@ -201,9 +201,9 @@ inline void dropTheMemberGrants(kit::backend::testing::FakeBackend& backend, std
 
 // Grants the demo member each key, the rows' ids numbered on from `lastRow`
 // ("e0000000-0000-4000-8000-000000000901" after 900).
-inline void addMemberGrants(kit::backend::testing::FakeBackend& backend,
-                            std::initializer_list<const char*> keys, int lastRow) {
-  for (const char* key : keys) {
+inline void addMemberGrants(kit::backend::testing::FakeBackend& backend, const std::vector<std::string>& keys,
+                            int lastRow) {
+  for (const std::string& key : keys) {
     char id[40];
     std::snprintf(id, sizeof id, "e0000000-0000-4000-8000-%012d", ++lastRow);
     appendRow(backend, "organization_member_capabilities",
@@ -212,6 +212,75 @@ inline void addMemberGrants(kit::backend::testing::FakeBackend& backend,
                         {"profile_id", demo::kMemberId},
                         {"capability_key", key}});
   }
+}
+
+// Empties the grants table and grants the demo member each key (numbered on from `lastRow`).
+inline void grantTheMemberJust(kit::backend::testing::FakeBackend& backend,
+                               const std::vector<std::string>& keys, int lastRow) {
+  backend.setTable("organization_member_capabilities", kit::Json::array({}));
+  addMemberGrants(backend, keys, lastRow);
+}
+
+// Leaves the demo member their ".view" grants but those starting with `dropped`, and grants each key
+// (numbered on from `lastRow`): the member of one area's rights table.
+inline void grantTheMemberOnly(kit::backend::testing::FakeBackend& backend, std::string_view dropped,
+                               const std::vector<std::string>& keys, int lastRow) {
+  leaveTheMemberViewGrantsOnly(backend);
+  dropTheMemberGrants(backend, dropped);
+  addMemberGrants(backend, keys, lastRow);
+}
+
+// The edge function of one owner's documents (a project's, a worker's), the headers naming its call, and
+// what the tables' calls send: the demo owner, an upload's kind and its request ids.
+struct DocumentFunction {
+  const char* name;             // "project-documents"
+  const char* operationHeader;  // "x-project-operation"
+  const char* ownerHeader;      // "x-project-id"
+  const char* owner;
+  const char* kind;
+  std::string (*requestIdOf)(int);
+};
+
+// A call's headers: the operation, the demo organization and the owner.
+inline kit::http::Headers documentCallHeaders(const DocumentFunction& function, const char* operation,
+                                              const char* owner) {
+  kit::http::Headers headers;
+  headers.add(function.operationHeader, operation);
+  headers.add("x-organization-id", demo::kOrganizationId);
+  headers.add(function.ownerHeader, owner);
+  return headers;
+}
+
+inline kit::http::Headers documentDownloadHeaders(const DocumentFunction& function) {
+  return documentCallHeaders(function, "download", function.owner);
+}
+
+// An upload's headers: a new document ("a.pdf", expected revision 0) of the demo owner or `owner`.
+inline kit::http::Headers documentUploadHeaders(const DocumentFunction& function,
+                                                const char* owner = nullptr) {
+  kit::http::Headers headers = documentCallHeaders(function, "upload", owner ? owner : function.owner);
+  headers.add("x-expected-revision", "0");
+  headers.add("x-request-id", function.requestIdOf(30));
+  headers.add("x-document-kind", function.kind);
+  headers.add("x-file-name", "a.pdf");
+  return headers;
+}
+
+// An upload of a small PDF with these headers (the demo owner's by default).
+inline CallCase documentUploadCase(const DocumentFunction& function, const char* name, const char* who,
+                                   const char* expected, kit::http::Headers headers) {
+  return CallCase{.name = name,
+                  .who = who,
+                  .rpc = function.name,
+                  .params = {},
+                  .expected = expected,
+                  .function = true,
+                  .headers = std::move(headers),
+                  .bytes = std::string("%PDF-1.7 a")};
+}
+inline CallCase documentUploadCase(const DocumentFunction& function, const char* name, const char* who,
+                                   const char* expected) {
+  return documentUploadCase(function, name, who, expected, documentUploadHeaders(function));
 }
 
 // Runs each case on a world of every area, prepared by `prepare` before the caller signs in.

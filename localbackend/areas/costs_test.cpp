@@ -227,8 +227,7 @@ kit::Json archiveParams() {
   return commandParams("archive", kit::Json::object(), costRequestIdOf(51), kFuelCost, 1);
 }
 
-void grantTheMemberCosts(kit::backend::testing::FakeBackend& backend,
-                         std::initializer_list<const char*> keys) {
+void grantTheMemberCosts(kit::backend::testing::FakeBackend& backend, const std::vector<std::string>& keys) {
   dropTheMemberGrants(backend, "costs.");
   addMemberGrants(backend, keys, 800);
 }

@@ -286,21 +286,9 @@ Json financeSyncInput() {
 }
 
 void grantTheMemberFinance(kit::backend::testing::FakeBackend& backend,
-                           std::initializer_list<const char*> keys) {
-  backend.setTable("organization_member_capabilities",
-                   Json::array(selectRows(backend, "organization_member_capabilities", [](const Json& row) {
-                     return textOf(row, "capability_key").rfind("finance.", 0) != 0;
-                   })));
-  int n = 900;
-  for (const char* key : keys) {
-    char id[40];
-    std::snprintf(id, sizeof id, "e0000000-0000-4000-8000-%012d", ++n);
-    appendRow(backend, "organization_member_capabilities",
-              Json{{"id", id},
-                   {"service_company_id", demo::kOrganizationId},
-                   {"profile_id", demo::kMemberId},
-                   {"capability_key", key}});
-  }
+                           const std::vector<std::string>& keys) {
+  dropTheMemberGrants(backend, "finance.");
+  addMemberGrants(backend, keys, 900);
 }
 
 TEST(FinanceArea, OnlyStaffWithTheRightReachTheFinanceData) {

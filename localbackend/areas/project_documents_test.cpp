@@ -228,43 +228,12 @@ kit::Json commandParams(const char* command, int request) {
                      : kit::Json::object()}});
 }
 
-kit::http::Headers uploadHeaders(const char* project = kDocumentsProject, int request = 30) {
-  kit::http::Headers headers;
-  headers.add("x-project-operation", "upload");
-  headers.add("x-organization-id", demo::kOrganizationId);
-  headers.add("x-project-id", project);
-  headers.add("x-expected-revision", "0");
-  headers.add("x-request-id", documentRequestIdOf(request));
-  headers.add("x-document-kind", "photo");
-  headers.add("x-file-name", "a.pdf");
-  return headers;
-}
+const DocumentFunction kProjectDocuments{
+    "project-documents", "x-project-operation", "x-project-id", kDocumentsProject, "photo",
+    documentRequestIdOf};
 
-kit::http::Headers downloadHeaders() {
-  kit::http::Headers headers;
-  headers.add("x-project-operation", "download");
-  headers.add("x-organization-id", demo::kOrganizationId);
-  headers.add("x-project-id", kDocumentsProject);
-  return headers;
-}
-
-CallCase uploadCase(const char* name, const char* who, const char* expected,
-                    kit::http::Headers headers = uploadHeaders()) {
-  return CallCase{.name = name,
-                  .who = who,
-                  .rpc = "project-documents",
-                  .params = {},
-                  .expected = expected,
-                  .function = true,
-                  .headers = std::move(headers),
-                  .bytes = std::string("%PDF-1.7 a")};
-}
-
-void grantDocumentsMember(kit::backend::testing::FakeBackend& backend,
-                          std::initializer_list<const char*> keys) {
-  leaveTheMemberViewGrantsOnly(backend);
-  dropTheMemberGrants(backend, "projects.");
-  addMemberGrants(backend, keys, 970);
+void grantDocumentsMember(kit::backend::testing::FakeBackend& backend, const std::vector<std::string>& keys) {
+  grantTheMemberOnly(backend, "projects.", keys, 970);
 }
 
 TEST(ProjectDocumentsArea, OnlyStaffWithTheRightReachTheDocumentsAndTheirBytes) {
@@ -284,15 +253,15 @@ TEST(ProjectDocumentsArea, OnlyStaffWithTheRightReachTheDocumentsAndTheirBytes) 
        commandParams("archive", 1), "42501"},
       {"a command: the owner", "owner", "apply_my_project_document_command", commandParams("archive", 2),
        "none"},
-      uploadCase("an upload: anonymous", "anonymous", "http 401"),
-      uploadCase("an upload: the portal customer", "portal", "http 403"),
-      uploadCase("an upload: the owner", "owner", "none"),
-      uploadCase("an upload: an archived project", "owner", "http 400",
-                 uploadHeaders(kDocumentsArchivedProject)),
+      documentUploadCase(kProjectDocuments, "an upload: anonymous", "anonymous", "http 401"),
+      documentUploadCase(kProjectDocuments, "an upload: the portal customer", "portal", "http 403"),
+      documentUploadCase(kProjectDocuments, "an upload: the owner", "owner", "none"),
+      documentUploadCase(kProjectDocuments, "an upload: an archived project", "owner", "http 400",
+                         documentUploadHeaders(kProjectDocuments, kDocumentsArchivedProject)),
       {"a download: the portal customer", "portal", "project-documents", download, "http 403", true,
-       downloadHeaders()},
+       documentDownloadHeaders(kProjectDocuments)},
       {"a download: no such version", "owner", "project-documents", download, "http 404", true,
-       downloadHeaders()},
+       documentDownloadHeaders(kProjectDocuments)},
   });
   expectCalls(
       {
@@ -300,7 +269,7 @@ TEST(ProjectDocumentsArea, OnlyStaffWithTheRightReachTheDocumentsAndTheirBytes) 
            "none"},
           {"metadata: without projects.manage", "member", "apply_my_project_document_command",
            commandParams("metadata", 3), "42501"},
-          uploadCase("an upload: without projects.manage", "member", "http 403"),
+          documentUploadCase(kProjectDocuments, "an upload: without projects.manage", "member", "http 403"),
       },
       [](kit::backend::testing::FakeBackend& backend) { grantDocumentsMember(backend, {"projects.view"}); });
   expectCalls({{"the list: without projects.view", "member", "list_my_project_documentation_v1", listParams(),
@@ -310,7 +279,7 @@ TEST(ProjectDocumentsArea, OnlyStaffWithTheRightReachTheDocumentsAndTheirBytes) 
       {
           {"metadata: with projects.manage", "member", "apply_my_project_document_command",
            commandParams("metadata", 4), "none"},
-          uploadCase("an upload: with projects.manage", "member", "none"),
+          documentUploadCase(kProjectDocuments, "an upload: with projects.manage", "member", "none"),
           {"archiving: without projects.archive", "member", "apply_my_project_document_command",
            commandParams("archive", 5), "42501"},
       },

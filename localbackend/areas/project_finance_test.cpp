@@ -136,24 +136,8 @@ TEST(ProjectFinanceArea, ApprovedTimeIsCoveredByTheCostsAppliedToIt) {
                                           .set("targetRef", nullptr)
                                           .build()}});
       }
-      if (!row.grants.empty()) {
-        leaveTheMemberViewGrantsOnly(backend);
-        backend.setTable(
-            "organization_member_capabilities",
-            kit::Json::array(selectRows(backend, "organization_member_capabilities", [](const kit::Json& r) {
-              return textOf(r, "capability_key") != "technicians.view";
-            })));
-        int n = 980;
-        for (const std::string& key : row.grants) {
-          char id[40];
-          std::snprintf(id, sizeof id, "e0000000-0000-4000-8000-%012d", ++n);
-          appendRow(backend, "organization_member_capabilities",
-                    kit::Json{{"id", id},
-                              {"service_company_id", demo::kOrganizationId},
-                              {"profile_id", demo::kMemberId},
-                              {"capability_key", key}});
-        }
-      }
+      if (!row.grants.empty())
+        grantTheMemberOnly(backend, "technicians.view", {row.grants.begin(), row.grants.end()}, 980);
     };
     SignedInAreaWorld world({"accounts", "devices", "projects", "costs", "workforce", "project_finance"},
                             row.email, row.password, prepare);
@@ -312,24 +296,8 @@ kit::Json deliveryParams(int request) {
                 {"request_id_input", financeRequestIdOf(request)}});
 }
 
-void grantFinanceMember(kit::backend::testing::FakeBackend& backend,
-                        std::initializer_list<const char*> keys) {
-  leaveTheMemberViewGrantsOnly(backend);
-  backend.setTable(
-      "organization_member_capabilities",
-      kit::Json::array(selectRows(backend, "organization_member_capabilities", [](const kit::Json& row) {
-        return textOf(row, "capability_key").rfind("projects.", 0) != 0;
-      })));
-  int n = 970;
-  for (const char* key : keys) {
-    char id[40];
-    std::snprintf(id, sizeof id, "e0000000-0000-4000-8000-%012d", ++n);
-    appendRow(backend, "organization_member_capabilities",
-              kit::Json{{"id", id},
-                        {"service_company_id", demo::kOrganizationId},
-                        {"profile_id", demo::kMemberId},
-                        {"capability_key", key}});
-  }
+void grantFinanceMember(kit::backend::testing::FakeBackend& backend, const std::vector<std::string>& keys) {
+  grantTheMemberOnly(backend, "projects.", keys, 970);
 }
 
 TEST(ProjectFinanceArea, OnlyStaffWithTheRightReachFinanceAndMaterials) {

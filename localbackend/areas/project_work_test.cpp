@@ -259,10 +259,8 @@ kit::Json deadlineParams() {
                    {"after_cursor_input", nullptr}};
 }
 
-void grantWorkMember(kit::backend::testing::FakeBackend& backend, std::initializer_list<const char*> keys) {
-  leaveTheMemberViewGrantsOnly(backend);
-  dropTheMemberGrants(backend, "projects.");
-  addMemberGrants(backend, keys, 950);
+void grantWorkMember(kit::backend::testing::FakeBackend& backend, const std::vector<std::string>& keys) {
+  grantTheMemberOnly(backend, "projects.", keys, 950);
 }
 
 TEST(ProjectWorkArea, OnlyStaffWithTheRightReachThePlanActivitiesAndDeadlines) {

@@ -231,7 +231,7 @@ kit::Json internalProject() {
   return kit::Json{{"title", "Porządki"}, {"status", "planned"}, {"purpose", "internal_project"}};
 }
 
-void grantTheMember(kit::backend::testing::FakeBackend& backend, std::initializer_list<const char*> keys) {
+void grantTheMember(kit::backend::testing::FakeBackend& backend, const std::vector<std::string>& keys) {
   addMemberGrants(backend, keys, 900);
 }
 

@@ -204,23 +204,10 @@ kit::Json resourceReadingParams() {
 }
 
 void grantTheMemberResources(kit::backend::testing::FakeBackend& backend,
-                             std::initializer_list<const char*> keys) {
-  backend.setTable(
-      "organization_member_capabilities",
-      kit::Json::array(selectRows(backend, "organization_member_capabilities", [](const kit::Json& row) {
-        const std::string key = textOf(row, "capability_key");
-        return key.rfind("resources.", 0) != 0 && key != "devices.manage";
-      })));
-  int n = 900;
-  for (const char* key : keys) {
-    char id[40];
-    std::snprintf(id, sizeof id, "e0000000-0000-4000-8000-%012d", ++n);
-    appendRow(backend, "organization_member_capabilities",
-              kit::Json{{"id", id},
-                        {"service_company_id", demo::kOrganizationId},
-                        {"profile_id", demo::kMemberId},
-                        {"capability_key", key}});
-  }
+                             const std::vector<std::string>& keys) {
+  dropTheMemberGrants(backend, "resources.");
+  dropTheMemberGrants(backend, "devices.manage");
+  addMemberGrants(backend, keys, 900);
 }
 
 kit::http::Headers resourceUploadHeaders(const char* resource = kVan) {

@@ -276,43 +276,11 @@ kit::Json commandParams(const char* command, int request, const char* worker = k
                         worker);
 }
 
-kit::http::Headers uploadHeaders(const char* worker = kWorker, int request = 30) {
-  kit::http::Headers headers;
-  headers.add("x-document-operation", "upload");
-  headers.add("x-organization-id", demo::kOrganizationId);
-  headers.add("x-worker-id", worker);
-  headers.add("x-expected-revision", "0");
-  headers.add("x-request-id", requestIdOf(request));
-  headers.add("x-document-kind", "agreement");
-  headers.add("x-file-name", "a.pdf");
-  return headers;
-}
+const DocumentFunction kWorkerDocuments{
+    "worker-documents", "x-document-operation", "x-worker-id", kWorker, "agreement", requestIdOf};
 
-kit::http::Headers downloadHeaders() {
-  kit::http::Headers headers;
-  headers.add("x-document-operation", "download");
-  headers.add("x-organization-id", demo::kOrganizationId);
-  headers.add("x-worker-id", kWorker);
-  return headers;
-}
-
-CallCase uploadCase(const char* name, const char* who, const char* expected,
-                    kit::http::Headers headers = uploadHeaders()) {
-  return CallCase{.name = name,
-                  .who = who,
-                  .rpc = "worker-documents",
-                  .params = {},
-                  .expected = expected,
-                  .function = true,
-                  .headers = std::move(headers),
-                  .bytes = std::string("%PDF-1.7 a")};
-}
-
-void grantWorkforceMember(kit::backend::testing::FakeBackend& backend,
-                          std::initializer_list<const char*> keys) {
-  leaveTheMemberViewGrantsOnly(backend);
-  dropTheMemberGrants(backend, "technicians.");
-  addMemberGrants(backend, keys, 980);
+void grantWorkforceMember(kit::backend::testing::FakeBackend& backend, const std::vector<std::string>& keys) {
+  grantTheMemberOnly(backend, "technicians.", keys, 980);
 }
 
 TEST(WorkerDocumentsArea, OnlyStaffWithTheRightReachTheDocumentsAndTheirBytes) {
@@ -335,14 +303,15 @@ TEST(WorkerDocumentsArea, OnlyStaffWithTheRightReachTheDocumentsAndTheirBytes) {
        "none"},
       {"a command: an archived worker", "owner", "apply_my_worker_document_command",
        commandParams("archive", 3, kArchivedWorker), "22023"},
-      uploadCase("an upload: anonymous", "anonymous", "http 401"),
-      uploadCase("an upload: the portal customer", "portal", "http 403"),
-      uploadCase("an upload: the owner", "owner", "none"),
-      uploadCase("an upload: an archived worker", "owner", "http 400", uploadHeaders(kArchivedWorker)),
+      documentUploadCase(kWorkerDocuments, "an upload: anonymous", "anonymous", "http 401"),
+      documentUploadCase(kWorkerDocuments, "an upload: the portal customer", "portal", "http 403"),
+      documentUploadCase(kWorkerDocuments, "an upload: the owner", "owner", "none"),
+      documentUploadCase(kWorkerDocuments, "an upload: an archived worker", "owner", "http 400",
+                         documentUploadHeaders(kWorkerDocuments, kArchivedWorker)),
       {"a download: the portal customer", "portal", "worker-documents", download, "http 403", true,
-       downloadHeaders()},
+       documentDownloadHeaders(kWorkerDocuments)},
       {"a download: no such version", "owner", "worker-documents", download, "http 404", true,
-       downloadHeaders()},
+       documentDownloadHeaders(kWorkerDocuments)},
   });
   expectCalls(
       {
@@ -350,7 +319,7 @@ TEST(WorkerDocumentsArea, OnlyStaffWithTheRightReachTheDocumentsAndTheirBytes) {
            listParams(), "none"},
           {"metadata: without technicians.manage", "member", "apply_my_worker_document_command",
            commandParams("metadata", 4), "42501"},
-          uploadCase("an upload: without technicians.manage", "member", "http 403"),
+          documentUploadCase(kWorkerDocuments, "an upload: without technicians.manage", "member", "http 403"),
       },
       [](kit::backend::testing::FakeBackend& backend) {
         grantWorkforceMember(backend, {"technicians.view"});
@@ -362,7 +331,7 @@ TEST(WorkerDocumentsArea, OnlyStaffWithTheRightReachTheDocumentsAndTheirBytes) {
       {
           {"metadata: with technicians.manage", "member", "apply_my_worker_document_command",
            commandParams("metadata", 5), "none"},
-          uploadCase("an upload: with technicians.manage", "member", "none"),
+          documentUploadCase(kWorkerDocuments, "an upload: with technicians.manage", "member", "none"),
           {"archiving: without technicians.archive", "member", "apply_my_worker_document_command",
            commandParams("archive", 6), "42501"},
       },

@@ -60,18 +60,8 @@ std::string requestIdOf(int n) {
   return text;
 }
 
-void grantMember(kit::backend::testing::FakeBackend& backend, std::initializer_list<const char*> keys) {
-  backend.setTable("organization_member_capabilities", kit::Json::array({}));
-  int n = 990;
-  for (const char* key : keys) {
-    char id[40];
-    std::snprintf(id, sizeof id, "e0000000-0000-4000-8000-%012d", ++n);
-    appendRow(backend, "organization_member_capabilities",
-              kit::Json{{"id", id},
-                        {"service_company_id", demo::kOrganizationId},
-                        {"profile_id", demo::kMemberId},
-                        {"capability_key", key}});
-  }
+void grantMember(kit::backend::testing::FakeBackend& backend, const std::vector<std::string>& keys) {
+  grantTheMemberJust(backend, keys, 990);
 }
 
 int workTimeCosts(CostingAreaWorld& world) {

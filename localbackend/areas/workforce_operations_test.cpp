@@ -53,9 +53,8 @@ std::string opsRequestId(int n) {
   return text;
 }
 
-void grantOpsMember(kit::backend::testing::FakeBackend& backend, std::initializer_list<const char*> keys) {
-  backend.setTable("organization_member_capabilities", kit::Json::array({}));
-  addMemberGrants(backend, keys, 970);
+void grantOpsMember(kit::backend::testing::FakeBackend& backend, const std::vector<std::string>& keys) {
+  grantTheMemberJust(backend, keys, 970);
 }
 
 TEST(WorkforceOperationsArea, TheDemoOperationsReadThroughTheStore) {

@@ -40,9 +40,8 @@ struct TargetsAreaWorld : SignedInAreaWorld {
   workforce_targets::SupabaseWorkforceTargetSearch search{client};
 };
 
-void grantMember(kit::backend::testing::FakeBackend& backend, std::initializer_list<const char*> keys) {
-  backend.setTable("organization_member_capabilities", kit::Json::array({}));
-  addMemberGrants(backend, keys, 980);
+void grantMember(kit::backend::testing::FakeBackend& backend, const std::vector<std::string>& keys) {
+  grantTheMemberJust(backend, keys, 980);
 }
 
 TEST(WorkforceTargetsArea, BothKindsOfDemoTargetsAreFoundAndPaged) {

@@ -212,10 +212,8 @@ kit::Json bindParams(int request) {
                    {"request_id_input", workerRequestIdOf(request)}};
 }
 
-void grantWorkforceMember(kit::backend::testing::FakeBackend& backend,
-                          std::initializer_list<const char*> keys) {
-  backend.setTable("organization_member_capabilities", kit::Json::array({}));
-  addMemberGrants(backend, keys, 950);
+void grantWorkforceMember(kit::backend::testing::FakeBackend& backend, const std::vector<std::string>& keys) {
+  grantTheMemberJust(backend, keys, 950);
 }
 
 TEST(WorkforceArea, OnlyStaffWithTheRightReachTheWorkers) {
