@@ -5,6 +5,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/text/case_mapping.h"
+#include "src/core/write_failure.h"
 #include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/organizations/organization_call_guard.h"
 
@@ -66,7 +67,7 @@ kit::Future<void> InventoryController::addPart(NewPart part) {
     std::optional<Part> held;
     auto call = parts_->getByGlobalPartIdForOrganization(*part.globalPartId, organization);
     held = co_await awaitOrganizationMutation(ref(), call, snapshot);
-    if (held) throw kit::StateError(polishText(inventoryKeyedTextTable(), "partAlreadyYourInventory"));
+    if (held) throw WriteFailure(WriteOutcome::blocked, "partAlreadyYourInventory");
   }
   co_await validateRelationships(part.categoryId, part.globalSupplierId, snapshot);
   tracker().requireCurrent(snapshot);
@@ -87,7 +88,7 @@ kit::Future<void> InventoryController::updatePart(Part part) {
     auto call = parts_->getByIdForOrganization(part.id, organization);
     stored = co_await awaitOrganizationMutation(ref(), call, snapshot);
   }
-  if (!stored) throw kit::StateError(polishText(inventoryKeyedTextTable(), "partCannotEditedCurrent"));
+  if (!stored) throw WriteFailure(WriteOutcome::invalid, "partCannotEditedCurrent");
   part = part.copyWith(organization);
   co_await validateRelationships(part.categoryId, part.globalSupplierId, snapshot);
   tracker().requireCurrent(snapshot);
@@ -108,7 +109,7 @@ kit::Future<void> InventoryController::deletePart(PartId partId) {
     auto call = parts_->getByIdForOrganization(partId, organization);
     stored = co_await awaitOrganizationMutation(ref(), call, snapshot);
   }
-  if (!stored) throw kit::StateError(polishText(inventoryKeyedTextTable(), "partCannotDeletedCurrent"));
+  if (!stored) throw WriteFailure(WriteOutcome::invalid, "partCannotDeletedCurrent");
   tracker().requireCurrent(snapshot);
   {
     auto call = parts_->archivePart(partId, organization);
@@ -152,16 +153,14 @@ kit::Future<void> InventoryController::validateRelationships(std::optional<Inven
     std::optional<InventoryCategory> category;
     auto call = categories_->getByIdForOrganization(*categoryId, organization);
     category = co_await awaitOrganizationMutation(ref(), call, snapshot);
-    if (!category)
-      throw kit::StateError(polishText(inventoryKeyedTextTable(), "selectedCategoryUnavailable"));
+    if (!category) throw WriteFailure(WriteOutcome::invalid, "selectedCategoryUnavailable");
   }
   tracker().requireCurrent(snapshot);
   if (supplierId) {
     std::optional<Supplier> supplier;
     auto call = suppliers_->getByIdForCompany(*supplierId, organization);
     supplier = co_await awaitOrganizationMutation(ref(), call, snapshot);
-    if (!supplier)
-      throw kit::StateError(polishText(inventoryKeyedTextTable(), "selectedSupplierUnavailable"));
+    if (!supplier) throw WriteFailure(WriteOutcome::invalid, "selectedSupplierUnavailable");
   }
 }
 

@@ -252,13 +252,15 @@ TEST(InventoryControllerWrites, AddChecksDuplicatesCategoriesAndSuppliersBeforeT
     const char* name;
     std::optional<std::string> globalPartId, categoryId, supplierId;
     const char* failure;
+    WriteOutcome kind;
   };
   const std::vector<Case> cases = {
-      {"held catalogue part", "g-1", std::nullopt, std::nullopt, "Ta część jest już w Twoim magazynie."},
+      {"held catalogue part", "g-1", std::nullopt, std::nullopt, "Ta część jest już w Twoim magazynie.",
+       WriteOutcome::blocked},
       {"foreign category", std::nullopt, "k-x", std::nullopt,
-       "Wybrana kategoria nie należy do aktywnej firmy."},
+       "Wybrana kategoria nie należy do aktywnej firmy.", WriteOutcome::invalid},
       {"supplier not offered", std::nullopt, std::nullopt, "s-x",
-       "Wybrany dostawca nie należy do aktywnej firmy."},
+       "Wybrany dostawca nie należy do aktywnej firmy.", WriteOutcome::invalid},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -266,7 +268,9 @@ TEST(InventoryControllerWrites, AddChecksDuplicatesCategoriesAndSuppliersBeforeT
     part.globalPartId = c.globalPartId ? GlobalPartId::from(*c.globalPartId) : std::nullopt;
     part.categoryId = c.categoryId ? InventoryCategoryId::from(*c.categoryId) : std::nullopt;
     part.globalSupplierId = c.supplierId ? SupplierId::from(*c.supplierId) : std::nullopt;
-    EXPECT_EQ(world.failureOf(world.inventory()->addPart(part)), c.failure);
+    const kit::Future<void> added = world.inventory()->addPart(part);
+    EXPECT_EQ(world.failureOf(added), c.failure);
+    EXPECT_TRUE(added.hasError() && isWriteFailure(added.error(), c.kind));
     EXPECT_EQ(world.writes("POST", "parts"), 0u);
   }
   // An archived copy does not block the catalogue part; the stock is always 0 on insert.
@@ -415,6 +419,21 @@ TEST(SupplierControllerTest, SearchMatchesPhoneAndEmailFragmentsInAnyCase) {
     suppliers->search(c.query);
     EXPECT_EQ(world.container.read(supplierControllerProvider).items().size(), c.count);
   }
+}
+
+TEST(StockMovementControllerTest, AMemberWithoutViewIsRefusedTheRefreshInTheirLanguage) {
+  InventoryWorld world;
+  world.actAs("member", {});
+  auto sub = world.container.listen(stockMovementControllerProvider, [] {});
+  world.loop.runUntilIdle();
+  const ActiveOrganizationContextSnapshot snapshot =
+      world.container.read(activeOrganizationContextSnapshotProvider);
+  const kit::Future<void> refused =
+      world.container.read(stockMovementControllerProvider.notifier())->refreshForSnapshot(snapshot);
+  EXPECT_EQ(world.failureOf(refused), "Brak uprawnień do obsługi ruchów magazynowych.");
+  ASSERT_TRUE(refused.hasError());
+  EXPECT_TRUE(isWriteFailure(refused.error(), WriteOutcome::denied));
+  EXPECT_EQ(InventoryTexts("en").failure(refused.error()), "You are not allowed to handle stock movements.");
 }
 
 TEST(StockMovementControllerTest, AnUnknownTypeFailsTheWholeLoadAndRefreshRaisesIt) {

@@ -5,6 +5,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/text/trim.h"
+#include "src/core/write_failure.h"
 #include "src/modules/inventory/texts/inventory_keyed_texts.h"
 
 namespace talvaris::inventory {
@@ -18,12 +19,12 @@ kit::Future<std::vector<StockMovement>> StockMovementController::read(Organizati
 
 kit::Future<void> StockMovementController::refreshForSnapshot(ActiveOrganizationContextSnapshot snapshot) {
   auto self = sharedSelf<StockMovementController>();
-  const char* const refused = polishText(inventoryKeyedTextTable(), "stockMovementsNotAllowed");
-  if (!live()) throw kit::StateError(refused);
+  const WriteFailure refused(WriteOutcome::denied, "stockMovementsNotAllowed");
+  if (!live()) throw refused;
   tracker().requireCurrent(snapshot);
   const auto fingerprint = organizationWorkspaceFingerprint(snapshot);
-  if (!fingerprint) throw kit::StateError(refused);
-  if (!co_await awaitCanPerform(*fingerprint, kInventoryViewCapability)) throw kit::StateError(refused);
+  if (!fingerprint) throw refused;
+  if (!co_await awaitCanPerform(*fingerprint, kInventoryViewCapability)) throw refused;
   tracker().requireCurrent(snapshot);
   // Named first: a defaulted argument inside co_await breaks under g++ 12.
   kit::Future<void> loading = loadForSnapshot(snapshot, true);
