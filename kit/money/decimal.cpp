@@ -195,6 +195,12 @@ std::optional<Decimal> Decimal::parseTyped(std::string_view text) {
   return Decimal(coefficient, scale, true);
 }
 
+std::optional<Decimal> Decimal::parseTyped(std::string_view text, int maxSignificantDigits) {
+  std::optional<Decimal> value = parseTyped(text);
+  if (value && value->significantDigits() > maxSignificantDigits) return std::nullopt;
+  return value;
+}
+
 Decimal Decimal::fromDouble(double value) {
   if (!std::isfinite(value)) throw ArgumentError("decimal from a non-finite double");
   char buffer[40];

@@ -27,6 +27,10 @@ class Decimal {
  public:
   static constexpr int kMaxDigits = 38;  // significant digits, and fraction digits
 
+  // The significant digits a JSON number (a double) carries exactly: the bound of a typed amount that
+  // travels as one ("12345678901234.56" does not).
+  static constexpr int kJsonNumberDigits = 15;
+
   constexpr Decimal() = default;
   explicit Decimal(std::int64_t whole) : coefficient_(whole) {}
 
@@ -42,6 +46,8 @@ class Decimal {
   // at least one side of the point ("12,5", "-3", ".5", "7.") and an optional exponent ("1e3"). Nothing
   // for any other text or for a number beyond 38 digits.
   static std::optional<Decimal> parseTyped(std::string_view text);
+  // The same, and nothing for a number of more than `maxSignificantDigits` significant digits.
+  static std::optional<Decimal> parseTyped(std::string_view text, int maxSignificantDigits);
   // The double's shortest round-trip digits (0.1 is 0.1, not 0.1000000000000000055...): for binary values
   // made by code. ArgumentError for a non-finite value or one beyond 38 digits.
   static Decimal fromDouble(double value);

@@ -105,6 +105,37 @@ TEST(Decimal, ReadsTypedNumbers) {
   }
 }
 
+TEST(Decimal, ParsesTypedTextUnderADigitBound) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::optional<std::string> amount;
+  };
+  const Case cases[] = {
+      {"decimal comma", " 12,5 ", "12.5"},
+      {"decimal point", "12.50", "12.5"},
+      {"zero", "0", "0"},
+      {"negative, for the field's own rule to refuse", "-1", "-1"},
+      {"negative with a comma", "-0,01", "-0.01"},
+      {"fifteen digits", "1234567890123.45", "1234567890123.45"},
+      {"fifteen digits and trailing zeros", "1234567890123.4500", "1234567890123.45"},
+      {"sixteen digits a JSON number would change", "12345678901234.56", std::nullopt},
+      {"letters", "12z\xC5\x82", std::nullopt},
+      {"empty", "", std::nullopt},
+      {"grouping", "1 234", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<Decimal> amount = Decimal::parseTyped(c.text, Decimal::kJsonNumberDigits);
+    ASSERT_EQ(amount.has_value(), c.amount.has_value());
+    if (amount) {
+      EXPECT_EQ(amount->toString(), *c.amount);
+    }
+  }
+  EXPECT_EQ(Decimal::parseTyped("1234", 4), dec("1234"));
+  EXPECT_EQ(Decimal::parseTyped("12345", 4), std::nullopt);
+}
+
 TEST(Decimal, ComputesExactly) {
   EXPECT_EQ(dec("0.1") + dec("0.2"), dec("0.3"));
   EXPECT_EQ(dec("10.5") - dec("12.25"), dec("-1.75"));

@@ -34,7 +34,6 @@
 #include "src/modules/rentals/logic/rental_terms.h"
 #include "src/modules/work_orders/logic/work_order_billing_summary.h"
 #include "src/modules/workforce_costs/model/workforce_cost_records.h"
-#include "src/shared/values/typed_amount.h"
 
 namespace talvaris {
 namespace {
@@ -137,7 +136,7 @@ std::string shown(const std::string& what, const std::string& in, const char* cu
       return kit::intl::formatAmount(*rate.hourly, lang, workforce_costs::kTimeCostAmountShown);
     }
     if (what == "typed amount") {
-      const std::optional<kit::Decimal> typed = typedAmount(in);
+      const std::optional<kit::Decimal> typed = kit::Decimal::parseTyped(in, kit::Decimal::kJsonNumberDigits);
       return typed ? typed->toString() : "none";
     }
     if (what == "module catalogue")

@@ -6,6 +6,7 @@
 
 #include "kit/backend/errors.h"
 #include "kit/core/errors.h"
+#include "kit/money/decimal.h"
 #include "kit/ui/builder.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
@@ -22,7 +23,6 @@
 #include "src/modules/inventory/ui/supplier_form.h"
 #include "src/modules/inventory/ui/suppliers_page.h"
 #include "src/platform/membership_role.h"
-#include "src/shared/values/typed_amount.h"
 #include "src/testing/screen_action.h"
 
 namespace talvaris::inventory {
@@ -315,7 +315,8 @@ TEST(PartFormRules, EntriesAreCheckedAsTheFormSays) {
     SCOPED_TRACE(c.entry);
     EXPECT_EQ(c.rule(c.entry).value_or(""), c.failure);
   }
-  EXPECT_EQ(typedAmount("12,50"), typedAmount("12.50"));
+  EXPECT_EQ(kit::Decimal::parseTyped("12,50", kit::Decimal::kJsonNumberDigits),
+            kit::Decimal::parseTyped("12.50", kit::Decimal::kJsonNumberDigits));
   EXPECT_EQ(kit::intl::formatAmount(kit::Decimal(12), "", kPartPriceInput), "12.0");
   EXPECT_EQ(kit::intl::formatAmount(kit::Decimal::parse("12.50"), "", kPartPriceInput), "12.5");
 }

@@ -21,6 +21,7 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 
+#include "kit/money/decimal.h"
 #include "src/modules/inventory/logic/inventory_category_controller.h"
 #include "src/modules/inventory/logic/supplier_controller.h"
 #include "src/modules/inventory/texts/inventory_keyed_texts.h"
@@ -30,7 +31,6 @@
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/dialogs/app_dialog.h"
-#include "src/shared/values/typed_amount.h"
 
 namespace talvaris::inventory {
 
@@ -56,7 +56,7 @@ std::optional<std::string> partNonNegativeIntegerRule(const std::string& text) {
 }
 
 std::optional<std::string> partNonNegativePriceRule(const std::string& text) {
-  const std::optional<kit::Decimal> price = typedAmount(text);
+  const std::optional<kit::Decimal> price = kit::Decimal::parseTyped(text, kit::Decimal::kJsonNumberDigits);
   if (!price || price->isNegative())
     return std::string(polishText(inventoryKeyedTextTable(), "enterNonNegativePrice"));
   return std::nullopt;
@@ -79,8 +79,10 @@ NewPart partFromForm(const std::optional<Part>& edited, const std::optional<Glob
   part.supplierId = edited ? edited->supplierId : std::nullopt;
   const std::string_view minimum = kit::text::trim(entries.minimumStock);
   std::from_chars(minimum.data(), minimum.data() + minimum.size(), part.minimumStock);
-  part.purchasePrice = typedAmount(entries.purchasePrice).value_or(kit::Decimal());
-  part.sellingPrice = typedAmount(entries.sellingPrice).value_or(kit::Decimal());
+  part.purchasePrice = kit::Decimal::parseTyped(entries.purchasePrice, kit::Decimal::kJsonNumberDigits)
+                           .value_or(kit::Decimal());
+  part.sellingPrice = kit::Decimal::parseTyped(entries.sellingPrice, kit::Decimal::kJsonNumberDigits)
+                          .value_or(kit::Decimal());
   part.storageLocation = kit::text::trimmedOrNone(entries.storageLocation);
   part.barcode = kit::text::trimmedOrNone(entries.barcode);
   part.qrCode = kit::text::trimmedOrNone(entries.qrCode);

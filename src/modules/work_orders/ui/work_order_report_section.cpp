@@ -6,6 +6,7 @@
 
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
+#include "kit/money/decimal.h"
 #include "kit/text/trim.h"
 #include "kit/time/clock.h"
 #include "kit/ui/basic_layout.h"
@@ -31,7 +32,6 @@
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
-#include "src/shared/values/typed_amount.h"
 
 namespace talvaris::work_orders {
 
@@ -52,7 +52,7 @@ std::optional<std::string> workOrderReportNonNegativeInteger(std::string_view te
 }
 
 std::optional<std::string> workOrderReportNonNegativeAmount(std::string_view text) {
-  const std::optional<kit::Decimal> amount = typedAmount(text);
+  const std::optional<kit::Decimal> amount = kit::Decimal::parseTyped(text, kit::Decimal::kJsonNumberDigits);
   if (!amount || amount->isNegative())
     return std::string(polishText(workOrdersKeyedTextTable(), "enterNonNegativeNumber"));
   return std::nullopt;
@@ -114,9 +114,13 @@ class WorkOrderReportDialogState final : public kit::ui::ConsumerState<WorkOrder
         .recommendations =
             recommendations.empty() ? std::nullopt : std::optional<std::string>(recommendations),
         .laborMinutes = std::stoll(std::string(kit::text::trim(laborMinutes_->text()))),
-        .laborCost = typedAmount(laborCost_->text()).value_or(kit::Decimal()),
-        .manualMaterialCost = typedAmount(manualMaterialCost_->text()).value_or(kit::Decimal()),
-        .additionalCost = typedAmount(additionalCost_->text()).value_or(kit::Decimal()),
+        .laborCost = kit::Decimal::parseTyped(laborCost_->text(), kit::Decimal::kJsonNumberDigits)
+                         .value_or(kit::Decimal()),
+        .manualMaterialCost =
+            kit::Decimal::parseTyped(manualMaterialCost_->text(), kit::Decimal::kJsonNumberDigits)
+                .value_or(kit::Decimal()),
+        .additionalCost = kit::Decimal::parseTyped(additionalCost_->text(), kit::Decimal::kJsonNumberDigits)
+                              .value_or(kit::Decimal()),
         .createdAt = now.toLocal()};
     std::exception_ptr failure;
     try {

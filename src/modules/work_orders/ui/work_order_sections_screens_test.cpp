@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/money/decimal.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/material/app.h"
@@ -21,7 +22,6 @@
 #include "src/modules/work_orders/ui/work_order_billing_summary_section.h"
 #include "src/modules/work_orders/ui/work_order_parts_section.h"
 #include "src/modules/work_orders/ui/work_order_report_section.h"
-#include "src/shared/values/typed_amount.h"
 
 namespace talvaris::work_orders {
 namespace {
@@ -148,7 +148,7 @@ TEST(WorkOrderReportScreen, TheFieldRulesAcceptWholeMinutesAndDecimalCommas) {
     EXPECT_EQ(!workOrderReportNonNegativeInteger(c.text).has_value(), c.minutes) << c.text;
     EXPECT_EQ(!workOrderReportNonNegativeAmount(c.text).has_value(), c.amount) << c.text;
   }
-  EXPECT_EQ(typedAmount(" 12,5 "), kit::Decimal::parse("12.5"));
+  EXPECT_EQ(kit::Decimal::parseTyped(" 12,5 ", kit::Decimal::kJsonNumberDigits), kit::Decimal::parse("12.5"));
   EXPECT_EQ(workOrderReportRequired("   "), "Pole wymagane");
 }
 
