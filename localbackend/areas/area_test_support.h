@@ -34,16 +34,6 @@
 
 namespace talvaris::localbackend {
 
-// Seeds and installs the named areas, in the order the stand-in lists them.
-inline void installLocalAreas(kit::backend::testing::FakeBackend& backend,
-                              std::initializer_list<std::string_view> names) {
-  for (LocalArea& area : localAreas()) {
-    if (std::find(names.begin(), names.end(), area.name) == names.end()) continue;
-    area.seed(backend);
-    area.install(backend);
-  }
-}
-
 // Signs in through the client's auth on the fake backend; a refusal fails the test.
 inline void signInOnTheWire(kit::backend::Client& client, kit::ManualEventLoop& loop, const char* email,
                             const char* password) {
@@ -125,6 +115,41 @@ inline const SeededState& seededState() {
     return SeededState{BackendState::of(backend), backend.objects()};
   }();
   return state;
+}
+
+// Seeds and installs the named areas, in the order the stand-in lists them. An empty backend is given the
+// state those areas seed, taken once per test program and list of names, and then has the areas installed,
+// as seededAreas() does; a backend that holds rows or users already is seeded over them.
+inline void installLocalAreas(kit::backend::testing::FakeBackend& backend,
+                              std::initializer_list<std::string_view> names) {
+  auto seedAndInstall = [&](kit::backend::testing::FakeBackend& into) {
+    for (LocalArea& area : localAreas()) {
+      if (std::find(names.begin(), names.end(), area.name) == names.end()) continue;
+      area.seed(into);
+      area.install(into);
+    }
+  };
+  if (!backend.tableNames().empty() || !backend.objects().empty() ||
+      !backend.exportAuthState()["users"].empty()) {
+    seedAndInstall(backend);
+    return;
+  }
+  static std::map<std::vector<std::string>, SeededState> seeded;
+  const std::vector<std::string> key(names.begin(), names.end());
+  auto it = seeded.find(key);
+  if (it == seeded.end()) {
+    kit::backend::testing::FakeBackend fresh;
+    seedAndInstall(fresh);
+    it = seeded.emplace(key, SeededState{BackendState::of(fresh), fresh.objects()}).first;
+  }
+  it->second.backend.restore(backend);
+  for (const auto& [objectKey, bytes] : it->second.objects) {
+    const std::size_t slash = objectKey.find('/');
+    backend.putObject(objectKey.substr(0, slash), objectKey.substr(slash + 1), bytes);
+  }
+  for (LocalArea& area : localAreas()) {
+    if (std::find(names.begin(), names.end(), area.name) != names.end()) area.install(backend);
+  }
 }
 
 // A world of every area as seeded, without callers: where a table looks up the demo rows its cases name.
