@@ -119,7 +119,9 @@ std::size_t readThroughDisplay(const Json& snapshot, std::string_view language) 
       bytes += line.text.size();
   }
   for (const Json& order : talvaris::commerce::catalogRows(snapshot["orders"])) {
-    bytes += talvaris::commerce::commerceMoney(language, order["gross_total"], order["currency"]).size();
+    bytes += talvaris::commerce::commerceMoney(
+                 language, talvaris::commerce::commerceAmount(order["gross_total"], order["currency"]))
+                 .size();
     bytes += talvaris::commerce::commerceDate(language, order["access_starts_at"]).size();
     bytes += talvaris::commerce::commerceDate(language, order["access_ends_at"]).size();
   }
