@@ -20,7 +20,7 @@ using kit::Json;
 // 12, 12.5, 3000: whole numbers without a decimal part.
 std::string plainNumber(double value) {
   std::string out;
-  kit::json::appendDecimal(out, kit::json::shortestDecimal(value), kit::json::kEcmaScriptDecimalLayout);
+  kit::json::appendShortestDecimal(out, value, kit::json::kEcmaScriptDecimalLayout);
   return out;
 }
 

@@ -49,7 +49,7 @@ std::string valueText(const Json& value) {
   if (value.isInteger()) return std::to_string(value.asInt());
   if (!value.isNumber()) return "";
   std::string out;
-  kit::json::appendDecimal(out, kit::json::shortestDecimal(value.asDouble()), kit::json::kJsonDecimalLayout);
+  kit::json::appendShortestDecimal(out, value.asDouble(), kit::json::kJsonDecimalLayout);
   return out;
 }
 
@@ -67,7 +67,7 @@ bool usable(const std::optional<double>& v) {
 
 std::string patternDecimal(double value) {
   std::string out;
-  kit::json::appendDecimal(out, kit::json::shortestDecimal(value), kit::json::kJsonDecimalLayout);
+  kit::json::appendShortestDecimal(out, value, kit::json::kJsonDecimalLayout);
   return out;
 }
 
