@@ -9,6 +9,7 @@
 #pragma once
 
 #include "kit/async/future.h"
+#include "kit/core/shared_through.h"
 
 namespace kit {
 
@@ -32,7 +33,8 @@ class Completer {
 
  private:
   struct Core {
-    std::shared_ptr<detail::FutureState<T>> state = std::make_shared<detail::FutureState<T>>();
+    std::shared_ptr<detail::FutureState<T>> state =
+        makeSharedThrough<detail::FutureStateBase, detail::FutureState<T>>();
     ~Core() {
       if (!state->isCompleted()) state->failWith(detail::abandonedError());
     }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "kit/async/event_loop.h"
+#include "kit/core/shared_through.h"
 
 namespace kit {
 
@@ -125,7 +126,7 @@ std::exception_ptr abandonedError();
 template <class T>
 class PromiseBase {
  public:
-  PromiseBase() : state_(std::make_shared<FutureState<T>>()) {}
+  PromiseBase() : state_(makeSharedThrough<FutureStateBase, FutureState<T>>()) {}
   ~PromiseBase() {
     // Destroyed before returning: the frame was dropped while suspended.
     if (!state_->isCompleted()) state_->failWith(abandonedError());
@@ -165,17 +166,17 @@ class Future {
   // A future that is already completed.
   template <class U = T>
   requires(!std::is_void_v<U>) static Future ready(U value) {
-    auto state = std::make_shared<detail::FutureState<T>>();
+    auto state = makeSharedThrough<detail::FutureStateBase, detail::FutureState<T>>();
     state->complete(std::move(value));
     return Future(std::move(state));
   }
   static Future ready() requires std::is_void_v<T> {
-    auto state = std::make_shared<detail::FutureState<T>>();
+    auto state = makeSharedThrough<detail::FutureStateBase, detail::FutureState<T>>();
     state->complete();
     return Future(std::move(state));
   }
   static Future failed(std::exception_ptr error) {
-    auto state = std::make_shared<detail::FutureState<T>>();
+    auto state = makeSharedThrough<detail::FutureStateBase, detail::FutureState<T>>();
     state->failWith(std::move(error));
     return Future(std::move(state));
   }

@@ -24,6 +24,7 @@
 #include "kit/async/completer.h"
 #include "kit/async/future.h"
 #include "kit/async/stream.h"
+#include "kit/core/shared_through.h"
 #include "kit/state/async_value.h"
 #include "kit/state/provider.h"
 
@@ -145,7 +146,9 @@ class FutureElement;
 template <class T>
 struct FutureDef final : ProviderDefBase {
   std::function<Future<T>(Ref&)> build;
-  std::shared_ptr<ElementBase> createElement() const override { return std::make_shared<FutureElement<T>>(); }
+  std::shared_ptr<ElementBase> createElement() const override {
+    return makeSharedThrough<ElementBase, FutureElement<T>>();
+  }
 };
 
 template <class T>
@@ -165,7 +168,9 @@ class StreamElement;
 template <class T>
 struct StreamDef final : ProviderDefBase {
   std::function<Stream<T>(Ref&)> build;
-  std::shared_ptr<ElementBase> createElement() const override { return std::make_shared<StreamElement<T>>(); }
+  std::shared_ptr<ElementBase> createElement() const override {
+    return makeSharedThrough<ElementBase, StreamElement<T>>();
+  }
 };
 
 template <class T>
@@ -256,7 +261,7 @@ class FutureProvider : public detail::AsyncHandle<FutureProvider<T>, detail::Fut
   Override overrideWith(Factory factory) const { return this->replaceWith(makeDef(std::move(factory))); }
 
   static std::shared_ptr<detail::FutureDef<T>> makeDef(Factory factory) {
-    auto def = std::make_shared<detail::FutureDef<T>>();
+    auto def = makeSharedThrough<detail::ProviderDefBase, detail::FutureDef<T>>();
     def->build = std::move(factory);
     return def;
   }
@@ -287,7 +292,7 @@ class StreamProvider : public detail::AsyncHandle<StreamProvider<T>, detail::Str
   Override overrideWith(Factory factory) const { return this->replaceWith(makeDef(std::move(factory))); }
 
   static std::shared_ptr<detail::StreamDef<T>> makeDef(Factory factory) {
-    auto def = std::make_shared<detail::StreamDef<T>>();
+    auto def = makeSharedThrough<detail::ProviderDefBase, detail::StreamDef<T>>();
     def->build = std::move(factory);
     return def;
   }

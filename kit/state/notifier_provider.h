@@ -22,6 +22,7 @@
 #include <optional>
 #include <utility>
 
+#include "kit/core/shared_through.h"
 #include "kit/state/async_provider.h"
 #include "kit/state/provider.h"
 
@@ -158,7 +159,7 @@ template <class N>
 struct NotifierDef final : ProviderDefBase {
   std::function<std::shared_ptr<N>(Ref&)> build;
   std::shared_ptr<ElementBase> createElement() const override {
-    return std::make_shared<NotifierElement<N, NotifierBaseElement<N>>>();
+    return makeSharedThrough<ElementBase, NotifierElement<N, NotifierBaseElement<N>>>();
   }
 };
 
@@ -255,7 +256,7 @@ class NotifierHandle : public ProviderHandle<Self, NotifierDef<N>> {
   }
 
   static std::shared_ptr<NotifierDef<N>> makeDef(Factory factory) {
-    auto def = std::make_shared<NotifierDef<N>>();
+    auto def = makeSharedThrough<ProviderDefBase, NotifierDef<N>>();
     def->build = std::move(factory);
     return def;
   }

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "kit/core/errors.h"
+#include "kit/core/shared_through.h"
 #include "kit/state/async_value.h"
 #include "kit/state/ref.h"
 
@@ -111,7 +112,7 @@ class ProviderHandle {
   explicit ProviderHandle(std::shared_ptr<const ProviderDefBase> def) : def_(std::move(def)) {}
   const Def& typedDef() const { return static_cast<const Def&>(*def_); }
   Def& mutableDef() {
-    if (def_.use_count() > 1) def_ = std::make_shared<Def>(typedDef());
+    if (def_.use_count() > 1) def_ = makeSharedThrough<ProviderDefBase, Def>(typedDef());
     return const_cast<Def&>(typedDef());
   }
   Override replaceWith(std::shared_ptr<Def> replacement) const {
@@ -154,7 +155,9 @@ class ValueElement;
 template <class T>
 struct ValueDef final : ProviderDefBase {
   std::function<T(Ref&)> build;
-  std::shared_ptr<ElementBase> createElement() const override { return std::make_shared<ValueElement<T>>(); }
+  std::shared_ptr<ElementBase> createElement() const override {
+    return makeSharedThrough<ElementBase, ValueElement<T>>();
+  }
 };
 
 template <class T>
@@ -221,7 +224,7 @@ class Provider : public detail::ProviderHandle<Provider<T>, detail::ValueDef<T>>
   Override overrideWith(Factory factory) const { return this->replaceWith(makeDef(std::move(factory))); }
 
   static std::shared_ptr<detail::ValueDef<T>> makeDef(Factory factory) {
-    auto def = std::make_shared<detail::ValueDef<T>>();
+    auto def = makeSharedThrough<detail::ProviderDefBase, detail::ValueDef<T>>();
     def->build = std::move(factory);
     return def;
   }

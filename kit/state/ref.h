@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "kit/core/errors.h"
+#include "kit/core/shared_through.h"
 #include "kit/state/element.h"
 
 namespace kit {
@@ -222,8 +223,8 @@ ProviderSubscription<L> subscribe(ContainerCore& container, const L& listenable,
   static_assert(L::channel == Channel::state,
                 "only a provider's state (or a projection of it) can be listened to");
   ElementBase& e = freshElement(container, listenable.def());
-  auto node = std::make_shared<TypedListener<L, std::decay_t<F>>>(listenable, std::forward<F>(callback),
-                                                                  std::move(options.onError));
+  auto node = makeSharedThrough<ListenerNode, TypedListener<L, std::decay_t<F>>>(
+      listenable, std::forward<F>(callback), std::move(options.onError));
   node->start(e);
   e.addListener(node);
   if (options.fireImmediately) node->fire(nullptr, e.value(), e.error());

@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "kit/core/shared_through.h"
 #include "kit/ui/key.h"
 
 namespace kit::ui {
@@ -43,16 +44,17 @@ class Widget {
   Key key_;
 };
 
+// Every widget type shares one control block (that of its Widget base).
 template <class T, class... Args>
 std::shared_ptr<const T> make(Args&&... args) {
-  return std::make_shared<const T>(std::forward<Args>(args)...);
+  return makeSharedThrough<const Widget, const T>(std::forward<Args>(args)...);
 }
 
 template <class T, class... Args>
 std::shared_ptr<const T> keyed(Key key, Args&&... args) {
-  auto w = std::make_shared<T>(std::forward<Args>(args)...);
-  static_cast<Widget&>(*w).key_ = std::move(key);
-  return w;
+  std::shared_ptr<T> widget = makeSharedThrough<Widget, T>(std::forward<Args>(args)...);
+  static_cast<Widget&>(*widget).key_ = std::move(key);
+  return widget;
 }
 
 // A widget made of other widgets, from its own fields and inherited values only.
