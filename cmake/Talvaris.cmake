@@ -1,14 +1,15 @@
 include(${CMAKE_CURRENT_LIST_DIR}/TalvarisPch.cmake)
 
 # talvaris_area(<target> DIR <dir> [EXTRA_DIRS <dirs...>] [DEPS <targets...>] [PRIVATE_DEPS <targets...>]
-#                [TEST_DEPS <targets...>] [MERGE_INTO <library>])
+#                [TEST_DEPS <targets...>] [MERGE_INTO <library>] [NO_TESTS])
 #
 # One static library from the non-test sources of <dir> (and of EXTRA_DIRS, not recursive), and one
-# test executable <target>_tests from their *_test.cpp files, registered with CTest. Sources are
+# test executable <target>_tests from their *_test.cpp files, registered with CTest (with NO_TESTS the
+# caller builds the tests). Sources are
 # globbed so that adding a file needs no edit here. With MERGE_INTO the target is an interface over the
 # shared <library>, which compiles the sources with those of the other merged targets (talvaris_merge).
 function(talvaris_area target)
-  cmake_parse_arguments(ARG "" "DIR;MERGE_INTO" "EXTRA_DIRS;DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_TESTS" "DIR;MERGE_INTO" "EXTRA_DIRS;DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -62,7 +63,7 @@ function(talvaris_area target)
     # Libraries the area's sources use that its headers do not show.
     target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_DEPS})
   endif()
-  if(tests)
+  if(tests AND NOT ARG_NO_TESTS)
     add_executable(${target}_tests ${tests})
     talvaris_use_pch(${target}_tests ${pch_family} test)
     target_compile_options(${target}_tests PRIVATE ${TALVARIS_WARNINGS})

@@ -14,10 +14,14 @@
 #   module_<name>_testing  testing/  fakes and fixtures (test-only)        links every layer above
 #   module_<name>          <name>_module.cpp, the module's entry (and the     links every layer, UI_USES
 #                          root-scope bindings beside it)
-# and for a layer with *_test.cpp files (the entry's folder too: module_<name>_tests) its test executable
-# module_<name>_<layer>_tests (CTest), linking
-# the layer, the module's testing target and TEST_USES; ui/qt_tests/ becomes module_<name>_qt_tests when
-# the Qt host is built (screenshots go to the build's src/screenshots/).
+# and one test program module_<name>_tests from the *_test.cpp files of every layer folder and of the
+# entry's folder, linking every layer (and the entry, when it has tests), the module's testing target and
+# TEST_USES. CTest runs it once per layer with tests, as module_<name>_<layer> (the tests whose file lies
+# in that folder), and once as module_<name> (the rest: the entry's tests). ui/qt_tests/ becomes
+# module_<name>_qt_tests when the Qt host is built (screenshots go to the build's src/screenshots/).
+# With shared libraries each layer also gets a link check, module_<name>_<layer>_link_test: an empty
+# program linking the layer alone, whose linker reports any symbol the layer uses from a library it does
+# not link (the test program links them all, and mold does not check a shared library's symbols).
 #
 # DEPENDS lists the modules this one uses; each layer links the same layer of every dependency and the
 # layers below it (data the data and model, ..., ui the ui and below), and nothing else of another module:
@@ -61,6 +65,40 @@ function(_talvaris_module_dependency_layers dep layer out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# The mains the modules' programs share, compiled once.
+function(_talvaris_module_mains)
+  if(TARGET talvaris_module_tests_main)
+    return()
+  endif()
+  set(main_dir ${PROJECT_SOURCE_DIR}/src/testing/main)
+  add_library(talvaris_module_tests_main OBJECT ${main_dir}/module_tests_main.cpp)
+  target_link_libraries(talvaris_module_tests_main PRIVATE GTest::gmock GTest::gtest)
+  add_library(talvaris_link_check_main OBJECT ${main_dir}/link_check_main.cpp)
+  foreach(main talvaris_module_tests_main talvaris_link_check_main)
+    set_property(TARGET ${main} PROPERTY TALVARIS_TEST_ONLY ON)
+    target_compile_options(${main} PRIVATE ${TALVARIS_WARNINGS})
+  endforeach()
+endfunction()
+
+# The link check of `library` (see above). mold leaves symbols a shared library needs unchecked; lld (or
+# GNU ld) reports them.
+function(_talvaris_link_check library)
+  get_target_property(type ${library} TYPE)
+  if(NOT TALVARIS_LIBRARY_KIND STREQUAL "SHARED" OR NOT type STREQUAL "SHARED_LIBRARY")
+    return()
+  endif()
+  find_program(TALVARIS_LLD ld.lld)
+  set(check ${library}_link_test)
+  add_executable(${check} $<TARGET_OBJECTS:talvaris_link_check_main>)
+  target_link_libraries(${check} PRIVATE ${library})
+  if(TALVARIS_LLD)
+    target_link_options(${check} PRIVATE -fuse-ld=lld)
+  else()
+    target_link_options(${check} PRIVATE -fuse-ld=bfd)
+  endif()
+  set_property(TARGET ${check} PROPERTY TALVARIS_TEST_ONLY ON)
+endfunction()
+
 function(talvaris_module name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;USES;UI_USES;TEST_USES" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -73,8 +111,11 @@ function(talvaris_module name)
     endif()
   endforeach()
 
+  _talvaris_module_mains()
   set(present)
   set(below)
+  set(test_sources)
+  set(tested_layers)
   foreach(layer IN LISTS TALVARIS_MODULE_LAYERS)
     if(NOT IS_DIRECTORY ${dir}/${layer})
       continue()
@@ -85,12 +126,18 @@ function(talvaris_module name)
       list(APPEND deps ${ARG_UI_USES})
     endif()
     list(REMOVE_DUPLICATES deps)
-    talvaris_area(${target} DIR ${dir}/${layer} DEPS ${deps} ${TALVARIS_MODULES_MERGED})
+    talvaris_area(${target} DIR ${dir}/${layer} DEPS ${deps} ${TALVARIS_MODULES_MERGED} NO_TESTS)
     set_property(TARGET ${target} PROPERTY TALVARIS_MODULE ${name})
     set_property(TARGET ${target} PROPERTY TALVARIS_MODULE_LAYER ${layer})
     target_link_libraries(app INTERFACE ${target})
+    _talvaris_link_check(${target})
     list(APPEND present ${layer})
     list(APPEND below ${target})
+    file(GLOB layer_tests CONFIGURE_DEPENDS ${dir}/${layer}/*_test.cpp)
+    if(layer_tests)
+      list(APPEND test_sources ${layer_tests})
+      list(APPEND tested_layers ${layer})
+    endif()
   endforeach()
 
   # The test-only fakes and fixtures, over every layer.
@@ -129,22 +176,31 @@ function(talvaris_module name)
   target_link_libraries(app INTERFACE ${entry})
   set_property(GLOBAL APPEND PROPERTY TALVARIS_MODULES ${name})
 
-  # Tests of the entry and of the bindings beside it.
+  # One test program: the layers' tests and those of the entry and of the bindings beside it. Its units
+  # mix the layers' test files, so the module's tests share their batches.
   file(GLOB entry_tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
-  if(entry_tests)
-    add_executable(${entry}_tests ${entry_tests})
-    talvaris_use_pch(${entry}_tests app test)
-    target_compile_options(${entry}_tests PRIVATE ${TALVARIS_WARNINGS})
-    target_link_libraries(${entry}_tests PRIVATE ${entry} ${testing} ${ARG_TEST_USES} GTest::gmock GTest::gtest_main)
-    add_test(NAME ${entry} COMMAND ${entry}_tests --gtest_brief=1)
-  endif()
-
-  # Each layer's tests link its module's fakes and the test packages.
-  foreach(layer IN LISTS present)
-    if(TARGET module_${name}_${layer}_tests)
-      target_link_libraries(module_${name}_${layer}_tests PRIVATE ${testing} ${ARG_TEST_USES})
+  list(APPEND test_sources ${entry_tests})
+  if(test_sources)
+    set(program ${entry}_tests)
+    add_executable(${program} ${test_sources} $<TARGET_OBJECTS:talvaris_module_tests_main>)
+    talvaris_use_pch(${program} app test)
+    target_compile_options(${program} PRIVATE ${TALVARIS_WARNINGS})
+    # The entry only when it has tests of its own: it may use other modules' entries, which only the
+    # root links.
+    set(tested ${below})
+    if(entry_tests)
+      set(tested ${entry})
     endif()
-  endforeach()
+    target_link_libraries(${program} PRIVATE ${tested} ${testing} ${ARG_TEST_USES} GTest::gmock GTest::gtest)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${dir})
+    set(layer_folders)
+    foreach(layer IN LISTS tested_layers)
+      add_test(NAME module_${name}_${layer} COMMAND ${program} --gtest_brief=1 --tests_in=${folder}/${layer}/)
+      list(APPEND layer_folders ${folder}/${layer}/)
+    endforeach()
+    list(JOIN layer_folders "," layer_folders)
+    add_test(NAME ${entry} COMMAND ${program} --gtest_brief=1 --tests_outside=${layer_folders})
+  endif()
 
   # Screenshot tests of the screens, drawn by the Qt host.
   if(TARGET kit_qt AND IS_DIRECTORY ${dir}/ui/qt_tests)

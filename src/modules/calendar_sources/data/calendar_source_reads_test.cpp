@@ -16,11 +16,11 @@ namespace {
 using kit::Json;
 using talvaris::testing::FaultOutcome;
 
-constexpr const char* kOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c01";
+constexpr const char* kReadsOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c01";
 constexpr const char* kOther = "6c2a1d3b-8e4f-4b72-8d9c-3f5a7b9e1d02";
 
-Json row(const std::string& id, const std::string& day, const std::string& org = kOrg, Json device = "d-1",
-         Json title = "Przegląd kotła") {
+Json row(const std::string& id, const std::string& day, const std::string& org = kReadsOrg,
+         Json device = "d-1", Json title = "Przegląd kotła") {
   return Json{{"id", id},
               {"organization_id", org},
               {"device_id", std::move(device)},
@@ -35,7 +35,7 @@ CalendarWindow may() {
 
 std::string refusalOf(const Json& rows, const DueCalendarView& view) {
   try {
-    (void)dueCalendarEntries(rows, view, OrganizationId::require(kOrg));
+    (void)dueCalendarEntries(rows, view, OrganizationId::require(kReadsOrg));
   } catch (const kit::FormatError& e) {
     return e.what();
   }
@@ -45,7 +45,8 @@ std::string refusalOf(const Json& rows, const DueCalendarView& view) {
 TEST(DueCalendarRows, AskTheViewForTheWindowByDayAndIdWithOneRowToSpare) {
   talvaris::testing::StoreTestWorld world;
   world.fake->setTable("calendar_maintenance_dates_v1", Json::array({row("m-1", "2026-05-04")}));
-  auto read = readDueCalendarRows(world.client, kMaintenanceDueView, may(), OrganizationId::require(kOrg));
+  auto read =
+      readDueCalendarRows(world.client, kMaintenanceDueView, may(), OrganizationId::require(kReadsOrg));
   world.settle(read);
   ASSERT_EQ(read.value().size(), 1u);
   const auto calls = world.fake->callsTo("GET", "/rest/v1/calendar_maintenance_dates_v1");
@@ -72,13 +73,13 @@ TEST(DueCalendarRows, OneBadRowRefusesTheWholeRead) {
   const std::vector<Case> cases = {
       {"a plain row", Json::array({row("m-1", "2026-05-04")}), &kMaintenanceDueView, ""},
       {"501 rows", tooMany, &kMaintenanceDueView, "Due calendar range too dense"},
-      {"a blank device", Json::array({row("m-1", "2026-05-04", kOrg, "  ")}), &kMaintenanceDueView,
+      {"a blank device", Json::array({row("m-1", "2026-05-04", kReadsOrg, "  ")}), &kMaintenanceDueView,
        "Invalid due calendar value"},
-      {"no device", Json::array({row("m-1", "2026-05-04", kOrg, nullptr)}), &kMaintenanceDueView,
+      {"no device", Json::array({row("m-1", "2026-05-04", kReadsOrg, nullptr)}), &kMaintenanceDueView,
        "Invalid due calendar value"},
-      {"a service request needs no device", Json::array({row("s-1", "2026-05-04", kOrg, nullptr)}),
+      {"a service request needs no device", Json::array({row("s-1", "2026-05-04", kReadsOrg, nullptr)}),
        &kServiceRequestDueView, ""},
-      {"a blank title", Json::array({row("m-1", "2026-05-04", kOrg, "d-1", " ")}), &kMaintenanceDueView,
+      {"a blank title", Json::array({row("m-1", "2026-05-04", kReadsOrg, "d-1", " ")}), &kMaintenanceDueView,
        "Invalid due calendar value"},
       {"a blank day", Json::array({row("m-1", " ")}), &kMaintenanceDueView, "Invalid due calendar value"},
       {"the 30th of February", Json::array({row("m-1", "2026-02-30")}), &kMaintenanceDueView,
@@ -128,22 +129,24 @@ TEST(CalendarSourceReads, RunTheFaultMatrix) {
   }
   const Json week = std::move(days).build();
   world.fake->onRpc("get_my_rental_calendar_schedule_v1", [week](const Json&, const auto&) {
-    return Json{
-        {"organizationId", kOrg}, {"timeZone", "Europe/Warsaw"}, {"days", week}, {"entries", Json::array()}};
+    return Json{{"organizationId", kReadsOrg},
+                {"timeZone", "Europe/Warsaw"},
+                {"days", week},
+                {"entries", Json::array()}};
   });
   const Json foreignRental{
       {"organizationId", kOther}, {"timeZone", "Europe/Warsaw"}, {"days", week}, {"entries", Json::array()}};
   auto view = [&world](const DueCalendarView& due) {
     return [&world, &due] {
       return talvaris::testing::discard(
-          readDueCalendarRows(world.client, due, may(), OrganizationId::require(kOrg)));
+          readDueCalendarRows(world.client, due, may(), OrganizationId::require(kReadsOrg)));
     };
   };
   // The schedule's reply as the source reads it: the call, then the projection.
   auto schedule = [&world]() -> kit::Future<void> {
-    const Json reply = co_await fetchRentalCalendarSchedule(world.client, OrganizationId::require(kOrg),
+    const Json reply = co_await fetchRentalCalendarSchedule(world.client, OrganizationId::require(kReadsOrg),
                                                             may().from, may().until);
-    (void)projectRentalCalendar(reply, may(), OrganizationId::require(kOrg));
+    (void)projectRentalCalendar(reply, may(), OrganizationId::require(kReadsOrg));
   };
   talvaris::testing::runStoreFaultMatrix(
       world, {{{.name = "maintenance view",

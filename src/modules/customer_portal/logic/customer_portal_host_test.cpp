@@ -24,7 +24,7 @@ namespace Status = testing::shown;
 using talvaris::testing::OrganizationContextTestWorld;
 using testing::shownOf;
 
-enum class Access { allowed, denied, pending, failed };
+enum class HostAccess { allowed, denied, pending, failed };
 
 devices::Device portalDevice(const std::string& id, const std::string& customer) {
   devices::Device device{.id = DeviceId::require(id)};
@@ -45,10 +45,10 @@ customers::Customer portalCustomer(const std::string& id, const std::string& org
 
 // The access answers and the loader, built before the world whose overrides read them.
 struct PortalHostKnobs {
-  std::map<std::string, Access> access{{"customer_portal", Access::allowed},
-                                       {"devices", Access::allowed},
-                                       {"locations", Access::allowed},
-                                       {"maintenance", Access::allowed}};
+  std::map<std::string, HostAccess> access{{"customer_portal", HostAccess::allowed},
+                                           {"devices", HostAccess::allowed},
+                                           {"locations", HostAccess::allowed},
+                                           {"maintenance", HostAccess::allowed}};
   std::map<std::string, kit::Completer<ModuleAccessDecision>> pendingAccess;
 
   struct FakeLoader final : CustomerPortalDataLoader {
@@ -89,14 +89,14 @@ struct PortalHostKnobs {
     return {currentModuleAccessProvider.overrideWith(
                 [this](kit::Ref&, const ModuleKey& key) -> kit::Future<ModuleAccessDecision> {
                   switch (access[key.value()]) {
-                    case Access::allowed:
+                    case HostAccess::allowed:
                       return later(ModuleAccessDecision::allowed());
-                    case Access::denied:
+                    case HostAccess::denied:
                       return later(ModuleAccessDecision::denied(ModuleAccessDenialReason::moduleNotEnabled));
-                    case Access::pending:
+                    case HostAccess::pending:
                       pendingAccess[key.value()] = kit::Completer<ModuleAccessDecision>();
                       return pendingAccess[key.value()].future();
-                    case Access::failed:
+                    case HostAccess::failed:
                       break;
                   }
                   return kit::Future<ModuleAccessDecision>::failed(
@@ -130,7 +130,7 @@ struct PortalHostWorld : PortalHostKnobs {
   std::shared_ptr<CustomerPortalHostController> controller() {
     return world.container.read(customerPortalHostControllerProvider.notifier());
   }
-  void setAccess(const std::string& key, Access a) {
+  void setAccess(const std::string& key, HostAccess a) {
     access[key] = a;
     world.container.invalidate(currentModuleAccessProvider(ModuleKey(key)));
     world.loop.runUntilIdle();
@@ -171,14 +171,14 @@ TEST(CustomerPortalHost, BaseStatesFollowTheActingContext) {
 TEST(CustomerPortalHost, ModuleDecisionsGateTheLoadAndItsSlices) {
   {
     PortalHostWorld w;
-    w.access["customer_portal"] = Access::denied;
+    w.access["customer_portal"] = HostAccess::denied;
     w.enter(PortalHostWorld::portalContext("org-1", "c-1"));
     EXPECT_EQ(shownOf(w.state()), Status::moduleDenied);
     EXPECT_TRUE(w.loader->requests.empty());
   }
   {
     PortalHostWorld w;
-    w.access["devices"] = Access::denied;
+    w.access["devices"] = HostAccess::denied;
     w.enter(PortalHostWorld::portalContext("org-1", "c-1"));
     ASSERT_EQ(shownOf(w.state()), Status::loaded);
     ASSERT_EQ(w.loader->requests.size(), 1u);
@@ -207,11 +207,11 @@ TEST(CustomerPortalHost, ReactsToModuleAccessChanges) {
   ASSERT_EQ(w.state().data->devices.size(), 1u);
 
   // Devices re-evaluate: the slice goes at once, the status stays; the resolved answer reloads everything.
-  w.setAccess("devices", Access::pending);
+  w.setAccess("devices", HostAccess::pending);
   EXPECT_EQ(shownOf(w.state()), Status::loaded);
   EXPECT_TRUE(w.state().data->devices.empty());
   EXPECT_EQ(w.state().data->locations.size(), 1u);
-  w.access["devices"] = Access::allowed;
+  w.access["devices"] = HostAccess::allowed;
   w.pendingAccess["devices"].complete(ModuleAccessDecision::allowed());
   w.world.loop.runUntilIdle();
   EXPECT_EQ(shownOf(w.state()), Status::loaded);
@@ -219,23 +219,23 @@ TEST(CustomerPortalHost, ReactsToModuleAccessChanges) {
   EXPECT_EQ(w.state().data->devices.size(), 1u);
 
   // The portal itself turned off, then back on.
-  w.setAccess("customer_portal", Access::denied);
+  w.setAccess("customer_portal", HostAccess::denied);
   EXPECT_EQ(shownOf(w.state()), Status::moduleDenied);
-  w.setAccess("customer_portal", Access::allowed);
+  w.setAccess("customer_portal", HostAccess::allowed);
   EXPECT_EQ(shownOf(w.state()), Status::loaded);
   EXPECT_EQ(w.loader->requests.size(), 3u);
 
   // While the portal's decision is loading nothing is read.
-  w.setAccess("customer_portal", Access::pending);
+  w.setAccess("customer_portal", HostAccess::pending);
   EXPECT_EQ(shownOf(w.state()), Status::loading);
   EXPECT_FALSE(w.state().data);
   EXPECT_EQ(w.loader->requests.size(), 3u);
   // A failed check of maintenance while data is present only empties that list.
   w.pendingAccess["customer_portal"].complete(ModuleAccessDecision::allowed());
-  w.access["customer_portal"] = Access::allowed;
+  w.access["customer_portal"] = HostAccess::allowed;
   w.world.loop.runUntilIdle();
   ASSERT_EQ(shownOf(w.state()), Status::loaded);
-  w.setAccess("maintenance", Access::failed);
+  w.setAccess("maintenance", HostAccess::failed);
   EXPECT_EQ(shownOf(w.state()), Status::loaded);
   EXPECT_TRUE(w.state().data->maintenanceSchedule.empty());
 }

@@ -83,7 +83,7 @@ TEST(FinanceOperationResults, ASyncReplyNeedsACountAndATextCursor) {
   }
 }
 
-kit::Json pdfReply(kit::Json file) {
+kit::Json operationsPdfReply(kit::Json file) {
   return kit::Json::object({{"file", std::move(file)}});
 }
 kit::Json pdfFile(const std::string& bytes, const char* mime = "application/pdf") {
@@ -97,27 +97,28 @@ TEST(FinanceOperationResults, APdfReplyMustDecodeToAPdf) {
     std::string failure;
   };
   const Row rows[] = {
-      {"a PDF", pdfReply(pdfFile("%PDF-1.7\n%%EOF")), ""},
-      {"exactly the signature", pdfReply(pdfFile("%PDF-")), ""},
-      {"four bytes", pdfReply(pdfFile("%PDF")), "Invalid finance PDF"},
-      {"an HTML page", pdfReply(pdfFile("<html>%PDF-</html>")), "Invalid finance PDF"},
-      {"not Base64", pdfReply(kit::Json::object({{"mimeType", "application/pdf"}, {"base64", "%%%"}})),
+      {"a PDF", operationsPdfReply(pdfFile("%PDF-1.7\n%%EOF")), ""},
+      {"exactly the signature", operationsPdfReply(pdfFile("%PDF-")), ""},
+      {"four bytes", operationsPdfReply(pdfFile("%PDF")), "Invalid finance PDF"},
+      {"an HTML page", operationsPdfReply(pdfFile("<html>%PDF-</html>")), "Invalid finance PDF"},
+      {"not Base64",
+       operationsPdfReply(kit::Json::object({{"mimeType", "application/pdf"}, {"base64", "%%%"}})),
        "Invalid finance PDF"},
-      {"another type", pdfReply(pdfFile("%PDF-1.7", "text/plain")), "Invalid finance file"},
-      {"no text", pdfReply(kit::Json::object({{"mimeType", "application/pdf"}, {"base64", 5}})),
+      {"another type", operationsPdfReply(pdfFile("%PDF-1.7", "text/plain")), "Invalid finance file"},
+      {"no text", operationsPdfReply(kit::Json::object({{"mimeType", "application/pdf"}, {"base64", 5}})),
        "Invalid finance file"},
       {"too long",
-       pdfReply(kit::Json::object(
+       operationsPdfReply(kit::Json::object(
            {{"mimeType", "application/pdf"}, {"base64", std::string(kFinancePdfBase64Limit + 4, 'A')}})),
        "Invalid finance file"},
       {"no file", kit::Json::object({}), "Invalid finance record"},
-      {"a file that is text", pdfReply(kit::Json("JVBERi0=")), "Invalid finance record"},
+      {"a file that is text", operationsPdfReply(kit::Json("JVBERi0=")), "Invalid finance record"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(failureOf([&] { (void)readFinancePdf(row.result); }), row.failure);
   }
-  EXPECT_EQ(readFinancePdf(pdfReply(pdfFile("%PDF-1.7 body"))), "%PDF-1.7 body");
+  EXPECT_EQ(readFinancePdf(operationsPdfReply(pdfFile("%PDF-1.7 body"))), "%PDF-1.7 body");
   EXPECT_EQ(financePdfFileName(document()), "faktura-" + testing::documentUuidOf(7) + ".pdf");
 }
 

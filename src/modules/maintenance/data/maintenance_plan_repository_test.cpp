@@ -17,7 +17,7 @@ namespace {
 using kit::Json;
 using testing::FaultOutcome;
 
-Json planRow(const std::string& id, const std::string& device, const std::string& due) {
+Json repositoryPlanRow(const std::string& id, const std::string& device, const std::string& due) {
   return Json{{"id", id},
               {"device_id", device},
               {"title", "Przegląd"},
@@ -36,9 +36,9 @@ struct MaintenancePlansFixture : ::testing::Test {
   kit::testing::ScopedLocalTimeZone zone{"Europe/Warsaw"};
 
   void SetUp() override {
-    world.fake->setTable("maintenance_plans", Json::array({planRow("p-1", "d-1", "2026-04-01"),
-                                                           planRow("p-2", "d-1", "2026-06-01"),
-                                                           planRow("p-3", "d-2", "2026-05-01")}));
+    world.fake->setTable("maintenance_plans", Json::array({repositoryPlanRow("p-1", "d-1", "2026-04-01"),
+                                                           repositoryPlanRow("p-2", "d-1", "2026-06-01"),
+                                                           repositoryPlanRow("p-3", "d-2", "2026-05-01")}));
   }
 
   template <class T>
@@ -90,7 +90,7 @@ TEST_F(MaintenancePlansFixture, PlanRowsAreReadStrictly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Json row = planRow("p-9", "d-9", "2026-01-01");
+    Json row = repositoryPlanRow("p-9", "d-9", "2026-01-01");
     c.change(row);
     world.fake->setTable("maintenance_plans", Json::array({row}));
     auto future = plans.getForDevice(DeviceId::require("d-9"));
@@ -108,7 +108,7 @@ TEST_F(MaintenancePlansFixture, ReadsRunTheFaultMatrix) {
       world,
       {.method = "GET",
        .path = "/rest/v1/maintenance_plans",
-       .foreignReply = Json::array({planRow("p-x", "d-x", "2026-01-01")}),
+       .foreignReply = Json::array({repositoryPlanRow("p-x", "d-x", "2026-01-01")}),
        .call = [&] { return testing::discard(plans.getForDevice(DeviceId::require("d-1"))); }},
       faults);
 }
@@ -116,16 +116,17 @@ TEST_F(MaintenancePlansFixture, ReadsRunTheFaultMatrix) {
 // The plan read the table above leaves out.
 TEST_F(MaintenancePlansFixture, TheRemainingReadsRunTheFaultMatrix) {
   const auto faults = testing::passThroughFaults(FaultOutcome::succeeds());
-  testing::runStoreFaultMatrix(world, {{{.name = "plans of devices",
-                                         .method = "GET",
-                                         .path = "/rest/v1/maintenance_plans",
-                                         .foreignReply = Json::array({planRow("p-x", "d-x", "2026-01-01")}),
-                                         .call =
-                                             [&] {
-                                               return testing::discard(plans.getForDevices(
-                                                   {DeviceId::require("d-1"), DeviceId::require("d-2")}));
-                                             }},
-                                        faults}});
+  testing::runStoreFaultMatrix(
+      world, {{{.name = "plans of devices",
+                .method = "GET",
+                .path = "/rest/v1/maintenance_plans",
+                .foreignReply = Json::array({repositoryPlanRow("p-x", "d-x", "2026-01-01")}),
+                .call =
+                    [&] {
+                      return testing::discard(
+                          plans.getForDevices({DeviceId::require("d-1"), DeviceId::require("d-2")}));
+                    }},
+               faults}});
 }
 
 }  // namespace

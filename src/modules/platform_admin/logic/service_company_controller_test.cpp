@@ -18,7 +18,7 @@ using kit::backend::testing::InjectedFailure;
 using testing::companyRow;
 using testing::PlatformAdminWorld;
 
-constexpr const char* kRegisterPath = "/rest/v1/service_companies";
+constexpr const char* kControllerRegisterPath = "/rest/v1/service_companies";
 
 struct RegisterWorld : PlatformAdminWorld {
   RegisterWorld() {
@@ -61,7 +61,7 @@ TEST(ServiceCompanyController, TheFirstLoadListsTheCurrentOrganizationsNewestFir
 TEST(ServiceCompanyController, SwitchingToTheArchiveDuringALoadShowsOnlyTheArchive) {
   RegisterWorld world;
   // The first load's reply is held back until after the switch.
-  world.backend->inject("GET", kRegisterPath, InjectedFailure::timeout());
+  world.backend->inject("GET", kControllerRegisterPath, InjectedFailure::timeout());
   auto controller = world.controller();
   world.loop.runUntilIdle();
   ASSERT_EQ(world.backend->pendingCount(), 1u);
@@ -78,7 +78,7 @@ TEST(ServiceCompanyController, SwitchingToTheArchiveDuringALoadShowsOnlyTheArchi
 TEST(ServiceCompanyController, AFailedLoadKeepsTheListAndSaysSo) {
   RegisterWorld world;
   auto controller = world.loaded();
-  world.backend->inject("GET", kRegisterPath, InjectedFailure::postgres("57014"));
+  world.backend->inject("GET", kControllerRegisterPath, InjectedFailure::postgres("57014"));
   EXPECT_EQ(world.failureOf(controller->loadCompanies()), "");
   EXPECT_EQ(world.register_().phase, ServiceCompanyLoadPhase::failure);
   EXPECT_EQ(world.shownIds(), (std::vector<std::string>{"sc-new", "sc-mid", "sc-old"}));
@@ -123,22 +123,22 @@ TEST(ServiceCompanyController, WritesReloadAfterTheirCallAndFailWithoutOne) {
     {
       RegisterWorld world;
       auto controller = world.loaded();
-      const std::size_t reads = world.backend->callsTo("GET", kRegisterPath).size();
+      const std::size_t reads = world.backend->callsTo("GET", kControllerRegisterPath).size();
       EXPECT_EQ(world.failureOf(c.write(*controller)), "");
       EXPECT_EQ(world.rpcNames(), c.rpcs);
       // The approval reads the organization first; every write then reads the list again.
-      EXPECT_GT(world.backend->callsTo("GET", kRegisterPath).size(), reads);
+      EXPECT_GT(world.backend->callsTo("GET", kControllerRegisterPath).size(), reads);
       EXPECT_EQ(world.register_().phase, ServiceCompanyLoadPhase::ready);
     }
     {
       RegisterWorld world;
       auto controller = world.loaded();
       world.backend->inject("POST", "/rest/v1/rpc/", InjectedFailure::postgres("42501"));
-      const std::size_t reads = world.backend->callsTo("GET", kRegisterPath).size();
+      const std::size_t reads = world.backend->callsTo("GET", kControllerRegisterPath).size();
       const bool readsFirst =
           c.rpcs.front() == "approve_service_company" || c.rpcs.front() == "reactivate_service_company";
       EXPECT_EQ(world.failureOf(c.write(*controller)), "42501");
-      EXPECT_EQ(world.backend->callsTo("GET", kRegisterPath).size(), reads + (readsFirst ? 1 : 0));
+      EXPECT_EQ(world.backend->callsTo("GET", kControllerRegisterPath).size(), reads + (readsFirst ? 1 : 0));
       EXPECT_EQ(world.register_().phase, ServiceCompanyLoadPhase::ready);
     }
   }
@@ -147,7 +147,7 @@ TEST(ServiceCompanyController, WritesReloadAfterTheirCallAndFailWithoutOne) {
 TEST(ServiceCompanyController, AWriteWhoseReloadFailsStillSucceeds) {
   RegisterWorld world;
   auto controller = world.loaded();
-  world.backend->inject("GET", kRegisterPath, InjectedFailure::postgres("57014"));
+  world.backend->inject("GET", kControllerRegisterPath, InjectedFailure::postgres("57014"));
   EXPECT_EQ(world.failureOf(controller->archiveCompany(OrganizationId::require("sc-old"))), "");
   EXPECT_EQ(world.register_().phase, ServiceCompanyLoadPhase::failure);
 }
@@ -165,7 +165,7 @@ TEST(ServiceCompanyController, RestoringShowsTheCurrentOrganizationsAfterwards) 
 TEST(ServiceCompanyController, ANewSessionGetsANewRegisterAndTheOldLoadIsDropped) {
   RegisterWorld world;
   auto first = world.loaded();
-  world.backend->inject("GET", kRegisterPath, InjectedFailure::timeout());
+  world.backend->inject("GET", kControllerRegisterPath, InjectedFailure::timeout());
   kit::spawn(first->loadCompanies());
   world.loop.runUntilIdle();
   world.container.read(sessionAuthEpochProvider.notifier())->update([](int e) { return e + 1; });

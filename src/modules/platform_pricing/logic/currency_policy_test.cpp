@@ -14,7 +14,7 @@ namespace {
 
 using kit::Json;
 
-Json settings(Json adjustments, Json methods = Json::array({"card", "legacy_wire"})) {
+Json policySettings(Json adjustments, Json methods = Json::array({"card", "legacy_wire"})) {
   return Json::object(
       {{"revision", 4},
        {"definition", Json::object({{"baseCurrency", "PLN"},
@@ -30,8 +30,8 @@ Json settings(Json adjustments, Json methods = Json::array({"card", "legacy_wire
 
 TEST(CurrencyPolicy, StoredCorrectionsOpenAndSaveInTheirDigits) {
   const Json stored =
-      settings(Json::object({{"EUR", Json::object({{"basisPoints", -250}, {"fixedMinor", 199}})},
-                             {"JPY", Json::object({{"fixedMinor", 300}})}}));
+      policySettings(Json::object({{"EUR", Json::object({{"basisPoints", -250}, {"fixedMinor", 199}})},
+                                   {"JPY", Json::object({{"fixedMinor", 300}})}}));
   CurrencyPolicyForm form = CurrencyPolicyForm::open(stored);
   EditorFields fields;
   form.registerInputs(fields);
@@ -85,7 +85,7 @@ TEST(CurrencyPolicy, TypedTextsReadExactlyOrAreRefused) {
     }
   }
   // Stored corrections open as signed texts in their digits.
-  CurrencyPolicyForm stored = CurrencyPolicyForm::open(settings(Json::object(
+  CurrencyPolicyForm stored = CurrencyPolicyForm::open(policySettings(Json::object(
       {{"EUR", Json::object({{"basisPoints", -1250}, {"fixedMinor", 5}})},
        {"JPY", Json::object({{"basisPoints", 0}, {"fixedMinor", std::numeric_limits<std::int64_t>::min()}})},
        {"USD", Json::object({{"fixedMinor", 300}})}})));
@@ -98,7 +98,7 @@ TEST(CurrencyPolicy, TypedTextsReadExactlyOrAreRefused) {
   EXPECT_EQ(opened.text("fixed_USD"), "3.00");
 
   // The JPY amount of a form is refused at the save with its key.
-  CurrencyPolicyForm form = CurrencyPolicyForm::open(settings(Json::object({{"JPY", Json::object()}})));
+  CurrencyPolicyForm form = CurrencyPolicyForm::open(policySettings(Json::object({{"JPY", Json::object()}})));
   EditorFields fields;
   form.registerInputs(fields);
   fields.set("fixed_JPY", "3.5");
@@ -107,7 +107,7 @@ TEST(CurrencyPolicy, TypedTextsReadExactlyOrAreRefused) {
 
 TEST(CurrencyPolicy, TheAddSelectOffersNeitherPlnNorACardedCurrency) {
   CurrencyPolicyForm form =
-      CurrencyPolicyForm::open(settings(Json::object({{"EUR", Json::object({{"basisPoints", 100}})}})));
+      CurrencyPolicyForm::open(policySettings(Json::object({{"EUR", Json::object({{"basisPoints", 100}})}})));
   EXPECT_EQ(form.addOptions(), (std::vector<std::string>{"JPY", "USD"}));
   EXPECT_EQ(form.previewOptions(), (std::vector<std::string>{"EUR", "JPY", "USD"}));
   EditorFields fields;

@@ -11,24 +11,24 @@ namespace {
 
 using kit::Json;
 
-CommercialBasePlan plan() {
-  CommercialBasePlan plan{.id = CommercialBasePlanId::require("plan-1")};
-  plan.revision = 4;
-  plan.name = "Serwis Pro";
-  plan.presetVersionId = PresetVersionId::require("pv-1");
-  plan.maxActiveOrganizationUsers = 10;
-  plan.maxActiveDevices = 50;
-  plan.includedOrganizationUsers = 3;
-  plan.reportingLevel = "basic";
-  return plan;
+CommercialBasePlan draftPlan() {
+  CommercialBasePlan draftPlan{.id = CommercialBasePlanId::require("plan-1")};
+  draftPlan.revision = 4;
+  draftPlan.name = "Serwis Pro";
+  draftPlan.presetVersionId = PresetVersionId::require("pv-1");
+  draftPlan.maxActiveOrganizationUsers = 10;
+  draftPlan.maxActiveDevices = 50;
+  draftPlan.includedOrganizationUsers = 3;
+  draftPlan.reportingLevel = "basic";
+  return draftPlan;
 }
 
-CommercialModuleDefinition module(const char* key, const char* visibility) {
-  CommercialModuleDefinition module{.id = CatalogModuleId::require(std::string("m-") + key)};
-  module.moduleKey = key;
-  module.name = std::string("Moduł ") + key;
-  module.visibility = visibility;
-  return module;
+CommercialModuleDefinition draftModule(const char* key, const char* visibility) {
+  CommercialModuleDefinition draftModule{.id = CatalogModuleId::require(std::string("m-") + key)};
+  draftModule.moduleKey = key;
+  draftModule.name = std::string("Moduł ") + key;
+  draftModule.visibility = visibility;
+  return draftModule;
 }
 
 Json monthlyBase(std::int64_t gross) {
@@ -48,8 +48,8 @@ OrganizationPriceInputs inputs() {
                                                                     {"price", monthlyBase(12300)}})})},
                     {"linkedIndividualIntakes",
                      Json::array({Json::object({{"id", "i-1"}, {"organizationId", "org-1"}})})}});
-  in.basePlans = {plan()};
-  in.modules = {module("fleet", "public"), module("quotes", "selected_organizations")};
+  in.basePlans = {draftPlan()};
+  in.modules = {draftModule("fleet", "public"), draftModule("quotes", "selected_organizations")};
   in.presets = {{.versionId = "pv-1", .moduleKeys = {"customers", "devices"}, .publicCatalogue = true},
                 {.versionId = "pv-2", .moduleKeys = {"customers"}, .publicCatalogue = false}};
   in.organizations = {{"org-1", "Serwis Termo"}};

@@ -9,22 +9,22 @@
 namespace talvaris::projects {
 namespace {
 
-constexpr const char* kOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c01";
-constexpr const char* kProject = "0f3e2d1c-4b5a-4c6d-9e8f-000000000001";
-constexpr const char* kCustomer = "c7a1e3f5-2b4d-4f6a-8c0e-1d3f5a7b9c01";
+constexpr const char* kModelOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c01";
+constexpr const char* kModelProject = "0f3e2d1c-4b5a-4c6d-9e8f-000000000001";
+constexpr const char* kModelCustomer = "c7a1e3f5-2b4d-4f6a-8c0e-1d3f5a7b9c01";
 
 kit::Json validProject() {
   return kit::Json{{"schemaVersion", 1},
-                   {"projectId", kProject},
-                   {"organizationId", kOrg},
+                   {"projectId", kModelProject},
+                   {"organizationId", kModelOrg},
                    {"number", "R-000001"},
                    {"title", "Hala"},
                    {"revision", 2},
                    {"status", "planned"},
                    {"purpose", "customer_order"},
-                   {"customerRef", kit::Json{{"customerId", kCustomer}, {"displayName", "Kowalski"}}},
+                   {"customerRef", kit::Json{{"customerId", kModelCustomer}, {"displayName", "Kowalski"}}},
                    {"categoryRef", kit::Json{{"id", "a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d"},
-                                             {"organizationId", kOrg},
+                                             {"organizationId", kModelOrg},
                                              {"name", "Hale"},
                                              {"revision", 1}}},
                    {"startsOn", "2025-05-10"},
@@ -51,14 +51,17 @@ TEST(OrganizationProjectReader, RefusesEachBrokenRuleWithItsMessageInCheckOrder)
           {"schema as text", {"schemaVersion"}, "1", "Invalid project projection"},
           {"revision 0", {"revision"}, 0, "Invalid project projection"},
           {"malformed project id", {"projectId"}, "not-a-uuid", "Invalid project projection"},
-          {"padded project id", {"projectId"}, std::string(" ") + kProject, "Invalid project projection"},
+          {"padded project id",
+           {"projectId"},
+           std::string(" ") + kModelProject,
+           "Invalid project projection"},
           {"project id of version 0",
            {"projectId"},
            "0f3e2d1c-4b5a-0c6d-9e8f-000000000001",
            "Invalid project projection"},
           {"padded organization id",
            {"organizationId"},
-           std::string(kOrg) + "\t",
+           std::string(kModelOrg) + "\t",
            "Invalid project projection"},
           {"organization id of no variant",
            {"organizationId"},
@@ -70,7 +73,7 @@ TEST(OrganizationProjectReader, RefusesEachBrokenRuleWithItsMessageInCheckOrder)
            "Invalid project category"},
           {"padded category organization",
            {"categoryRef", "organizationId"},
-           std::string(" ") + kOrg,
+           std::string(" ") + kModelOrg,
            "Invalid project category"},
           {"description of 8001", {"description"}, std::string(8001, 'd'), "Invalid project projection"},
           {"site address of 1001", {"siteAddress"}, std::string(1001, 's'), "Invalid project projection"},
@@ -97,7 +100,7 @@ TEST(OrganizationProjectReader, RefusesEachBrokenRuleWithItsMessageInCheckOrder)
            "Invalid project customer reference"},
           {"customer id padded",
            {"customerRef", "customerId"},
-           std::string(kCustomer) + " ",
+           std::string(kModelCustomer) + " ",
            "Invalid project customer reference"},
       },
       readFailure);
@@ -148,12 +151,12 @@ TEST(OrganizationProject, IsTheSameProjectWhateverItsRevision) {
 }
 
 TEST(ProjectCustomerRefReader, AcceptsAMissingRevision) {
-  EXPECT_EQ(
-      ProjectCustomerRef::fromJson(kit::Json{{"customerId", kCustomer}, {"displayName", "K"}}).customerId,
-      kCustomer);
+  EXPECT_EQ(ProjectCustomerRef::fromJson(kit::Json{{"customerId", kModelCustomer}, {"displayName", "K"}})
+                .customerId,
+            kModelCustomer);
   EXPECT_EQ(kit::testing::failureOf([] {
               (void)ProjectCustomerRef::fromJson(
-                  kit::Json{{"customerId", kCustomer}, {"displayName", "K"}, {"revision", 0}});
+                  kit::Json{{"customerId", kModelCustomer}, {"displayName", "K"}, {"revision", 0}});
             }),
             "Invalid project customer reference");
 }

@@ -17,10 +17,10 @@ using kit::backend::testing::InjectedFailure;
 using talvaris::testing::FaultOutcome;
 using talvaris::testing::StoreFault;
 
-constexpr const char* kOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c01";
-constexpr const char* kOtherOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c02";
+constexpr const char* kStoreOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c01";
+constexpr const char* kStoreOtherOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c02";
 
-Json rentalJson(const std::string& id = "rental-1", const std::string& org = kOrg) {
+Json rentalJson(const std::string& id = "rental-1", const std::string& org = kStoreOrg) {
   return Json{{"id", id},
               {"organizationId", org},
               {"resourceId", "res-1"},
@@ -33,7 +33,7 @@ Json rentalJson(const std::string& id = "rental-1", const std::string& org = kOr
               {"endsAt", "2026-12-05T16:00:00.000Z"}};
 }
 
-Json pageJson(Json records, Json cursor = nullptr, const std::string& org = kOrg) {
+Json pageJson(Json records, Json cursor = nullptr, const std::string& org = kStoreOrg) {
   return Json{
       {"organizationId", org}, {"records", std::move(records)}, {"nextCursor", cursor}, {"readOnly", false}};
 }
@@ -77,11 +77,11 @@ TEST(SupabaseRentalsStore, MapsEveryBackendCodeByTheRentalsTable) {
   for (const char* code : {"23P01", "PT428", "PGRST301"}) {
     SCOPED_TRACE(code);
     world.fake->inject("POST", "/rest/v1/rpc/apply_my_rental_command", InjectedFailure::postgres(code));
-    auto sent =
-        store.command(OrganizationId::require(kOrg), RentalCommand{.operation = "reserve",
-                                                                   .requestId = "req-1",
-                                                                   .rentalId = RentalId::require("rental-1"),
-                                                                   .expectedRevision = 2});
+    auto sent = store.command(OrganizationId::require(kStoreOrg),
+                              RentalCommand{.operation = "reserve",
+                                            .requestId = "req-1",
+                                            .rentalId = RentalId::require("rental-1"),
+                                            .expectedRevision = 2});
     world.settle(sent);
     ASSERT_TRUE(sent.hasError());
     EXPECT_EQ(kindOf(sent.error()), writeOutcomeKey(rentalRefusalKind(code)));
@@ -97,7 +97,7 @@ TEST(SupabaseRentalsStore, SendsOptionalParametersOnlyWhenSet) {
   });
   world.fake->onRpc("list_my_rental_options", [&](const Json& p, const auto&) {
     sent.push_back(p);
-    return Json{{"organizationId", kOrg},
+    return Json{{"organizationId", kStoreOrg},
                 {"options", Json::array({Json{{"id", "v-1"}, {"label", "Protokół"}}})}};
   });
   world.fake->onRpc("apply_my_rental_command", [&](const Json& p, const auto&) {
@@ -106,50 +106,50 @@ TEST(SupabaseRentalsStore, SendsOptionalParametersOnlyWhenSet) {
   });
   world.fake->onRpc("get_my_rental_command_receipt_v1", [&](const Json& p, const auto&) {
     sent.push_back(p);
-    return Json{{"organizationId", kOrg}, {"confirmed", true}};
+    return Json{{"organizationId", kStoreOrg}, {"confirmed", true}};
   });
   SupabaseRentalsStore store(world.client);
-  (void)talvaris::testing::settledValue(world, store.list(OrganizationId::require(kOrg), std::nullopt));
+  (void)talvaris::testing::settledValue(world, store.list(OrganizationId::require(kStoreOrg), std::nullopt));
   (void)talvaris::testing::settledValue(
-      world, store.list(OrganizationId::require(kOrg), RentalId::require("rental-1")));
+      world, store.list(OrganizationId::require(kStoreOrg), RentalId::require("rental-1")));
   const auto options = talvaris::testing::settledValue(
-      world, store.options(OrganizationId::require(kOrg), "document", "", ResourceId::require("res-1")));
+      world, store.options(OrganizationId::require(kStoreOrg), "document", "", ResourceId::require("res-1")));
   (void)talvaris::testing::settledValue(
-      world, store.options(OrganizationId::require(kOrg), "customer", "Kow", std::nullopt));
+      world, store.options(OrganizationId::require(kStoreOrg), "customer", "Kow", std::nullopt));
   (void)talvaris::testing::settledValue(
       world, store.command(
-                 OrganizationId::require(kOrg),
+                 OrganizationId::require(kStoreOrg),
                  RentalCommand{.operation = "create", .requestId = "req-1", .changes = Json{{"notes", ""}}}));
-  (void)talvaris::testing::settledValue(
-      world,
-      store.command(OrganizationId::require(kOrg), RentalCommand{.operation = "cancel",
-                                                                 .requestId = "req-2",
-                                                                 .rentalId = RentalId::require("rental-1"),
-                                                                 .expectedRevision = 2}));
+  (void)talvaris::testing::settledValue(world,
+                                        store.command(OrganizationId::require(kStoreOrg),
+                                                      RentalCommand{.operation = "cancel",
+                                                                    .requestId = "req-2",
+                                                                    .rentalId = RentalId::require("rental-1"),
+                                                                    .expectedRevision = 2}));
   EXPECT_TRUE(talvaris::testing::settledValue(
-      world, store.isCommandConfirmed(OrganizationId::require(kOrg), "req-2")));
+      world, store.isCommandConfirmed(OrganizationId::require(kStoreOrg), "req-2")));
   EXPECT_EQ(options, (std::vector<RentalOption>{{"v-1", "Protokół"}}));
   ASSERT_EQ(sent.size(), 7u);
-  EXPECT_EQ(sent[0], (Json{{"organization_id_input", kOrg}}));
-  EXPECT_EQ(sent[1], (Json{{"organization_id_input", kOrg}, {"after_id_input", "rental-1"}}));
-  EXPECT_EQ(sent[2], (Json{{"organization_id_input", kOrg},
+  EXPECT_EQ(sent[0], (Json{{"organization_id_input", kStoreOrg}}));
+  EXPECT_EQ(sent[1], (Json{{"organization_id_input", kStoreOrg}, {"after_id_input", "rental-1"}}));
+  EXPECT_EQ(sent[2], (Json{{"organization_id_input", kStoreOrg},
                            {"lookup_kind_input", "document"},
                            {"query_input", ""},
                            {"resource_id_input", "res-1"}}));
-  EXPECT_EQ(
-      sent[3],
-      (Json{{"organization_id_input", kOrg}, {"lookup_kind_input", "customer"}, {"query_input", "Kow"}}));
-  EXPECT_EQ(sent[4], (Json{{"organization_id_input", kOrg},
+  EXPECT_EQ(sent[3], (Json{{"organization_id_input", kStoreOrg},
+                           {"lookup_kind_input", "customer"},
+                           {"query_input", "Kow"}}));
+  EXPECT_EQ(sent[4], (Json{{"organization_id_input", kStoreOrg},
                            {"operation_input", "create"},
                            {"request_id_input", "req-1"},
                            {"changes_input", Json{{"notes", ""}}}}));
-  EXPECT_EQ(sent[5], (Json{{"organization_id_input", kOrg},
+  EXPECT_EQ(sent[5], (Json{{"organization_id_input", kStoreOrg},
                            {"operation_input", "cancel"},
                            {"request_id_input", "req-2"},
                            {"changes_input", Json::object()},
                            {"rental_id_input", "rental-1"},
                            {"expected_revision_input", 2}}));
-  EXPECT_EQ(sent[6], (Json{{"organization_id_input", kOrg}, {"request_id_input", "req-2"}}));
+  EXPECT_EQ(sent[6], (Json{{"organization_id_input", kStoreOrg}, {"request_id_input", "req-2"}}));
 }
 
 TEST(SupabaseRentalsStore, ReadsAPageInOrderWithItsCursorAndReadOnlyFlag) {
@@ -159,7 +159,7 @@ TEST(SupabaseRentalsStore, ReadsAPageInOrderWithItsCursorAndReadOnlyFlag) {
   world.fake->onRpc("list_my_rentals", [&](const Json&, const auto&) { return reply; });
   SupabaseRentalsStore store(world.client);
   const RentalPage page =
-      talvaris::testing::settledValue(world, store.list(OrganizationId::require(kOrg), std::nullopt));
+      talvaris::testing::settledValue(world, store.list(OrganizationId::require(kStoreOrg), std::nullopt));
   ASSERT_EQ(page.records.size(), 2u);
   EXPECT_EQ(page.records[0].id, "b");
   EXPECT_EQ(page.nextCursor, "a");
@@ -176,15 +176,19 @@ TEST(SupabaseRentalsStore, RejectsMalformedRepliesWhole) {
   SupabaseRentalsStore store(world.client);
   const auto listFailure = [&](const Json& value) {
     reply = value;
-    return talvaris::testing::settledFailure(world, store.list(OrganizationId::require(kOrg), std::nullopt));
+    return talvaris::testing::settledFailure(world,
+                                             store.list(OrganizationId::require(kStoreOrg), std::nullopt));
   };
   kit::testing::expectChangesRefused(
       pageJson(Json::array({rentalJson("a"), rentalJson("b")})),
-      {{"another organization's envelope", {"organizationId"}, kOtherOrg, "Rental organization mismatch"},
+      {{"another organization's envelope",
+        {"organizationId"},
+        kStoreOtherOrg,
+        "Rental organization mismatch"},
        {"an envelope without organization", {"organizationId"}, nullptr, "Rental organization mismatch"},
        {"one record of another organization",
         {"records", 1, "organizationId"},
-        kOtherOrg,
+        kStoreOtherOrg,
         "Rental records organization mismatch"},
        {"one malformed record", {"records", 0, "amountMinor"}, 15.5, "Invalid rental amount"},
        {"records of another kind", {"records"}, Json::object(), "Rental reply: records must be a list"},
@@ -206,34 +210,37 @@ TEST(SupabaseRentalsStore, RejectsMalformedRepliesWhole) {
   const auto receiptFailure = [&](const Json& value) {
     reply = value;
     return talvaris::testing::settledFailure(
-        world, store.isCommandConfirmed(OrganizationId::require(kOrg), "req-1"));
+        world, store.isCommandConfirmed(OrganizationId::require(kStoreOrg), "req-1"));
   };
   kit::testing::expectChangesRefused(
-      Json{{"organizationId", kOrg}, {"confirmed", false}},
+      Json{{"organizationId", kStoreOrg}, {"confirmed", false}},
       {{"confirmed as text", {"confirmed"}, "true", "Rental reply: confirmed must be a boolean"},
-       {"another organization", {"organizationId"}, kOtherOrg, "Rental organization mismatch"}},
+       {"another organization", {"organizationId"}, kStoreOtherOrg, "Rental organization mismatch"}},
       receiptFailure);
 
   const auto commandFailure = [&](const Json& value) {
     reply = value;
     return talvaris::testing::settledFailure(
-        world, store.command(OrganizationId::require(kOrg),
+        world, store.command(OrganizationId::require(kStoreOrg),
                              RentalCommand{.operation = "reserve", .requestId = "req-1"}));
   };
-  kit::testing::expectChangesRefused(
-      rentalJson(),
-      {{"a rental of another organization", {"organizationId"}, kOtherOrg, "Rental organization mismatch"}},
-      commandFailure);
+  kit::testing::expectChangesRefused(rentalJson(),
+                                     {{"a rental of another organization",
+                                       {"organizationId"},
+                                       kStoreOtherOrg,
+                                       "Rental organization mismatch"}},
+                                     commandFailure);
   // Neither the rental's id nor its revision is compared with the command's.
   EXPECT_EQ(commandFailure(kit::testing::jsonWith(rentalJson("rental-9"), {"revision"}, 99)), "");
 
   const auto optionsFailure = [&](const Json& value) {
     reply = value;
     return talvaris::testing::settledFailure(
-        world, store.options(OrganizationId::require(kOrg), "resource", "", std::nullopt));
+        world, store.options(OrganizationId::require(kStoreOrg), "resource", "", std::nullopt));
   };
   kit::testing::expectChangesRefused(
-      Json{{"organizationId", kOrg}, {"options", Json::array({Json{{"id", "r-1"}, {"label", "Drill"}}})}},
+      Json{{"organizationId", kStoreOrg},
+           {"options", Json::array({Json{{"id", "r-1"}, {"label", "Drill"}}})}},
       {{"an id of another kind",
         {"options", 0, "id"},
         1,
@@ -249,11 +256,11 @@ TEST(SupabaseRentalsStore, FaultMatrix) {
   world.fake->onRpc("list_my_rentals",
                     [](const Json&, const auto&) { return pageJson(Json::array({rentalJson()})); });
   world.fake->onRpc("list_my_rental_options", [](const Json&, const auto&) {
-    return Json{{"organizationId", kOrg}, {"options", Json::array({})}};
+    return Json{{"organizationId", kStoreOrg}, {"options", Json::array({})}};
   });
   world.fake->onRpc("apply_my_rental_command", [](const Json&, const auto&) { return rentalJson(); });
   world.fake->onRpc("get_my_rental_command_receipt_v1", [](const Json&, const auto&) {
-    return Json{{"organizationId", kOrg}, {"confirmed", true}};
+    return Json{{"organizationId", kStoreOrg}, {"confirmed", true}};
   });
   SupabaseRentalsStore store(world.client);
   const auto refusals = [] {
@@ -271,26 +278,27 @@ TEST(SupabaseRentalsStore, FaultMatrix) {
       {{{.name = "list",
          .method = "POST",
          .path = "/rest/v1/rpc/list_my_rentals",
-         .foreignReply = pageJson(Json::array({rentalJson("r", kOtherOrg)}), nullptr, kOtherOrg),
+         .foreignReply = pageJson(Json::array({rentalJson("r", kStoreOtherOrg)}), nullptr, kStoreOtherOrg),
          .call =
              [&] {
-               return talvaris::testing::discard(store.list(OrganizationId::require(kOrg), std::nullopt));
+               return talvaris::testing::discard(
+                   store.list(OrganizationId::require(kStoreOrg), std::nullopt));
              }},
         refusals()},
        {{.name = "options",
          .method = "POST",
          .path = "/rest/v1/rpc/list_my_rental_options",
-         .foreignReply = Json{{"organizationId", kOtherOrg}, {"options", Json::array({})}},
+         .foreignReply = Json{{"organizationId", kStoreOtherOrg}, {"options", Json::array({})}},
          .call =
              [&] {
                return talvaris::testing::discard(
-                   store.options(OrganizationId::require(kOrg), "resource", "", std::nullopt));
+                   store.options(OrganizationId::require(kStoreOrg), "resource", "", std::nullopt));
              }},
         refusals()},
        {{.name = "command",
          .method = "POST",
          .path = "/rest/v1/rpc/apply_my_rental_command",
-         .foreignReply = rentalJson("rental-1", kOtherOrg),
+         .foreignReply = rentalJson("rental-1", kStoreOtherOrg),
          .call =
              [&] {
                RentalCommand command{.operation = "reserve",
@@ -298,17 +306,17 @@ TEST(SupabaseRentalsStore, FaultMatrix) {
                                      .rentalId = RentalId::require("rental-1"),
                                      .expectedRevision = 2};
                return talvaris::testing::discard(
-                   store.command(OrganizationId::require(kOrg), std::move(command)));
+                   store.command(OrganizationId::require(kStoreOrg), std::move(command)));
              }},
         refusals()},
        {{.name = "receipt",
          .method = "POST",
          .path = "/rest/v1/rpc/get_my_rental_command_receipt_v1",
-         .foreignReply = Json{{"organizationId", kOtherOrg}, {"confirmed", true}},
+         .foreignReply = Json{{"organizationId", kStoreOtherOrg}, {"confirmed", true}},
          .call =
              [&] {
                return talvaris::testing::discard(
-                   store.isCommandConfirmed(OrganizationId::require(kOrg), "req-1"));
+                   store.isCommandConfirmed(OrganizationId::require(kStoreOrg), "req-1"));
              }},
         refusals()}});
 }

@@ -15,7 +15,7 @@ using kit::Json;
 using kit::testing::jsonWith;
 using kit::testing::jsonWithout;
 
-Json rentalJson() {
+Json recordJson() {
   return Json::parse(R"({
     "id": "rental-1", "organizationId": "o1", "resourceId": "res-1", "number": "R-7",
     "resourceName": "Drill", "customerName": "Kowalski", "revision": 4, "status": "issued",
@@ -37,7 +37,7 @@ std::string readOutcome(const Json& value) {
 }
 
 TEST(RentalRecord, ReadsEveryMemberOfTheBackendsObject) {
-  const RentalRecord record = RentalRecord::fromJson(rentalJson());
+  const RentalRecord record = RentalRecord::fromJson(recordJson());
   EXPECT_EQ(record.id, "rental-1");
   EXPECT_EQ(record.number, "R-7");
   EXPECT_EQ(record.resourceName, "Drill");
@@ -59,7 +59,7 @@ TEST(RentalRecord, ReaderTable) {
     std::string outcome;
     std::function<void(const RentalRecord&)> check = nullptr;
   };
-  const Json base = rentalJson();
+  const Json base = recordJson();
   const std::vector<Case> cases = {
       {"amount as a number", jsonWith(base, {"amountMinor"}, 1500), "ok",
        [](const RentalRecord& r) {
@@ -121,15 +121,15 @@ TEST(RentalRecord, RefusesEachRequiredMemberAbsentNullOrOfAnotherKind) {
   for (const char* key : {"id", "organizationId", "resourceId", "number", "customerName", "revision",
                           "status", "startsAt", "endsAt"}) {
     SCOPED_TRACE(key);
-    EXPECT_TRUE(readOutcome(jsonWithout(rentalJson(), {key})).starts_with("format: "));
-    EXPECT_TRUE(readOutcome(jsonWith(rentalJson(), {key}, nullptr)).starts_with("format: "));
-    EXPECT_TRUE(readOutcome(jsonWith(rentalJson(), {key}, Json::array({}))).starts_with("format: "));
+    EXPECT_TRUE(readOutcome(jsonWithout(recordJson(), {key})).starts_with("format: "));
+    EXPECT_TRUE(readOutcome(jsonWith(recordJson(), {key}, nullptr)).starts_with("format: "));
+    EXPECT_TRUE(readOutcome(jsonWith(recordJson(), {key}, Json::array({}))).starts_with("format: "));
   }
-  EXPECT_TRUE(readOutcome(jsonWith(rentalJson(), {"revision"}, "4")).starts_with("format: "));
+  EXPECT_TRUE(readOutcome(jsonWith(recordJson(), {"revision"}, "4")).starts_with("format: "));
 }
 
 TEST(RentalRecord, IsOverdueOnlyWhileIssuedAndAtOrPastItsEnd) {
-  RentalRecord record = RentalRecord::fromJson(rentalJson());
+  RentalRecord record = RentalRecord::fromJson(recordJson());
   const kit::DateTime end = record.endsAt;
   EXPECT_TRUE(record.isOverdue(end));
   EXPECT_FALSE(record.isOverdue(end - std::chrono::microseconds(1)));
@@ -140,7 +140,7 @@ TEST(RentalRecord, IsOverdueOnlyWhileIssuedAndAtOrPastItsEnd) {
 }
 
 TEST(RentalRecord, DisplayLabelJoinsNumberAndResourceName) {
-  RentalRecord record = RentalRecord::fromJson(rentalJson());
+  RentalRecord record = RentalRecord::fromJson(recordJson());
   EXPECT_EQ(record.displayLabel(), "R-7 · Drill");
   record.resourceName = std::nullopt;
   EXPECT_EQ(record.displayLabel(), "R-7");

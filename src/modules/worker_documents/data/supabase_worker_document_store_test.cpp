@@ -22,7 +22,7 @@ using talvaris::testing::StoreTestWorld;
 using namespace testing;
 
 const std::string kWorker = workerUuidOf(1);
-const std::string kPosition = documentUuidOf(1);
+const std::string kStorePosition = documentUuidOf(1);
 const OrganizationId kOrgId = orgIdOf();
 const workforce::WorkerId kWorkerId = workerIdOf(1);
 const WorkerDocumentId kPositionId = documentIdOf(1);
@@ -74,7 +74,7 @@ TEST(SupabaseWorkerDocumentStore, ListSendsTheLevelAndReadsTheBudget) {
   world.fake->onRpc("list_my_worker_document_position_files", [&](const Json& params, const CallContext&) {
     sent.push_back(params);
     if (params["parent_document_id_input"].isNull()) return workerPageJson(documents(1));
-    return workerPageJson(documents(2, kPosition), nullptr, nullptr, kPosition);
+    return workerPageJson(documents(2, kStorePosition), nullptr, nullptr, kStorePosition);
   });
   SupabaseWorkerDocumentStore store(world.client);
   const WorkerDocumentPage top = talvaris::testing::settledValue(world, store.list(positions()));
@@ -96,7 +96,7 @@ TEST(SupabaseWorkerDocumentStore, ListSendsTheLevelAndReadsTheBudget) {
   EXPECT_EQ(sent[1], (Json{{"organization_id_input", kOrg},
                            {"worker_id_input", kWorker},
                            {"after_id_input", documentUuidOf(7)},
-                           {"parent_document_id_input", kPosition},
+                           {"parent_document_id_input", kStorePosition},
                            {"include_archived_input", true}}));
 }
 
@@ -111,14 +111,15 @@ TEST(SupabaseWorkerDocumentStore, PageRules) {
   for (auto& c : talvaris::testing::documentPageCases<WorkerDocumentsCases>())
     cases.push_back({c.name, c.reply, false, c.failure});
   const std::vector<Case> levels = {
-      {"a file at the top level", workerPageJson(documents(1, kPosition)), false,
+      {"a file at the top level", workerPageJson(documents(1, kStorePosition)), false,
        "Invalid document page cursor"},
       {"a file of another position",
-       workerPageJson(documents(1, documentUuidOf(9)), nullptr, availableBudget(), kPosition), true,
+       workerPageJson(documents(1, documentUuidOf(9)), nullptr, availableBudget(), kStorePosition), true,
        "Invalid document page cursor"},
-      {"a position inside a position", workerPageJson(documents(1), nullptr, availableBudget(), kPosition),
-       true, "Invalid document page cursor"},
-      {"another parent echoed", workerPageJson(documents(1, kPosition)), true, "Invalid document page"},
+      {"a position inside a position",
+       workerPageJson(documents(1), nullptr, availableBudget(), kStorePosition), true,
+       "Invalid document page cursor"},
+      {"another parent echoed", workerPageJson(documents(1, kStorePosition)), true, "Invalid document page"},
       {"a budget that is no object", workerPageJson(documents(1), nullptr, "full"), false,
        "Invalid document object"},
   };
@@ -143,7 +144,7 @@ TEST(SupabaseWorkerDocumentStore, VersionPageRules) {
     world.fake->onRpc("get_my_worker_document", [&](const Json& params, const CallContext&) {
       EXPECT_EQ(params, (Json{{"organization_id_input", kOrg},
                               {"worker_id_input", kWorker},
-                              {"document_id_input", kPosition},
+                              {"document_id_input", kStorePosition},
                               {"after_version_input", 7}}));
       return c.reply;
     });
@@ -174,7 +175,7 @@ TEST(SupabaseWorkerDocumentStore, CommandChecksTheDocumentAndMapsCodes) {
   EXPECT_EQ(failureOf(world, store.command(archiveCommand())), "Invalid document scope");
   EXPECT_EQ(sent, (Json{{"organization_id_input", kOrg},
                         {"worker_id_input", kWorker},
-                        {"document_id_input", kPosition},
+                        {"document_id_input", kStorePosition},
                         {"expected_revision_input", 2},
                         {"request_id_input", "5d7c2e8a-1b3f-4c6d-8e9f-0a1b2c3d4e5f"},
                         {"command_input", "archive"},
@@ -205,7 +206,7 @@ WorkerDocumentUpload uploadOf(std::string bytes, std::optional<WorkerDocumentId>
 
 // What the function stores for an upload: the sent bytes as a verified version, filed under the position.
 Json storedReceipt(const std::string& bytes, const char* state = "verified",
-                   std::optional<std::string> parent = kPosition) {
+                   std::optional<std::string> parent = kStorePosition) {
   return withMember(workerDocumentJson(2, kOrg, 1, std::move(parent)), "currentVersion",
                     versionJson(1, bytes, "application/pdf", state));
 }
@@ -250,7 +251,7 @@ TEST(SupabaseWorkerDocumentStore, UploadSizesParentsAndReceipts) {
                                             "x-request-id", "x-document-kind", "x-file-name"}));
         EXPECT_EQ(headers.get("x-document-operation"), std::optional<std::string>("upload"));
         EXPECT_EQ(headers.get("x-worker-id"), std::optional<std::string>(kWorker));
-        EXPECT_EQ(headers.get("x-parent-document-id"), std::optional<std::string>(kPosition));
+        EXPECT_EQ(headers.get("x-parent-document-id"), std::optional<std::string>(kStorePosition));
         EXPECT_EQ(headers.get("x-expected-revision"), std::optional<std::string>("0"));
         EXPECT_EQ(headers.get("x-document-kind"), std::optional<std::string>("agreement"));
         EXPECT_EQ(headers.get("x-file-name"), std::optional<std::string>("umowa%20zlecenie.pdf"));
@@ -272,7 +273,7 @@ TEST(SupabaseWorkerDocumentStore, ANewVersionIsNotCheckedForItsParent) {
   next.expectedRevision = 2;
   const WorkerDocument stored = talvaris::testing::settledValue(world, store.upload(next));
   EXPECT_EQ(stored.currentVersion->version, 2);
-  EXPECT_EQ(headers.get("x-document-id"), std::optional<std::string>(kPosition));
+  EXPECT_EQ(headers.get("x-document-id"), std::optional<std::string>(kStorePosition));
   EXPECT_EQ(headers.get("x-expected-revision"), std::optional<std::string>("2"));
   EXPECT_FALSE(headers.get("x-parent-document-id"));
   // A new position must come back as one.

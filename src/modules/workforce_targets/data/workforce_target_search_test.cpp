@@ -19,11 +19,11 @@ using testing::targetIdOf;
 using testing::targetJson;
 using testing::targetsReply;
 
-const std::string kOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c01";
+const std::string kDataOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c01";
 
 std::string readError(const Json& reply, std::string_view ns = kProjectTargets) {
   try {
-    (void)workforceTargetOptionsFromJson(reply, ns, OrganizationId::require(kOrg));
+    (void)workforceTargetOptionsFromJson(reply, ns, OrganizationId::require(kDataOrg));
     return "";
   } catch (const std::exception& error) {
     return error.what();
@@ -60,11 +60,11 @@ TEST(WorkforceTargetOptions, ThePageRules) {
   }
   const WorkforceTargetOptions page =
       workforceTargetOptionsFromJson(targetsReply({targetJson(1, "projects", false, nullptr)}),
-                                     kProjectTargets, OrganizationId::require(kOrg));
+                                     kProjectTargets, OrganizationId::require(kDataOrg));
   ASSERT_EQ(page.targets.size(), 1u);
   EXPECT_FALSE(page.targets[0].accessible);
   EXPECT_FALSE(page.targets[0].label.has_value());
-  EXPECT_EQ(page.targets[0].organizationId, kOrg);
+  EXPECT_EQ(page.targets[0].organizationId, kDataOrg);
 }
 
 TEST(SupabaseWorkforceTargetSearch, SendsTheKindTheTrimmedQueryAndTheCursor) {
@@ -74,13 +74,13 @@ TEST(SupabaseWorkforceTargetSearch, SendsTheKindTheTrimmedQueryAndTheCursor) {
   });
   SupabaseWorkforceTargetSearch search(world.client);
   const WorkforceTargetOptions page = talvaris::testing::settledValue(
-      world, search.search(OrganizationId::require(kOrg), "machine_service_work_orders", "  kocioł ",
+      world, search.search(OrganizationId::require(kDataOrg), "machine_service_work_orders", "  kocioł ",
                            targetIdOf(9)));
   EXPECT_EQ(page.targets.size(), 1u);
   const auto calls = world.fake->callsTo("POST", "/rest/v1/rpc/search_my_workforce_targets");
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(kit::json::parseStrict(calls[0].body, "params"),
-            (Json{{"organization_id_input", kOrg},
+            (Json{{"organization_id_input", kDataOrg},
                   {"namespace_input", "machine_service_work_orders"},
                   {"query_input", "kocioł"},
                   {"after_id_input", targetIdOf(9)},
@@ -100,7 +100,7 @@ TEST(SupabaseWorkforceTargetSearch, FaultMatrix) {
        .call =
            [&] {
              return talvaris::testing::discard(
-                 search.search(OrganizationId::require(kOrg), "projects", "", std::nullopt));
+                 search.search(OrganizationId::require(kDataOrg), "projects", "", std::nullopt));
            }},
       talvaris::testing::passThroughFaults(
           FaultOutcome::throws<kit::FormatError>("Invalid target option scope")));

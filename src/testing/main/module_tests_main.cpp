@@ -1,0 +1,95 @@
+// The main of a module's test program, which holds the tests of all its layers. CTest runs it once per
+// layer, each run selecting the tests whose source file lies directly in one folder:
+//   --tests_in=<folder>/         only those tests
+//   --tests_outside=<f1>/,<f2>/  only the tests in none of these folders (the module's own folder, and any
+//                                test written elsewhere, so that every test of the program runs once)
+// Folders are paths from the source root. Any --gtest_filter narrows the selection further.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Whether `file` (as the compiler named it: absolute, or relative to the build) lies directly in `folder`.
+bool directlyIn(std::string_view file, std::string_view folder) {
+  for (std::size_t at = file.find(folder); at != std::string_view::npos; at = file.find(folder, at + 1)) {
+    if (at != 0 && file[at - 1] != '/') continue;
+    if (file.substr(at + folder.size()).find('/') == std::string_view::npos) return true;
+  }
+  return false;
+}
+
+std::vector<std::string_view> splitAtCommas(std::string_view text) {
+  std::vector<std::string_view> parts;
+  while (!text.empty()) {
+    std::size_t comma = text.find(',');
+    if (comma != 0) parts.push_back(text.substr(0, comma));
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  return parts;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> inside;
+  std::vector<std::string_view> outside;
+  bool selecting = false;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg.starts_with("--tests_in=")) {
+      inside = splitAtCommas(arg.substr(std::string_view("--tests_in=").size()));
+      selecting = true;
+    } else if (arg.starts_with("--tests_outside=")) {
+      outside = splitAtCommas(arg.substr(std::string_view("--tests_outside=").size()));
+      selecting = true;
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  argv[argc] = nullptr;
+  testing::InitGoogleMock(&argc, argv);
+  if (selecting) {
+    // The tests not selected join the filter's negative patterns, so a given filter still applies.
+    auto selected = [&](std::string_view file) {
+      for (std::string_view folder : outside) {
+        if (directlyIn(file, folder)) return false;
+      }
+      if (inside.empty()) return true;
+      for (std::string_view folder : inside) {
+        if (directlyIn(file, folder)) return true;
+      }
+      return false;
+    };
+    std::string left;
+    const testing::UnitTest& all = *testing::UnitTest::GetInstance();
+    for (int s = 0; s < all.total_test_suite_count(); ++s) {
+      const testing::TestSuite& suite = *all.GetTestSuite(s);
+      for (int t = 0; t < suite.total_test_count(); ++t) {
+        const testing::TestInfo& test = *suite.GetTestInfo(t);
+        if (selected(test.file())) continue;
+        left += ':';
+        left += test.test_suite_name();
+        left += '.';
+        left += test.name();
+      }
+    }
+    if (!left.empty()) {
+      std::string filter = GTEST_FLAG_GET(filter);
+      std::size_t dash = filter.find('-');
+      std::string positive = dash == std::string::npos ? filter : filter.substr(0, dash);
+      std::string negative = dash == std::string::npos ? std::string() : filter.substr(dash + 1);
+      if (positive.empty()) positive = "*";
+      if (negative.empty()) left.erase(0, 1);
+      GTEST_FLAG_SET(filter, positive + "-" + negative + left);
+    }
+  }
+  return RUN_ALL_TESTS();
+}
