@@ -16,7 +16,6 @@
 #include "kit/json/json.h"
 #include "kit/money/decimal.h"
 #include "src/commerce/commerce_ids.h"
-#include "src/commerce/texts/commerce_keyed_texts.h"
 
 namespace talvaris {
 
@@ -56,9 +55,9 @@ struct SubscriptionOrder {
   std::string displayPlanName() const;
 };
 
-// The payment-proof address is accepted only as an https URL.
-inline const char* const kPaymentProofAddressRefused =
-    polishText(commerceKeyedTextTable(), "paymentProofAddressRefused");
+// The payment-proof address is accepted only as an https URL (on the storage host, where it is opened);
+// the kit::FormatError of another is never shown: the screen says the action failed.
+inline const char* const kPaymentProofAddressRefused = "payment.proof: the address is not an https address";
 
 class SubscriptionOrderRepository {
  public:

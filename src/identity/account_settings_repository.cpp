@@ -6,13 +6,12 @@
 #include "kit/core/errors.h"
 #include "kit/text/case_mapping.h"
 #include "src/backend_adapters/row_reader.h"
-#include "src/identity/texts/account_keyed_texts.h"
+#include "src/core/write_failure.h"
 
 namespace talvaris {
 namespace {
 
 constexpr const char* kPreferencesTable = "user_preferences";
-const char* const kNoSession = polishText(accountKeyedTextTable(), "noSession");
 
 std::string lowerAsciiText(std::string text) {
   for (char& c : text) {
@@ -55,13 +54,14 @@ kit::Future<void> upsertPreference(std::shared_ptr<kit::backend::Client> client,
   co_await request.execute();
 }
 
-std::string emailChangeRefusal(const std::string& authMessage) {
+// The authentication service's refusal of an e-mail change, by the words of its message.
+WriteFailure emailChangeRefusal(const std::string& authMessage) {
   const std::string message = lowerAsciiText(authMessage);
   auto has = [&message](const char* word) { return message.find(word) != std::string::npos; };
   if (has("already") || has("registered") || has("exists"))
-    return polishText(accountKeyedTextTable(), "emailUnusable");
-  if (has("invalid") || has("email")) return polishText(accountKeyedTextTable(), "emailInvalid");
-  return polishText(accountKeyedTextTable(), "emailChangeNotSent");
+    return WriteFailure(WriteOutcome::invalid, "emailUnusable");
+  if (has("invalid") || has("email")) return WriteFailure(WriteOutcome::invalid, "emailInvalid");
+  return WriteFailure(WriteOutcome::unavailable, "emailChangeNotSent");
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ kit::Future<void> AccountSettingsRepository::saveLocale(ProfileId profileId,
 kit::Future<void> AccountSettingsRepository::updateCurrentUserName(std::string firstName,
                                                                    std::string lastName) const {
   auto client = client_;
-  if (!hasSignedInUser(*client)) throw kit::StateError(kNoSession);
+  if (!hasSignedInUser(*client)) throw WriteFailure(WriteOutcome::denied, "noSession");
   kit::JsonObjectBuilder params;
   params.set("first_name_input", trimmedText(firstName));
   params.set("last_name_input", trimmedText(lastName));
@@ -128,17 +128,15 @@ kit::Future<void> AccountSettingsRepository::updateCurrentUserName(std::string f
 kit::Future<void> AccountSettingsRepository::requestLoginEmailChange(std::string newEmail) const {
   auto client = client_;
   auto updateUser = updateUser_;
-  if (!hasSignedInUser(*client)) throw kit::StateError(kNoSession);
+  if (!hasSignedInUser(*client)) throw WriteFailure(WriteOutcome::denied, "noSession");
   const std::optional<std::string> redirect = emailChangeRedirectFor(appWebUrl_);
-  if (!redirect) {
-    throw kit::StateError(polishText(accountKeyedTextTable(), "emailChangeNeedsWebAddress"));
-  }
+  if (!redirect) throw WriteFailure(WriteOutcome::unavailable, "emailChangeNeedsWebAddress");
   kit::backend::UserAttributes attributes;
   attributes.email = kit::text::toLower(trimmedText(newEmail));
   try {
     co_await updateUser(attributes, redirect);
   } catch (const kit::backend::AuthError& error) {
-    throw kit::StateError(emailChangeRefusal(error.message()));
+    throw emailChangeRefusal(error.message());
   }
 }
 

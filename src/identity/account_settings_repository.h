@@ -41,10 +41,11 @@ class AccountSettingsRepository {
   // No row or a null code is english.
   kit::Future<SupportedAppLocale> getLocale(ProfileId profileId) const;
   kit::Future<void> saveLocale(ProfileId profileId, SupportedAppLocale locale) const;
-  // Both trimmed; without a signed-in session a StateError "Brak aktywnej sesji. Zaloguj się ponownie.".
+  // Both trimmed; without a signed-in session WriteFailure(denied, "noSession").
   kit::Future<void> updateCurrentUserName(std::string firstName, std::string lastName) const;
-  // The session first, then an http(s) APP_WEB_URL; the address trimmed and lower-cased; authentication
-  // refusals become the application's texts.
+  // The session first, then an http(s) APP_WEB_URL (else WriteFailure(unavailable,
+  // "emailChangeNeedsWebAddress")); the address trimmed and lower-cased; authentication refusals become
+  // WriteFailures keyed by AccountTexts rows ("emailUnusable", "emailInvalid", "emailChangeNotSent").
   kit::Future<void> requestLoginEmailChange(std::string newEmail) const;
   kit::Future<void> updatePassword(std::string newPassword) const;
 

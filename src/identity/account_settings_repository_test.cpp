@@ -1,5 +1,5 @@
 // Account settings on the wire: the preference reads and upserts, the name RPC, the session and redirect
-// checks of an e-mail change, the refusal texts and the fault matrix.
+// checks of an e-mail change, the refusals' kinds and keys, and the fault matrix.
 #include "src/identity/account_settings_repository.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,9 @@
 #include "kit/crypto/random.h"
 #include "kit/http/client.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/core/write_failure.h"
 #include "src/identity/identity_user_updater.h"
+#include "src/identity/texts/account_keyed_texts.h"
 
 namespace talvaris {
 namespace {
@@ -100,15 +102,12 @@ TEST_F(AccountFixture, NameAndEmailChangesNeedASession) {
   AccountSettingsRepository settings = repository();
   webUrl.reset();
   AccountSettingsRepository withoutUrl = repository();
-  EXPECT_EQ(failure(settings.updateCurrentUserName(" Ala ", " Kot ")),
-            "Brak aktywnej sesji. Zaloguj się ponownie.");
-  EXPECT_EQ(failure(withoutUrl.requestLoginEmailChange("a@b.pl")),
-            "Brak aktywnej sesji. Zaloguj się ponownie.");
+  EXPECT_EQ(failure(settings.updateCurrentUserName(" Ala ", " Kot ")), "denied(noSession)");
+  EXPECT_EQ(failure(withoutUrl.requestLoginEmailChange("a@b.pl")), "denied(noSession)");
   signIn();
   EXPECT_EQ(failure(settings.updateCurrentUserName(" Ala ", " Kot ")), "");
   EXPECT_EQ(nameParams, (Json{{"first_name_input", "Ala"}, {"last_name_input", "Kot"}}));
-  EXPECT_EQ(failure(withoutUrl.requestLoginEmailChange("a@b.pl")),
-            "Aby zmienić adres e-mail z aplikacji desktopowej, ustaw APP_WEB_URL w lokalnym pliku .env.");
+  EXPECT_EQ(failure(withoutUrl.requestLoginEmailChange("a@b.pl")), "unavailable(emailChangeNeedsWebAddress)");
   EXPECT_EQ(failure(settings.requestLoginEmailChange("  Ala.NOWA@Example.COM ")), "");
   ASSERT_EQ(updates.size(), 1u);
   EXPECT_EQ(updates[0].first["email"], "ala.nowa@example.com");
@@ -134,6 +133,38 @@ TEST_F(AccountFixture, RedirectsOnlyToWebAddresses) {
   }
 }
 
+// Every key a refusal carries names a row of AccountTexts; the texts are those the refusals carried.
+TEST(AccountSettingsRefusals, KeysNameTheirTextsInEveryLanguage) {
+  struct Case {
+    const char* key;
+    const char* pl;
+    const char* en;
+    const char* de;
+  };
+  const std::vector<Case> cases = {
+      {"noSession", "Brak aktywnej sesji. Zaloguj się ponownie.", "No active session. Sign in again.",
+       "Keine aktive Sitzung. Melden Sie sich erneut an."},
+      {"emailChangeNeedsWebAddress",
+       "Aby zmienić adres e-mail z aplikacji desktopowej, ustaw APP_WEB_URL w lokalnym pliku .env.",
+       "To change the email address from the desktop application, set APP_WEB_URL in the local .env file.",
+       "Um die E-Mail-Adresse aus der Desktop-Anwendung zu ändern, setzen Sie APP_WEB_URL in der lokalen "
+       ".env-Datei."},
+      {"emailUnusable", "Nie można użyć tego adresu e-mail.", "This email address cannot be used.",
+       "Diese E-Mail-Adresse kann nicht verwendet werden."},
+      {"emailInvalid", "Podaj poprawny adres e-mail.", "Enter a valid email address.",
+       "Geben Sie eine gültige E-Mail-Adresse ein."},
+      {"emailChangeNotSent", "Nie udało się wysłać prośby o zmianę adresu e-mail.",
+       "The email change request could not be sent.",
+       "Die Anfrage zur Änderung der E-Mail-Adresse konnte nicht gesendet werden."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(AccountTexts("pl").text(c.key), c.pl);
+    EXPECT_EQ(AccountTexts("en").text(c.key), c.en);
+    EXPECT_EQ(AccountTexts("de").text(c.key), c.de);
+  }
+}
+
 TEST_F(AccountFixture, AuthenticationRefusalsBecomeTheApplicationsTexts) {
   signIn();
   struct Case {
@@ -141,11 +172,11 @@ TEST_F(AccountFixture, AuthenticationRefusalsBecomeTheApplicationsTexts) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"Email address already registered", "Nie można użyć tego adresu e-mail."},
-      {"A user with this email exists", "Nie można użyć tego adresu e-mail."},
-      {"Invalid format", "Podaj poprawny adres e-mail."},
-      {"Unable to validate email address", "Podaj poprawny adres e-mail."},
-      {"Rate limit", "Nie udało się wysłać prośby o zmianę adresu e-mail."},
+      {"Email address already registered", "invalid(emailUnusable)"},
+      {"A user with this email exists", "invalid(emailUnusable)"},
+      {"Invalid format", "invalid(emailInvalid)"},
+      {"Unable to validate email address", "invalid(emailInvalid)"},
+      {"Rate limit", "unavailable(emailChangeNotSent)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -218,8 +249,7 @@ TEST_F(AccountFixture, TheRemainingCallsRunTheFaultMatrix) {
           return ::testing::AssertionFailure() << e.what();
         }
       });
-  const auto changeRefused =
-      FaultOutcome::throws<kit::StateError>("Nie udało się wysłać prośby o zmianę adresu e-mail.");
+  const auto changeRefused = FaultOutcome::throws<WriteFailure>("unavailable(emailChangeNotSent)");
   const auto otherSession = FaultOutcome::throws<kit::StateError>("Identity session changed after update");
   auto identityFaults = [&](const FaultOutcome& refusal) {
     return std::vector<testing::StoreFaultCase>{

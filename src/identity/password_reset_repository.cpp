@@ -11,7 +11,7 @@
 #include "kit/text/trim.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/backend_client_provider.h"
-#include "src/identity/texts/identity_keyed_texts.h"
+#include "src/core/write_failure.h"
 
 namespace talvaris {
 
@@ -106,9 +106,7 @@ PasswordResetRepository::PasswordResetRepository(std::shared_ptr<kit::backend::C
     : client_(std::move(client)), redirect_(passwordResetRedirectAddress(appWebUrl)) {}
 
 kit::Future<void> PasswordResetRepository::sendResetEmail(std::string email) {
-  if (!redirect_) {
-    throw kit::StateError(polishText(identityKeyedTextTable(), "passwordResetNeedsWebAddress"));
-  }
+  if (!redirect_) throw WriteFailure(WriteOutcome::unavailable, "passwordResetNeedsWebAddress");
   std::shared_ptr<kit::backend::Client> client = client_;
   co_await client->auth().resetPasswordForEmail(trimmedResetText(email), *redirect_);
 }

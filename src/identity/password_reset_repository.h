@@ -2,7 +2,7 @@
 // over the backend client's authentication.
 //
 //   auto repository = ref.read(talvaris::passwordResetRepositoryProvider);
-//   co_await repository->sendResetEmail(" ala@example.com ");  // StateError when no reset address is set
+//   co_await repository->sendResetEmail(" ala@example.com ");  // WriteFailure when no reset address is set
 #pragma once
 #include <memory>
 #include <optional>
@@ -33,8 +33,8 @@ class PasswordResetRepository {
 
   // Whether a reset mail can be sent from here (a usable APP_WEB_URL is configured).
   bool canSendResetEmail() const { return redirect_.has_value(); }
-  // Throws kit::StateError before any call when no reset address is configured; passes on the service's
-  // refusals.
+  // Fails with WriteFailure(unavailable, "passwordResetNeedsWebAddress") before any call when no reset
+  // address is configured; passes on the service's refusals.
   kit::Future<void> sendResetEmail(std::string email);
   kit::Future<PasswordRecoveryLinkResult> initializeRecoveryLink(std::string entryAddress);
   // Sets the password of the current (recovery) session.

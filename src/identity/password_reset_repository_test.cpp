@@ -8,6 +8,8 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/crypto/base64.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/core/write_failure.h"
+#include "src/identity/texts/identity_keyed_texts.h"
 
 namespace talvaris {
 namespace {
@@ -38,6 +40,24 @@ std::optional<kit::backend::Session> sessionWithClaims(const std::string& claims
   kit::backend::Session session;
   session.accessToken = "e30." + kit::base64UrlEncode(claims) + ".sig";
   return session;
+}
+
+// Without a usable web address no mail is asked for: the refusal names its row of IdentityTexts.
+TEST(PasswordResetRepository, NoResetAddressRefusesBeforeAnyCall) {
+  testing::StoreTestWorld world;
+  PasswordResetRepository reset(world.client, "app.talvaris.com");
+  ASSERT_FALSE(reset.canSendResetEmail());
+  EXPECT_EQ(testing::settledFailure(world, reset.sendResetEmail("ala@example.com")),
+            "unavailable(passwordResetNeedsWebAddress)");
+  EXPECT_TRUE(world.fake->calls().empty());
+  const std::vector<std::pair<const char*, const char*>> texts = {
+      {"pl", "Aby wysłać link resetu z aplikacji desktopowej, ustaw APP_WEB_URL w lokalnym pliku .env."},
+      {"en", "To send a reset link from the desktop application, set APP_WEB_URL in the local .env file."},
+      {"de",
+       "Um den Link zum Zurücksetzen aus der Desktop-Anwendung zu senden, setzen Sie APP_WEB_URL in der "
+       "lokalen .env-Datei."}};
+  for (const auto& [language, text] : texts)
+    EXPECT_EQ(IdentityTexts(language).text("passwordResetNeedsWebAddress"), text) << language;
 }
 
 TEST(PasswordResetRepository, RecoverySessionComesFromTheTokensMethods) {

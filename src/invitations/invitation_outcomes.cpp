@@ -108,7 +108,7 @@ std::string_view accessInvitationAcceptanceOutcomeWire(AccessInvitationAcceptanc
 }
 
 AccessInvitationAcceptanceResult parseAccessInvitationAcceptanceResult(const kit::Json& reply) {
-  if (!reply.isObject()) throw kit::FormatError(polishText(invitationTextTable(), "replyNotObject"));
+  if (!reply.isObject()) throw kit::FormatError("invitation acceptance: the reply is not an object");
   AccessInvitationAcceptanceResult result;
   result.outcome = accessInvitationAcceptanceOutcomeFromWire(reply["outcome"]);
   if (std::optional<std::string> organization = nonBlankInvitationText(reply["organization_id"]))

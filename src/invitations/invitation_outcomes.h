@@ -56,7 +56,7 @@ struct AccessInvitationAcceptancePreview : AccessInvitationAcceptanceResult {
   bool canAccept() const;
 };
 
-// A reply that is not an object is kit::FormatError "Backend zaproszenia nie zwrócił obiektu.".
+// A reply that is not an object is a kit::FormatError (the source reports it as the service's failure).
 AccessInvitationAcceptanceResult parseAccessInvitationAcceptanceResult(const kit::Json& reply);
 AccessInvitationAcceptancePreview parseAccessInvitationAcceptancePreview(const kit::Json& reply);
 

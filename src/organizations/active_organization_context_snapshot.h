@@ -11,7 +11,6 @@
 
 #include "kit/core/errors.h"
 #include "kit/state/notifier_provider.h"
-#include "src/organizations/texts/organizations_keyed_texts.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
 namespace talvaris {
@@ -24,11 +23,11 @@ struct ActiveOrganizationContextSnapshot {
                          const ActiveOrganizationContextSnapshot&) = default;
 };
 
+// The active organization changed under a call; screens tell it by its type and drop the result.
 class StaleActiveOrganizationContextException : public kit::StateError {
  public:
-  // The Polish text a screen translates.
-  static inline const char* const text =
-      polishText(organizationsKeyedTextTable(), "staleOrganizationContext");
+  // The developer message.
+  static inline const char* const text = "the active organization changed";
   StaleActiveOrganizationContextException() : kit::StateError(text) {}
 };
 

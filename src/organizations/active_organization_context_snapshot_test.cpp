@@ -85,7 +85,7 @@ TEST(ActiveOrganizationContextSnapshot, RequireCurrentNamesTheChange) {
     env.tracker()->requireCurrent(captured);
     FAIL();
   } catch (const StaleActiveOrganizationContextException& e) {
-    EXPECT_STREQ(e.what(), "Aktywna organizacja zmieniła się. Spróbuj ponownie.");
+    EXPECT_STREQ(e.what(), "the active organization changed");
   }
 }
 

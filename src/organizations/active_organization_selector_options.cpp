@@ -9,7 +9,6 @@
 #include "src/organizations/active_organization_directory_request_clock.h"
 #include "src/organizations/active_organization_directory_source.h"
 #include "src/organizations/platform_context_providers.h"
-#include "src/organizations/texts/organizations_keyed_texts.h"
 #include "src/platform/membership_role.h"
 
 namespace talvaris {
@@ -33,7 +32,7 @@ std::vector<ActiveOrganizationSelectorOption> projectActiveOrganizationSelectorO
   std::set<OrganizationId> seen;
   for (const OrganizationPublicIdentity& entry : directory) {
     if (!seen.insert(entry.organizationId).second) {
-      throw kit::FormatError("katalog organizacji zawiera zduplikowany organizationId: " +
+      throw kit::FormatError("the organization directory holds a duplicate organizationId: " +
                              entry.organizationId.value());
     }
   }
@@ -41,7 +40,7 @@ std::vector<ActiveOrganizationSelectorOption> projectActiveOrganizationSelectorO
   for (const OrganizationMembership& m : memberships) {
     if (!m.isActive) continue;
     if (!active.emplace(m.serviceCompanyId, &m).second) {
-      throw kit::FormatError(polishText(organizationsKeyedTextTable(), "duplicateActiveMembership") +
+      throw kit::FormatError("the active memberships hold a duplicate organizationId: " +
                              m.serviceCompanyId.value());
     }
   }
@@ -50,8 +49,9 @@ std::vector<ActiveOrganizationSelectorOption> projectActiveOrganizationSelectorO
   for (const OrganizationPublicIdentity& entry : directory) {
     auto it = active.find(entry.organizationId);
     if (it == active.end()) {
-      throw kit::FormatError(polishText(organizationsKeyedTextTable(), "directoryWithoutMembership") +
-                             entry.organizationId.value());
+      throw kit::FormatError(
+          "the organization directory holds an organizationId without an active membership: " +
+          entry.organizationId.value());
     }
     options.push_back({entry, *it->second});
   }

@@ -118,15 +118,15 @@ TEST(ActiveOrganizationSelectorOptions, PairsDirectoryWithActiveMembershipsByNam
       {"duplicate directory id",
        {selectorEntry("o1", "A"), selectorEntry("o1", "B")},
        {membership("o1")},
-       "katalog organizacji zawiera zduplikowany organizationId: o1"},
+       "the organization directory holds a duplicate organizationId: o1"},
       {"two active memberships of one organization",
        {selectorEntry("o1", "A")},
        {membership("o1"), membership("o1")},
-       "aktywne członkostwa zawierają zduplikowany organizationId: o1"},
+       "the active memberships hold a duplicate organizationId: o1"},
       {"only an inactive membership",
        {selectorEntry("o1", "A")},
        {membership("o1", false)},
-       "katalog organizacji zawiera organizationId bez aktywnego członkostwa: o1"},
+       "the organization directory holds an organizationId without an active membership: o1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -9,7 +9,6 @@
 #include "src/core/backend_client_provider.h"
 #include "src/core/json_type_name.h"
 #include "src/core/kernel_argument_error.h"
-#include "src/organizations/texts/organizations_keyed_texts.h"
 #include "src/platform/membership_role.h"
 
 namespace talvaris {
@@ -26,40 +25,33 @@ constexpr const char* kPrefix = "organization_memberships.";
 
 OrganizationMembership organizationMembershipFromRow(const kit::Json& row) {
   if (!row.isObject())
-    throw kit::FormatError(polishText(organizationsKeyedTextTable(), "membershipRowNotMap") +
-                           jsonTypeName(&row));
+    throw kit::FormatError("organization_memberships row must be a Map, got: " + jsonTypeName(&row));
   const kit::Json* company = row.find("service_company_id");
   if (!company || !company->isString())
-    failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipCompanyNotText") +
-                      jsonTypeName(company));
+    failMembershipRow("service_company_id must be a String, got: " + jsonTypeName(company));
   std::optional<OrganizationId> organizationId = OrganizationId::from(company->asString());
-  if (!organizationId) failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipCompanyBlank"));
+  if (!organizationId) failMembershipRow("service_company_id must not be blank");
   const kit::Json* roleValue = row.find("membership_role");
   if (!roleValue || !roleValue->isString())
-    failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipRoleNotText") +
-                      jsonTypeName(roleValue));
+    failMembershipRow("membership_role must be a String, got: " + jsonTypeName(roleValue));
   const std::string role(kit::text::trim(roleValue->asString()));
-  if (role.empty()) failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipRoleBlank"));
+  if (role.empty()) failMembershipRow("membership_role must not be blank");
   const std::optional<MembershipRole> typedRole = membershipRoleFromWire(role);
-  if (!typedRole)
-    failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipRoleUnsupported") + role);
+  if (!typedRole) failMembershipRow("membership_role has an unsupported value: " + role);
   const kit::Json* active = row.find("is_active");
   if (!active || !active->isBool())
-    failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipActiveNotBool") +
-                      jsonTypeName(active));
+    failMembershipRow("is_active must be a bool, got: " + jsonTypeName(active));
   const kit::Json* customer = row.find("customer_id");
   std::optional<CustomerId> customerId;
   if (customer && !customer->isNull()) {
     if (!customer->isString())
-      failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipCustomerNotText") +
-                        jsonTypeName(customer));
+      failMembershipRow("customer_id must be a String or null, got: " + jsonTypeName(customer));
     customerId = CustomerId::from(customer->asString());
-    if (!customerId) failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipCustomerBlank"));
+    if (!customerId) failMembershipRow("customer_id must not be blank");
   }
   const bool customerRole = *typedRole == MembershipRole::customer;
-  if (customerRole && !customerId) failMembershipRow("customer_id jest wymagany dla roli customer");
-  if (!customerRole && customerId)
-    failMembershipRow(polishText(organizationsKeyedTextTable(), "membershipCustomerOnlyForCustomer") + role);
+  if (customerRole && !customerId) failMembershipRow("customer_id is required for the role customer");
+  if (!customerRole && customerId) failMembershipRow("customer_id must be null for the role " + role);
   OrganizationMembership membership{std::move(*organizationId), *typedRole, active->asBool(), std::nullopt};
   if (customerId) membership.accessScope = OrganizationAccessScope(*customerId);
   return membership;
@@ -77,8 +69,7 @@ kit::Future<std::vector<OrganizationMembership>> SupabaseOrganizationMembershipS
                                          .eq("profile_id", profileId.value())
                                          .order("service_company_id")
                                          .execute();
-  if (!result.data.isArray())
-    throw kit::FormatError(polishText(organizationsKeyedTextTable(), "membershipsNotList"));
+  if (!result.data.isArray()) throw kit::FormatError("organization_memberships must return a list");
   std::vector<OrganizationMembership> memberships;
   for (const kit::Json& row : result.data.elements())
     memberships.push_back(organizationMembershipFromRow(row));

@@ -6,7 +6,6 @@
 #include "src/backend_adapters/postal_address_rows.h"
 #include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
-#include "src/organizations/texts/organizations_keyed_texts.h"
 #include "src/shared/values/postal_address.h"
 
 namespace talvaris {
@@ -76,8 +75,7 @@ kit::Future<ServiceCompanyBillingProfile> ServiceCompanyBillingProfileRepository
   params.set("contact_name_input", textOrNull(save.contactName));
   const kit::Json reply = co_await client->rpc(rpc, params.build());
   kit::json::asArray(reply, rpc);
-  if (reply.empty())
-    throw kit::StateError(polishText(organizationsKeyedTextTable(), "billingProfileNotSaved"));
+  if (reply.empty()) throw kit::StateError("Billing profile save returned no row.");
   co_return profileOfOrganization(reply, rpc, organizationId);
 }
 

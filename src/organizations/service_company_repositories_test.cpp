@@ -151,7 +151,7 @@ TEST_F(CompaniesFixture, StatusChangesChooseTheirRpc) {
   const std::size_t before = world.fake->calls().size();
   EXPECT_EQ(
       failure(companies.updateStatus(OrganizationId::require("sc-1"), ServiceCompanyStatus::pendingApproval)),
-      "Nie można ręcznie przywrócić statusu oczekującego.");
+      "updateStatus: the pending status cannot be restored by hand");
   EXPECT_EQ(world.fake->calls().size(), before);
 }
 
@@ -168,8 +168,8 @@ TEST_F(CompaniesFixture, DemoDataRepliesGiveTheirMessages) {
       {"empty object", 200, Json::object(), "Dane demonstracyjne zostały utworzone.", ""},
       {"error despite 200", 200, {{"error", "Brak uprawnień"}}, "", "Brak uprawnień"},
       {"refused with an error", 400, {{"error", "Zła firma"}}, "", "Zła firma"},
-      {"refused without one", 500, "oops", "", "Nie udało się utworzyć danych demonstracyjnych."},
-      {"not an object", 200, Json::array(), "", "Nie udało się utworzyć danych demonstracyjnych."},
+      {"refused without one", 500, "oops", "", "seed-demo-company-data: the reply names no error"},
+      {"not an object", 200, Json::array(), "", "seed-demo-company-data: the reply names no error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -229,7 +229,7 @@ TEST_F(CompaniesFixture, BillingProfileOfTheRequestedOrganizationOnly) {
   auto emptySave = profiles.saveForOrganization(
       {.organizationId = OrganizationId::require("org-1"), .legalName = "F", .countryCode = "PL"});
   world.settle(emptySave);
-  EXPECT_EQ(testing::failureText(emptySave), "Nie udało się zapisać profilu rozliczeniowego.");
+  EXPECT_EQ(testing::failureText(emptySave), "Billing profile save returned no row.");
   EXPECT_EQ(rpcCalls.back().second["address_components_input"], Json::object());
   EXPECT_EQ(rpcCalls.back().second["tax_number_input"], nullptr);
 
@@ -351,7 +351,7 @@ TEST_F(CompaniesFixture, TheRemainingCallsRunTheFaultMatrix) {
          .path = "/functions/v1/seed-demo-company-data",
          .call = [&] { return testing::discard(companies.seedDemoData(sc1)); }},
         testing::withOutcomes(testing::everyFault(FaultOutcome::throws<kit::StateError>(
-                                                      "Nie udało się utworzyć danych demonstracyjnych."),
+                                                      "seed-demo-company-data: the reply names no error"),
                                                   false),
                               {{testing::StoreFault::timeout, FaultOutcome::passesUnchanged()}})},
        {{.name = "save billing profile",

@@ -41,7 +41,7 @@ std::string seedReplyMessage(int status, const kit::Json& data) {
       throw kit::StateError(std::string(error->asString()));
     }
   }
-  throw kit::StateError(polishText(organizationsKeyedTextTable(), "demoSeedFailed"));
+  throw kit::StateError("seed-demo-company-data: the reply names no error");
 }
 
 }  // namespace
@@ -109,7 +109,7 @@ kit::Future<void> ServiceCompanyRepository::updateStatus(OrganizationId companyI
       co_await companyRpc(client, "suspend_service_company", companyIdParams(companyId));
       co_return;
     case ServiceCompanyStatus::pendingApproval:
-      throw kit::ArgumentError(polishText(organizationsKeyedTextTable(), "pendingStatusNotRestorable"));
+      throw kit::ArgumentError("updateStatus: the pending status cannot be restored by hand");
     case ServiceCompanyStatus::active:
       break;
   }

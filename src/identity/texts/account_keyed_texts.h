@@ -1,6 +1,6 @@
-// AccountTexts: the texts of the personal account's stores (their errors keep the Polish text a screen
-// translates), read by key with the rules of KeyedStrings (strict keys, Polish for "pl", German for "de",
-// English for any other language). The rows are in account_keyed_texts.inc.
+// AccountTexts: the texts of the personal account's stores (the keys their WriteFailures carry, which a
+// screen translates), read by key with the rules of KeyedStrings (strict keys, Polish for "pl", German for
+// "de", English for any other language). The rows are in account_keyed_texts.inc.
 //
 //   talvaris::AccountTexts("en").text("noSession");
 //   // "Brak aktywnej sesji. Zaloguj się ponownie."

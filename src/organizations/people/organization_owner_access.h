@@ -126,7 +126,7 @@ class OwnedOrganizationCreator {
 // The error of a creation whose reply is not an organization id: the organization may exist, so the
 // caller reports it as not confirmed.
 inline const char* const kOwnedOrganizationNotConfirmed =
-    polishText(organizationPeopleTextTable(), "ownedOrganizationNotConfirmed");
+    "organization creation: the reply is not an organization id";
 
 class SupabaseOwnedOrganizationCreator final : public OwnedOrganizationCreator {
  public:

@@ -134,7 +134,7 @@ TEST(ResourcesLoaders, AStalePageIsNeverDelivered) {
                               world.switchOrganization();
                               held.complete(resourcePageOf({resourceOf(1)}));
                             }),
-            "Aktywna organizacja zmieniła się. Spróbuj ponownie.");
+            StaleActiveOrganizationContextException::text);
   EXPECT_TRUE(world.resourceDenials->empty());
 }
 

@@ -84,7 +84,7 @@ TEST(WorkforceCostReads, AReadInFlightWhenTheOrganizationChangesEndsStale) {
         world.loop.runUntilIdle();
         held.complete(testing::rateOf(3, 4500, "PLN"));
       });
-  EXPECT_EQ(outcome, "Aktywna organizacja zmieniła się. Spróbuj ponownie.");
+  EXPECT_EQ(outcome, StaleActiveOrganizationContextException::text);
 }
 
 TEST(WorkforceCostReads, TheUnboundPortSaysSo) {

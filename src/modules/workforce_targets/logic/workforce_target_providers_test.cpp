@@ -52,7 +52,7 @@ TEST(WorkforceTargetOptionsLoader, SendsTheKeyForTheScopesOrganization) {
 }
 
 TEST(WorkforceTargetOptionsLoader, AStaleScopeIsRefusedAndALapsedReadDropped) {
-  const std::string stale = "Aktywna organizacja zmieniła się. Spróbuj ponownie.";
+  const std::string stale = StaleActiveOrganizationContextException::text;
   TargetsWorld world;
   const ScopeRecord before = world.scope();
   world.act(workforceContext("owner", kOtherOrg));
