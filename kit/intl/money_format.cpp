@@ -148,6 +148,15 @@ int currencyFractionDigits(std::string_view currencyCode) {
   return digits;
 }
 
+std::optional<Currency> knownCurrency(std::string_view code) {
+  if (!isCurrencyCode(code)) return std::nullopt;
+  try {
+    return Currency::of(code, currencyFractionDigits(code));
+  } catch (const ArgumentError&) {
+    return std::nullopt;
+  }
+}
+
 std::string formatMoneyMinor(std::int64_t minorUnits, std::string_view currencyCode,
                              std::string_view language, MoneyStyle style) {
   const int digits = currencyFractionDigits(currencyCode);

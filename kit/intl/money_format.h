@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -86,6 +87,9 @@ std::string formatAmount(const BigInteger& minor, const Currency& currency, std:
 bool isCurrencyCode(std::string_view code);
 // The currency's number of fraction digits; ArgumentError for an invalid code.
 int currencyFractionDigits(std::string_view currencyCode);
+// The currency of a code ICU knows, with ICU's fraction digits ("JPY" 0, "HUF" 2, "KWD" 3); none for any
+// other text (each caller keeps its own fallback).
+std::optional<Currency> knownCurrency(std::string_view code);
 
 std::string formatMoneyMinor(std::int64_t minorUnits, std::string_view currencyCode,
                              std::string_view language, MoneyStyle style = MoneyStyle::symbol);

@@ -227,6 +227,33 @@ TEST(MoneyFormat, WritesAmountsWithoutACurrencyUnderTheirBounds) {
   }
 }
 
+// ICU's digits for the codes it knows, whatever kit's own table says (HUF 0 there); nothing for the rest.
+TEST(MoneyFormat, KnownCurrenciesCarryIcusDigits) {
+  struct Case {
+    const char* code;
+    std::optional<int> digits;
+  };
+  const std::vector<Case> cases = {{"PLN", 2},
+                                   {"EUR", 2},
+                                   {"USD", 2},
+                                   {"JPY", 0},
+                                   {"HUF", 2},
+                                   {"KWD", 3},
+                                   {"pln", std::nullopt},
+                                   {"ZZZ", std::nullopt},
+                                   {"PL", std::nullopt},
+                                   {"PLNX", std::nullopt},
+                                   {"", std::nullopt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const std::optional<kit::Currency> known = knownCurrency(c.code);
+    ASSERT_EQ(known.has_value(), c.digits.has_value());
+    if (!known) continue;
+    EXPECT_EQ(known->code(), c.code);
+    EXPECT_EQ(known->digits(), *c.digits);
+  }
+}
+
 TEST(MoneyFormat, RejectsInvalidCurrenciesAmountsAndLanguages) {
   for (const char* code : {"pln", "ZZZ", "PL", "PLNX", "", "P1N", "€"}) {
     SCOPED_TRACE(code);

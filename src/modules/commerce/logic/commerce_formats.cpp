@@ -53,8 +53,7 @@ std::optional<kit::Decimal> commerceNumber(const kit::Json& value) {
 std::optional<kit::Currency> commerceCurrency(const kit::Json& currency) {
   if (!currency.isString()) return std::nullopt;
   const std::string_view code = currency.asString();
-  if (kit::intl::isCurrencyCode(code))
-    return kit::Currency::of(code, kit::intl::currencyFractionDigits(code));
+  if (std::optional<kit::Currency> known = kit::intl::knownCurrency(code)) return known;
   // A code of three capitals that ICU does not know still shows, with its code.
   return kit::Currency::tryOf(code);
 }

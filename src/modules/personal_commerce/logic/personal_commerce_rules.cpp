@@ -149,11 +149,10 @@ std::string personalMoney(const kit::Json& amountMinor, std::string_view currenc
   const kit::Decimal amount =
       minor.dividedBy(scale, places + std::max(minor.scale(), 0), kit::RoundingMode::halfUp)
           .rounded(places, kit::RoundingMode::halfUp);
-  if (kit::intl::isCurrencyCode(currency)) {
+  // The code's own digits (ICU's) on screen, whatever the row's exponent.
+  if (const std::optional<kit::Currency> shown = kit::intl::knownCurrency(currency)) {
     try {
-      // The code's own digits (ICU's) on screen, whatever the row's exponent.
-      const kit::Currency shown = kit::Currency::of(currency, kit::intl::currencyFractionDigits(currency));
-      return kit::intl::formatAmount(amount, shown, language, kPersonalAmountShown);
+      return kit::intl::formatAmount(amount, *shown, language, kPersonalAmountShown);
     } catch (const kit::ArgumentError&) {
     }
   }

@@ -59,17 +59,14 @@ std::vector<DocumentVersionId> versionIdList(const kit::Json& object, std::strin
 }  // namespace
 
 int rentalFractionDigits(std::optional<std::string_view> currency) {
-  if (!currency || !kit::intl::isCurrencyCode(*currency)) return 2;
-  try {
-    return kit::intl::currencyFractionDigits(*currency);
-  } catch (const kit::ArgumentError&) {
-    return 2;
-  }
+  const std::optional<kit::Currency> known = currency ? kit::intl::knownCurrency(*currency) : std::nullopt;
+  return known ? known->digits() : 2;
 }
 
 kit::Currency rentalCurrency(std::optional<std::string_view> currency) {
   if (!currency || !kit::isCurrencyCodeText(*currency)) return kit::Currency::of("XXX", 2);
-  return kit::Currency::of(*currency, rentalFractionDigits(currency));
+  if (std::optional<kit::Currency> known = kit::intl::knownCurrency(*currency)) return *known;
+  return kit::Currency::of(*currency, 2);
 }
 
 std::string_view rentalStatusName(RentalStatus status) {
