@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
@@ -29,6 +30,7 @@
 #include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/backend_state.h"
+#include "localbackend/areas/document_files.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 
@@ -183,6 +185,33 @@ inline std::string firstIdOf(const kit::backend::testing::FakeBackend& backend, 
   }
   ADD_FAILURE() << "no such row of " << table;
   return "";
+}
+
+// Every organization's file budget set to what it keeps plus `spare` bytes: a file larger than that is
+// refused.
+inline void limitFileBudgets(kit::backend::testing::FakeBackend& backend, std::int64_t spare) {
+  updateRows(
+      backend, "organization_file_budgets", [](const kit::Json&) { return true; },
+      [spare](kit::Json row) {
+        const std::int64_t limit = row["retained_bytes"].asInt() + spare;
+        return withColumn(std::move(row), "limit_bytes", limit);
+      });
+}
+
+// The stand-in's file faults (a wrong digest, a wrong size), each on a world of its own: `run` builds it,
+// sets the fault and answers the failures of an upload and of a download. The upload's receipt check
+// answers "Upload not verified", the download's check `unconfirmed`.
+inline void expectFileFaultsCaught(
+    const std::function<std::pair<std::string, std::string>(DocumentFileFault)>& run,
+    const std::string& unconfirmed) {
+  const std::pair<const char*, DocumentFileFault> faults[] = {{"digest", DocumentFileFault::digest},
+                                                              {"size", DocumentFileFault::size}};
+  for (const auto& [name, fault] : faults) {
+    SCOPED_TRACE(name);
+    const auto [upload, download] = run(fault);
+    EXPECT_EQ(upload, "Upload not verified");
+    EXPECT_EQ(download, unconfirmed);
+  }
 }
 
 // The stored row of `table` whose "id" is `id` (null, after failing the test, when there is none): what a

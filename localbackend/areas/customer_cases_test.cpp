@@ -379,14 +379,7 @@ TEST(CustomerCasesArea, TheDocumentFunctionRefusesWhomItMust) {
                                    {"x-expected-revision", "0"}},
                 "MZ"}});
   expectCalls({upload("a budget too small", caseId(1), "rq-up", "0", "PNG", "http 413")},
-              [](kit::backend::testing::FakeBackend& backend) {
-                updateRows(
-                    backend, "organization_file_budgets", [](const kit::Json&) { return true; },
-                    [](kit::Json row) {
-                      const kit::Json retained = row["retained_bytes"];
-                      return withColumn(std::move(row), "limit_bytes", retained);
-                    });
-              });
+              [](kit::backend::testing::FakeBackend& backend) { limitFileBudgets(backend, 0); });
   expectCalls({upload("no budget", caseId(1), "rq-up", "0", "PNG", "http 413")},
               [](kit::backend::testing::FakeBackend& backend) {
                 backend.setTable("organization_file_budgets", kit::Json::array());

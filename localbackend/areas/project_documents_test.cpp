@@ -128,33 +128,23 @@ TEST(ProjectDocumentsArea, UploadsAreStoredVerifiedReplayedAndCharged) {
 
   EXPECT_EQ(world.failure(world.store.upload(world.upload("not a pdf", "x.pdf", 4))),
             "project_documents.invalid_file");
-  updateRows(
-      *world.backend, "organization_file_budgets", [](const kit::Json&) { return true; },
-      [](kit::Json row) {
-        const std::int64_t limit = row["retained_bytes"].asInt() + 3;
-        return withColumn(std::move(row), "limit_bytes", limit);
-      });
+  limitFileBudgets(*world.backend, 3);
   EXPECT_EQ(world.failure(world.store.upload(world.upload(pdf, "y.pdf", 5))),
             "project_documents.quota_exceeded");
 }
 
 TEST(ProjectDocumentsArea, TheFaultModeIsCaughtByTheReceiptAndDownloadChecks) {
-  const struct {
-    const char* name;
-    DocumentFileFault fault;
-  } cases[] = {{"digest", DocumentFileFault::digest}, {"size", DocumentFileFault::size}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ProjectDocumentsAreaWorld world;
-    const auto page =
-        world.await(world.store.list({.organizationId = world.orgId, .projectId = kDocumentsProjectId}));
-    setDocumentFileFault(*world.backend, c.fault);
-    EXPECT_EQ(world.failure(world.store.upload(world.upload("%PDF-1.7 z", "z.pdf", 6))),
-              "Upload not verified");
-    EXPECT_EQ(world.failure(
-                  world.store.download(world.orgId, kDocumentsProjectId, *page.items.front().currentVersion)),
-              "project_documents.unconfirmed");
-  }
+  expectFileFaultsCaught(
+      [](DocumentFileFault fault) {
+        ProjectDocumentsAreaWorld world;
+        const auto page =
+            world.await(world.store.list({.organizationId = world.orgId, .projectId = kDocumentsProjectId}));
+        setDocumentFileFault(*world.backend, fault);
+        return std::pair{world.failure(world.store.upload(world.upload("%PDF-1.7 z", "z.pdf", 6))),
+                         world.failure(world.store.download(world.orgId, kDocumentsProjectId,
+                                                            *page.items.front().currentVersion))};
+      },
+      "project_documents.unconfirmed");
 }
 
 TEST(ProjectDocumentsArea, CommandsChangeMetadataArchiveAndRestore) {

@@ -239,12 +239,7 @@ TEST(ProjectPartsArea, APartFromANewResultKeepsItsFilesForTheOrganization) {
                                                 .artifactId = ToolArtifactId::require("svg")})),
             "projects.unavailable");
   // A budget too small for another result's files refuses the part.
-  updateRows(
-      *world.backend, "organization_file_budgets", [](const kit::Json&) { return true; },
-      [](kit::Json row) {
-        const std::int64_t full = row["retained_bytes"].asInt();
-        return withColumn(std::move(row), "limit_bytes", full);
-      });
+  limitFileBudgets(*world.backend, 0);
   ProjectPartCommand attach = world.command(
       "attach_output", world.part(kHandPart),
       kit::Json{{"outputReference",

@@ -179,32 +179,22 @@ TEST(WorkerDocumentsArea, APositionAndItsFilesAreStoredReplayedAndCharged) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(world.failure(world.store.upload(c.upload)), c.failure);
   }
-  updateRows(
-      *world.backend, "organization_file_budgets", [](const kit::Json&) { return true; },
-      [](kit::Json row) {
-        const std::int64_t limit = row["retained_bytes"].asInt() + 3;
-        return withColumn(std::move(row), "limit_bytes", limit);
-      });
+  limitFileBudgets(*world.backend, 3);
   EXPECT_EQ(world.failure(world.store.upload(world.upload(pdf, "z.pdf", 8))),
             "worker_documents.quota_exceeded");
 }
 
 TEST(WorkerDocumentsArea, TheFaultModeIsCaughtByTheReceiptAndDownloadChecks) {
-  const struct {
-    const char* name;
-    DocumentFileFault fault;
-  } cases[] = {{"digest", DocumentFileFault::digest}, {"size", DocumentFileFault::size}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    WorkerDocumentsAreaWorld world;
-    const auto page = world.await(world.store.list(world.level()));
-    setDocumentFileFault(*world.backend, c.fault);
-    EXPECT_EQ(world.failure(world.store.upload(world.upload("%PDF-1.7 z", "z.pdf", 9))),
-              "Upload not verified");
-    EXPECT_EQ(
-        world.failure(world.store.download(world.orgId, *page.documents.front().currentVersion, kWorkerId)),
-        "worker_documents.unconfirmed");
-  }
+  expectFileFaultsCaught(
+      [](DocumentFileFault fault) {
+        WorkerDocumentsAreaWorld world;
+        const auto page = world.await(world.store.list(world.level()));
+        setDocumentFileFault(*world.backend, fault);
+        return std::pair{world.failure(world.store.upload(world.upload("%PDF-1.7 z", "z.pdf", 9))),
+                         world.failure(world.store.download(
+                             world.orgId, *page.documents.front().currentVersion, kWorkerId))};
+      },
+      "worker_documents.unconfirmed");
 }
 
 TEST(WorkerDocumentsArea, CommandsChangeTitleAndKindArchiveAndRestore) {
