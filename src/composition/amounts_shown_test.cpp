@@ -96,14 +96,16 @@ std::string shown(const std::string& what, const std::string& in, const char* cu
       return commerce::commerceMoney(
           lang, commerce::catalogAmount(kit::Json(minor()), kit::Json(cur), kit::Json()));
     if (what == "personal commerce")
-      return personal_commerce::personalMoney(kit::Json(minor()), cur, kit::Json(), lang);
+      return personal_commerce::personalMoney(
+          personal_commerce::personalAmount(kit::Json(minor()), cur, kit::Json()), lang);
     if (what == "commerce orders")
       return commerce::commerceMoney(lang, commerce::commerceAmount(decimal(), kit::Json(cur)));
     if (what == "commerce catalogue exponent")
       return commerce::commerceMoney(
           lang, commerce::catalogAmount(kit::Json(minor()), kit::Json(cur), kit::Json(2)));
     if (what == "personal commerce exponent")
-      return personal_commerce::personalMoney(kit::Json(minor()), cur, kit::Json(2), lang);
+      return personal_commerce::personalMoney(
+          personal_commerce::personalAmount(kit::Json(minor()), cur, kit::Json(2)), lang);
     if (what == "commerce order text")
       return commerce::commerceMoney(lang, commerce::commerceAmount(kit::Json(in), kit::Json(cur)));
     if (what == "finance document") {

@@ -1,6 +1,10 @@
 // The personal commerce readers.
 #include "src/modules/personal_commerce/data/personal_commerce_readers.h"
 
+#include <algorithm>
+
+#include "kit/core/errors.h"
+#include "kit/json/readers.h"
 #include "src/core/request_ids.h"
 #include "src/tools/platform/sdk/tool_capability_delivery.h"
 
@@ -33,6 +37,26 @@ std::vector<kit::Json> personalPurchaseOffers(const kit::Json& skus, const Perso
     offers.push_back(std::move(row));
   }
   return offers;
+}
+
+std::optional<PersonalAmount> personalAmount(const kit::Json& amountMinor, std::string_view currency,
+                                             const kit::Json& exponent) {
+  const int places = exponent.isInteger() && exponent.asInt() >= 0 && exponent.asInt() <= 6
+                         ? static_cast<int>(exponent.asInt())
+                         : (currency == "JPY" ? 0 : 2);
+  if (!amountMinor.isNumber()) return std::nullopt;
+  kit::Decimal minor;
+  try {
+    minor = kit::json::decimalValue(amountMinor, "amountMinor");
+  } catch (const kit::FormatError&) {
+    return std::nullopt;
+  }
+  kit::Decimal scale(1);
+  for (int i = 0; i < places; ++i) scale *= kit::Decimal(10);
+  const kit::Decimal amount =
+      minor.dividedBy(scale, places + std::max(minor.scale(), 0), kit::RoundingMode::halfUp)
+          .rounded(places, kit::RoundingMode::halfUp);
+  return PersonalAmount{amount, std::string(currency), places};
 }
 
 bool personalOrderCanResume(const kit::Json& status) {

@@ -6,9 +6,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/json/json.h"
+#include "kit/money/decimal.h"
 
 namespace talvaris::personal_commerce {
 
@@ -26,6 +28,19 @@ struct PersonalOfferFilter {
 };
 // The catalogue's `skus` rows that pass the filter, in order.
 std::vector<kit::Json> personalPurchaseOffers(const kit::Json& skus, const PersonalOfferFilter& filter = {});
+
+// An amount of a panel reply in its currency's main unit, with the fraction digits the reply gives it; the
+// currency as the reply names it (a code ICU does not know too).
+struct PersonalAmount {
+  kit::Decimal amount;
+  std::string currency;
+  int places = 2;
+};
+// A reply's whole minor units (a JSON number) over ten to the power of its exponent (0..6; absent or
+// another value: 0 for JPY, 2 otherwise), rounded half up to those digits; none for anything but an exact
+// number.
+std::optional<PersonalAmount> personalAmount(const kit::Json& amountMinor, std::string_view currency,
+                                             const kit::Json& exponent);
 
 // True for "created", "pending", "failed" and "expired"; false for any other status and for none.
 bool personalOrderCanResume(const kit::Json& status);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
+#include <string>
 
 #include "kit/json/document.h"
 
@@ -22,6 +24,37 @@ std::vector<std::string> idsOf(const std::vector<Json>& rows) {
   std::vector<std::string> ids;
   for (const Json& row : rows) ids.emplace_back(row["skuVersionId"].asString());
   return ids;
+}
+
+// The minor units over the reply's own exponent when it gives a usable one, else the currency's default.
+TEST(PersonalAmount, MinorUnitsOverTheReplysExponent) {
+  struct Case {
+    const char* name;
+    Json minor;
+    const char* currency;
+    Json exponent;
+    std::optional<std::string> amount;
+    int places;
+  };
+  const Case cases[] = {
+      {"two digits by default", Json(1250), "PLN", Json(), "12.5", 2},
+      {"none for yen", Json(500), "JPY", Json(), "500", 0},
+      {"the reply's exponent", Json(1250), "JPY", Json(3), "1.25", 3},
+      {"an exponent past six", Json(1250), "PLN", Json(7), "12.5", 2},
+      {"a negative exponent", Json(1250), "PLN", Json(-1), "12.5", 2},
+      {"a code ICU does not know", Json(1999), "XQZ", Json(), "19.99", 2},
+      {"numeric text", Json("1250"), "PLN", Json(), std::nullopt, 0},
+      {"none", Json(), "PLN", Json(), std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<PersonalAmount> read = personalAmount(c.minor, c.currency, c.exponent);
+    ASSERT_EQ(read.has_value(), c.amount.has_value());
+    if (!read) continue;
+    EXPECT_EQ(read->amount.toString(), *c.amount);
+    EXPECT_EQ(read->currency, c.currency);
+    EXPECT_EQ(read->places, c.places);
+  }
 }
 
 TEST(PersonalPurchaseOffers, FilterBySectionToolAndPayment) {

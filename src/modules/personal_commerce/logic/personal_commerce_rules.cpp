@@ -132,32 +132,18 @@ void checkSectionReply(PersonalToolCommerceSection section, const PersonalCommer
   }
 }
 
-std::string personalMoney(const kit::Json& amountMinor, std::string_view currency, const kit::Json& digits,
-                          std::string_view language) {
-  const int places = digits.isInteger() && digits.asInt() >= 0 && digits.asInt() <= 6
-                         ? static_cast<int>(digits.asInt())
-                         : (currency == "JPY" ? 0 : 2);
-  if (!amountMinor.isNumber()) return "—";
-  kit::Decimal minor;
-  try {
-    minor = kit::json::decimalValue(amountMinor, "amountMinor");
-  } catch (const kit::FormatError&) {
-    return "—";
-  }
-  kit::Decimal scale(1);
-  for (int i = 0; i < places; ++i) scale *= kit::Decimal(10);
-  const kit::Decimal amount =
-      minor.dividedBy(scale, places + std::max(minor.scale(), 0), kit::RoundingMode::halfUp)
-          .rounded(places, kit::RoundingMode::halfUp);
+std::string personalMoney(const std::optional<PersonalAmount>& amount, std::string_view language) {
+  if (!amount) return "—";
   // The code's own digits (ICU's) on screen, whatever the row's exponent.
-  if (const std::optional<kit::Currency> shown = kit::intl::knownCurrency(currency)) {
+  if (const std::optional<kit::Currency> shown = kit::intl::knownCurrency(amount->currency)) {
     try {
-      return kit::intl::formatAmount(amount, *shown, language, kPersonalAmountShown);
+      return kit::intl::formatAmount(amount->amount, *shown, language, kPersonalAmountShown);
     } catch (const kit::ArgumentError&) {
     }
   }
-  return kit::intl::formatAmount(amount, "", {.minFractionDigits = places, .maxFractionDigits = places}) +
-         " " + std::string(currency);
+  return kit::intl::formatAmount(amount->amount, "",
+                                 {.minFractionDigits = amount->places, .maxFractionDigits = amount->places}) +
+         " " + amount->currency;
 }
 
 bool isPersonalDiscountCode(std::string_view code) {

@@ -2,7 +2,7 @@
 // fills, the check of each section's reply, the money format of minor units, the discount code rule, the
 // check of an order preview, the currency an offer card selects and the history quota's figures.
 //
-//   personalMoney(Json(250), "PLN", Json(), "en");   // "PLN 2.50"
+//   personalMoney(personalAmount(Json(250), "PLN", Json()), "en");   // "PLN 2.50"
 //   isPersonalDiscountCode("SPRING");               // true
 #pragma once
 
@@ -13,6 +13,7 @@
 
 #include "kit/intl/money_format.h"
 #include "kit/json/json.h"
+#include "src/modules/personal_commerce/data/personal_commerce_readers.h"
 #include "src/tools/platform/personal_backend/personal_commerce_ids.h"
 
 namespace talvaris::personal_commerce {
@@ -44,10 +45,9 @@ void checkSectionReply(PersonalToolCommerceSection section, const PersonalCommer
 
 // An amount of a personal order or price on screen: the language's currency pattern with its symbol.
 inline constexpr kit::intl::AmountFormat kPersonalAmountShown{.currency = kit::intl::AmountCurrency::symbol};
-// An amount in minor units over 10 to the power of `digits` (absent: 0 for JPY, 2 otherwise) under
-// kPersonalAmountShown, a code ICU does not know after the number. A number that is not exact shows as "—".
-std::string personalMoney(const kit::Json& amountMinor, std::string_view currency, const kit::Json& digits,
-                          std::string_view language);
+// An amount read by personalAmount under kPersonalAmountShown, a code ICU does not know after the number
+// with the amount's own digits; "—" for none.
+std::string personalMoney(const std::optional<PersonalAmount>& amount, std::string_view language);
 
 // ^[A-Za-z0-9][A-Za-z0-9_-]{2,47}$
 bool isPersonalDiscountCode(std::string_view code);

@@ -30,10 +30,11 @@ TEST(PersonalMoney, MinorUnitsOverTheExponentInTheLanguagesCurrencyFormat) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(personalMoney(c.amount, c.currency, c.digits, "en"), c.expected);
+    EXPECT_EQ(personalMoney(personalAmount(c.amount, c.currency, c.digits), "en"), c.expected);
   }
-  EXPECT_EQ(personalMoney(Json(250), "PLN", Json(), "pl"), kit::intl::formatMoney("2.50", "PLN", "pl"));
-  EXPECT_NE(personalMoney(Json(250), "PLN", Json(), "pl").find("2,50"), std::string::npos);
+  EXPECT_EQ(personalMoney(personalAmount(Json(250), "PLN", Json()), "pl"),
+            kit::intl::formatMoney("2.50", "PLN", "pl"));
+  EXPECT_NE(personalMoney(personalAmount(Json(250), "PLN", Json()), "pl").find("2,50"), std::string::npos);
 }
 
 TEST(PersonalDiscountCode, TheLocalRuleBeforeAnyPreview) {

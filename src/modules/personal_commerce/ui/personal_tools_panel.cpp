@@ -786,7 +786,7 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
                                    const Json& price, const std::string& currency) {
     const Json digits = purchaseMap(price["price"])["exponent"];
     const auto money = [&](const Json& amount) {
-      return personalMoney(amount, currency, digits, t.language());
+      return personalMoney(personalAmount(amount, currency, digits), t.language());
     };
     const Json& gross = price.contains("grossAmountMinor") ? price["grossAmountMinor"] : price["amountMinor"];
     WidgetList lines{
@@ -865,7 +865,8 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
         const std::string currency = jsonText(p["currency"]);
         choice.items.push_back(
             {.value = currency,
-             .label = personalMoney(p["amountMinor"], currency, p["exponent"], t.language())});
+             .label =
+                 personalMoney(personalAmount(p["amountMinor"], currency, p["exponent"]), t.language())});
       }
       if (!busy_) {
         choice.onChanged = [weak, sku](const std::string& value) {
@@ -948,9 +949,11 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
         for (const Json& order : slots.orders) {
           const std::string orderId = jsonText(order["orderId"]);
           const std::optional<PersonalOrderId> reviewable = PersonalOrderId::from(orderId);
-          WidgetList card{titled(context, personalMoney(order["amountMinor"], jsonText(order["currency"]),
-                                                        order["currencyExponent"], t.language())),
-                          label(std::string(t.status(jsonText(order["status"]))))};
+          WidgetList card{
+              titled(context, personalMoney(personalAmount(order["amountMinor"], jsonText(order["currency"]),
+                                                           order["currencyExponent"]),
+                                            t.language())),
+              label(std::string(t.status(jsonText(order["status"]))))};
           // The offer's name as the order stored it, when it did.
           if (const std::string name = localizedName(order["terms"]["sku"]["names"], t.language());
               !name.empty())
