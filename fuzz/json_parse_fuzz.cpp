@@ -1,7 +1,8 @@
 // kit::json::parseStrict, tryParse, the careful parser and the parser of large texts on any bytes: a
 // refusal is a FormatError that names a byte and quotes little of the text; what the fast parser accepts,
 // the careful one accepts too, as the same value; tryParse agrees with parseStrict; what the direct parser
-// takes is parseStrict's value with its marks.
+// takes is parseStrict's value with its marks, its reals written from the digits they kept as from their
+// doubles.
 #include <optional>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "kit/json/direct_parser.h"
 #include "kit/json/document.h"
 #include "kit/json/json.h"
+#include "kit/json/shortest_decimal.h"
 
 namespace {
 
@@ -53,6 +55,28 @@ bool sameMarks(const kit::Json& a, const kit::Json& b) {
   return true;
 }
 
+// Whether every real of the tree is written from its kept digits as from its double alone.
+bool writtenAsDoubles(const kit::Json& value) {
+  if (value.isReal()) {
+    for (const auto* layout : {&kit::json::kJsonDecimalLayout, &kit::json::kEcmaScriptDecimalLayout}) {
+      char kept[kit::json::kDecimalRoom];
+      char plain[kit::json::kDecimalRoom];
+      const char* keptEnd = kit::json::writeShortestDecimal(kept, value, *layout);
+      const char* plainEnd = kit::json::writeShortestDecimal(plain, value.asDouble(), *layout);
+      if (std::string_view(kept, static_cast<std::size_t>(keptEnd - kept)) !=
+          std::string_view(plain, static_cast<std::size_t>(plainEnd - plain)))
+        return false;
+    }
+  }
+  for (const kit::Json& element : value.elements()) {
+    if (!writtenAsDoubles(element)) return false;
+  }
+  for (const kit::JsonMember& member : value.members()) {
+    if (!writtenAsDoubles(member.value)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -80,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(strict.has_value(), "the direct parser takes only what parseStrict takes");
     require(*direct == *strict, "the direct parser reads parseStrict's value");
     require(sameMarks(*direct, *strict), "the direct parser marks the same inexact reals");
+    require(writtenAsDoubles(*direct), "a real's kept digits are its shortest");
   }
   if (!strict) {
     bool carefulAccepted = true;

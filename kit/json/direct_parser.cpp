@@ -58,6 +58,14 @@ inline bool nearestDouble(std::uint64_t mantissa, int scale, double& out) {
 #endif
 }
 
+// Neither zero, subnormal nor beyond the finite range.
+inline bool normal(double d) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  const auto biased = (bits >> 52) & 0x7FF;
+  return biased != 0 && biased != 0x7FF;
+}
+
 class DirectParser {
  public:
   explicit DirectParser(std::string_view text)
@@ -416,10 +424,16 @@ class DirectParser {
     bool inexact = false;
     if (held > 19) {
       inexact = exceedsDoubleDigits(std::string_view(first, static_cast<std::size_t>(last - first)));
-    } else if (held > 15) {
+    } else if (mantissa != 0) {
       int significant = held;
-      for (std::uint64_t m = mantissa; significant > 15 && m % 10 == 0; m /= 10) --significant;
+      for (std::uint64_t m = mantissa; m % 10 == 0; m /= 10) --significant;
       inexact = significant > 15;
+      if (!inexact && normal(d)) {
+        // No other decimal of at most 15 digits reads as the same normal double, so these digits are
+        // its shortest: kept for the writers.
+        JsonAccess::placeRealWithDigits(slot, d, significant, held + scale);
+        return;
+      }
     }
     JsonAccess::placeReal(slot, d, inexact);
   }

@@ -15,6 +15,8 @@
 #include "kit/core/errors.h"
 #include "kit/json/careful_parser.h"
 #include "kit/json/document.h"
+#include "kit/json/json_nodes.h"
+#include "kit/json/shortest_decimal.h"
 
 namespace {
 
@@ -233,6 +235,98 @@ TEST(JsonDirectParser, ReadsLongLiteralsAsTheStandardReaderDoes) {
     std::uint64_t bits;
     std::memcpy(&bits, &d, sizeof bits);
     if (bits != bitsOfLiteral(literal) && ++failures <= 10) ADD_FAILURE() << "misread " << literal;
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+// A real's text written from the digits its literal left (see writeShortestDecimal of a Json) and from
+// its double alone.
+std::string writtenFrom(const Json& value, const kit::json::DecimalLayout& layout) {
+  char room[kit::json::kDecimalRoom];
+  return std::string(room, kit::json::writeShortestDecimal(room, value, layout));
+}
+std::string writtenFrom(double value, const kit::json::DecimalLayout& layout) {
+  char room[kit::json::kDecimalRoom];
+  return std::string(room, kit::json::writeShortestDecimal(room, value, layout));
+}
+
+// Literals of at most 15 significant digits of a normal double keep their digits (less trailing zeros)
+// and their point; every other real keeps none. Either way the text written is the double's shortest.
+TEST(JsonDirectParser, KeepsTheDigitsOfShortLiteralsWhichAreTheShortest) {
+  struct Case {
+    const char* literal;
+    int count;  // 0: none kept
+    int point;
+  };
+  const Case cases[] = {
+      {"117.625", 6, 3},
+      {"-117.625", 6, 3},
+      {"1.0", 1, 1},
+      {"1.2500", 3, 1},
+      {"0.00125", 3, -2},
+      {"1e21", 1, 22},
+      {"12.5e-30", 3, -28},
+      {"123456789012345e0", 15, 15},
+      {"123456789012345.0", 15, 15},  // 16 digits written, 15 significant
+      {"1.2345678901234500e-3", 15, -2},
+      {"1.79769313486231e308", 15, 309},
+      {"0.1000000000000001", 0, 0},   // 16 digits
+      {"0.10000000000000001", 0, 0},  // 17 digits, shortest "0.1"
+      {"0.30000000000000004", 0, 0},
+      {"1.7976931348623157e308", 0, 0},
+      {"1.797693134862315e308", 0, 0},
+      {"2.2250738585072e-308", 0, 0},  // 14 digits below the least normal double
+      {"5e-324", 0, 0},
+      {"4e-324", 0, 0},  // reads as 5e-324
+      {"0.0", 0, 0},
+      {"-0.0", 0, 0},
+      {"100", 0, 0},
+      {"1e-400", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.literal);
+    const std::optional<Json> parsed = kit::json::detail::parseDirectly(std::string("[") + c.literal + "]");
+    if (!parsed) {
+      EXPECT_EQ(c.count, 0);
+      continue;
+    }
+    const Json& value = (*parsed)[0];
+    int count = 0;
+    int point = 0;
+    EXPECT_EQ(kit::JsonAccess::keptDigits(value, count, point), c.count != 0);
+    if (c.count != 0) {
+      EXPECT_EQ(count, c.count);
+      EXPECT_EQ(point, c.point);
+    }
+    for (const auto* layout : {&kit::json::kJsonDecimalLayout, &kit::json::kEcmaScriptDecimalLayout})
+      EXPECT_EQ(writtenFrom(value, *layout), writtenFrom(value.asDouble(), *layout));
+  }
+  // Literals of 1 to 15 digits, the point anywhere, with and without exponents and trailing zeros.
+  std::mt19937_64 random(9315);
+  std::vector<std::string> literals;
+  for (int i = 0; i < 200000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 15);
+    std::string mantissa = std::to_string(random() % 9 + 1);
+    while (static_cast<int>(mantissa.size()) < digits) mantissa += static_cast<char>('0' + random() % 10);
+    const int point = static_cast<int>(random() % (digits + 1));
+    std::string literal = (random() & 1) ? "-" : "";
+    literal += point == 0 ? "0." + mantissa : mantissa.substr(0, point) + "." + mantissa.substr(point);
+    if (literal.back() == '.') literal += std::string(random() % 3, '0') + "0";
+    if (random() % 3 == 0) literal += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+    literals.push_back(literal);
+  }
+  std::string text = "[";
+  for (const std::string& literal : literals) text += literal + ",";
+  text.back() = ']';
+  const std::optional<Json> parsed = kit::json::detail::parseDirectly(text);
+  ASSERT_TRUE(parsed.has_value());
+  int failures = 0;
+  for (std::size_t i = 0; i < literals.size(); ++i) {
+    const Json& value = (*parsed)[i];
+    for (const auto* layout : {&kit::json::kJsonDecimalLayout, &kit::json::kEcmaScriptDecimalLayout}) {
+      if (writtenFrom(value, *layout) != writtenFrom(value.asDouble(), *layout) && ++failures <= 10)
+        ADD_FAILURE() << "wrote " << literals[i] << " as " << writtenFrom(value, *layout);
+    }
   }
   EXPECT_EQ(failures, 0);
 }

@@ -257,7 +257,7 @@ class Writer {
         return;
       }
       case Json::Kind::real:
-        real(v.asDouble());
+        real(v);
         return;
       case Json::Kind::string:
         string(v.asString());
@@ -308,18 +308,14 @@ class Writer {
 
   // Shortest round-trip digits laid out as the JSON writers of this system always have: a plain decimal
   // with ".0" for whole numbers below 1e15, an exponent of at least two digits beyond (1e+16, 1e-05).
-  void real(double d) {
-    if (!std::isfinite(d)) {
+  void real(const Json& value) {
+    if (!std::isfinite(value.asDouble())) {
       out_ += "null";
       return;
     }
-    if constexpr (std::is_same_v<Out, std::string>) {
-      appendShortestDecimal(out_, d, kJsonDecimalLayout);
-    } else {
-      std::string text;
-      appendShortestDecimal(text, d, kJsonDecimalLayout);
-      out_ += std::string_view(text);
-    }
+    char text[kDecimalRoom];
+    out_ += std::string_view(
+        text, static_cast<std::size_t>(writeShortestDecimal(text, value, kJsonDecimalLayout) - text));
   }
 
   static bool plainWord(const char* bytes) {

@@ -59,7 +59,7 @@ JsonMember* objectMembers(const Node* node) {
 Node* allocateNode(Json::Kind kind, std::size_t bytes) {
   void* memory = std::malloc(bytes);
   if (memory == nullptr) throw std::bad_alloc();
-  return new (memory) Node{1, static_cast<std::uint32_t>(kind), 0, nullptr};
+  return new (memory) Node{1, static_cast<std::uint32_t>(kind)};
 }
 
 // Arena blocks: aligned to their size, so that a node finds its block's header by its address. A document
@@ -173,7 +173,8 @@ void sortIndex(std::uint32_t* index, const JsonMember* members, std::size_t coun
   });
 }
 
-// The same for a large object through its sorted index (which is rebuilt when names repeat).
+// The same for a large object through a sorted index of its names made at `index` (the caller sorts
+// the members kept again where their index goes when names repeat).
 std::size_t mergeRepeatedLarge(JsonMember* members, std::size_t count, std::uint32_t* index) {
   sortIndex(index, members, count);
   bool repeated = false;
@@ -201,40 +202,51 @@ std::size_t mergeRepeatedLarge(JsonMember* members, std::size_t count, std::uint
     }
   }
   for (std::size_t i = kept; i < count; ++i) members[i].~JsonMember();
-  sortIndex(index, members, kept);
   return kept;
+}
+
+// A large object's index of names follows its members.
+std::uint32_t* indexAfter(const JsonMember* members, std::size_t count) {
+  return reinterpret_cast<std::uint32_t*>(const_cast<JsonMember*>(members) + count);
 }
 
 }  // namespace
 
 // Frees a node and, without recursion, every node only it held: deep trees cannot overflow the stack.
-void detail::releaseJsonNode(JsonNode* node) noexcept {
-  std::vector<JsonNode*> pending;
+void detail::releaseJsonNode(JsonNode* node, std::size_t size) noexcept {
+  struct Pending {
+    JsonNode* node;
+    std::size_t size;
+  };
+  std::vector<Pending> pending;
+  // A child's reference is dropped without writing to its slot, which goes with this node: the last one
+  // to an array or object waits in `pending`, so that nothing recurses; a text goes with ~Json.
   auto releaseChild = [&pending](Json& child) {
-    Json::Kind kind = child.kind();
-    if (kind != Json::Kind::array && kind != Json::Kind::object) return;  // texts go with ~Json
+    const Json::Kind kind = child.kind();
+    if (kind != Json::Kind::array && kind != Json::Kind::object) {
+      child.~Json();
+      return;
+    }
     JsonNode* n = nullptr;
     std::memcpy(&n, &child, sizeof n);
-    if (n == nullptr || n->refs != 1) return;
-    // Take the last reference over, so ~Json below does not free it recursively.
-    new (&child) Json();
-    pending.push_back(n);
+    if (n == nullptr) return;
+    if (n->refs == 1) {
+      pending.push_back({n, child.size()});
+    } else {
+      --n->refs;
+    }
   };
-  auto freeNode = [&](JsonNode* n) {
+  auto freeNode = [&](JsonNode* n, std::size_t count) {
     auto kind = static_cast<Json::Kind>(n->kind & kKindBits);
     if (kind == Json::Kind::array) {
       Json* slots = arraySlots(n);
-      for (std::size_t i = 0; i < n->size; ++i) {
-        if (slots[i].kind() < Json::Kind::string) continue;  // a scalar holds nothing
-        releaseChild(slots[i]);
-        slots[i].~Json();
+      for (std::size_t i = 0; i < count; ++i) {
+        if (slots[i].kind() >= Json::Kind::string) releaseChild(slots[i]);  // a scalar holds nothing
       }
     } else if (kind == Json::Kind::object) {
       JsonMember* members = objectMembers(n);
-      for (std::size_t i = 0; i < n->size; ++i) {
-        if (members[i].value.kind() < Json::Kind::string) continue;
-        releaseChild(members[i].value);
-        members[i].~JsonMember();
+      for (std::size_t i = 0; i < count; ++i) {
+        if (members[i].value.kind() >= Json::Kind::string) releaseChild(members[i].value);
       }
     }
     if ((n->kind & (kArenaNode | kLargeArenaNode)) != 0) {
@@ -243,11 +255,11 @@ void detail::releaseJsonNode(JsonNode* node) noexcept {
       std::free(n);
     }
   };
-  freeNode(node);
+  freeNode(node, size);
   while (!pending.empty()) {
-    JsonNode* n = pending.back();
+    const Pending next = pending.back();
     pending.pop_back();
-    freeNode(n);
+    freeNode(next.node, next.size);
   }
 }
 
@@ -276,7 +288,7 @@ JsonAccess::Node* JsonAccess::Arena::allocate(Json::Kind kind, std::size_t bytes
   }
   ++reinterpret_cast<ArenaBlock*>(block_)->live;
   const std::uint32_t place = blocks_ > kSmallBlocksFirst ? kLargeArenaNode : kArenaNode;
-  Node* node = new (block_ + used_) Node{1, static_cast<std::uint32_t>(kind) | place, 0, nullptr};
+  Node* node = new (block_ + used_) Node{1, static_cast<std::uint32_t>(kind) | place};
   used_ += bytes;
   return node;
 }
@@ -290,9 +302,8 @@ Json JsonAccess::text(std::string_view text, Arena* arena) {
     return out;
   }
   Node* node = allocateNode(Json::Kind::string, sizeof(Node) + text.size(), arena);
-  node->size = text.size();
   std::memcpy(node + 1, text.data(), text.size());
-  out.setNode(Json::Kind::string, node);
+  out.setNode(Json::Kind::string, node, text.size());
   return out;
 }
 
@@ -303,15 +314,12 @@ JsonAccess::ArrayMaker::ArrayMaker(std::size_t count, Arena* arena) {
 }
 
 JsonAccess::ArrayMaker::~ArrayMaker() {
-  if (node_ == nullptr) return;
-  node_->size = added_;
-  detail::releaseJsonNode(node_);
+  if (node_ != nullptr) detail::releaseJsonNode(node_, added_);
 }
 
 Json JsonAccess::ArrayMaker::finish() noexcept {
-  if (node_ == nullptr) return fromNode(Json::Kind::array, nullptr);
-  node_->size = added_;
-  return fromNode(Json::Kind::array, std::exchange(node_, nullptr));
+  if (node_ == nullptr) return fromNode(Json::Kind::array, nullptr, 0);
+  return fromNode(Json::Kind::array, std::exchange(node_, nullptr), added_);
 }
 
 JsonAccess::ObjectMaker::ObjectMaker(std::size_t count, std::size_t keyBytes, Arena* arena) {
@@ -320,28 +328,29 @@ JsonAccess::ObjectMaker::ObjectMaker(std::size_t count, std::size_t keyBytes, Ar
   node_ = allocateNode(Json::Kind::object, sizeof(Node) + count * sizeof(JsonMember) + indexBytes + keyBytes,
                        arena);
   members_ = objectMembers(node_);
-  if (indexBytes > 0) node_->index = reinterpret_cast<std::uint32_t*>(members_ + count);
   keys_ = reinterpret_cast<char*>(members_ + count) + indexBytes;
 }
 
 JsonAccess::ObjectMaker::~ObjectMaker() {
-  if (node_ == nullptr) return;
-  node_->size = added_;
-  detail::releaseJsonNode(node_);
+  if (node_ != nullptr) detail::releaseJsonNode(node_, added_);
 }
 
+// The index of a large object goes right after the members kept, in the room kept for it.
 Json JsonAccess::ObjectMaker::finish(bool unique) noexcept {
-  if (node_ == nullptr) return fromNode(Json::Kind::object, nullptr);
+  if (node_ == nullptr) return fromNode(Json::Kind::object, nullptr, 0);
   std::size_t count = added_;
-  auto* index = const_cast<std::uint32_t*>(node_->index);
-  if (index != nullptr) {
-    count = unique ? (sortIndex(index, members_, count), count) : mergeRepeatedLarge(members_, count, index);
+  if (count >= kIndexedFrom) {
+    if (unique) {
+      sortIndex(indexAfter(members_, count), members_, count);
+    } else {
+      const std::size_t kept = mergeRepeatedLarge(members_, count, indexAfter(members_, count));
+      if (kept != count && kept >= kIndexedFrom) sortIndex(indexAfter(members_, kept), members_, kept);
+      count = kept;
+    }
   } else if (!unique) {
     count = mergeRepeatedSmall(members_, count);
   }
-  if (count < kIndexedFrom) node_->index = nullptr;
-  node_->size = count;
-  return fromNode(Json::Kind::object, std::exchange(node_, nullptr));
+  return fromNode(Json::Kind::object, std::exchange(node_, nullptr), count);
 }
 
 Json::Json(std::string_view text) : Json(JsonAccess::text(text)) {}
@@ -362,8 +371,7 @@ Json JsonAccess::filledText(std::size_t size, const std::function<void(char*)>& 
   }
   Json out;
   Node* node = allocateNode(Json::Kind::string, sizeof(Node) + size);
-  node->size = size;
-  out.setNode(Json::Kind::string, node);  // owned before `fill` runs, so a throwing fill releases it
+  out.setNode(Json::Kind::string, node, size);  // owned before `fill` runs, so a throwing fill releases it
   fill(reinterpret_cast<char*>(node + 1));
   return out;
 }
@@ -438,13 +446,8 @@ std::uint64_t Json::asUint() const {
   failKind(*this, "an unsigned integer");
 }
 
-double Json::asDouble() const {
+double Json::integerAsDouble() const {
   switch (kind()) {
-    case Kind::real: {
-      double value;
-      std::memcpy(&value, raw_, sizeof value);
-      return value;
-    }
     case Kind::integer:
       return static_cast<double>(asInt());
     case Kind::unsignedInteger:
@@ -458,22 +461,6 @@ void Json::failNotString() const {
   failKind(*this, "a string");
 }
 
-std::size_t Json::size() const noexcept {
-  if (kind() != Kind::array && kind() != Kind::object) return 0;
-  const JsonNode* n = node();
-  return n == nullptr ? 0 : n->size;
-}
-
-std::span<const Json> Json::elements() const noexcept {
-  if (kind() != Kind::array || node() == nullptr) return {};
-  return {arraySlots(node()), node()->size};
-}
-
-std::span<const JsonMember> Json::members() const noexcept {
-  if (kind() != Kind::object || node() == nullptr) return {};
-  return {objectMembers(node()), node()->size};
-}
-
 namespace {
 
 // Readers mostly ask for an object's members in the order they were written, so the member after the
@@ -485,9 +472,9 @@ struct FindHint {
 thread_local FindHint findHint;
 
 // The slow roads of find, kept out of line so that a hit on the hint costs no register saves.
-[[gnu::noinline]] const Json* scanMembers(const Node* n, std::string_view key) noexcept {
+[[gnu::noinline]] const Json* scanMembers(const Node* n, std::size_t size, std::string_view key) noexcept {
   const JsonMember* members = objectMembers(n);
-  for (std::size_t i = 0; i < n->size; ++i) {
+  for (std::size_t i = 0; i < size; ++i) {
     if (sameKey(members[i].key, key)) {
       findHint = {n, i + 1};
       return &members[i].value;
@@ -496,11 +483,12 @@ thread_local FindHint findHint;
   return nullptr;
 }
 
-[[gnu::noinline]] const Json* findIndexed(const Node* n, std::string_view key) noexcept {
+[[gnu::noinline]] const Json* findIndexed(const Node* n, std::size_t size, std::string_view key) noexcept {
   const JsonMember* members = objectMembers(n);
-  const std::uint32_t* end = n->index + n->size;
+  const std::uint32_t* index = indexAfter(members, size);
+  const std::uint32_t* end = index + size;
   const std::uint32_t* at = std::lower_bound(
-      n->index, end, key, [members](std::uint32_t i, std::string_view k) { return members[i].key < k; });
+      index, end, key, [members](std::uint32_t i, std::string_view k) { return members[i].key < k; });
   if (at == end || members[*at].key != key) return nullptr;
   return &members[*at].value;
 }
@@ -510,16 +498,17 @@ thread_local FindHint findHint;
 const Json* Json::find(std::string_view key) const noexcept {
   if (kind() != Kind::object || node() == nullptr) return nullptr;
   const JsonNode* n = node();
-  if (n->index != nullptr) return findIndexed(n, key);
+  const std::size_t size = nodeSize();
+  if (size >= kIndexedFrom) return findIndexed(n, size, key);
   FindHint& hint = findHint;
-  if (hint.node == n && hint.next < n->size) {
+  if (hint.node == n && hint.next < size) {
     const JsonMember& next = objectMembers(n)[hint.next];
     if (sameKey(next.key, key)) {
       ++hint.next;
       return &next.value;
     }
   }
-  return scanMembers(n, key);
+  return scanMembers(n, size, key);
 }
 
 const Json& Json::operator[](std::string_view key) const noexcept {

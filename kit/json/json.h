@@ -9,6 +9,7 @@
 //   kit::Json body = kit::JsonObjectBuilder().set("id", 7).set("tags", kit::Json::array({"a"})).build();
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -28,14 +29,13 @@ struct JsonMember;
 
 namespace detail {
 // The shared part of an array, an object or a text longer than a Json holds in place. Immutable once
-// made; `refs` counts the Json values that hold it.
+// made; `refs` counts the Json values that hold it. Its size (bytes of a text, elements of an array,
+// members of an object) is kept in each Json that holds it, so the header stays one word.
 struct JsonNode {
   std::uint32_t refs;
-  std::uint32_t kind;          // the Json::Kind of what follows the node
-  std::size_t size;            // bytes of a text, elements of an array, members of an object
-  const std::uint32_t* index;  // large objects: member positions sorted by name; else nullptr
+  std::uint32_t kind;  // the Json::Kind of what follows the node
 };
-void releaseJsonNode(JsonNode* node) noexcept;
+void releaseJsonNode(JsonNode* node, std::size_t size) noexcept;
 }  // namespace detail
 
 class Json {
@@ -96,7 +96,7 @@ class Json {
   }
   ~Json() {
     if (JsonNode* n = sharedNode()) {
-      if (--n->refs == 0) detail::releaseJsonNode(n);
+      if (--n->refs == 0) detail::releaseJsonNode(n, nodeSize());
     }
   }
   void swap(Json& other) noexcept {
@@ -128,24 +128,30 @@ class Json {
   bool asBool() const;
   std::int64_t asInt() const;
   std::uint64_t asUint() const;
-  double asDouble() const;
+  double asDouble() const {
+    if (kind() != Kind::real) return integerAsDouble();
+    double value;
+    std::memcpy(&value, raw_, sizeof value);
+    return value;
+  }
   // False only for a real parsed from a literal of more than 15 significant digits: its double need not
   // be the number written (0.10000000000000001 reads as 0.1), so exact readers refuse it.
   bool hasExactDigits() const noexcept { return kind() != Kind::real || raw_[kInexactAt] == 0; }
   std::string_view asString() const {
     if (kind() != Kind::string) failNotString();
-    if (raw_[kLengthAt] == kLongText) {
-      const JsonNode* n = node();
-      return {reinterpret_cast<const char*>(n + 1), n->size};
-    }
+    if (raw_[kLengthAt] == kLongText) return {reinterpret_cast<const char*>(node() + 1), nodeSize()};
     return {reinterpret_cast<const char*>(raw_), raw_[kLengthAt]};
   }
 
   // Elements of an array or members of an object; 0 for any other value.
-  std::size_t size() const noexcept;
+  std::size_t size() const noexcept { return isArray() || isObject() ? nodeSize() : 0; }
   bool empty() const noexcept { return size() == 0; }
   // The elements of an array in order; empty for any other value.
-  std::span<const Json> elements() const noexcept;
+  std::span<const Json> elements() const noexcept {
+    const std::size_t n = nodeSize();  // 0 for an empty array, whose node is nullptr
+    if (!isArray() || n == 0) return {};
+    return {reinterpret_cast<const Json*>(node() + 1), n};
+  }
   // The members of an object in their order; empty for any other value.
   std::span<const JsonMember> members() const noexcept;
 
@@ -177,14 +183,22 @@ class Json {
   const Json& element(std::size_t index) const noexcept;
   static const Json& nullElement() noexcept;
   [[noreturn]] void failNotString() const;
+  double integerAsDouble() const;  // asDouble of any other kind
   using JsonNode = detail::JsonNode;
   // raw_[0..7]: the bool, int64, uint64, double or node pointer; or raw_[0..13] a short text with its
-  // length in raw_[14] (kLongText marks a node); raw_[15]: the kind.
+  // length in raw_[14] (kLongText marks a node); raw_[15]: the kind. With a node, raw_[8..13] hold its
+  // size.
   static constexpr std::size_t kShortTextMax = 14;
   static constexpr std::size_t kLengthAt = 14;
   static constexpr std::size_t kKindAt = 15;
   static constexpr std::size_t kInexactAt = 8;  // reals: 1 when the literal had more digits than a double
+  // Reals read from a literal of at most 15 significant digits: their count (0: none kept) and where
+  // the decimal point stands among them (an int16 at kPointAt), which are the value's shortest digits.
+  static constexpr std::size_t kDigitsAt = 9;
+  static constexpr std::size_t kPointAt = 10;
   static constexpr unsigned char kLongText = 0xFF;
+  static constexpr std::size_t kSizeAt = 8;
+  static constexpr std::uint64_t kSizeMask = (std::uint64_t{1} << 48) - 1;
 
   void setKind(Kind kind) noexcept {
     std::memset(raw_, 0, sizeof raw_);
@@ -202,11 +216,18 @@ class Json {
     setKind(Kind::unsignedInteger);
     std::memcpy(raw_, &value, sizeof value);
   }
-  // Takes over one reference to `node` (nullptr stands for an empty array or object).
-  void setNode(Kind kind, JsonNode* node) noexcept {
-    setKind(kind);
-    if (kind == Kind::string) raw_[kLengthAt] = kLongText;
+  // Takes over one reference to `node` of `size` (nullptr of size 0 stands for an empty array or object).
+  void setNode(Kind kind, JsonNode* node, std::size_t size) noexcept {
+    const std::uint64_t tail = (static_cast<std::uint64_t>(size) & kSizeMask) |
+                               std::uint64_t{kind == Kind::string ? kLongText : 0u} << 48 |
+                               std::uint64_t{static_cast<unsigned char>(kind)} << 56;
     std::memcpy(raw_, &node, sizeof node);
+    std::memcpy(raw_ + kSizeAt, &tail, sizeof tail);
+  }
+  std::size_t nodeSize() const noexcept {
+    std::uint64_t tail;
+    std::memcpy(&tail, raw_ + kSizeAt, sizeof tail);
+    return static_cast<std::size_t>(tail & kSizeMask);
   }
   JsonNode* node() const noexcept {
     JsonNode* n;
@@ -225,6 +246,7 @@ class Json {
     if (JsonNode* n = sharedNode()) ++n->refs;
   }
 
+  static_assert(std::endian::native == std::endian::little, "a node's size shares a word with the kind");
   alignas(8) unsigned char raw_[16];
 };
 
@@ -234,6 +256,12 @@ struct JsonMember {
   std::string_view key;
   Json value;
 };
+
+inline std::span<const JsonMember> Json::members() const noexcept {
+  const std::size_t n = nodeSize();
+  if (!isObject() || n == 0) return {};
+  return {reinterpret_cast<const JsonMember*>(node() + 1), n};
+}
 
 // Prints the compact text (for test messages and logs).
 std::ostream& operator<<(std::ostream& out, const Json& value);

@@ -86,9 +86,9 @@ struct JsonAccess {
     std::size_t added_ = 0;
   };
 
-  static Json fromNode(Json::Kind kind, Node* node) noexcept {
+  static Json fromNode(Json::Kind kind, Node* node, std::size_t size) noexcept {
     Json value;
-    value.setNode(kind, node);
+    value.setNode(kind, node, size);
     return value;
   }
   // A real read from a literal of more than 15 significant digits (see Json::hasExactDigits).
@@ -108,6 +108,22 @@ struct JsonAccess {
     slot.setKind(Json::Kind::real);
     std::memcpy(slot.raw_, &value, sizeof value);
     slot.raw_[Json::kInexactAt] = inexact ? 1 : 0;
+  }
+  // A real whose shortest digits are known: `count` of them (1 to 15), the point after `point`.
+  static void placeRealWithDigits(Json& slot, double value, int count, int point) noexcept {
+    placeReal(slot, value, false);
+    slot.raw_[Json::kDigitsAt] = static_cast<unsigned char>(count);
+    const auto at = static_cast<std::int16_t>(point);
+    std::memcpy(slot.raw_ + Json::kPointAt, &at, sizeof at);
+  }
+  // The digit count and point placeRealWithDigits kept, or false (any other value).
+  static bool keptDigits(const Json& value, int& count, int& point) noexcept {
+    if (value.kind() != Json::Kind::real || value.raw_[Json::kDigitsAt] == 0) return false;
+    count = value.raw_[Json::kDigitsAt];
+    std::int16_t at;
+    std::memcpy(&at, value.raw_ + Json::kPointAt, sizeof at);
+    point = at;
+    return true;
   }
 };
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <system_error>
 
+#include "kit/json/json_nodes.h"
+
 namespace kit::json {
 
 ShortestDecimal shortestDecimalByToChars(double value) {
@@ -70,6 +72,10 @@ inline std::uint64_t roundToOdd(const Power& g, std::uint64_t cp) {
   constexpr std::uint64_t kLow63 = (std::uint64_t{1} << 63) - 1;
   return (y1 + (z >> 63)) | (((z & kLow63) + kLow63) >> 63);
 }
+
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // Two digits at a time.
 constexpr char kDigitPairs[] =
@@ -339,6 +345,28 @@ char* writeShortestDecimal(char* at, double value, const DecimalLayout& layout) 
   int all = 0;
   const DigitWords words = digitWords(scaled.f, all);
   return layOut(at, scaled.negative, words, all + scaled.k, layout);
+}
+
+char* writeShortestDecimal(char* at, const Json& number, const DecimalLayout& layout) {
+  const double value = number.asDouble();
+  int count = 0;
+  int point = 0;
+  if (JsonAccess::keptDigits(number, count, point)) {
+    // The digits are |value| * 10^scale rounded: the value is within half a unit in its last place of
+    // them (below 2^50), and one more rounding of the exact power of ten keeps the product within a quarter.
+    const int scale = count - point;
+    if (scale >= -22 && scale <= 22) {
+      const double magnitude = value < 0 ? -value : value;
+      const double scaled =
+          scale >= 0 ? magnitude * kExactPowersOfTen[scale] : magnitude / kExactPowersOfTen[-scale];
+      const auto f = static_cast<std::uint64_t>(scaled + 0.5);
+      int all = 0;
+      if (f == 0) return writeShortestDecimal(at, value, layout);
+      const DigitWords words = digitWords(f, all);
+      if (all == count && words.count == count) return layOut(at, value < 0, words, point, layout);
+    }
+  }
+  return writeShortestDecimal(at, value, layout);
 }
 
 void appendShortestDecimal(std::string& out, double value, const DecimalLayout& layout) {

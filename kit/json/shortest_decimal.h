@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+namespace kit {
+class Json;
+}
+
 namespace kit::json {
 
 struct ShortestDecimal {
@@ -48,5 +52,8 @@ void appendShortestDecimal(std::string& out, double value, const DecimalLayout& 
 // rest is scratch); returns its end.
 inline constexpr std::size_t kDecimalRoom = 64;
 char* writeShortestDecimal(char* at, double value, const DecimalLayout& layout);
+// The same for a number value (a real, or an integer as its double), from the digits its literal
+// carried where the direct parser kept them (at most 15 significant digits, which are the shortest).
+char* writeShortestDecimal(char* at, const Json& number, const DecimalLayout& layout);
 
 }  // namespace kit::json

@@ -57,8 +57,9 @@ class Output {
     at_ += size;
   }
   // At least `size` bytes writable at the returned place; advance() past what was written.
-  char* room(std::size_t size) {
-    if (static_cast<std::size_t>(end_ - at_) < size) grow(size);
+  [[gnu::always_inline]] char* room(std::size_t size) {
+    if (static_cast<std::size_t>(end_ - at_) < size) [[unlikely]]
+      grow(size);
     return at_;
   }
   void advance(char* to) { at_ = to; }
@@ -81,7 +82,7 @@ class Output {
  private:
   static constexpr std::size_t kSlack = 4096;
   std::size_t written() const { return static_cast<std::size_t>(at_ - text_.data()); }
-  void grow(std::size_t size) {
+  [[gnu::noinline]] void grow(std::size_t size) {
     const std::size_t used = written();
     text_.resize(std::max(text_.size() * 2, used + size + kSlack));
     at_ = text_.data() + used;
@@ -288,6 +289,14 @@ const char* writeNumber(Out& out, const Value& value) {
         appendInteger(out, whole);
         return nullptr;
       }
+    }
+  }
+  if constexpr (requires { value.json; }) {
+    // A tree's real may carry its literal's digits.
+    if constexpr (std::is_same_v<Out, Output>) {
+      char* at = out.room(kit::json::kDecimalRoom);
+      out.advance(kit::json::writeShortestDecimal(at, *value.json, kit::json::kEcmaScriptDecimalLayout));
+      return nullptr;
     }
   }
   appendEcmaScriptNumber(out, d);
