@@ -40,9 +40,13 @@ class Sha256 {
   std::string finishHex();
 
  private:
+  struct Blocks;  // the state of the CPU's SHA instructions' road
   void updateRaw(const void* data, std::size_t size);
+  void release() noexcept;
 
+  // One of the two while usable: OpenSSL's context, or the state hashed with the CPU's instructions.
   evp_md_ctx_st* context_ = nullptr;
+  Blocks* blocks_ = nullptr;
 };
 
 }  // namespace kit

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "kit/core/errors.h"
 #include "kit/crypto/hex.h"
+#include "kit/crypto/libcrypto.h"
+#include "kit/crypto/sha256_blocks.h"
 
 namespace {
 
@@ -86,6 +89,34 @@ TEST(Sha256, IsUsableOnlyOnce) {
   EXPECT_EQ(second.finishHex(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   // A moved-from digest counts as finished.
   EXPECT_THROW(first.update("x"), kit::StateError);
+}
+
+// Where the CPU's SHA instructions hash, every length around the block edges and long random messages,
+// fed in random pieces, give OpenSSL's digest.
+TEST(Sha256, GivesOpenSslsDigestWithTheCpusInstructions) {
+  if (!kit::crypto_detail::hasSha256Instructions()) GTEST_SKIP() << "no SHA instructions on this CPU";
+  const kit::crypto_detail::LibCrypto& c = kit::crypto_detail::libCrypto();
+  std::mt19937 random(256);
+  std::vector<std::size_t> sizes;
+  for (std::size_t size = 0; size <= 200; ++size) sizes.push_back(size);
+  for (int i = 0; i < 40; ++i) sizes.push_back(random() % 100000);
+  for (const std::size_t size : sizes) {
+    SCOPED_TRACE(size);
+    std::string message(size, '\0');
+    for (char& byte : message) byte = static_cast<char>(random());
+    kit::Sha256Digest expected{};
+    unsigned int length = 0;
+    ASSERT_EQ(c.EVP_Digest(message.data(), message.size(), expected.data(), &length, c.EVP_sha256(), nullptr),
+              1);
+    EXPECT_EQ(kit::sha256(message), expected);
+    kit::Sha256 pieces;
+    for (std::size_t at = 0; at < size;) {
+      const std::size_t piece = std::min<std::size_t>(size - at, random() % 150);
+      pieces.update(std::string_view(message).substr(at, piece));
+      at += piece;
+    }
+    EXPECT_EQ(pieces.finish(), expected);
+  }
 }
 
 }  // namespace
