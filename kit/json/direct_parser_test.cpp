@@ -194,6 +194,21 @@ TEST(JsonDirectParser, ReadsEachNumberAsItsKindWithTheNearestDouble) {
   }
 }
 
+// `count` random digits, the first not zero.
+std::string randomDigits(std::mt19937_64& random, int count) {
+  std::string digits = std::to_string(random() % 9 + 1);
+  while (static_cast<int>(digits.size()) < count) digits += static_cast<char>('0' + random() % 10);
+  return digits;
+}
+
+// The literals as one array's text.
+std::string arrayText(const std::vector<std::string>& literals) {
+  std::string text = "[";
+  for (const std::string& literal : literals) text += literal + ",";
+  text.back() = ']';
+  return text;
+}
+
 // Literals of 16 to 19 digits with the point anywhere and exponents up to 22, as coordinates and measures
 // are written, and the neighbours of doubles' halfway points: every one reads as std::from_chars reads it.
 TEST(JsonDirectParser, ReadsLongLiteralsAsTheStandardReaderDoes) {
@@ -201,8 +216,7 @@ TEST(JsonDirectParser, ReadsLongLiteralsAsTheStandardReaderDoes) {
   std::vector<std::string> literals;
   for (int i = 0; i < 200000; ++i) {
     const int digits = 16 + static_cast<int>(random() % 4);
-    std::string mantissa = std::to_string(random() % 9 + 1);
-    while (static_cast<int>(mantissa.size()) < digits) mantissa += static_cast<char>('0' + random() % 10);
+    const std::string mantissa = randomDigits(random, digits);
     const int point = static_cast<int>(random() % (digits + 1));
     std::string literal = (random() & 1) ? "-" : "";
     if (point == 0) {
@@ -222,10 +236,7 @@ TEST(JsonDirectParser, ReadsLongLiteralsAsTheStandardReaderDoes) {
     for (const std::uint64_t m : {below + 127, below + 128, below + 129})
       literals.push_back(std::to_string(m) + "e0");
   }
-  std::string text = "[";
-  for (const std::string& literal : literals) text += literal + ",";
-  text.back() = ']';
-  const std::optional<Json> parsed = kit::json::detail::parseDirectly(text);
+  const std::optional<Json> parsed = kit::json::detail::parseDirectly(arrayText(literals));
   ASSERT_TRUE(parsed.has_value());
   ASSERT_EQ(parsed->size(), literals.size());
   int failures = 0;
@@ -306,8 +317,7 @@ TEST(JsonDirectParser, KeepsTheDigitsOfShortLiteralsWhichAreTheShortest) {
   std::vector<std::string> literals;
   for (int i = 0; i < 200000; ++i) {
     const int digits = 1 + static_cast<int>(random() % 15);
-    std::string mantissa = std::to_string(random() % 9 + 1);
-    while (static_cast<int>(mantissa.size()) < digits) mantissa += static_cast<char>('0' + random() % 10);
+    const std::string mantissa = randomDigits(random, digits);
     const int point = static_cast<int>(random() % (digits + 1));
     std::string literal = (random() & 1) ? "-" : "";
     literal += point == 0 ? "0." + mantissa : mantissa.substr(0, point) + "." + mantissa.substr(point);
@@ -315,10 +325,7 @@ TEST(JsonDirectParser, KeepsTheDigitsOfShortLiteralsWhichAreTheShortest) {
     if (random() % 3 == 0) literal += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
     literals.push_back(literal);
   }
-  std::string text = "[";
-  for (const std::string& literal : literals) text += literal + ",";
-  text.back() = ']';
-  const std::optional<Json> parsed = kit::json::detail::parseDirectly(text);
+  const std::optional<Json> parsed = kit::json::detail::parseDirectly(arrayText(literals));
   ASSERT_TRUE(parsed.has_value());
   int failures = 0;
   for (std::size_t i = 0; i < literals.size(); ++i) {
