@@ -33,8 +33,8 @@ void requireReadOutcome(const kit::Future<T>& call) {
   if (!call.hasError()) return;
   try {
     std::rethrow_exception(call.error());
-  } catch (const kit::FormatError&) {
-  } catch (const kit::StateError&) {  // a refused usage read
+  } catch (const kit::FormatError&) {  // a reply of another form, a refused usage read (ReadFailure)
+  } catch (const kit::StateError&) {
   } catch (const talvaris::WriteFailure&) {
     require(talvaris::work_orders::workOrderRefusalOf(call.error()) ==
                 talvaris::work_orders::WorkOrderRefusal::billingCustomerMissing,

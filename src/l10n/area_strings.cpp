@@ -3,7 +3,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/intl/language.h"
-#include "src/core/write_failure.h"
+#include "src/core/read_failure.h"
 #include "src/l10n/localization_scope.h"
 
 namespace talvaris {
@@ -71,11 +71,10 @@ std::string_view KeyedStrings::failure(const std::exception& error) const {
     if (const TextTableEntry* entry = rowWithPolishText(table_->failureKeys, state->what()))
       return pick(*entry);
   }
-  // A WriteFailure keyed by one of the failure rows shows that row too.
-  const auto* refusal = dynamic_cast<const WriteFailure*>(&error);
-  if (refusal != nullptr && refusal->key()) {
+  // A WriteFailure or ReadFailure keyed by one of the failure rows shows that row too.
+  if (const std::optional<std::string> named = failureKeyOf(error)) {
     for (std::string_view key : table_->failureKeys)
-      if (key == *refusal->key())
+      if (key == *named)
         if (const TextTableEntry* entry = findTextEntry(table_->rows, key)) return pick(*entry);
   }
   return text("operationUnconfirmed");

@@ -66,8 +66,8 @@ class KeyedStrings : public AreaStrings {
   // "operationUnconfirmed", so an unknown backend code never breaks a screen.
   std::string_view composedText(std::string_view prefix, std::string_view code,
                                 std::string_view fallbackKey = "operationUnconfirmed") const;
-  // A kit::StateError whose message is the Polish text of one of the table's failure rows shows that row;
-  // anything else shows the text of "operationUnconfirmed".
+  // A Write/ReadFailure keyed by a failure row, or a kit::StateError whose message is such a row's Polish
+  // text, shows that row; anything else shows the text of "operationUnconfirmed".
   std::string_view failure(const std::exception& error) const;
   std::string_view failure(const std::exception_ptr& error) const;
   // True for the Polish texts of the failure rows.

@@ -70,7 +70,7 @@ std::string portalResultText(const service_requests::ServiceRequestWriteResult& 
 }
 
 TEST(CustomerServiceRequestReadStore, ReadsOnlyTheCustomersRequests) {
-  const std::string refused = service_requests::ServiceRequestReadFailure::text;
+  const std::string refused = service_requests::ServiceRequestReadFailure::kKey;
   struct Case {
     const char* name;
     Json rows;
@@ -189,7 +189,7 @@ TEST(CustomerServiceRequestStores, TheFaultMatrix) {
   for (StoreFault fault : talvaris::testing::allStoreFaults())
     reads.push_back(talvaris::testing::StoreFaultCase{
         fault, FaultOutcome::throws<service_requests::ServiceRequestReadFailure>(
-                   service_requests::ServiceRequestReadFailure::text)});
+                   service_requests::ServiceRequestReadFailure::kKey)});
   talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "GET",

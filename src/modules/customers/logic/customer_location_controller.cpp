@@ -5,6 +5,7 @@
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
 #include "kit/core/errors.h"
+#include "src/core/write_failure.h"
 #include "src/modules/customers/data/customer_location_store.h"
 #include "src/modules/customers/data/customer_store.h"
 #include "src/modules/customers/logic/location_usage_guard.h"
@@ -20,10 +21,10 @@ namespace talvaris::customers {
 
 namespace {
 
-const char* const kNoOrganization = polishText(customersKeyedTextTable(), "locationsNoOrganization");
-const char* const kContextChanged = polishText(customersKeyedTextTable(), "locationsContextChanged");
-const char* const kForeignCustomer = polishText(customersKeyedTextTable(), "locationsForeignCustomer");
-const char* const kLocationMissing = polishText(customersKeyedTextTable(), "locationsLocationMissing");
+const WriteFailure kNoOrganization(WriteOutcome::denied, "locationsNoOrganization");
+const WriteFailure kContextChanged(WriteOutcome::conflict, "locationsContextChanged");
+const WriteFailure kForeignCustomer(WriteOutcome::invalid, "locationsForeignCustomer");
+const WriteFailure kLocationMissing(WriteOutcome::invalid, "locationsLocationMissing");
 
 }  // namespace
 
@@ -133,16 +134,16 @@ kit::Future<void> CustomerLocationController::loadForFingerprint(
 
 ActiveOrganizationContextFingerprint CustomerLocationController::requireCapability() const {
   Fingerprint fingerprint = activeWorkspaceFingerprint(ref());
-  if (!fingerprint) throw kit::StateError(kNoOrganization);
+  if (!fingerprint) throw kNoOrganization;
   if (!currentPersonCanPerformIn(ref(), *fingerprint, kManageCapability)) {
-    throw kit::StateError(kNoOrganization);
+    throw kNoOrganization;
   }
   return *fingerprint;
 }
 
 void CustomerLocationController::requireUnchangedFingerprint(
     const ActiveOrganizationContextFingerprint& fingerprint) const {
-  if (!mounted() || activeWorkspaceFingerprint(ref()) != fingerprint) throw kit::StateError(kContextChanged);
+  if (!mounted() || activeWorkspaceFingerprint(ref()) != fingerprint) throw kContextChanged;
 }
 
 template <class T>
@@ -160,7 +161,7 @@ kit::Future<void> CustomerLocationController::ensureCustomerInOrganization(
   requireUnchangedFingerprint(fingerprint);
   std::optional<Customer> customer = co_await awaitForFingerprint(
       customers_->getByIdForOrganization(std::move(customerId), fingerprint.organizationId), fingerprint);
-  if (!customer) throw kit::StateError(kForeignCustomer);
+  if (!customer) throw kForeignCustomer;
 }
 
 kit::Future<std::optional<CustomerLocation>> CustomerLocationController::storedLocation(
@@ -181,7 +182,7 @@ kit::Future<void> CustomerLocationController::updateLocation(CustomerLocation lo
   auto self = sharedSelf<CustomerLocationController>();
   ActiveOrganizationContextFingerprint fingerprint = requireCapability();
   std::optional<CustomerLocation> stored = co_await storedLocation(location.id, fingerprint);
-  if (!stored) throw kit::StateError(kLocationMissing);
+  if (!stored) throw kLocationMissing;
   co_await ensureCustomerInOrganization(stored->customerId, fingerprint);
   co_await ensureCustomerInOrganization(location.customerId, fingerprint);
   co_await awaitForFingerprint(locations_->updateLocation(location), fingerprint);
@@ -192,7 +193,7 @@ kit::Future<void> CustomerLocationController::deleteLocation(CustomerLocationId 
   auto self = sharedSelf<CustomerLocationController>();
   ActiveOrganizationContextFingerprint fingerprint = requireCapability();
   std::optional<CustomerLocation> stored = co_await storedLocation(locationId, fingerprint);
-  if (!stored) throw kit::StateError(kLocationMissing);
+  if (!stored) throw kLocationMissing;
   co_await ensureCustomerInOrganization(stored->customerId, fingerprint);
   co_await awaitForFingerprint(locations_->deleteLocation(stored->id), fingerprint);
   co_await reloadAfterMutation(fingerprint);

@@ -3,11 +3,14 @@
 
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/json.h"
+#include "src/core/write_failure.h"
+#include "src/l10n/testing/keyed_failure_text.h"
 #include "src/modules/customers/data/customer_location_store.h"
 #include "src/modules/customers/logic/customer_controller.h"
 #include "src/modules/customers/logic/customer_location_controller.h"
 #include "src/modules/customers/logic/location_usage_guard.h"
 #include "src/modules/customers/model/customers_definitions.h"
+#include "src/modules/customers/texts/customers_keyed_texts.h"
 #include "src/modules/devices/logic/device_location_guard.h"
 #include "src/platform/module_offer_dependency_validator.h"
 #include "src/platform/talvaris_extension.h"
@@ -83,11 +86,7 @@ struct CustomersWorld : talvaris::testing::OrganizationContextTestWorld {
   std::string errorOf(kit::Future<T> future) {
     loop.runUntilIdle();
     if (!future.hasError()) return future.isReady() ? "" : "pending";
-    try {
-      std::rethrow_exception(future.error());
-    } catch (const std::exception& e) {
-      return e.what();
-    }
+    return talvaris::testing::keyedFailureText(CustomersTexts("pl"), future.error());
   }
 };
 
@@ -213,26 +212,29 @@ TEST(CustomerLocationController, ChangesCheckTheCustomerAndTheContext) {
     const char* name;
     std::function<kit::Future<void>(CustomerLocationController&)> change;
     std::string error;
+    std::optional<std::string> key;
   };
   const std::vector<Case> cases{
       {"a site for another organization's customer",
        [&](auto& c) { return c.addLocation(location("l-new", "c-9")); },
-       "Klient nie należy do aktywnej organizacji."},
+       "Klient nie należy do aktywnej organizacji.", "locationsForeignCustomer"},
       {"a site for an archived customer", [&](auto& c) { return c.addLocation(location("l-new", "c-3")); },
-       "Klient nie należy do aktywnej organizacji."},
+       "Klient nie należy do aktywnej organizacji.", "locationsForeignCustomer"},
       {"a move to another organization's customer",
        [&](auto& c) { return c.updateLocation(location("l-1", "c-9")); },
-       "Klient nie należy do aktywnej organizacji."},
+       "Klient nie należy do aktywnej organizacji.", "locationsForeignCustomer"},
       {"an unknown site", [&](auto& c) { return c.deleteLocation(CustomerLocationId::require("l-404")); },
-       "Nie znaleziono lokalizacji klienta."},
+       "Nie znaleziono lokalizacji klienta.", "locationsLocationMissing"},
       {"a move to another customer of the organization",
-       [&](auto& c) { return c.updateLocation(location("l-1", "c-2")); }, ""},
+       [&](auto& c) { return c.updateLocation(location("l-1", "c-2")); }, "", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::size_t writes = world.backend->callsTo("POST", "/rest/v1/customer_locations").size();
-    EXPECT_EQ(world.errorOf(c.change(*world.locations())), c.error);
-    if (!c.error.empty()) {
+    const kit::Future<void> change = c.change(*world.locations());
+    EXPECT_EQ(world.errorOf(change), c.error);
+    if (c.key) {
+      EXPECT_EQ(writeFailureKeyOf(change.error(), WriteOutcome::invalid), c.key);
       EXPECT_EQ(world.backend->callsTo("POST", "/rest/v1/customer_locations").size(), writes);
     }
   }
@@ -248,6 +250,17 @@ TEST(CustomerLocationController, ChangesCheckTheCustomerAndTheContext) {
   world.setContext(world.context(talvaris::testing::testOrganization("org-2"), "owner"));
   world.backend->releasePending();
   EXPECT_EQ(world.errorOf(deletion), "Aktywna organizacja zmieniła się. Spróbuj ponownie.");
+  EXPECT_EQ(writeFailureKeyOf(deletion.error(), WriteOutcome::conflict), "locationsContextChanged");
+
+  // Without an organization nothing is asked or written: a denial, in the user's language.
+  world.setContext(std::nullopt);
+  world.loop.runUntilIdle();
+  const std::size_t reads = world.backend->callsTo("GET", "/rest/v1/customer_locations").size();
+  const kit::Future<void> refused = world.locations()->addLocation(location("l-new", "c-1"));
+  EXPECT_EQ(world.errorOf(refused), "Brak aktywnej organizacji w sesji.");
+  EXPECT_EQ(writeFailureKeyOf(refused.error(), WriteOutcome::denied), "locationsNoOrganization");
+  EXPECT_EQ(world.backend->callsTo("GET", "/rest/v1/customer_locations").size(), reads);
+  EXPECT_TRUE(world.backend->callsTo("POST", "/rest/v1/customer_locations").empty());
   EXPECT_TRUE(world.backend->callsTo("DELETE", "/rest/v1/customer_locations").empty());
 }
 

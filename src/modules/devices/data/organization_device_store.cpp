@@ -12,6 +12,7 @@
 #include "src/backend_adapters/row_reader.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/core/read_failure.h"
 #include "src/modules/devices/texts/devices_keyed_texts.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 
@@ -19,10 +20,10 @@ namespace talvaris::devices {
 
 namespace {
 
-const char* const kDeviceOperationFailed = polishText(devicesKeyedTextTable(), "deviceOperationFailed");
+constexpr const char* kDeviceOperationFailed = "deviceOperationFailed";
 
 [[noreturn]] void refuseReply() {
-  throw kit::StateError(kDeviceOperationFailed);
+  throw ReadFailure(kDeviceOperationFailed);
 }
 
 [[noreturn]] void refuseReplyMember(std::string_view, kit::json::Broken) {
@@ -105,10 +106,10 @@ kit::Future<kit::Json> invokeDeviceRpc(std::shared_ptr<kit::backend::Client> cli
   if (backendError) {
     if (isUpdate && code == "40001") throw DeviceUpdateConflictException();
     if (code == "42501" || code == "PGRST301") {
-      throw OrganizationOperationAuthorizationDeniedException(kDeviceOperationFailed);
+      throw OrganizationOperationAuthorizationDeniedException("device operation denied");
     }
   }
-  throw kit::StateError(kDeviceOperationFailed);
+  throw ReadFailure(kDeviceOperationFailed);
 }
 
 kit::Json idParameters(const OrganizationId& organizationId, const DeviceId& deviceId) {

@@ -2,7 +2,7 @@
 // adapter over six RPCs. Arguments are checked before any call and replies strictly: a reply of another
 // shape is refused whole. A caller sees four kinds of failure: an invalid argument (KernelArgumentError,
 // before any call), DeviceUpdateConflictException (update only), an authorization denial, and one
-// kit::StateError "Nie można wykonać operacji na urządzeniu.".
+// ReadFailure "deviceOperationFailed" (the call failed or its reply has another shape).
 //
 //   auto store = ref.read(talvaris::devices::organizationDeviceStoreProvider);
 //   talvaris::devices::DeviceArchiveOutcome outcome = co_await store->archiveForOrganization(deviceId,
@@ -82,8 +82,8 @@ class SupabaseOrganizationDeviceStore final : public OrganizationDeviceStore {
   std::shared_ptr<kit::backend::Client> client_;
 };
 
-// The reply readers and the write payload, for the adapter and its tests. Each throws kit::StateError
-// "Nie można wykonać operacji na urządzeniu." for a reply of another shape.
+// The reply readers and the write payload, for the adapter and its tests. Each throws ReadFailure
+// "deviceOperationFailed" for a reply of another shape.
 std::vector<Device> deviceListFromReply(const kit::Json& reply);
 DeviceArchiveOutcome deviceArchiveOutcomeFromReply(const kit::Json& reply);
 // Throws KernelArgumentError for blank manufacturer, model or serial number, or a location without a

@@ -9,14 +9,17 @@
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/core/read_failure.h"
 #include "src/modules/devices/data/organization_device_store.h"
+#include "src/modules/devices/texts/devices_keyed_texts.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 
 namespace talvaris::devices {
 namespace {
 
 using kit::Json;
-constexpr const char* kStoreFailure = "Nie można wykonać operacji na urządzeniu.";
+// The one failure's key (a ReadFailure's what()), shown as its row of DevicesTexts.
+constexpr const char* kStoreFailure = "deviceOperationFailed";
 constexpr const char* kDeviceUuid = "0b6f1c1e-5a2d-4c3b-9f7e-1a2b3c4d5e6f";
 
 Json deviceRow(const std::string& id = kDeviceUuid) {
@@ -58,6 +61,31 @@ std::string failureOf(const std::function<void()>& run) {
     return e.what();
   }
   return "";
+}
+
+// The store's failures and the controller's refusals name their rows of DevicesTexts.
+TEST(DeviceFailureTexts, EachKeyNamesItsRowInEveryLanguage) {
+  struct Row {
+    const char* key;
+    const char* pl;
+    const char* en;
+    const char* de;
+  };
+  const Row rows[] = {
+      {kStoreFailure, "Nie można wykonać operacji na urządzeniu.",
+       "The operation on the device cannot be done.", "Der Vorgang am Gerät kann nicht ausgeführt werden."},
+      {"devicesNoOrganization", "Brak aktywnej organizacji w sesji.",
+       "No active organization in the session.", "Keine aktive Organisation in der Sitzung."},
+      {"devicesContextChanged", "Aktywna organizacja zmieniła się. Spróbuj ponownie.",
+       "The active organization changed. Try again.",
+       "Die aktive Organisation hat sich geändert. Versuchen Sie es erneut."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.key);
+    EXPECT_EQ(DevicesTexts("pl").text(row.key), row.pl);
+    EXPECT_EQ(DevicesTexts("en").text(row.key), row.en);
+    EXPECT_EQ(DevicesTexts("de").text(row.key), row.de);
+  }
 }
 
 TEST(DeviceStoreReplies, ReadsDeviceRowsStrictly) {
@@ -295,9 +323,9 @@ std::vector<talvaris::testing::StoreFaultCase> deviceStoreFaults(
     talvaris::testing::FaultOutcome onSerializationFailure) {
   using talvaris::testing::FaultOutcome;
   using talvaris::testing::StoreFault;
-  FaultOutcome failure = FaultOutcome::throws<kit::StateError>(kStoreFailure);
+  FaultOutcome failure = FaultOutcome::throws<ReadFailure>(kStoreFailure);
   FaultOutcome denied =
-      FaultOutcome::throws<OrganizationOperationAuthorizationDeniedException>(kStoreFailure);
+      FaultOutcome::throws<OrganizationOperationAuthorizationDeniedException>("device operation denied");
   return {{StoreFault::timeout, failure},
           {StoreFault::serverError, failure},
           {StoreFault::malformedJson, failure},
@@ -311,7 +339,7 @@ std::vector<talvaris::testing::StoreFaultCase> deviceStoreFaults(
 TEST(DeviceStoreCalls, RunThroughTheStoreFaultMatrix) {
   using talvaris::testing::FaultOutcome;
   DeviceStoreWorld world;
-  const FaultOutcome stateError = FaultOutcome::throws<kit::StateError>(kStoreFailure);
+  const FaultOutcome stateError = FaultOutcome::throws<ReadFailure>(kStoreFailure);
   world.fake->onRpc("get_devices_for_organization", [](const Json&, const auto&) { return Json::array(); });
   talvaris::testing::runStoreFaultMatrix(
       world,
@@ -351,7 +379,7 @@ TEST(DeviceStoreCalls, RunThroughTheStoreFaultMatrix) {
 TEST(DeviceStoreCalls, TheAddAndTheRestoreRunTheFaultMatrix) {
   using talvaris::testing::FaultOutcome;
   DeviceStoreWorld world;
-  const FaultOutcome stateError = FaultOutcome::throws<kit::StateError>(kStoreFailure);
+  const FaultOutcome stateError = FaultOutcome::throws<ReadFailure>(kStoreFailure);
   talvaris::testing::runStoreFaultMatrix(
       world,
       {

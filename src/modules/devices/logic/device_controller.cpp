@@ -11,6 +11,7 @@
 #include "kit/text/trim.h"
 #include "kit/time/date_time.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/core/write_failure.h"
 #include "src/modules/customers/logic/workspace_fingerprint.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/devices/logic/device_capabilities.h"
@@ -30,8 +31,6 @@ namespace {
 constexpr CapabilityKey kDevicesView = devices::kViewCapability;
 constexpr CapabilityKey kDevicesManage = devices::kManageCapability;
 constexpr CapabilityKey kDevicesArchive = devices::kArchiveCapability;
-const char* const kNoOrganizationInSession = polishText(devicesKeyedTextTable(), "devicesNoOrganization");
-const char* const kDeviceContextChanged = polishText(devicesKeyedTextTable(), "devicesContextChanged");
 
 }  // namespace
 
@@ -101,7 +100,8 @@ bool DeviceController::canPerform(const ActiveOrganizationContextFingerprint& fi
 ActiveOrganizationContextFingerprint DeviceController::requireCapability(
     const std::string& capability) const {
   Fingerprint fingerprint = activeFingerprint();
-  if (!fingerprint || !canPerform(*fingerprint, capability)) throw kit::StateError(kNoOrganizationInSession);
+  if (!fingerprint || !canPerform(*fingerprint, capability))
+    throw WriteFailure(WriteOutcome::denied, "devicesNoOrganization");
   return *fingerprint;
 }
 
@@ -197,7 +197,8 @@ template <class T>
 kit::Future<T> DeviceController::awaitForFingerprint(kit::Future<T> future,
                                                      ActiveOrganizationContextFingerprint fingerprint) {
   auto requireCurrent = [self = sharedSelf<DeviceController>(), fingerprint] {
-    if (self->activeFingerprint() != fingerprint) throw kit::StateError(kDeviceContextChanged);
+    if (self->activeFingerprint() != fingerprint)
+      throw WriteFailure(WriteOutcome::conflict, "devicesContextChanged");
   };
   return awaitOrganizationCall(ref(), std::move(future), requireCurrent);
 }

@@ -7,12 +7,15 @@
 #include "kit/async/completer.h"
 #include "kit/core/errors.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/core/write_failure.h"
+#include "src/l10n/testing/keyed_failure_text.h"
 #include "src/modules/customers/data/customer_location_store.h"
 #include "src/modules/customers/data/customer_store.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/devices/data/device_reference_data.h"
 #include "src/modules/devices/logic/device_controller.h"
 #include "src/modules/devices/testing/device_test_support.h"
+#include "src/modules/devices/texts/devices_keyed_texts.h"
 #include "src/platform/dashboard_module_data_revision.h"
 #include "src/testing/organization_context_test_world.h"
 
@@ -80,11 +83,7 @@ struct DevicesWorld : DeviceStoreHolder, talvaris::testing::OrganizationContextT
     loop.runUntilIdle();
     if (!f.isReady()) return "pending";
     if (!f.hasError()) return "";
-    try {
-      std::rethrow_exception(f.error());
-    } catch (const std::exception& e) {
-      return e.what();
-    }
+    return talvaris::testing::keyedFailureText(DevicesTexts("pl"), f.error());
   }
   kit::ProviderSubscription<kit::NotifierProvider<DeviceController>> sub =
       container.listen(deviceControllerProvider, [] {});
@@ -295,10 +294,13 @@ TEST(DeviceController, ManufacturersAreDistinctAndSortedByCodeUnits) {
   world.loop.runUntilIdle();
   ASSERT_TRUE(found.value().has_value());
   world.setContext(world.context(talvaris::testing::testOrganization("org-1"), "customer"));
-  EXPECT_EQ(world.outcome(world.controller()->getManufacturers()), "Brak aktywnej organizacji w sesji.");
-  EXPECT_EQ(
-      world.outcome(world.controller()->addDevice({.manufacturer = "A", .model = "B", .serialNumber = "C"})),
-      "Brak aktywnej organizacji w sesji.");
+  const kit::Future<std::vector<std::string>> refusedRead = world.controller()->getManufacturers();
+  EXPECT_EQ(world.outcome(refusedRead), "Brak aktywnej organizacji w sesji.");
+  EXPECT_EQ(writeFailureKeyOf(refusedRead.error(), WriteOutcome::denied), "devicesNoOrganization");
+  const kit::Future<void> refusedAdd =
+      world.controller()->addDevice({.manufacturer = "A", .model = "B", .serialNumber = "C"});
+  EXPECT_EQ(world.outcome(refusedAdd), "Brak aktywnej organizacji w sesji.");
+  EXPECT_EQ(writeFailureKeyOf(refusedAdd.error(), WriteOutcome::denied), "devicesNoOrganization");
 }
 
 // --- reference data ---

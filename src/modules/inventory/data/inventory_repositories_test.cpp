@@ -9,9 +9,11 @@
 #include "kit/json/testing/json_edit.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/core/read_failure.h"
 #include "src/modules/inventory/data/inventory_category_repository.h"
 #include "src/modules/inventory/data/part_repository.h"
 #include "src/modules/inventory/data/stock_movement_repository.h"
+#include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 
 namespace talvaris::inventory {
@@ -81,6 +83,8 @@ std::string inventoryFailureOf(const kit::Future<T>& future) {
     return std::string("denied: ") + e.what();
   } catch (const KernelArgumentError& e) {
     return e.argumentName() + ": " + e.message();
+  } catch (const ReadFailure& e) {
+    return std::string(InventoryTexts("pl").text(e.key()));
   } catch (const std::exception& e) {
     return e.what();
   }
@@ -322,7 +326,9 @@ TEST_F(InventoryFixture, CallsRunTheFaultMatrix) {
        {talvaris::testing::StoreFault::jwtExpired, denied(updateFailed)},
        {talvaris::testing::StoreFault::serializationFailure, stateError(updateFailed)},
        {talvaris::testing::StoreFault::invalidParameter, stateError(updateFailed)}});
-  const auto movementsRefused = stateError("Nie udało się pobrać ruchów magazynowych. Spróbuj ponownie.");
+  EXPECT_EQ(InventoryTexts("pl").text("stockMovementsUnreadable"),
+            "Nie udało się pobrać ruchów magazynowych. Spróbuj ponownie.");
+  const auto movementsRefused = talvaris::testing::failsWithCode<ReadFailure>("stockMovementsUnreadable");
   talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "POST",

@@ -4,7 +4,7 @@
 #include "kit/core/errors.h"
 #include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
-#include "src/modules/inventory/texts/inventory_keyed_texts.h"
+#include "src/core/read_failure.h"
 
 namespace talvaris::inventory {
 namespace {
@@ -93,7 +93,7 @@ StockMovement stockMovementFromRow(const kit::Json& row, std::string_view contex
   StockMovement movement{.id = rowId<StockMovementId>(row, "id", context),
                          .partId = rowId<PartId>(row, "part_id", context)};
   std::optional<StockMovementType> type = findWire(kStockMovementTypeWire, rowText(row, "type", context));
-  if (!type) throw kit::StateError(polishText(inventoryKeyedTextTable(), "movementTypeUnsupported"));
+  if (!type) throw ReadFailure("movementTypeUnsupported");
   movement.type = *type;
   movement.quantityChange = rowWholeNumber(row, "quantity_change", context);
   movement.unitCost = rowOptionalDecimal(row, "unit_cost", context);

@@ -6,8 +6,8 @@
 #include "kit/backend/query.h"
 #include "kit/core/errors.h"
 #include "src/backend_adapters/row_reader.h"
+#include "src/core/read_failure.h"
 #include "src/modules/inventory/data/inventory_rows.h"
-#include "src/modules/inventory/texts/inventory_keyed_texts.h"
 
 namespace talvaris::inventory {
 
@@ -21,7 +21,7 @@ kit::Future<std::vector<StockMovement>> StockMovementRepository::getForOrganizat
   try {
     reply = co_await client->rpc("get_inventory_stock_movements_for_organization", params.build());
   } catch (const kit::backend::BackendError&) {
-    throw kit::StateError(polishText(inventoryKeyedTextTable(), "stockMovementsUnreadable"));
+    throw ReadFailure("stockMovementsUnreadable");
   }
   co_return rowsOf(
       reply, "get_inventory_stock_movements_for_organization",

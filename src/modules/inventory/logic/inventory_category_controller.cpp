@@ -5,7 +5,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/text/case_mapping.h"
-#include "src/modules/inventory/texts/inventory_keyed_texts.h"
+#include "src/core/write_failure.h"
 #include "src/organizations/organization_call_guard.h"
 
 namespace talvaris::inventory {
@@ -59,7 +59,7 @@ kit::Future<void> InventoryCategoryController::updateCategory(InventoryCategory 
   const ActiveOrganizationContextSnapshot snapshot = requireOwnerSnapshot();
   tracker().requireCurrent(snapshot);
   if (!co_await existsInOrganization(category.id, snapshot)) {
-    throw kit::StateError(polishText(inventoryKeyedTextTable(), "categoryOfAnotherCompanyNotEditable"));
+    throw WriteFailure(WriteOutcome::invalid, "categoryOfAnotherCompanyNotEditable");
   }
   tracker().requireCurrent(snapshot);
   category.serviceCompanyId = snapshot.fingerprint->organizationId;
@@ -75,7 +75,7 @@ kit::Future<void> InventoryCategoryController::deleteCategory(InventoryCategoryI
   const ActiveOrganizationContextSnapshot snapshot = requireOwnerSnapshot();
   tracker().requireCurrent(snapshot);
   if (!co_await existsInOrganization(categoryId, snapshot)) {
-    throw kit::StateError(polishText(inventoryKeyedTextTable(), "categoryOfAnotherCompanyNotDeletable"));
+    throw WriteFailure(WriteOutcome::invalid, "categoryOfAnotherCompanyNotDeletable");
   }
   tracker().requireCurrent(snapshot);
   {

@@ -7,6 +7,7 @@
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
+#include "src/core/read_failure.h"
 #include "src/core/write_failure.h"
 #include "src/modules/inventory/logic/inventory_category_controller.h"
 #include "src/modules/inventory/logic/inventory_controller.h"
@@ -141,8 +142,8 @@ struct InventoryWorld : talvaris::testing::OrganizationContextTestWorld {
     for (const Part& part : parts().items()) names.push_back(part.name);
     return names;
   }
-  // What a failure shows: a keyed refusal's Polish text as InventoryTexts::failure gives it, any other
-  // error's message.
+  // What a failure shows: a keyed refusal's Polish text as InventoryTexts::failure gives it, a read
+  // failure's row, any other error's message.
   template <class T>
   std::string failureOf(const kit::Future<T>& future) {
     loop.runUntilIdle();
@@ -152,6 +153,8 @@ struct InventoryWorld : talvaris::testing::OrganizationContextTestWorld {
       std::rethrow_exception(future.error());
     } catch (const WriteFailure&) {
       return std::string(InventoryTexts("pl").failure(future.error()));
+    } catch (const ReadFailure& e) {
+      return std::string(InventoryTexts("pl").text(e.key()));
     } catch (const std::exception& e) {
       return e.what();
     }
@@ -383,6 +386,20 @@ TEST(InventoryCategoryControllerTest, InUseCountsActivePartsOnlyAndDeleteArchive
   EXPECT_EQ(world.failureOf(categories->deleteCategory(InventoryCategoryId::require("k-2"))), "");
   EXPECT_EQ(categories->allCategories().size(), 1u);
   EXPECT_FALSE(world.backend->rows("inventory_categories")[1]["archived_at"].isNull());
+  // Another company's category is neither edited nor archived: invalid, before any write.
+  const std::size_t patches = world.writes("PATCH", "inventory_categories");
+  InventoryCategory foreign{.id = InventoryCategoryId::require("k-404"),
+                            .serviceCompanyId = OrganizationId::require("o1")};
+  foreign.name = "Obca";
+  const kit::Future<void> edited = categories->updateCategory(foreign);
+  const kit::Future<void> deleted = categories->deleteCategory(foreign.id);
+  world.loop.runUntilIdle();
+  EXPECT_EQ(writeFailureKeyOf(edited.error(), WriteOutcome::invalid), "categoryOfAnotherCompanyNotEditable");
+  EXPECT_EQ(writeFailureKeyOf(deleted.error(), WriteOutcome::invalid),
+            "categoryOfAnotherCompanyNotDeletable");
+  EXPECT_EQ(InventoryTexts("en").text("categoryOfAnotherCompanyNotEditable"),
+            "A category of another company cannot be edited.");
+  EXPECT_EQ(world.writes("PATCH", "inventory_categories"), patches);
 }
 
 TEST(InventoryCapabilityListeners, MembersGainAndLoseSuppliersAndMovementsWithTheViewCapability) {
@@ -447,8 +464,9 @@ TEST(StockMovementControllerTest, AnUnknownTypeFailsTheWholeLoadAndRefreshRaises
   const ActiveOrganizationContextSnapshot snapshot =
       world.container.read(activeOrganizationContextSnapshotProvider);
   auto movements = world.container.read(stockMovementControllerProvider.notifier());
-  EXPECT_EQ(world.failureOf(movements->refreshForSnapshot(snapshot)),
-            "Ruch magazynowy ma nieobsługiwany typ.");
+  const kit::Future<void> refreshed = movements->refreshForSnapshot(snapshot);
+  EXPECT_EQ(world.failureOf(refreshed), "Ruch magazynowy ma nieobsługiwany typ.");
+  EXPECT_EQ(failureKeyOf(refreshed.error()), "movementTypeUnsupported");
 }
 
 TEST(StockMovementSupplierName, SnapshotThenCatalogueNameThenDash) {

@@ -6,8 +6,11 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "kit/core/errors.h"
+#include "src/core/read_failure.h"
+#include "src/core/write_failure.h"
 
 namespace talvaris::inventory {
 namespace {
@@ -30,6 +33,32 @@ TEST(B5Strings, FailureTranslatesOnlyKnownSentencesOfStateErrors) {
     if (en.isKnownFailureSentence(e.pl)) {
       EXPECT_NE(en.failure(kit::StateError(std::string(e.pl))), unconfirmed);
     }
+  }
+}
+
+// A keyed failure (a write's refusal or a read's failure) shows its row when the row is one of the table's
+// failures; a key of another row or none shows the unconfirmed operation, as any other error does.
+TEST(B5Strings, FailureShowsTheRowOfAKeyedFailure) {
+  const std::string unconfirmed(InventoryTexts("en").text("operationUnconfirmed"));
+  struct Row {
+    const char* name;
+    std::exception_ptr error;
+    std::string en;
+  };
+  const std::vector<Row> rows{
+      {"write keyed by a failure row",
+       std::make_exception_ptr(WriteFailure(WriteOutcome::blocked, "partAlreadyYourInventory")),
+       "This part is already in your inventory."},
+      {"read keyed by a failure row", std::make_exception_ptr(ReadFailure("stockMovementsNotAllowed")),
+       "You are not allowed to handle stock movements."},
+      {"read keyed by another row", std::make_exception_ptr(ReadFailure("stockMovementsUnreadable")),
+       unconfirmed},
+      {"write naming no key", std::make_exception_ptr(WriteFailure(WriteOutcome::denied)), unconfirmed},
+      {"a key the table lacks", std::make_exception_ptr(ReadFailure("noSuchKey")), unconfirmed},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(InventoryTexts("en").failure(row.error), row.en);
   }
 }
 

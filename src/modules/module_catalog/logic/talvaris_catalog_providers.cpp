@@ -5,6 +5,7 @@
 #include <set>
 
 #include "src/commerce/talvaris_catalog_access_providers.h"
+#include "src/core/read_failure.h"
 #include "src/modules/module_catalog/data/visible_commercial_catalog_source.h"
 #include "src/modules/module_catalog/texts/module_catalog_keyed_texts.h"
 #include "src/organizations/current_organization_module_resolution.h"
@@ -111,13 +112,12 @@ TalvarisCatalogSnapshot TalvarisCatalogProjection::project(
     both += (both.empty() ? "" : ", ") + module.moduleKey.value();
   }
   if (!both.empty()) {
-    throw kit::StateError(polishText(moduleCatalogKeyedTextTable(), "keyBothModuleAndPreset") + both);
+    throw ReadFailure("keyBothModuleAndPreset", both);
   }
   std::map<std::string, const CommercialModuleDefinition*> byKey;
   for (const CommercialModuleDefinition& definition : definitions) {
     if (!byKey.emplace(definition.moduleKey, &definition).second) {
-      throw kit::StateError(polishText(moduleCatalogKeyedTextTable(), "duplicateCommercialKey") +
-                            definition.moduleKey);
+      throw ReadFailure("duplicateCommercialKey", definition.moduleKey);
     }
   }
   std::vector<TalvarisModuleCatalogItem> items;

@@ -19,8 +19,8 @@ namespace talvaris::module_catalog {
 
 class TalvarisCatalogProjection {
  public:
-  // One item per module entry, with the definition of its key. A kit::StateError "Ten sam klucz występuje
-  // jednocześnie jako moduł i preset: <keys>" or "Powtórzony klucz handlowy w definicjach: <key>".
+  // One item per module entry, with the definition of its key. A ReadFailure "keyBothModuleAndPreset"
+  // (detail: the keys) or "duplicateCommercialKey" (detail: the key).
   TalvarisCatalogSnapshot project(const std::vector<CommercialModuleDefinition>& definitions,
                                   const ModuleCatalogSnapshot& moduleCatalog) const;
 };

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/core/read_failure.h"
+#include "src/modules/module_catalog/texts/module_catalog_keyed_texts.h"
 #include "src/organizations/current_organization_module_resolution.h"
 #include "src/testing/organization_context_test_world.h"
 
@@ -14,6 +16,17 @@ namespace {
 using kit::Json;
 using Status = ModuleCatalogTechnicalStatus;
 constexpr const char* kVisibleRpc = "get_visible_platform_modules_for_organization";
+
+// A catalogue failure as its row reads in Polish, followed by the keys it names; another error's message.
+std::string catalogFailureText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ReadFailure& e) {
+    return std::string(ModuleCatalogTexts("pl").text(e.key())) + e.detail();
+  } catch (...) {
+    return testing::failureText(error);
+  }
+}
 
 CommercialModuleDefinition definition(const std::string& key) {
   CommercialModuleDefinition d{.id = CatalogModuleId::require("id-" + key)};
@@ -66,8 +79,8 @@ TEST(TalvarisCatalogProjection, JoinsDefinitionsToModulesOrRefusesAmbiguousKeys)
       ASSERT_TRUE(snapshot.modules()[1].commercial.has_value());
       EXPECT_EQ(snapshot.modules()[1].commercial->id, "id-devices");
       EXPECT_EQ(snapshot.organizationId(), "org-1");
-    } catch (const kit::StateError& e) {
-      EXPECT_EQ(e.what(), c.error);
+    } catch (const ReadFailure&) {
+      EXPECT_EQ(catalogFailureText(std::current_exception()), c.error);
     }
   }
 }
@@ -107,7 +120,7 @@ struct CatalogWorld : testing::OrganizationContextTestWorld {
   }
   std::string errorText() {
     const auto v = value();
-    return v.hasError() ? testing::failureText(v.error()) : std::string();
+    return v.hasError() ? catalogFailureText(v.error()) : std::string();
   }
   std::map<std::string, Json> visible;
   std::vector<std::string> asked;

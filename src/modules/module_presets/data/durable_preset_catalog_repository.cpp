@@ -6,7 +6,8 @@
 #include "src/backend_adapters/row_id_reader.h"
 #include "src/commerce/commerce_command_gateway.h"
 #include "src/core/backend_client_provider.h"
-#include "src/modules/module_presets/texts/presets_keyed_texts.h"
+#include "src/core/read_failure.h"
+#include "src/core/write_failure.h"
 
 namespace talvaris::module_presets {
 namespace {
@@ -41,11 +42,10 @@ SupabaseDurablePresetCatalogRepository::SupabaseDurablePresetCatalogRepository(
 kit::Future<std::vector<DurablePresetCatalogEntry>> SupabaseDurablePresetCatalogRepository::listPresets() {
   auto client = client_;
   kit::Json reply = co_await client->rpc("list_platform_module_presets_for_owner", kit::Json::object());
-  if (!reply.isArray()) throw kit::FormatError(polishText(presetsKeyedTextTable(), "catalogReplyInvalid"));
+  if (!reply.isArray()) throw ReadFailure("catalogReplyInvalid");
   std::vector<DurablePresetCatalogEntry> entries;
   for (const kit::Json& element : reply.elements()) {
-    if (!element.isObject())
-      throw kit::FormatError(polishText(presetsKeyedTextTable(), "catalogReplyInvalid"));
+    if (!element.isObject()) throw ReadFailure("catalogReplyInvalid");
     entries.push_back(DurablePresetCatalogEntry::fromJson(element));
   }
   co_return entries;
@@ -94,7 +94,7 @@ kit::Future<PresetVersionId> SupabaseDurablePresetCatalogRepository::createNextV
   kit::Json reply = co_await client->rpc("create_next_platform_module_preset_version", params.build());
   std::optional<PresetVersionId> created =
       reply.isString() ? PresetVersionId::from(reply.asString()) : std::nullopt;
-  if (!created) throw kit::FormatError(polishText(presetsKeyedTextTable(), "newVersionIdInvalid"));
+  if (!created) throw ReadFailure("newVersionIdInvalid");
   co_return std::move(*created);
 }
 
@@ -110,9 +110,7 @@ kit::Future<void> SupabaseDurablePresetCatalogRepository::publishVersion(
 }
 
 kit::Future<void> SupabaseDurablePresetCatalogRepository::archivePreset(DurablePresetCatalogEntry entry) {
-  if (!entry.isCurrentVersion) {
-    throw kit::StateError(polishText(presetsKeyedTextTable(), "archiveOnlyCurrentVersion"));
-  }
+  if (!entry.isCurrentVersion) throw WriteFailure(WriteOutcome::blocked, "archiveOnlyCurrentVersion");
   kit::JsonObjectBuilder params;
   params.set("preset_id_input", entry.presetId.value());
   params.set("expected_current_version_id_input", entry.versionId.value());

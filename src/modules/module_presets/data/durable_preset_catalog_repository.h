@@ -47,17 +47,18 @@ class SupabaseDurablePresetCatalogRepository final : public DurablePresetCatalog
   explicit SupabaseDurablePresetCatalogRepository(std::shared_ptr<kit::backend::Client> client,
                                                   std::shared_ptr<CommerceCommandGateway> gateway = nullptr);
 
-  // kit::FormatError "Nieprawidłowa odpowiedź katalogu presetów." unless a list; one bad entry fails all.
+  // ReadFailure "catalogReplyInvalid" unless a list; one bad entry fails all.
   kit::Future<std::vector<DurablePresetCatalogEntry>> listPresets() override;
   // A system recipe: kit::StateError before any call.
   kit::Future<void> createDraft(PresetCatalogDefinition recipe) override;
   // Never sends the key, category or creation source.
   kit::Future<void> updateDraft(DurablePresetCatalogEntry entry, PresetCatalogDefinition recipe) override;
-  // kit::FormatError "Nieprawidłowy identyfikator nowej wersji." unless a text that is not blank.
+  // ReadFailure "newVersionIdInvalid" unless a text that is not blank.
   kit::Future<PresetVersionId> createNextVersion(DurablePresetCatalogEntry entry) override;
   kit::Future<void> publishVersion(DurablePresetCatalogEntry entry, PresetCatalogVisibility visibility,
                                    std::vector<OrganizationId> targetOrganizationIds) override;
-  // Only from the current version (kit::StateError before any call otherwise).
+  // Only from the current version (WriteFailure blocked "archiveOnlyCurrentVersion" before any call
+  // otherwise).
   kit::Future<void> archivePreset(DurablePresetCatalogEntry entry) override;
   kit::Future<void> archiveVersion(DurablePresetCatalogEntry entry) override;
   // Targets the version id with the version revision as the expected revision.

@@ -12,6 +12,7 @@
 #include "kit/text/trim.h"
 #include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
+#include "src/core/read_failure.h"
 #include "src/modules/module_presets/texts/presets_keyed_texts.h"
 #include "src/platform/module_key_catalog.h"
 #include "src/platform/module_registry.h"
@@ -24,8 +25,7 @@ constexpr const char* kEntryContext = "platform module preset";
 
 // The contract's refusal, whatever broke.
 const kit::json::Refuse& badContract() {
-  static const kit::json::Refuse refuse =
-      kit::json::refuseWith(polishText(presetsKeyedTextTable(), "badContract"));
+  static const kit::json::Refuse refuse = refuseReading("badContract");
   return refuse;
 }
 
@@ -59,8 +59,7 @@ const char* codeOf(E value, const Table& table) {
 
 // A list (null: empty) of elements in their text form.
 std::vector<std::string> textList(const kit::Json& row, std::string_view key) {
-  const kit::Json* list = kit::json::optionalArrayMember(
-      row, key, kit::json::refuseWith(polishText(presetsKeyedTextTable(), "contractNotAList")));
+  const kit::Json* list = kit::json::optionalArrayMember(row, key, refuseReading("contractNotAList"));
   std::vector<std::string> texts;
   if (list == nullptr) return texts;
   for (const kit::Json& element : list->elements()) texts.push_back(kit::json::textForm(element));

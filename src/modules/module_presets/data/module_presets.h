@@ -72,9 +72,8 @@ struct DurablePresetCatalogEntry {
   std::optional<kit::DateTime> versionArchivedAt{};
   std::optional<kit::DateTime> presetArchivedAt{};
 
-  // kit::FormatError "Nieprawidłowy kontrakt trwałego presetu." for a missing or unknown code,
-  // "Oczekiwano listy w kontrakcie presetu." for a list of another kind; a bad key throws its own error,
-  // a blank id "...: <column> must not be blank".
+  // ReadFailure "badContract" for a missing or unknown code, "contractNotAList" for a list of another
+  // kind; a bad key throws its own error, a blank id "...: <column> must not be blank".
   static DurablePresetCatalogEntry fromJson(const kit::Json& row);
   // Not archived, the current version, and a draft.
   bool isEditableDraft() const;

@@ -8,7 +8,11 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/testing/reply_checks.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/core/read_failure.h"
+#include "src/core/write_failure.h"
+#include "src/l10n/testing/keyed_failure_text.h"
 #include "src/modules/module_presets/data/durable_preset_catalog_repository.h"
+#include "src/modules/module_presets/texts/presets_keyed_texts.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_extension.h"
 
@@ -50,9 +54,16 @@ std::string entryFailure(const Json& row) {
   try {
     DurablePresetCatalogEntry::fromJson(row);
     return "";
-  } catch (const std::exception& e) {
-    return e.what();
+  } catch (...) {
+    return testing::keyedFailureText(PresetTexts("pl"), std::current_exception());
   }
+}
+
+// A repository call's failure as its row reads in Polish.
+template <class T>
+std::string presetFailure(testing::StoreTestWorld& world, const kit::Future<T>& future) {
+  world.settle(future);
+  return future.hasError() ? testing::keyedFailureText(PresetTexts("pl"), future.error()) : "";
 }
 
 // Each required column of a catalogue entry, missing, refuses the entry (never a default).
@@ -299,8 +310,7 @@ TEST_F(CatalogueFixture, ListsAndRefusesAnythingButAList) {
   listReply = Json::array({});
   EXPECT_TRUE(testing::settledValue(world, repository.listPresets()).empty());
   listReply = Json::object();
-  EXPECT_EQ(testing::settledFailure(world, repository.listPresets()),
-            "Nieprawidłowa odpowiedź katalogu presetów.");
+  EXPECT_EQ(presetFailure(world, repository.listPresets()), "Nieprawidłowa odpowiedź katalogu presetów.");
 }
 
 TEST_F(CatalogueFixture, WritesCarryTheRevisionsTheyWereMadeFrom) {
@@ -328,9 +338,9 @@ TEST_F(CatalogueFixture, WritesCarryTheRevisionsTheyWereMadeFrom) {
     EXPECT_FALSE(update.contains(never)) << never;
   }
 
-  EXPECT_EQ(
-      testing::settledFailure(world, repository.archivePreset(entry(Json{{"is_current_version", false}}))),
-      "Preset można archiwizować tylko z jego bieżącej wersji.");
+  const kit::Future<void> archived = repository.archivePreset(entry(Json{{"is_current_version", false}}));
+  EXPECT_EQ(presetFailure(world, archived), "Preset można archiwizować tylko z jego bieżącej wersji.");
+  EXPECT_EQ(writeFailureKeyOf(archived.error(), WriteOutcome::blocked), "archiveOnlyCurrentVersion");
   EXPECT_FALSE(sent.contains("archive_platform_module_preset"));
 
   testing::settledValue(world, repository.deleteUnusedVersion(entry()));
@@ -349,19 +359,20 @@ TEST_F(CatalogueFixture, ANewVersionIdMustBeATextThatIsNotBlank) {
   EXPECT_EQ(testing::settledValue(world, repository.createNextVersion(entry())), "v-3");
   for (Json bad : {Json(""), Json("  "), Json(7)}) {
     nextVersionReply = bad;
-    EXPECT_EQ(testing::settledFailure(world, repository.createNextVersion(entry())),
-              "Nieprawidłowy identyfikator nowej wersji.");
+    const kit::Future<PresetVersionId> created = repository.createNextVersion(entry());
+    EXPECT_EQ(presetFailure(world, created), "Nieprawidłowy identyfikator nowej wersji.");
+    EXPECT_EQ(failureKeyOf(created.error()), "newVersionIdInvalid");
   }
 }
 
 TEST_F(CatalogueFixture, CallsRunTheFaultMatrix) {
-  testing::runStoreFaultMatrix(world,
-                               {.method = "POST",
-                                .path = "/rest/v1/rpc/list_platform_module_presets_for_owner",
-                                .foreignReply = Json::object(),
-                                .call = [&] { return testing::discard(repository.listPresets()); }},
-                               testing::passThroughFaults(FaultOutcome::throws<kit::FormatError>(
-                                   "Nieprawidłowa odpowiedź katalogu presetów.")));
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/list_platform_module_presets_for_owner",
+       .foreignReply = Json::object(),
+       .call = [&] { return testing::discard(repository.listPresets()); }},
+      testing::passThroughFaults(testing::failsWithCode<ReadFailure>("catalogReplyInvalid")));
   testing::runStoreFaultMatrix(world,
                                {.method = "POST",
                                 .path = "/rest/v1/rpc/archive_platform_module_preset_version",

@@ -4,7 +4,7 @@
 #include "kit/async/event_loop.h"
 #include "kit/async/request_clock.h"
 #include "src/core/backend_client_provider.h"
-#include "src/modules/organization_settings/texts/organization_settings_keyed_texts.h"
+#include "src/core/write_failure.h"
 #include "src/platform/membership_role.h"
 
 namespace talvaris::organization_settings {
@@ -89,14 +89,13 @@ kit::Future<ServiceCompanyBillingProfile> BillingProfileController::save(Billing
   auto self = sharedSelf<BillingProfileController>();
   auto tracker = ref().read(activeOrganizationContextSnapshotProvider.notifier());
   const ActiveOrganizationContextSnapshot snapshot = tracker->capture();
-  if (!isOwnerSnapshot(snapshot))
-    throw kit::StateError(polishText(organizationSettingsKeyedTextTable(), "billingOwnerOnly"));
+  if (!isOwnerSnapshot(snapshot)) throw WriteFailure(WriteOutcome::denied, "billingOwnerOnly");
   tracker->requireCurrent(snapshot);
   const BillingProfileState before = current();
   const OrganizationId organizationId = snapshot.fingerprint->organizationId;
   if (before.epoch != snapshot.epoch || before.organizationId != organizationId ||
       before.status != BillingProfileStatus::loaded) {
-    throw kit::StateError(polishText(organizationSettingsKeyedTextTable(), "billingNotReady"));
+    throw WriteFailure(WriteOutcome::conflict, "billingNotReady");
   }
   const kit::RequestClock<>::Ticket generation = requests_.begin();
   BillingProfileState saving = before;
@@ -120,8 +119,7 @@ kit::Future<ServiceCompanyBillingProfile> BillingProfileController::save(Billing
   try {
     stored = co_await repository->saveForOrganization(request);
     tracker->requireCurrent(snapshot);
-    if (!requests_.isLatest(generation))
-      throw kit::StateError(polishText(organizationSettingsKeyedTextTable(), "billingSuperseded"));
+    if (!requests_.isLatest(generation)) throw WriteFailure(WriteOutcome::conflict, "billingSuperseded");
   } catch (...) {
     failure = std::current_exception();
   }

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "src/core/write_failure.h"
+#include "src/l10n/testing/keyed_failure_text.h"
 #include "src/modules/organization_settings/testing/settings_test_world.h"
+#include "src/modules/organization_settings/texts/organization_settings_keyed_texts.h"
 
 namespace talvaris::organization_settings {
 namespace {
@@ -79,6 +82,20 @@ TEST(BillingProfileController, ASlowReadOfTheEarlierOrganizationIsDropped) {
   EXPECT_FALSE(world.state().profile);
 }
 
+TEST(BillingProfileController, ASaveBeforeTheProfileIsReadIsRefusedWithoutACall) {
+  BillingFixture world;
+  world.backend->inject("POST", "/rest/v1/rpc/get_organization_billing_profile", InjectedFailure::timeout());
+  world.setContext(world.context(testing::testOrganization("org-1"), "owner"));
+  ASSERT_EQ(world.state().status, BillingProfileStatus::loading);
+  auto early = world.controller()->save(BillingProfileInput{.legalName = "Inna", .countryCode = "PL"});
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(early.hasError());
+  EXPECT_EQ(writeFailureKeyOf(early.error(), WriteOutcome::conflict), "billingNotReady");
+  EXPECT_EQ(testing::keyedFailureText(OrganizationSettingsTexts("de"), early.error()),
+            "Die Abrechnungsdaten sind noch nicht speicherbereit.");
+  EXPECT_TRUE(world.backend->callsTo("POST", "/rest/v1/rpc/upsert_organization_billing_profile_v2").empty());
+}
+
 TEST(BillingProfileController, SavesAndFallsBackToWhatWasShown) {
   BillingFixture world;
   world.setContext(world.context(testing::testOrganization("org-1"), "owner"));
@@ -102,11 +119,9 @@ TEST(BillingProfileController, SavesAndFallsBackToWhatWasShown) {
   auto refused = world.controller()->save(input);
   world.loop.runUntilIdle();
   ASSERT_TRUE(refused.hasError());
-  try {
-    std::rethrow_exception(refused.error());
-  } catch (const kit::StateError& e) {
-    EXPECT_STREQ(e.what(), "Tylko właściciel organizacji może zmieniać dane rozliczeniowe.");
-  }
+  EXPECT_EQ(testing::keyedFailureText(OrganizationSettingsTexts("pl"), refused.error()),
+            "Tylko właściciel organizacji może zmieniać dane rozliczeniowe.");
+  EXPECT_EQ(writeFailureKeyOf(refused.error(), WriteOutcome::denied), "billingOwnerOnly");
 }
 
 }  // namespace

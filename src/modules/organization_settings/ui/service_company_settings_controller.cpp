@@ -6,10 +6,10 @@
 #include "kit/async/request_clock.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/backend_client_provider.h"
+#include "src/core/write_failure.h"
 #include "src/identity/session_providers.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/public_locale_controller.h"
-#include "src/modules/organization_settings/texts/organization_settings_keyed_texts.h"
 #include "src/organizations/configuration/organization_configuration_editor.h"
 #include "src/organizations/configuration/organization_configuration_providers.h"
 #include "src/organizations/current_organization_module_resolution.h"
@@ -132,12 +132,12 @@ kit::Future<void> ServiceCompanySettingsController::loadSettings() {
 kit::Future<void> ServiceCompanySettingsController::setThemeMode(AccountThemeMode mode) {
   auto self = sharedSelf<ServiceCompanySettingsController>();
   const std::optional<AppUser> user = ref().read(currentUserProvider);
-  if (!user) throw kit::StateError(polishText(organizationSettingsKeyedTextTable(), "noSignedInUser"));
+  if (!user) throw WriteFailure(WriteOutcome::denied, "noSignedInUser");
   const int epoch = ref().read(sessionAuthEpochProvider);
   co_await repository_->saveThemeMode(user->id, mode);
   if (!mounted() || userIdOf(ref().read(currentUserProvider)) != user->id.value() ||
       !sessionEpochIsCurrent(ref(), epoch)) {
-    throw kit::StateError(polishText(organizationSettingsKeyedTextTable(), "staleAccount"));
+    throw WriteFailure(WriteOutcome::conflict, "staleAccount");
   }
   ServiceCompanySettingsState next = current();
   next.themeMode = mode;

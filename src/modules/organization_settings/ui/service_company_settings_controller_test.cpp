@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "src/core/write_failure.h"
 #include "src/identity/session_state_providers.h"
+#include "src/l10n/testing/keyed_failure_text.h"
 #include "src/modules/organization_settings/testing/settings_test_world.h"
+#include "src/modules/organization_settings/texts/organization_settings_keyed_texts.h"
 #include "src/organizations/current_organization_module_resolution.h"
 
 namespace talvaris::organization_settings {
@@ -42,11 +45,7 @@ std::string settledError(kit::ManualEventLoop& loop, const kit::Future<void>& fu
   loop.runUntilIdle();
   if (!future.isReady()) return "pending";
   if (!future.hasError()) return "";
-  try {
-    std::rethrow_exception(future.error());
-  } catch (const std::exception& e) {
-    return e.what();
-  }
+  return testing::keyedFailureText(OrganizationSettingsTexts("pl"), future.error());
 }
 
 TEST(ServiceCompanySettingsController, LoadsTheAccountAndSignOutFallsBackWithoutACall) {
@@ -107,8 +106,9 @@ TEST(ServiceCompanySettingsController, LanguageChoicesApplyAtOnceAndSaveInOrder)
   world.signOut();
   EXPECT_EQ(settledError(world.loop, world.controller()->setLocale(SupportedAppLocale::polish)),
             "Authentication required");
-  EXPECT_EQ(settledError(world.loop, world.controller()->setThemeMode(AccountThemeMode::light)),
-            "Brak zalogowanego użytkownika.");
+  const kit::Future<void> signedOut = world.controller()->setThemeMode(AccountThemeMode::light);
+  EXPECT_EQ(settledError(world.loop, signedOut), "Brak zalogowanego użytkownika.");
+  EXPECT_EQ(writeFailureKeyOf(signedOut.error(), WriteOutcome::denied), "noSignedInUser");
 }
 
 TEST(ServiceCompanySettingsController, ALanguageSaveOfAnEarlierSessionFails) {

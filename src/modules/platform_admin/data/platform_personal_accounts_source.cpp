@@ -7,7 +7,7 @@
 #include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/core/backend_client_provider.h"
-#include "src/modules/platform_admin/texts/platform_admin_texts.h"
+#include "src/core/read_failure.h"
 
 namespace talvaris::platform_admin {
 namespace {
@@ -34,8 +34,7 @@ PlatformPersonalAccount platformPersonalAccountFromJson(const kit::Json& row, st
 kit::Future<std::vector<PlatformPersonalAccount>> SupabasePlatformPersonalAccountsSource::listAccounts() {
   std::shared_ptr<kit::backend::Client> client = client_;
   const kit::Json reply = co_await client->rpc(kAccountsRpc, kit::Json::object());
-  if (!reply.isArray())
-    throw kit::FormatError(polishText(platformAdminTextTable(), "personalAccountsBadReply"));
+  if (!reply.isArray()) throw ReadFailure("personalAccountsBadReply");
   co_return rowsOf(reply, kAccountsRpc, [](const kit::Json& row, const std::string& context) {
     return platformPersonalAccountFromJson(row, context);
   });

@@ -10,9 +10,11 @@
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/commerce/commercial_configuration_repository.h"
 #include "src/core/backend_client_provider.h"
+#include "src/core/read_failure.h"
 #include "src/modules/platform_admin/logic/platform_owner_organization_module_states_provider.h"
 #include "src/modules/platform_admin/logic/service_company_controller.h"
 #include "src/modules/platform_admin/testing/module_set_composition.h"
+#include "src/modules/platform_admin/texts/platform_admin_texts.h"
 #include "src/organizations/people/organization_owner_access.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/platform_composition_providers.h"
@@ -104,8 +106,11 @@ TEST(PlatformPersonalAccounts, TheReplyMustBeAListOfObjectsKeptInItsOrder) {
   EXPECT_EQ(accounts[0].id, ProfileId::require("p-2"));
   EXPECT_EQ(accounts[1].id, ProfileId::require("p-1"));
   reply = Json{{"accounts", Json::array({accountRow()})}};
-  EXPECT_EQ(talvaris::testing::settledFailure(world, source.listAccounts()),
-            "Nieprawidłowa odpowiedź listy kont.");
+  const kit::Future<std::vector<PlatformPersonalAccount>> refused = source.listAccounts();
+  EXPECT_EQ(talvaris::testing::settledFailure(world, refused), "personalAccountsBadReply");
+  EXPECT_EQ(PlatformAdminTexts("pl").text("personalAccountsBadReply"), "Nieprawidłowa odpowiedź listy kont.");
+  EXPECT_EQ(PlatformAdminTexts("en").text("personalAccountsBadReply"), "Invalid reply of the account list.");
+  EXPECT_EQ(failureKeyOf(refused.error()), "personalAccountsBadReply");
   reply = Json::array({accountRow(), "p-3"});
   EXPECT_NE(talvaris::testing::settledFailure(world, source.listAccounts()), "");
 }

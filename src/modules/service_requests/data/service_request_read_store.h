@@ -18,8 +18,8 @@
 #include "kit/json/json.h"
 #include "kit/state/provider.h"
 #include "src/core/ids.h"
+#include "src/core/read_failure.h"
 #include "src/modules/service_requests/model/service_request.h"
-#include "src/modules/service_requests/texts/service_requests_keyed_texts.h"
 
 namespace kit::backend {
 class Client;
@@ -28,10 +28,11 @@ class FilterBuilder;
 
 namespace talvaris::service_requests {
 
-class ServiceRequestReadFailure : public kit::StateError {
+// Keyed "requestsUnreadable" (a row of ServiceRequestsTexts).
+class ServiceRequestReadFailure : public ReadFailure {
  public:
-  static inline const char* const text = polishText(serviceRequestsKeyedTextTable(), "requestsUnreadable");
-  ServiceRequestReadFailure() : kit::StateError(text) {}
+  static constexpr const char* kKey = "requestsUnreadable";
+  ServiceRequestReadFailure() : ReadFailure(kKey) {}
 };
 
 // The query's rows; any failure of the query (the portal's reads too) is ServiceRequestReadFailure.

@@ -10,6 +10,7 @@
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/service_requests/data/service_request_read_store.h"
 #include "src/modules/service_requests/data/service_request_writer.h"
+#include "src/modules/service_requests/texts/service_requests_keyed_texts.h"
 
 namespace talvaris::service_requests {
 namespace {
@@ -50,10 +51,21 @@ std::string readFailure(const std::function<void()>& run) {
   return "";
 }
 
+TEST(ServiceRequestReadFailureText, TheKeyNamesItsRowInEveryLanguage) {
+  const std::exception_ptr failure = std::make_exception_ptr(ServiceRequestReadFailure());
+  EXPECT_EQ(failureKeyOf(failure), "requestsUnreadable");
+  EXPECT_EQ(ServiceRequestsTexts("pl").text(ServiceRequestReadFailure::kKey),
+            "Nie można odczytać zgłoszeń serwisowych.");
+  EXPECT_EQ(ServiceRequestsTexts("en").text(ServiceRequestReadFailure::kKey),
+            "The service requests cannot be read.");
+  EXPECT_EQ(ServiceRequestsTexts("de").text(ServiceRequestReadFailure::kKey),
+            "Die Serviceanfragen können nicht gelesen werden.");
+}
+
 TEST(ServiceRequestRows, ReadsRowsStrictlyAndRejectsTheWholeReply) {
   const ServiceRequestReadRowMapper mapper;
   const Json good = requestRow();
-  const std::string refused = ServiceRequestReadFailure::text;
+  const std::string refused = ServiceRequestReadFailure::kKey;
   struct Row {
     const char* name;
     Json reply;
@@ -100,7 +112,7 @@ TEST(ServiceRequestRows, ReadsRowsStrictlyAndRejectsTheWholeReply) {
 // Each required column absent, or null, refuses the row: never read as an empty or default value.
 TEST(ServiceRequestRows, EveryRequiredColumnMustBeThere) {
   const ServiceRequestReadRowMapper mapper;
-  const std::string refused = ServiceRequestReadFailure::text;
+  const std::string refused = ServiceRequestReadFailure::kKey;
   ASSERT_EQ(readFailure([&] { mapper.mapRow(requestRow(), OrganizationId::require(kOrg)); }), "");
   for (const char* column :
        {"id", "organization_id", "title", "description", "priority", "status", "created_at", "updated_at"}) {
@@ -149,7 +161,7 @@ std::vector<talvaris::testing::StoreFaultCase> allReadFailures() {
   std::vector<talvaris::testing::StoreFaultCase> table;
   for (StoreFault fault : talvaris::testing::allStoreFaults())
     table.push_back(
-        {fault, FaultOutcome::throws<ServiceRequestReadFailure>(ServiceRequestReadFailure::text)});
+        {fault, FaultOutcome::throws<ServiceRequestReadFailure>(ServiceRequestReadFailure::kKey)});
   return table;
 }
 

@@ -7,8 +7,8 @@
 #include "kit/backend/errors.h"
 #include "kit/core/errors.h"
 #include "src/backend_adapters/row_reader.h"
+#include "src/core/read_failure.h"
 #include "src/modules/work_orders/data/work_order_rows.h"
-#include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 
 namespace talvaris::work_orders {
 namespace {
@@ -40,7 +40,7 @@ kit::Future<std::vector<WorkOrderPartUsage>> readPartUsages(
   try {
     reply = co_await client->rpc(kPartUsageRpc, params.build());
   } catch (const kit::backend::BackendError&) {
-    throw kit::StateError(polishText(workOrdersKeyedTextTable(), "partUsageUnreadable"));
+    throw ReadFailure("partUsageUnreadable");
   }
   std::vector<WorkOrderPartUsage> usages =
       rowsOf(reply, kPartUsageRpc, [](const kit::Json& row, const std::string& context) {

@@ -21,7 +21,7 @@ class Client;
 namespace talvaris::work_orders {
 
 // A blank organization id is a KernelArgumentError before any call. A refusal of the RPC becomes the
-// StateError "Nie udało się pobrać zużycia części. Spróbuj ponownie."; a malformed reply fails as read, and
+// ReadFailure "partUsageUnreadable"; a malformed reply fails as read, and
 // so does one whose line totals or work-order sums overflow (a kit::FormatError "...: costs out of range").
 class WorkOrderPartUsageRepository {
  public:

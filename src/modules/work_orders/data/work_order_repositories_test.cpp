@@ -11,10 +11,12 @@
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/core/read_failure.h"
 #include "src/modules/work_orders/data/work_order_part_usage_repository.h"
 #include "src/modules/work_orders/data/work_order_report_repository.h"
 #include "src/modules/work_orders/data/work_order_repository.h"
 #include "src/modules/work_orders/data/work_order_rows.h"
+#include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 
 namespace talvaris::work_orders {
 namespace {
@@ -400,8 +402,9 @@ TEST_F(WorkOrdersFixture, CallsRunTheFaultMatrix) {
        .call =
            [&] { return talvaris::testing::discard(reports.getForWorkOrder(WorkOrderId::require("w-1"))); }},
       passThrough);
-  const auto refused =
-      FaultOutcome::throws<kit::StateError>("Nie udało się pobrać zużycia części. Spróbuj ponownie.");
+  EXPECT_EQ(WorkOrdersTexts("pl").text("partUsageUnreadable"),
+            "Nie udało się pobrać zużycia części. Spróbuj ponownie.");
+  const auto refused = talvaris::testing::failsWithCode<ReadFailure>("partUsageUnreadable");
   talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "POST",
@@ -423,8 +426,7 @@ TEST_F(WorkOrdersFixture, CallsRunTheFaultMatrix) {
 // no organization: the callers match their customers.
 TEST_F(WorkOrdersFixture, TheRemainingCallsRunTheFaultMatrix) {
   const auto passThrough = talvaris::testing::passThroughFaults(FaultOutcome::succeeds());
-  const auto refused =
-      FaultOutcome::throws<kit::StateError>("Nie udało się pobrać zużycia części. Spróbuj ponownie.");
+  const auto refused = talvaris::testing::failsWithCode<ReadFailure>("partUsageUnreadable");
   WorkOrderReport report{.workOrderId = WorkOrderId::require("w-1")};
   report.summary = "Gotowe";
   report.actionsPerformed = "Filtr";

@@ -6,7 +6,6 @@
 #include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/modules/work_orders/data/work_order_rows.h"
-#include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 
 namespace talvaris::work_orders {
 namespace {
@@ -54,8 +53,7 @@ kit::Future<WorkOrderCalendarSchedule> WorkOrderScheduleRepository::getForRange(
     OrganizationId organizationId, kit::DateTime rangeStart, kit::DateTime rangeEnd) const {
   auto client = client_;
   const std::string id = organizationId.value();
-  if (!(rangeEnd > rangeStart))
-    throw kit::ArgumentError(polishText(workOrdersKeyedTextTable(), "scheduleRangeEndBeforeStart"));
+  if (!(rangeEnd > rangeStart)) throw kit::ArgumentError("rangeEnd must be later than rangeStart");
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", id);
   params.set("from_input", rangeStart.date().toIsoString());

@@ -21,7 +21,7 @@ class Client;
 namespace talvaris::work_orders {
 
 // A blank organization id is a KernelArgumentError ("nie może być pusty"); an end not after the start a
-// kit::ArgumentError "rangeEnd musi być późniejszy niż rangeStart"; both before any call. A malformed reply
+// kit::ArgumentError "rangeEnd must be later than rangeStart"; both before any call. A malformed reply
 // fails the whole call (never a partial schedule): "Invalid Calendar time zone", "Duplicate Calendar day",
 // or the reader's format error.
 class WorkOrderScheduleRepository {

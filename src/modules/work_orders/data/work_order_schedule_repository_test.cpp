@@ -107,7 +107,7 @@ TEST_F(ScheduleFixture, RefusesBadRangesAndMalformedReplies) {
   const kit::DateTime at = kit::DateTime::utc(2026, 3, 1, 10);
   auto equal = schedules.getForRange(OrganizationId::require("org-1"), at, at);
   world.settle(equal);
-  EXPECT_EQ(talvaris::testing::failureText(equal), "rangeEnd musi być późniejszy niż rangeStart");
+  EXPECT_EQ(talvaris::testing::failureText(equal), "rangeEnd must be later than rangeStart");
   EXPECT_TRUE(world.fake->calls().empty());
 
   struct Case {

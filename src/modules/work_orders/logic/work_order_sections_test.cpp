@@ -6,6 +6,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/core/read_failure.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/customers/data/customer_repository.h"
 #include "src/modules/devices/data/device_repository.h"
@@ -401,9 +402,8 @@ TEST(WorkOrderPartUsages, TheStoreRunsTheFaultMatrix) {
   world.fake->onRpc(kUsagesRpc, [](const Json&, const auto&) {
     return Json::array({sectionUsageRow("u-1", "w-1", "p-1", 1, 2)});
   });
-  // A refusal reads as the store's own sentence; a row's organization is the backend's to filter.
-  const auto refused = talvaris::testing::FaultOutcome::throws<kit::StateError>(
-      "Nie udało się pobrać zużycia części. Spróbuj ponownie.");
+  // A refusal is the store's keyed read failure; a row's organization is the backend's to filter.
+  const auto refused = talvaris::testing::failsWithCode<ReadFailure>("partUsageUnreadable");
   RepositoryWorkOrderPartUsageStore store(std::make_shared<const WorkOrderPartUsageRepository>(world.client));
   talvaris::testing::runStoreFaultMatrix(
       world,
