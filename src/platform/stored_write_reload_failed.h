@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "kit/core/errors.h"
 
@@ -15,8 +16,10 @@ namespace talvaris {
 
 class StoredWriteReloadFailed : public kit::StateError {
  public:
-  StoredWriteReloadFailed(std::string message, std::exception_ptr cause)
-      : kit::StateError(std::move(message)), cause_(std::move(cause)) {}
+  // `key` names the failure's text in the owner's table (its what() too).
+  StoredWriteReloadFailed(std::string key, std::exception_ptr cause)
+      : kit::StateError(std::move(key)), cause_(std::move(cause)) {}
+  std::string_view key() const { return what(); }
   // The reload's own failure.
   const std::exception_ptr& cause() const { return cause_; }
 

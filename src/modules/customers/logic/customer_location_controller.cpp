@@ -10,7 +10,6 @@
 #include "src/modules/customers/data/customer_store.h"
 #include "src/modules/customers/logic/location_usage_guard.h"
 #include "src/modules/customers/logic/workspace_fingerprint.h"
-#include "src/modules/customers/texts/customers_keyed_texts.h"
 #include "src/organizations/organization_call_guard.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -29,8 +28,7 @@ const WriteFailure kLocationMissing(WriteOutcome::invalid, "locationsLocationMis
 }  // namespace
 
 CustomerLocationsReloadFailed::CustomerLocationsReloadFailed(std::exception_ptr cause)
-    : StoredWriteReloadFailed(polishText(customersKeyedTextTable(), "locationsReloadFailed"),
-                              std::move(cause)) {}
+    : StoredWriteReloadFailed("locationsReloadFailed", std::move(cause)) {}
 
 std::string CustomerLocationLoadState::toString() const {
   return std::string("CustomerLocationLoadState(CustomerLocationLoadPhase.") + kit::loadPhaseName(phase) +

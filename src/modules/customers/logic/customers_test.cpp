@@ -264,6 +264,23 @@ TEST(CustomerLocationController, ChangesCheckTheCustomerAndTheContext) {
   EXPECT_TRUE(world.backend->callsTo("DELETE", "/rest/v1/customer_locations").empty());
 }
 
+TEST(CustomerLocationController, ItsRefusalsNameTheirRowsInEveryLanguage) {
+  talvaris::testing::expectKeyedTexts<CustomersTexts>(
+      {{"locationsNoOrganization", "Brak aktywnej organizacji w sesji.",
+        "No active organization in the session.", "Keine aktive Organisation in der Sitzung."},
+       {"locationsContextChanged", "Aktywna organizacja zmieniła się. Spróbuj ponownie.",
+        "The active organization changed. Try again.",
+        "Die aktive Organisation hat sich geändert. Versuchen Sie es erneut."},
+       {"locationsForeignCustomer", "Klient nie należy do aktywnej organizacji.",
+        "The customer does not belong to the active organization.",
+        "Der Kunde gehört nicht zur aktiven Organisation."},
+       {"locationsLocationMissing", "Nie znaleziono lokalizacji klienta.",
+        "The customer's location was not found.", "Der Standort des Kunden wurde nicht gefunden."},
+       {"locationsReloadFailed", "Nie udało się odświeżyć lokalizacji.",
+        "The locations could not be refreshed.", "Die Standorte konnten nicht aktualisiert werden."}});
+  EXPECT_EQ(CustomerLocationsReloadFailed(nullptr).key(), "locationsReloadFailed");
+}
+
 TEST(LocationUsageGuards, TheCompositeAsksInOrderAndStopsAtTheFirstYes) {
   struct Scripted final : LocationUsageGuard {
     Scripted(bool answer, int* asked) : answer(answer), asked(asked) {}

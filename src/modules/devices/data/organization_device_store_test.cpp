@@ -10,6 +10,7 @@
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/core/read_failure.h"
+#include "src/l10n/testing/keyed_failure_text.h"
 #include "src/modules/devices/data/organization_device_store.h"
 #include "src/modules/devices/texts/devices_keyed_texts.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
@@ -65,27 +66,16 @@ std::string failureOf(const std::function<void()>& run) {
 
 // The store's failures and the controller's refusals name their rows of DevicesTexts.
 TEST(DeviceFailureTexts, EachKeyNamesItsRowInEveryLanguage) {
-  struct Row {
-    const char* key;
-    const char* pl;
-    const char* en;
-    const char* de;
-  };
-  const Row rows[] = {
-      {kStoreFailure, "Nie można wykonać operacji na urządzeniu.",
-       "The operation on the device cannot be done.", "Der Vorgang am Gerät kann nicht ausgeführt werden."},
-      {"devicesNoOrganization", "Brak aktywnej organizacji w sesji.",
-       "No active organization in the session.", "Keine aktive Organisation in der Sitzung."},
-      {"devicesContextChanged", "Aktywna organizacja zmieniła się. Spróbuj ponownie.",
-       "The active organization changed. Try again.",
-       "Die aktive Organisation hat sich geändert. Versuchen Sie es erneut."},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.key);
-    EXPECT_EQ(DevicesTexts("pl").text(row.key), row.pl);
-    EXPECT_EQ(DevicesTexts("en").text(row.key), row.en);
-    EXPECT_EQ(DevicesTexts("de").text(row.key), row.de);
-  }
+  talvaris::testing::expectKeyedTexts<DevicesTexts>(
+      {{kStoreFailure, "Nie można wykonać operacji na urządzeniu.",
+        "The operation on the device cannot be done.", "Der Vorgang am Gerät kann nicht ausgeführt werden."},
+       {"devicesNoOrganization", "Brak aktywnej organizacji w sesji.",
+        "No active organization in the session.", "Keine aktive Organisation in der Sitzung."},
+       {"devicesContextChanged", "Aktywna organizacja zmieniła się. Spróbuj ponownie.",
+        "The active organization changed. Try again.",
+        "Die aktive Organisation hat sich geändert. Versuchen Sie es erneut."},
+       {"devicesReloadFailed", "Nie udało się odświeżyć urządzeń.", "The devices could not be refreshed.",
+        "Die Geräte konnten nicht aktualisiert werden."}});
 }
 
 TEST(DeviceStoreReplies, ReadsDeviceRowsStrictly) {

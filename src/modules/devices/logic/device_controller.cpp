@@ -15,7 +15,6 @@
 #include "src/modules/customers/logic/workspace_fingerprint.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/devices/logic/device_capabilities.h"
-#include "src/modules/devices/texts/devices_keyed_texts.h"
 #include "src/organizations/organization_call_guard.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -278,7 +277,7 @@ kit::Future<void> DeviceController::reloadAfterMutation(Mutation mutation) {
     if (current()) {
       clearToPhase(kit::LoadPhase::failure);
       // The write stands: callers must not offer it again as failed.
-      throw StoredWriteReloadFailed(polishText(devicesKeyedTextTable(), "devicesReloadFailed"), failure);
+      throw StoredWriteReloadFailed("devicesReloadFailed", failure);
     }
   }
   (void)overtaken;

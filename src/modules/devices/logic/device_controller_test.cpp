@@ -260,6 +260,7 @@ TEST(DeviceController, AWriteWhoseReloadFailsIsReportedAsStored) {
     ASSERT_TRUE(written.isReady());
     ASSERT_TRUE(written.hasError());
     EXPECT_THROW(std::rethrow_exception(written.error()), StoredWriteReloadFailed);
+    EXPECT_EQ(world.outcome(written), "devicesReloadFailed");
     EXPECT_EQ(std::count(world.store->calls.begin(), world.store->calls.end(), c.stored), 1);
     EXPECT_EQ(world.phase(), kit::LoadPhase::failure);
   }

@@ -94,6 +94,8 @@ TEST(BillingProfileController, ASaveBeforeTheProfileIsReadIsRefusedWithoutACall)
   EXPECT_EQ(testing::keyedFailureText(OrganizationSettingsTexts("de"), early.error()),
             "Die Abrechnungsdaten sind noch nicht speicherbereit.");
   EXPECT_TRUE(world.backend->callsTo("POST", "/rest/v1/rpc/upsert_organization_billing_profile_v2").empty());
+  world.backend->releasePending();
+  world.loop.runUntilIdle();
 }
 
 TEST(BillingProfileController, SavesAndFallsBackToWhatWasShown) {

@@ -8,6 +8,8 @@
 #include "kit/json/json.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/core/read_failure.h"
+#include "src/l10n/testing/keyed_failure_text.h"
 #include "src/modules/service_requests/data/service_request_read_store.h"
 #include "src/modules/service_requests/data/service_request_writer.h"
 #include "src/modules/service_requests/texts/service_requests_keyed_texts.h"
@@ -54,12 +56,9 @@ std::string readFailure(const std::function<void()>& run) {
 TEST(ServiceRequestReadFailureText, TheKeyNamesItsRowInEveryLanguage) {
   const std::exception_ptr failure = std::make_exception_ptr(ServiceRequestReadFailure());
   EXPECT_EQ(failureKeyOf(failure), "requestsUnreadable");
-  EXPECT_EQ(ServiceRequestsTexts("pl").text(ServiceRequestReadFailure::kKey),
-            "Nie można odczytać zgłoszeń serwisowych.");
-  EXPECT_EQ(ServiceRequestsTexts("en").text(ServiceRequestReadFailure::kKey),
-            "The service requests cannot be read.");
-  EXPECT_EQ(ServiceRequestsTexts("de").text(ServiceRequestReadFailure::kKey),
-            "Die Serviceanfragen können nicht gelesen werden.");
+  talvaris::testing::expectKeyedTexts<ServiceRequestsTexts>(
+      {{ServiceRequestReadFailure::kKey, "Nie można odczytać zgłoszeń serwisowych.",
+        "The service requests cannot be read.", "Die Serviceanfragen können nicht gelesen werden."}});
 }
 
 TEST(ServiceRequestRows, ReadsRowsStrictlyAndRejectsTheWholeReply) {
