@@ -1,6 +1,7 @@
 // A failure's row, read by its key.
 #include "src/l10n/testing/keyed_failure_text.h"
 
+#include "kit/core/errors.h"
 #include "src/core/read_failure.h"
 
 namespace talvaris::testing {
@@ -8,13 +9,7 @@ namespace talvaris::testing {
 std::string keyedFailureText(const KeyedStrings& texts, const std::exception_ptr& error) {
   if (!error) return "";
   if (const std::optional<std::string> key = failureKeyOf(error)) return std::string(texts.text(*key));
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-  }
-  return "unknown error";
+  return kit::describeException(error);
 }
 
 }  // namespace talvaris::testing
