@@ -337,6 +337,65 @@ std::vector<kit::Json> selectRows(const kit::backend::testing::FakeBackend& back
   return out;
 }
 
+std::optional<kit::Json> keptCommand(const kit::backend::testing::FakeBackend& backend,
+                                     const std::string& table, const std::string& organization,
+                                     const std::string& requestId, const std::string& command,
+                                     const char* commandColumn) {
+  for (const kit::Json& row :
+       selectRows(backend, table, [&](const kit::Json& r) { return textOf(r, "id") == requestId; })) {
+    if (textOf(row, "organization_id") != organization || textOf(row, commandColumn) != command)
+      refuse("22023", "request id already used");
+    return row;
+  }
+  return std::nullopt;
+}
+
+std::optional<kit::Json> replayedCommand(const kit::backend::testing::FakeBackend& backend,
+                                         const std::string& table, const std::string& organization,
+                                         const std::string& requestId, const std::string& command,
+                                         const char* commandColumn) {
+  std::optional<kit::Json> row = keptCommand(backend, table, organization, requestId, command, commandColumn);
+  if (!row) return std::nullopt;
+  return (*row)["reply"];
+}
+
+void keepCommandReply(kit::backend::testing::FakeBackend& backend, const std::string& table,
+                      const std::string& organization, const std::string& requestId,
+                      const std::string& command, const kit::Json& reply, const char* commandColumn) {
+  appendRow(
+      backend, table,
+      kit::Json{
+          {"id", requestId}, {"organization_id", organization}, {commandColumn, command}, {"reply", reply}});
+}
+
+std::size_t pageStartAfter(const std::vector<kit::Json>& rows, const std::optional<std::string>& after,
+                           const char* idColumn) {
+  if (!after) return 0;
+  const auto it = std::find_if(rows.begin(), rows.end(),
+                               [&](const kit::Json& r) { return textOf(r, idColumn) == *after; });
+  if (it == rows.end()) refuse("22023", "unknown cursor");
+  return static_cast<std::size_t>(it - rows.begin()) + 1;
+}
+
+void newestRevisionFirst(std::vector<kit::Json>& rows) {
+  std::stable_sort(rows.begin(), rows.end(), [](const kit::Json& a, const kit::Json& b) {
+    return a["revision"].asInt() > b["revision"].asInt();
+  });
+}
+
+bool flagParam(const kit::Json& params, const char* name) {
+  const kit::Json& value = params[name];
+  if (value.isNull()) return false;
+  if (!value.isBool()) refuse("22023", "invalid flag");
+  return value.asBool();
+}
+
+std::string demoUuid(const char* prefix, int n) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%s-4000-8000-%012d", prefix, n);
+  return text;
+}
+
 kit::Json withColumn(kit::Json row, const std::string& column, kit::Json value) {
   return kit::JsonObjectBuilder(row).set(column, std::move(value)).build();
 }

@@ -137,6 +137,9 @@ std::string requiredTextParam(const kit::Json& params, const char* name);
 // A text parameter that may be missing or null (none then); another kind is refused with 22023.
 std::optional<std::string> optionalTextParam(const kit::Json& params, const char* name);
 
+// A flag parameter that may be missing or null (false then); another kind is refused with 22023.
+bool flagParam(const kit::Json& params, const char* name);
+
 // One page (50) of a customer's records in the card's records format, from `rows` of any order: by id,
 // after the cursor, each row's id, title, status and updated_at; "nextId" when more follow.
 kit::Json customerRecordsPage(std::vector<kit::Json> rows, std::string_view sourceModule,
@@ -156,6 +159,30 @@ kit::Json withColumn(kit::Json row, const std::string& column, kit::Json value);
 // The text of a column, empty when it is missing or no text.
 std::string textOf(const kit::Json& row, const char* column);
 
+// The commands a table keeps by request id: the row kept in `table` under `requestId` for this organization
+// when the same command (its `commandColumn`) was sent under it before; a request id used for another command
+// or organization is refused with 22023.
+std::optional<kit::Json> keptCommand(const kit::backend::testing::FakeBackend& backend,
+                                     const std::string& table, const std::string& organization,
+                                     const std::string& requestId, const std::string& command,
+                                     const char* commandColumn = "kind");
+// That row's reply.
+std::optional<kit::Json> replayedCommand(const kit::backend::testing::FakeBackend& backend,
+                                         const std::string& table, const std::string& organization,
+                                         const std::string& requestId, const std::string& command,
+                                         const char* commandColumn = "kind");
+// Keeps a command's reply under its request id ({id, organization_id, <commandColumn>, reply}).
+void keepCommandReply(kit::backend::testing::FakeBackend& backend, const std::string& table,
+                      const std::string& organization, const std::string& requestId,
+                      const std::string& command, const kit::Json& reply, const char* commandColumn = "kind");
+
+// Where a page of `rows` starts: after the row whose `idColumn` is `after`, or at the first without a
+// cursor; a cursor naming no row is refused with 22023 "unknown cursor".
+std::size_t pageStartAfter(const std::vector<kit::Json>& rows, const std::optional<std::string>& after,
+                           const char* idColumn = "id");
+// Orders revision rows newest first (by their integer "revision").
+void newestRevisionFirst(std::vector<kit::Json>& rows);
+
 // A one-page A4 PDF showing `lines` one under the other (Helvetica; "(", ")" and "\\" escaped), its
 // cross-reference table at the offsets it states: the demo documents and reports the areas hand out.
 std::string demoPdfPage(const std::vector<std::string>& lines);
@@ -168,6 +195,9 @@ std::string pdfEscape(const std::string& text);
 std::string foldToAscii(const std::string& text);
 // A PDF file of its numbered objects (1 the catalog), with the cross-reference table and trailer.
 std::string pdfOfObjects(const std::vector<std::string>& objects, std::string_view version);
+
+// A demo row's id: "<prefix>-4000-8000-<n in twelve digits>".
+std::string demoUuid(const char* prefix, int n);
 
 // Now as the backend writes timestamps ("2026-12-17T08:00:00.000000Z"), on the event loop's wall clock.
 std::string nowIso();

@@ -138,13 +138,7 @@ Json listCosts(const FakeBackend& backend, const OrganizationCaller& caller, con
     const std::string ca = textOf(entryOf(a), "createdAt"), cb = textOf(entryOf(b), "createdAt");
     return ca != cb ? ca > cb : textOf(a, "id") < textOf(b, "id");
   });
-  std::size_t start = 0;
-  if (after) {
-    auto it =
-        std::find_if(rows.begin(), rows.end(), [&](const Json& r) { return textOf(r, "id") == *after; });
-    if (it == rows.end()) refuse("22023", "unknown cursor");
-    start = static_cast<std::size_t>(it - rows.begin()) + 1;
-  }
+  const std::size_t start = pageStartAfter(rows, after);
   const std::size_t end = std::min(rows.size(), start + static_cast<std::size_t>(limit));
   kit::JsonArrayBuilder page;
   for (std::size_t i = start; i < end; ++i) page.push(entryOf(rows[i]));
@@ -165,9 +159,7 @@ Json costHistory(const FakeBackend& backend, const OrganizationCaller& caller, c
     return textOf(r, "cost_id") == costId && textOf(r, "organization_id") == organization &&
            (before.isNull() || r["revision"].asInt() < before.asInt());
   });
-  std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
-    return a["revision"].asInt() > b["revision"].asInt();
-  });
+  newestRevisionFirst(rows);
   const std::size_t end = std::min(rows.size(), static_cast<std::size_t>(limit));
   kit::JsonArrayBuilder revisions;
   for (std::size_t i = 0; i < end; ++i)
@@ -183,17 +175,6 @@ Json costHistory(const FakeBackend& backend, const OrganizationCaller& caller, c
 }
 
 // --- The command --------------------------------------------------------------------------------------
-
-std::optional<Json> costReplayed(const FakeBackend& backend, const std::string& organization,
-                                 const std::string& requestId, const std::string& command) {
-  for (const Json& row :
-       selectRows(backend, kCostCommands, [&](const Json& r) { return textOf(r, "id") == requestId; })) {
-    if (textOf(row, "organization_id") != organization || textOf(row, "command") != command)
-      refuse("22023", "request id already used");
-    return row["reply"];
-  }
-  return std::nullopt;
-}
 
 bool isRealDay(const std::string& text) {
   int y = 0, m = 0, d = 0;
@@ -284,7 +265,9 @@ Json applyCostCommand(FakeBackend& backend, const CallContext& context, const Js
   if (!archiving && command != "create" && command != "update") refuse("22023", "unknown command");
   requireCapability(backend, context, organization, archiving ? "costs.archive" : "costs.manage");
   const std::string requestId = requiredTextParam(params, "request_id_input");
-  if (std::optional<Json> reply = costReplayed(backend, organization, requestId, command)) return *reply;
+  if (std::optional<Json> reply =
+          replayedCommand(backend, kCostCommands, organization, requestId, command, "command"))
+    return *reply;
   const Json& expected = params["expected_revision_input"];
   if (expected.kind() != Json::Kind::integer) refuse("22023", "invalid expected revision");
   const std::optional<std::string> costId = optionalTextParam(params, "cost_id_input");
@@ -332,9 +315,7 @@ Json applyCostCommand(FakeBackend& backend, const CallContext& context, const Js
         [&](Json r) { return withColumn(std::move(r), "entry", entry); });
   }
   keepRevision(backend, organization, entry, command, now);
-  appendRow(
-      backend, kCostCommands,
-      Json{{"id", requestId}, {"organization_id", organization}, {"command", command}, {"reply", entry}});
+  keepCommandReply(backend, kCostCommands, organization, requestId, command, entry, "command");
   return entry;
 }
 

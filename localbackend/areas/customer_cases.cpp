@@ -40,22 +40,17 @@ constexpr std::size_t kCaseMaxFileBytes = 8388608;
 constexpr std::size_t kCasePage = 50;
 constexpr const char* kCaseDemoStamp = "2026-11-20T09:30:00.000000+00:00";
 
-std::string caseDemoUuid(const char* prefix, int n) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%s-4000-8000-%012d", prefix, n);
-  return text;
-}
 std::string caseDemoCustomerId(int index) {
-  return index == 0 ? std::string(demo::kPortalCustomerId) : caseDemoUuid("c7a1e3f5-2b4d", index);
+  return index == 0 ? std::string(demo::kPortalCustomerId) : demoUuid("c7a1e3f5-2b4d", index);
 }
 std::string demoCaseId(int n) {
-  return caseDemoUuid("f1c3e5a7-9b2d", n);
+  return demoUuid("f1c3e5a7-9b2d", n);
 }
 
 // The shared project a complaint of the portal customer may refer to.
 Json caseDemoTarget() {
   return Json{{"type", "projects"},
-              {"id", caseDemoUuid("b2d4f6a8-0c1e", 1)},
+              {"id", demoUuid("b2d4f6a8-0c1e", 1)},
               {"revision", 1},
               {"title", "Modernizacja kotłowni"},
               {"number", "PRJ-00012"}};
@@ -507,13 +502,13 @@ void seedCustomerCases(FakeBackend& backend) {
   backend.setTable(kCaseRows, std::move(cases).build());
   backend.setTable(
       kCaseMessages,
-      Json::array({Json{{"id", caseDemoUuid("a9c1e3f5-7b2d", 1)},
+      Json::array({Json{{"id", demoUuid("a9c1e3f5-7b2d", 1)},
                         {"case_id", demoCaseId(1)},
                         {"organization_id", demo::kOrganizationId},
                         {"body", "Czy przegląd obejmuje także sprawdzenie szczelności instalacji?"},
                         {"author_kind", "customer"},
                         {"created_at", kCaseDemoStamp}},
-                   Json{{"id", caseDemoUuid("a9c1e3f5-7b2d", 2)},
+                   Json{{"id", demoUuid("a9c1e3f5-7b2d", 2)},
                         {"case_id", demoCaseId(1)},
                         {"organization_id", demo::kOrganizationId},
                         {"body", "Tak, próba szczelności jest w zakresie. Wycenę prześlemy jutro."},
@@ -522,12 +517,12 @@ void seedCustomerCases(FakeBackend& backend) {
   const std::string pdf(kCaseDemoPdf);
   const std::string objectName = std::string(demo::kOrganizationId) + "/" + demoCaseId(1) + "/plan";
   backend.putObject(kCaseBucket, objectName, pdf);
-  backend.setTable(kCaseDocuments, Json::array({Json{{"id", caseDemoUuid("d1f3a5c7-9e2b", 1)},
+  backend.setTable(kCaseDocuments, Json::array({Json{{"id", demoUuid("d1f3a5c7-9e2b", 1)},
                                                      {"organization_id", demo::kOrganizationId},
                                                      {"case_id", demoCaseId(1)},
                                                      {"title", "plan-chlodni.pdf"},
-                                                     {"request_id", caseDemoUuid("d1f3a5c7-9e2b", 101)},
-                                                     {"version_id", caseDemoUuid("d1f3a5c7-9e2b", 201)},
+                                                     {"request_id", demoUuid("d1f3a5c7-9e2b", 101)},
+                                                     {"version_id", demoUuid("d1f3a5c7-9e2b", 201)},
                                                      {"safe_file_name", "plan-chlodni.pdf"},
                                                      {"mime_type", "application/pdf"},
                                                      {"byte_size", static_cast<std::int64_t>(pdf.size())},

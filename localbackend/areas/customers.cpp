@@ -32,12 +32,6 @@ constexpr const char* kCardCustomers = "customers";
 constexpr const char* kCardStamp = "2026-01-15T09:00:00.000000+00:00";
 constexpr std::size_t kCardPage = 50;
 
-std::string cardUuid(const char* prefix, int n) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%s-4000-8000-%012d", prefix, n);
-  return text;
-}
-
 Json cardOptionalText(const Json& params, const char* name) {
   const Json& value = params[name];
   return value.isString() ? value : Json();
@@ -254,7 +248,7 @@ Json seedRelations(FakeBackend& backend) {
   int index = 0;
   for (const Json& customer : selectRows(backend, kCardCustomers, [](const Json&) { return true; })) {
     const std::string id = textOf(customer, "id");
-    const std::string partyId = cardUuid("6b8d0f12-3a5c", ++index);
+    const std::string partyId = demoUuid("6b8d0f12-3a5c", ++index);
     relations.push(Json{{"id", id},
                         {"organization_id", customer["service_company_id"]},
                         {"party_id", partyId},
@@ -275,7 +269,7 @@ void seedCustomerCards(FakeBackend& backend) {
   for (const DemoCardEntry& entry : demoCardEntries()) {
     if (entry.customer >= static_cast<int>(customers.size())) continue;
     const Json& customer = customers[static_cast<std::size_t>(entry.customer)];
-    const std::string id = cardUuid("7c9e1a23-4b6d", ++n);
+    const std::string id = demoUuid("7c9e1a23-4b6d", ++n);
     Json row{{"id", id},
              {"customer_id", customer["id"]},
              {"organization_id", customer["service_company_id"]},
@@ -465,7 +459,7 @@ Json applyCardCommand(FakeBackend& backend, const Json& params, const CallContex
         addCardHistory(backend, org, customerId, std::string(recordId.asString()), kind, before,
                        findCardRow(backend, kCardRecords, sameRecord), actor);
       } else {
-        const std::string id = cardUuid(
+        const std::string id = demoUuid(
             "7c9e1a23-4b6d", 100 + static_cast<int>(selectRows(backend, kCardRecords, [](const Json&) {
                                                       return true;
                                                     }).size()));
@@ -593,13 +587,13 @@ Json createCardRelation(FakeBackend& backend, const Json& params, const CallCont
       refuse("22023", "a new party needs a kind and a name");
     const Json fields = manualPartyFields(given);
     name = std::string(fields["displayName"].asString());
-    partyId = cardUuid(
+    partyId = demoUuid(
         "6b8d0f12-3a5c",
         500 + static_cast<int>(selectRows(backend, kCardRelations, [](const Json&) { return true; }).size()));
     party = cardPartyProjection(partyId, 1, std::string(params["kind_input"].asString()), name, Json(),
                                 nowIso(), fields);
   }
-  const std::string customerId = cardUuid(
+  const std::string customerId = demoUuid(
       "c7a1e3f5-2b4d",
       500 + static_cast<int>(selectRows(backend, kCardCustomers, [](const Json&) { return true; }).size()));
   appendRow(backend, kCardCustomers,

@@ -25,12 +25,6 @@ using kit::backend::testing::FakeBackend;
 
 constexpr const char* kDemoStamp = "2026-01-15T09:00:00.000000+00:00";
 
-std::string demoUuid(const char* prefix, int n) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%s-4000-8000-%012d", prefix, n);
-  return text;
-}
-
 struct DemoCustomer {
   const char* name;
   const char* nip;

@@ -23,6 +23,7 @@
 #include "kit/text/utf8.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/document_files.h"
+#include "localbackend/areas/owned_documents.h"
 #include "localbackend/areas/project_rows.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
@@ -39,46 +40,21 @@ using kit::backend::testing::FakeBackend;
 constexpr const char* kDocuments = "project_documents";
 constexpr const char* kVersions = "project_document_versions";
 constexpr const char* kDocumentCommands = "project_document_commands";
-constexpr const char* kBucket = "project-documents";
 constexpr const char* kPrefix = "project_documents";
-constexpr std::size_t kPage = 50;
+constexpr OwnedDocuments kTables{kDocuments, kVersions, "project-documents", kPrefix, "project_id"};
+constexpr std::size_t kPage = kOwnedDocumentPage;
 
-std::string documentsDemoUuid(const char* prefix, int n) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%s-4000-8000-%012d", prefix, n);
-  return text;
-}
 std::string documentsDemoProjectId(int n) {
-  return documentsDemoUuid("b2d4f6a8-0c1e", n);
+  return demoUuid("b2d4f6a8-0c1e", n);
 }
 std::string documentsDemoStageId(int n) {
-  return documentsDemoUuid("d4e6f8a0-2c4e", n);
+  return demoUuid("d4e6f8a0-2c4e", n);
 }
 std::string documentsDemoSpecialtyId(int n) {
-  return documentsDemoUuid("a6c8e0b2-4d6f", n);
+  return demoUuid("a6c8e0b2-4d6f", n);
 }
 std::string demoDocumentId(int n) {
-  return documentsDemoUuid("c8e0a2b4-6d8f", n);
-}
-
-// The organization's project; 42501 when there is none (not found looks the same).
-Json documentsProject(const FakeBackend& backend, const std::string& organization,
-                      const std::string& projectId) {
-  for (const Json& row : selectRows(backend, "projects", [&](const Json& r) {
-         return textOf(r, "id") == projectId && textOf(r, "organization_id") == organization;
-       }))
-    return row;
-  refuse("42501", "project not reachable");
-}
-
-std::optional<Json> documentRow(const FakeBackend& backend, const std::string& projectId,
-                                const std::string& documentId) {
-  if (!backend.hasTable(kDocuments)) return std::nullopt;
-  for (const Json& row : selectRows(backend, kDocuments, [&](const Json& r) {
-         return textOf(r, "id") == documentId && textOf(r, "project_id") == projectId;
-       }))
-    return row;
-  return std::nullopt;
+  return demoUuid("c8e0a2b4-6d8f", n);
 }
 
 std::optional<Json> workItem(const FakeBackend& backend, const std::string& projectId,
@@ -103,28 +79,6 @@ std::optional<Json> specialtyRow(const FakeBackend& backend, const std::string& 
 
 // --- Wire shapes ----------------------------------------------------------------------------------------
 
-Json versionJsonOf(const FakeBackend& backend, const Json& row) {
-  const std::optional<DocumentFileVersion> file =
-      documentFileVersion(backend, textOf(row, "file_version_id"));
-  if (!file) return Json(nullptr);
-  kit::JsonObjectBuilder version(documentFileReceipt(backend, *file));
-  version.set("versionId", row["id"]);
-  version.set("version", row["version"]);
-  version.set("safeFileName", row["safe_file_name"]);
-  version.set("mimeType", row["mime_type"]);
-  version.set("createdAt", row["created_at"]);
-  return version.build();
-}
-
-std::vector<Json> versionRows(const FakeBackend& backend, const std::string& documentId) {
-  if (!backend.hasTable(kVersions)) return {};
-  std::vector<Json> rows =
-      selectRows(backend, kVersions, [&](const Json& r) { return textOf(r, "document_id") == documentId; });
-  std::sort(rows.begin(), rows.end(),
-            [](const Json& a, const Json& b) { return a["version"].asInt() > b["version"].asInt(); });
-  return rows;
-}
-
 Json documentJsonOf(const FakeBackend& backend, const Json& row) {
   const std::string projectId = textOf(row, "project_id");
   Json stage(nullptr);
@@ -139,29 +93,20 @@ Json documentJsonOf(const FakeBackend& backend, const Json& row) {
                             {"name", (*specialty)["name"]},
                             {"archived", !(*specialty)["archived_at"].isNull()}});
   }
-  const std::vector<Json> versions = versionRows(backend, textOf(row, "id"));
-  return Json{
-      {"documentId", row["id"]},
-      {"organizationId", row["organization_id"]},
-      {"projectId", row["project_id"]},
-      {"title", row["title"]},
-      {"revision", row["revision"]},
-      {"kind", row["kind"]},
-      {"sharedWithAssignees", row["shared_with_assignees"]},
-      {"specialties", std::move(specialties).build()},
-      {"stage", stage},
-      {"purposes", row["purposes"]},
-      {"createdAt", row["created_at"]},
-      {"updatedAt", row["updated_at"]},
-      {"archivedAt", row["archived_at"]},
-      {"currentVersion", versions.empty() ? Json(nullptr) : versionJsonOf(backend, versions.front())}};
-}
-
-bool documentFlag(const Json& params, const char* name) {
-  const Json& value = params[name];
-  if (value.isNull()) return false;
-  if (!value.isBool()) refuse("22023", "invalid flag");
-  return value.asBool();
+  return Json{{"documentId", row["id"]},
+              {"organizationId", row["organization_id"]},
+              {"projectId", row["project_id"]},
+              {"title", row["title"]},
+              {"revision", row["revision"]},
+              {"kind", row["kind"]},
+              {"sharedWithAssignees", row["shared_with_assignees"]},
+              {"specialties", std::move(specialties).build()},
+              {"stage", stage},
+              {"purposes", row["purposes"]},
+              {"createdAt", row["created_at"]},
+              {"updatedAt", row["updated_at"]},
+              {"archivedAt", row["archived_at"]},
+              {"currentVersion", currentVersionJson(backend, kTables, textOf(row, "id"))}};
 }
 
 bool hasText(const Json& list, const std::string& text) {
@@ -213,7 +158,7 @@ bool shownToAssignees(const FakeBackend& backend, const Json& row) {
   if (row["shared_with_assignees"] != Json(true) || !row["archived_at"].isNull() ||
       textOf(row, "kind") == "agreement")
     return false;
-  const std::vector<Json> versions = versionRows(backend, textOf(row, "id"));
+  const std::vector<Json> versions = ownedDocumentVersions(backend, kTables, textOf(row, "id"));
   if (versions.empty()) return false;
   const std::optional<DocumentFileVersion> file =
       documentFileVersion(backend, textOf(versions.front(), "file_version_id"));
@@ -263,7 +208,7 @@ Json assignedProjectCard(const FakeBackend& backend, const CallContext& context,
   const std::optional<std::string> afterWork = optionalTextParam(params, "after_work_input");
   const std::optional<std::string> afterDocument = optionalTextParam(params, "after_document_input");
   requireAssignee(backend, context, organization, projectId);
-  const Json project = documentsProject(backend, organization, projectId);
+  const Json project = organizationProject(backend, organization, projectId);
   auto [items, nextWork] = assignedPageOf(backend.hasTable(kProjectWorkItems)
                                               ? selectRows(backend, kProjectWorkItems,
                                                            [&](const Json& r) {
@@ -297,8 +242,8 @@ Json assignedProjectCard(const FakeBackend& backend, const CallContext& context,
 Json listDocuments(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
   const std::string& organization = caller.organizationId;
   const std::string projectId = requiredTextParam(params, "project_id_input");
-  (void)documentsProject(backend, organization, projectId);
-  const bool includeArchived = documentFlag(params, "include_archived_input");
+  (void)organizationProject(backend, organization, projectId);
+  const bool includeArchived = flagParam(params, "include_archived_input");
   const std::optional<std::string> after = optionalTextParam(params, "after_id_input");
   const std::optional<std::string> stage = optionalTextParam(params, "stage_id_input");
   const std::optional<std::string> specialty = optionalTextParam(params, "specialty_id_input");
@@ -318,82 +263,32 @@ Json listDocuments(const FakeBackend& backend, const OrganizationCaller& caller,
                                               return true;
                                             })
                                : std::vector<Json>{};
-  std::sort(rows.begin(), rows.end(),
-            [](const Json& a, const Json& b) { return textOf(a, "id") < textOf(b, "id"); });
-  std::size_t start = 0;
-  if (after) {
-    auto it =
-        std::find_if(rows.begin(), rows.end(), [&](const Json& r) { return textOf(r, "id") == *after; });
-    if (it == rows.end()) refuse("22023", "unknown cursor");
-    start = static_cast<std::size_t>(it - rows.begin()) + 1;
-  }
-  const std::size_t end = std::min(rows.size(), start + kPage);
-  kit::JsonArrayBuilder documents;
-  for (std::size_t i = start; i < end; ++i) documents.push(documentJsonOf(backend, rows[i]));
+  OwnedDocumentPage page = ownedDocumentPage(std::move(rows), after,
+                                             [&](const Json& row) { return documentJsonOf(backend, row); });
   return Json{{"schemaVersion", 1},
               {"organizationId", organization},
               {"projectId", projectId},
-              {"documents", std::move(documents).build()},
-              {"nextCursor", end < rows.size() ? rows[end - 1]["id"] : Json(nullptr)},
+              {"documents", std::move(page.documents)},
+              {"nextCursor", std::move(page.nextCursor)},
               {"budget", documentFileBudget(backend, organization)}};
 }
 
 Json getDocument(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
   const std::string& organization = caller.organizationId;
   const std::string projectId = requiredTextParam(params, "project_id_input");
-  (void)documentsProject(backend, organization, projectId);
+  (void)organizationProject(backend, organization, projectId);
   const std::optional<Json> row =
-      documentRow(backend, projectId, requiredTextParam(params, "document_id_input"));
+      ownedDocument(backend, kTables, projectId, requiredTextParam(params, "document_id_input"));
   if (!row) refuse("42501", "document not reachable");
-  const Json& after = params["after_version_input"];
-  if (!after.isNull() && after.kind() != Json::Kind::integer) refuse("22023", "invalid version cursor");
-  std::vector<Json> rows = versionRows(backend, textOf(*row, "id"));
-  std::vector<Json> listed;
-  for (const Json& version : rows) {
-    if (!after.isNull() && version["version"].asInt() >= after.asInt()) continue;
-    listed.push_back(version);
-  }
-  const bool more = listed.size() > kPage;
-  if (more) listed.resize(kPage);
-  kit::JsonArrayBuilder versions;
-  for (const Json& version : listed) versions.push(versionJsonOf(backend, version));
-  return Json{{"document", documentJsonOf(backend, *row)},
-              {"versions", std::move(versions).build()},
-              {"nextVersionCursor", more ? listed.back()["version"] : Json(nullptr)}};
-}
-
-std::optional<Json> replayed(const FakeBackend& backend, const std::string& organization,
-                             const std::string& requestId, const std::string& kind) {
-  if (!backend.hasTable(kDocumentCommands)) return std::nullopt;
-  for (const Json& row :
-       selectRows(backend, kDocumentCommands, [&](const Json& r) { return textOf(r, "id") == requestId; })) {
-    if (textOf(row, "organization_id") != organization || textOf(row, "kind") != kind)
-      refuse("22023", "request id already used");
-    return row["reply"];
-  }
-  return std::nullopt;
-}
-
-void keepReply(FakeBackend& backend, const std::string& organization, const std::string& requestId,
-               const std::string& kind, const Json& reply) {
-  appendRow(backend, kDocumentCommands,
-            Json{{"id", requestId}, {"organization_id", organization}, {"kind", kind}, {"reply", reply}});
-}
-
-const char* const kKinds[] = {"documentation", "agreement", "protocol", "photo", "other"};
-bool isKind(const std::string& kind) {
-  return std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return kind == k; });
+  return ownedDocumentWithVersions(backend, kTables, *row, documentJsonOf(backend, *row), params);
 }
 
 // The metadata payload onto the row: title and kind always, the rest when present.
 Json applyMetadata(const FakeBackend& backend, const std::string& projectId, Json row, const Json& payload) {
   if (!payload.isObject()) refuse("22023", "invalid payload");
-  const Json& title = payload["title"];
-  if (!title.isString()) refuse("22023", "invalid title");
-  const std::string trimmed(kit::text::trim(title.asString()));
-  if (trimmed.empty() || kit::text::utf16Length(trimmed) > 180) refuse("22023", "invalid title");
+  const std::string trimmed = ownedDocumentTitle(payload["title"]);
   const std::string kind = textOf(payload, "kind");
-  if (!isKind(kind)) refuse("22023", "invalid kind");
+  if (!isOwnedDocumentKind(kind)) refuse("22023", "invalid kind");
   const Json& shared = payload["sharedWithAssignees"];
   if (!shared.isBool()) refuse("22023", "invalid sharing");
   if (kind == "agreement" && shared.asBool()) refuse("23514", "agreements stay private");
@@ -440,61 +335,25 @@ Json applyDocumentCommand(FakeBackend& backend, const CallContext& context, cons
   requireCapability(backend, context, organization,
                     command == "metadata" ? "projects.manage" : "projects.archive");
   const std::string requestId = requiredTextParam(params, "request_id_input");
-  if (std::optional<Json> reply = replayed(backend, organization, requestId, "document " + command))
+  if (std::optional<Json> reply =
+          replayedCommand(backend, kDocumentCommands, organization, requestId, "document " + command))
     return *reply;
   const std::string projectId = requiredTextParam(params, "project_id_input");
-  const Json project = documentsProject(backend, organization, projectId);
+  const Json project = organizationProject(backend, organization, projectId);
   if (!project["archived_at"].isNull()) refuse("22023", "an archived project takes no changes");
   const std::optional<Json> current =
-      documentRow(backend, projectId, requiredTextParam(params, "document_id_input"));
+      ownedDocument(backend, kTables, projectId, requiredTextParam(params, "document_id_input"));
   if (!current) refuse("42501", "document not reachable");
-  const Json& expected = params["expected_revision_input"];
-  if (expected.kind() != Json::Kind::integer) refuse("22023", "invalid expected revision");
-  if ((*current)["revision"].asInt() != expected.asInt()) refuse("40001", "document changed");
-  const bool archived = !(*current)["archived_at"].isNull();
-  Json row = *current;
-  if (command == "metadata") {
-    if (archived) refuse("22023", "an archived document is not edited");
-    row = applyMetadata(backend, projectId, std::move(row), params["payload_input"]);
-  } else if (command == "archive") {
-    if (archived) refuse("22023", "already archived");
-    row = withColumn(std::move(row), "archived_at", nowIso());
-  } else {
-    if (!archived) refuse("22023", "not archived");
-    row = withColumn(std::move(row), "archived_at", nullptr);
-  }
-  row = withColumn(std::move(row), "revision", (*current)["revision"].asInt() + 1);
-  row = withColumn(std::move(row), "updated_at", nowIso());
-  const std::string id = textOf(row, "id");
-  updateRows(
-      backend, kDocuments, [&](const Json& r) { return textOf(r, "id") == id; }, [&](Json) { return row; });
+  const Json row = reviseOwnedDocument(
+      backend, kTables, *current, command, params["expected_revision_input"], [&](Json edited) {
+        return applyMetadata(backend, projectId, std::move(edited), params["payload_input"]);
+      });
   const Json reply = documentJsonOf(backend, row);
-  keepReply(backend, organization, requestId, "document " + command, reply);
+  keepCommandReply(backend, kDocumentCommands, organization, requestId, "document " + command, reply);
   return reply;
 }
 
 // --- The function ---------------------------------------------------------------------------------------
-
-// Stores the bytes as the document's next version.
-Json addVersion(FakeBackend& backend, const Json& document, const std::string& fileName,
-                const std::string& mime, const std::string& bytes) {
-  const std::string documentId = textOf(document, "id");
-  const std::vector<Json> existing = versionRows(backend, documentId);
-  const std::int64_t number = existing.empty() ? 1 : existing.front()["version"].asInt() + 1;
-  const std::string versionId = kit::uuidV4();
-  const DocumentFileVersion file = storeDocumentFile(
-      backend, kBucket,
-      textOf(document, "organization_id") + "/" + textOf(document, "project_id") + "/" + versionId, bytes);
-  appendRow(backend, kVersions,
-            Json{{"id", versionId},
-                 {"document_id", documentId},
-                 {"version", number},
-                 {"safe_file_name", documentSafeFileName(fileName)},
-                 {"mime_type", mime},
-                 {"file_version_id", file.id},
-                 {"created_at", file.createdAt}});
-  return Json(versionId);
-}
 
 kit::http::Response uploadDocument(FakeBackend& backend, const kit::http::Request& request,
                                    const CallContext& context) {
@@ -503,37 +362,25 @@ kit::http::Response uploadDocument(FakeBackend& backend, const kit::http::Reques
   const std::string projectId = requiredHeaderId(request, "x-project-id");
   const std::string requestId = request.headers.get("x-request-id").value_or("");
   if (requestId.empty()) refuse("22023", "no request id");
-  if (std::optional<Json> reply = replayed(backend, organization, requestId, "document upload"))
+  if (std::optional<Json> reply =
+          replayedCommand(backend, kDocumentCommands, organization, requestId, "document upload"))
     return FakeBackend::jsonResponse(200, Json{{"document", *reply}});
-  const Json project = documentsProject(backend, organization, projectId);
+  const Json project = organizationProject(backend, organization, projectId);
   if (!project["archived_at"].isNull()) refuse("22023", "an archived project takes no changes");
   const std::string fileName = decodedDocumentFileName(request.headers.get("x-file-name").value_or(""));
   const std::string mime = documentMimeTypeOfName(fileName);
   const std::string& bytes = request.body;
-  if (mime.empty() || bytes.empty() ||
-      static_cast<std::int64_t>(bytes.size()) > (mime.starts_with("image/") ? 2097152 : 8388608) ||
-      !documentBytesFitType(mime, bytes))
-    return documentFileRefusal(400, kPrefix, "invalid_file");
+  if (mime.empty() || !ownedUploadFits(mime, bytes)) return documentFileRefusal(400, kPrefix, "invalid_file");
   const std::optional<std::string> documentId = request.headers.get("x-document-id");
   const std::string expected = request.headers.get("x-expected-revision").value_or("");
   const std::string now = nowIso();
   Json row;
   if (documentId) {
-    const std::optional<Json> current =
-        documentRow(backend, projectId, requiredHeaderId(request, "x-document-id"));
-    if (!current) refuse("42501", "document not reachable");
-    if (!(*current)["archived_at"].isNull()) refuse("22023", "an archived document takes no version");
-    if (std::to_string((*current)["revision"].asInt()) != expected) refuse("40001", "document changed");
-    chargeDocumentFileBudget(backend, organization, bytes.size());
-    row = withColumn(*current, "revision", (*current)["revision"].asInt() + 1);
-    row = withColumn(std::move(row), "updated_at", now);
-    updateRows(
-        backend, kDocuments, [&](const Json& r) { return textOf(r, "id") == *documentId; },
-        [&](Json) { return row; });
+    row = revisedForUpload(backend, kTables, request, organization, projectId, bytes.size(), now);
   } else {
     if (expected != "0") refuse("40001", "a new document has revision 0");
     const std::string kind = request.headers.get("x-document-kind").value_or("");
-    if (!isKind(kind)) refuse("22023", "invalid kind");
+    if (!isOwnedDocumentKind(kind)) refuse("22023", "invalid kind");
     Json stage(nullptr);
     if (const std::optional<std::string> stageId = request.headers.get("x-project-document-stage")) {
       const std::optional<Json> item =
@@ -555,11 +402,7 @@ kit::http::Response uploadDocument(FakeBackend& backend, const kit::http::Reques
       from = comma + 1;
     }
     chargeDocumentFileBudget(backend, organization, bytes.size());
-    const std::size_t dot = fileName.rfind('.');
-    std::string title(
-        kit::text::trim(dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot)));
-    if (title.empty()) title = "Dokument";
-    title = kit::text::truncateUtf16(title, 180);
+    const std::string title = ownedDocumentTitleOfFile(fileName);
     row = Json{{"id", kit::uuidV4()},
                {"organization_id", organization},
                {"project_id", projectId},
@@ -575,9 +418,9 @@ kit::http::Response uploadDocument(FakeBackend& backend, const kit::http::Reques
                {"updated_at", now}};
     appendRow(backend, kDocuments, row);
   }
-  (void)addVersion(backend, row, fileName, mime, bytes);
+  (void)addOwnedVersion(backend, kTables, row, fileName, mime, bytes);
   const Json reply = documentJsonOf(backend, row);
-  keepReply(backend, organization, requestId, "document upload", reply);
+  keepCommandReply(backend, kDocumentCommands, organization, requestId, "document upload", reply);
   return FakeBackend::jsonResponse(200, Json{{"document", reply}});
 }
 
@@ -587,43 +430,23 @@ kit::http::Response downloadDocument(FakeBackend& backend, const kit::http::Requ
   const bool viewer = callerMay(backend, context, organization, "projects.view");
   const std::string projectId = requiredHeaderId(request, "x-project-id");
   if (!viewer) requireAssignee(backend, context, organization, projectId);
-  (void)documentsProject(backend, organization, projectId);
-  std::string versionId;
-  try {
-    versionId = textOf(kit::Json::parse(request.body), "versionId");
-  } catch (const kit::FormatError&) {
-    refuse("22023", "the body is no JSON");
-  }
-  for (const Json& version :
-       selectRows(backend, kVersions, [&](const Json& r) { return textOf(r, "id") == versionId; })) {
-    const std::optional<Json> document = documentRow(backend, projectId, textOf(version, "document_id"));
-    if (!document) break;
-    // An assignee gets only the current version of a document shown on their card.
-    if (!viewer && (!shownToAssignees(backend, *document) ||
-                    textOf(versionRows(backend, textOf(*document, "id")).front(), "id") != versionId))
-      refuse("42501", "not shared with assignees");
-    return documentFileDownload(backend, kPrefix, textOf(version, "file_version_id"));
-  }
-  return documentFileRefusal(404, kPrefix, "invalid_input");
+  (void)organizationProject(backend, organization, projectId);
+  const std::optional<OwnedVersion> asked = requestedOwnedVersion(backend, kTables, request, projectId);
+  if (!asked) return documentFileRefusal(404, kPrefix, "invalid_input");
+  // An assignee gets only the current version of a document shown on their card.
+  if (!viewer && (!shownToAssignees(backend, asked->document) ||
+                  textOf(ownedDocumentVersions(backend, kTables, textOf(asked->document, "id")).front(),
+                         "id") != textOf(asked->version, "id")))
+    refuse("42501", "not shared with assignees");
+  return documentFileDownload(backend, kPrefix, textOf(asked->version, "file_version_id"));
 }
 
 kit::http::Response projectDocumentsFunction(FakeBackend& backend, const kit::http::Request& request,
                                              const CallContext& context) {
-  return withFunctionRights(kPrefix, [&]() -> kit::http::Response {
-    requireCaller(context);
-    const std::string operation = request.headers.get("x-project-operation").value_or("");
-    if (operation == "upload") {
-      try {
-        return uploadDocument(backend, request, context);
-      } catch (const kit::backend::BackendError& error) {
-        if (error.code() == "P5175") return documentFileRefusal(409, kPrefix, "quota_unconfigured");
-        if (error.code() == "P5176") return documentFileRefusal(413, kPrefix, "quota_exceeded");
-        throw;
-      }
-    }
-    if (operation == "download") return downloadDocument(backend, request, context);
-    return documentFileRefusal(400, kPrefix, "invalid_input");
-  });
+  return ownedDocumentsFunction(
+      kTables, request, context, "x-project-operation",
+      [&] { return uploadDocument(backend, request, context); },
+      [&] { return downloadDocument(backend, request, context); });
 }
 
 // --- Demo documents -------------------------------------------------------------------------------------
@@ -711,7 +534,7 @@ void seedProjectDocuments(FakeBackend& backend) {
         {"created_at", stamp},
         {"updated_at", stamp}};
     appendRow(backend, kDocuments, row);
-    (void)addVersion(backend, row, d.fileName, d.mime, demoFileBytes(d.mime, d.title));
+    (void)addOwnedVersion(backend, kTables, row, d.fileName, d.mime, demoFileBytes(d.mime, d.title));
   }
 }
 

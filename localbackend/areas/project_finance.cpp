@@ -20,6 +20,7 @@
 #include "kit/money/big_integer.h"
 #include "kit/text/trim.h"
 #include "localbackend/areas/area_support.h"
+#include "localbackend/areas/project_rows.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 
@@ -43,30 +44,16 @@ constexpr const char* kWorkforceTimeEntries = "workforce_time_entries";
 constexpr std::size_t kFinancePage = 50;
 constexpr std::int64_t kAmountLimit = 999'999'999'999;
 
-std::string financeDemoUuid(const char* prefix, int n) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%s-4000-8000-%012d", prefix, n);
-  return text;
-}
 std::string financeDemoProjectId(int n) {
-  return financeDemoUuid("b2d4f6a8-0c1e", n);
+  return demoUuid("b2d4f6a8-0c1e", n);
 }
 std::string demoMaterialId(int n) {
-  return financeDemoUuid("c8e0a2b4-6d8f", n);
-}
-
-Json financeProjectRow(const FakeBackend& backend, const std::string& organization,
-                       const std::string& projectId) {
-  for (const Json& row : selectRows(backend, "projects", [&](const Json& r) {
-         return textOf(r, "id") == projectId && textOf(r, "organization_id") == organization;
-       }))
-    return row;
-  refuse("42501", "project not reachable");
+  return demoUuid("c8e0a2b4-6d8f", n);
 }
 
 void financeWritableProject(const FakeBackend& backend, const std::string& organization,
                             const std::string& projectId) {
-  if (!financeProjectRow(backend, organization, projectId)["archived_at"].isNull())
+  if (!organizationProject(backend, organization, projectId)["archived_at"].isNull())
     refuse("22023", "an archived project takes no changes");
 }
 
@@ -74,24 +61,6 @@ std::int64_t intParam(const Json& params, const char* name) {
   const Json& value = params[name];
   if (value.kind() != Json::Kind::integer) refuse("22023", std::string("invalid ") + name);
   return value.asInt();
-}
-
-std::optional<Json> replayed(const FakeBackend& backend, const char* table, const std::string& organization,
-                             const std::string& requestId, const std::string& kind) {
-  if (!backend.hasTable(table)) return std::nullopt;
-  for (const Json& row :
-       selectRows(backend, table, [&](const Json& r) { return textOf(r, "id") == requestId; })) {
-    if (textOf(row, "organization_id") != organization || textOf(row, "kind") != kind)
-      refuse("22023", "request id already used");
-    return row["reply"];
-  }
-  return std::nullopt;
-}
-
-void remember(FakeBackend& backend, const char* table, const std::string& organization,
-              const std::string& requestId, const std::string& kind, const Json& reply) {
-  appendRow(backend, table,
-            Json{{"id", requestId}, {"organization_id", organization}, {"kind", kind}, {"reply", reply}});
 }
 
 // --- Finance ----------------------------------------------------------------------------------------------
@@ -187,7 +156,7 @@ Json financeOverview(const FakeBackend& backend, const CallContext& context, con
   const std::string organization = requiredTextParam(params, "organization_id_input");
   const MembershipOf member = requireCapability(backend, context, organization, "projects.finance_view");
   const std::string projectId = requiredTextParam(params, "project_id_input");
-  (void)financeProjectRow(backend, organization, projectId);
+  (void)organizationProject(backend, organization, projectId);
   const Json terms = currentTerms(backend, organization, projectId);
   const std::optional<BigInteger> agreed = termAmount(terms, "agreedAmountMinor");
   const std::optional<BigInteger> budget = termAmount(terms, "costBudgetMinor");
@@ -312,7 +281,7 @@ Json applyFinanceTerms(FakeBackend& backend, const CallContext& context, const J
   (void)requireCapability(backend, context, organization, "projects.finance_manage");
   const std::string projectId = requiredTextParam(params, "project_id_input");
   const std::string requestId = requiredTextParam(params, "request_id_input");
-  if (auto reply = replayed(backend, kFinanceCommands, organization, requestId, "terms:" + projectId))
+  if (auto reply = replayedCommand(backend, kFinanceCommands, organization, requestId, "terms:" + projectId))
     return *reply;
   financeWritableProject(backend, organization, projectId);
   const std::int64_t expected = intParam(params, "expected_revision_input");
@@ -342,14 +311,14 @@ Json applyFinanceTerms(FakeBackend& backend, const CallContext& context, const J
                    {"amountBasis", basis},
                    {"updatedAt", nowIso()}};
   storeTerms(backend, organization, projectId, terms);
-  remember(backend, kFinanceCommands, organization, requestId, "terms:" + projectId, terms);
+  keepCommandReply(backend, kFinanceCommands, organization, requestId, "terms:" + projectId, terms);
   return terms;
 }
 
 Json financeHistory(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
   const std::string& organization = caller.organizationId;
   const std::string projectId = requiredTextParam(params, "project_id_input");
-  (void)financeProjectRow(backend, organization, projectId);
+  (void)organizationProject(backend, organization, projectId);
   const Json& before = params["before_revision_input"];
   if (!before.isNull() && before.kind() != Json::Kind::integer) refuse("22023", "invalid before revision");
   std::vector<Json> rows;
@@ -358,8 +327,7 @@ Json financeHistory(const FakeBackend& backend, const OrganizationCaller& caller
       return textOf(r, "organization_id") == organization && textOf(r, "project_id") == projectId &&
              (before.isNull() || r["revision"].asInt() < before.asInt());
     });
-  std::sort(rows.begin(), rows.end(),
-            [](const Json& a, const Json& b) { return a["revision"].asInt() > b["revision"].asInt(); });
+  newestRevisionFirst(rows);
   kit::JsonArrayBuilder versions;
   const std::size_t count = std::min(rows.size(), kFinancePage);
   for (std::size_t i = 0; i < count; ++i) versions.push(rows[i]["terms"]);
@@ -487,13 +455,7 @@ template <class Less>
 Json pageOf(std::vector<Json> items, const std::optional<std::string>& after, const char* idKey, Less less,
             Json scope) {
   std::sort(items.begin(), items.end(), less);
-  std::size_t start = 0;
-  if (after) {
-    const auto at =
-        std::find_if(items.begin(), items.end(), [&](const Json& m) { return textOf(m, idKey) == *after; });
-    if (at == items.end()) refuse("22023", "unknown cursor");
-    start = static_cast<std::size_t>(at - items.begin()) + 1;
-  }
+  const std::size_t start = pageStartAfter(items, after, idKey);
   kit::JsonArrayBuilder page;
   const std::size_t end = std::min(items.size(), start + kFinancePage);
   for (std::size_t i = start; i < end; ++i) page.push(items[i]);
@@ -510,7 +472,7 @@ Json materialScope(const std::string& organization, const std::string& projectId
 Json listMaterials(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
   const std::string& organization = caller.organizationId;
   const std::string projectId = requiredTextParam(params, "project_id_input");
-  (void)financeProjectRow(backend, organization, projectId);
+  (void)organizationProject(backend, organization, projectId);
   const bool purchaseOnly = params["purchase_only_input"].isBool() && params["purchase_only_input"].asBool();
   const bool includeArchived =
       params["include_archived_input"].isBool() && params["include_archived_input"].asBool() && !purchaseOnly;
@@ -541,14 +503,14 @@ Json requiredMaterial(const FakeBackend& backend, const std::string& organizatio
 Json getMaterial(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
   const std::string& organization = caller.organizationId;
   const std::string projectId = requiredTextParam(params, "project_id_input");
-  (void)financeProjectRow(backend, organization, projectId);
+  (void)organizationProject(backend, organization, projectId);
   return requiredMaterial(backend, organization, projectId, requiredTextParam(params, "material_id_input"));
 }
 
 Json listMaterialEvents(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
   const std::string& organization = caller.organizationId;
   const std::string projectId = requiredTextParam(params, "project_id_input");
-  (void)financeProjectRow(backend, organization, projectId);
+  (void)organizationProject(backend, organization, projectId);
   const std::string materialId = requiredTextParam(params, "material_id_input");
   (void)requiredMaterial(backend, organization, projectId, materialId);
   kit::JsonObjectBuilder scope(materialScope(organization, projectId));
@@ -567,7 +529,7 @@ Json listMaterialEvents(const FakeBackend& backend, const OrganizationCaller& ca
 Json materialHistory(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
   const std::string& organization = caller.organizationId;
   const std::string projectId = requiredTextParam(params, "project_id_input");
-  (void)financeProjectRow(backend, organization, projectId);
+  (void)organizationProject(backend, organization, projectId);
   const std::string materialId = requiredTextParam(params, "material_id_input");
   (void)requiredMaterial(backend, organization, projectId, materialId);
   const Json& before = params["before_revision_input"];
@@ -576,8 +538,7 @@ Json materialHistory(const FakeBackend& backend, const OrganizationCaller& calle
     return textOf(r, "material_id") == materialId &&
            (before.isNull() || r["revision"].asInt() < before.asInt());
   });
-  std::sort(rows.begin(), rows.end(),
-            [](const Json& a, const Json& b) { return a["revision"].asInt() > b["revision"].asInt(); });
+  newestRevisionFirst(rows);
   kit::JsonArrayBuilder versions;
   const std::size_t count = std::min(rows.size(), kFinancePage);
   for (std::size_t i = 0; i < count; ++i) versions.push(rows[i]["entry"]);
@@ -605,7 +566,8 @@ Json applyMaterialCommand(FakeBackend& backend, const CallContext& context, cons
   (void)requireCapability(backend, context, organization, archiving ? "projects.archive" : "projects.manage");
   const std::string projectId = requiredTextParam(params, "project_id_input");
   const std::string requestId = requiredTextParam(params, "request_id_input");
-  if (auto reply = replayed(backend, kMaterialCommands, organization, requestId, "material:" + command))
+  if (auto reply =
+          replayedCommand(backend, kMaterialCommands, organization, requestId, "material:" + command))
     return *reply;
   financeWritableProject(backend, organization, projectId);
   const std::int64_t expected = intParam(params, "expected_revision_input");
@@ -667,7 +629,7 @@ Json applyMaterialCommand(FakeBackend& backend, const CallContext& context, cons
   material = withColumn(material, "revision", Json(material["revision"].asInt() + 1));
   material = withColumn(material, "updatedAt", Json(now));
   storeMaterial(backend, material, command, Json(nullptr));
-  remember(backend, kMaterialCommands, organization, requestId, "material:" + command, material);
+  keepCommandReply(backend, kMaterialCommands, organization, requestId, "material:" + command, material);
   return material;
 }
 
@@ -677,7 +639,7 @@ Json applyMaterialEventCommand(FakeBackend& backend, const CallContext& context,
   const std::string projectId = requiredTextParam(params, "project_id_input");
   const std::string command = requiredTextParam(params, "command_input");
   const std::string requestId = requiredTextParam(params, "request_id_input");
-  if (auto reply = replayed(backend, kMaterialCommands, organization, requestId, "event:" + command))
+  if (auto reply = replayedCommand(backend, kMaterialCommands, organization, requestId, "event:" + command))
     return *reply;
   financeWritableProject(backend, organization, projectId);
   Json material =
@@ -742,7 +704,7 @@ Json applyMaterialEventCommand(FakeBackend& backend, const CallContext& context,
   reply.set("material", material);
   reply.set("event", event);
   const Json answer = reply.build();
-  remember(backend, kMaterialCommands, organization, requestId, "event:" + command, answer);
+  keepCommandReply(backend, kMaterialCommands, organization, requestId, "event:" + command, answer);
   return answer;
 }
 
@@ -823,7 +785,7 @@ void seedProjectFinance(FakeBackend& backend) {
       (std::string(kind) == "delivery" ? delivered : consumed) += q;
       const Json event{{"schemaVersion", 1},
                        {"kind", kind},
-                       {"eventId", financeDemoUuid("e2a4c6e8-0b2d", ++eventNumber)},
+                       {"eventId", demoUuid("e2a4c6e8-0b2d", ++eventNumber)},
                        {"materialId", id},
                        {"organizationId", org},
                        {"projectId", project},

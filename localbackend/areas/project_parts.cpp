@@ -29,6 +29,7 @@
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/document_files.h"
 #include "localbackend/areas/project_parts.h"
+#include "localbackend/areas/project_rows.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 
@@ -59,33 +60,20 @@ bool isReusableTool(const std::string& key) {
   return key == "drawing_to_dxf" || key == "sheet_metal";
 }
 
-std::string partsDemoUuid(const char* prefix, int n) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%s-4000-8000-%012d", prefix, n);
-  return text;
-}
 std::string partsDemoProjectId(int n) {
-  return partsDemoUuid("b2d4f6a8-0c1e", n);
+  return demoUuid("b2d4f6a8-0c1e", n);
 }
 std::string demoPartId(int n) {
-  return partsDemoUuid("e1a3c5b7-9d2f", n);
+  return demoUuid("e1a3c5b7-9d2f", n);
 }
 std::string demoResultId(int n) {
-  return partsDemoUuid("f3b5d7a9-1c4e", n);
+  return demoUuid("f3b5d7a9-1c4e", n);
 }
 std::string demoDocumentRowId(int n) {
-  return partsDemoUuid("c8e0a2b4-6d8f", n);
+  return demoUuid("c8e0a2b4-6d8f", n);
 }
 
 // --- Rows -------------------------------------------------------------------------------------------------
-
-Json partsProject(const FakeBackend& backend, const std::string& organization, const std::string& projectId) {
-  for (const Json& row : selectRows(backend, "projects", [&](const Json& r) {
-         return textOf(r, "id") == projectId && textOf(r, "organization_id") == organization;
-       }))
-    return row;
-  refuse("42501", "project not reachable");
-}
 
 std::optional<Json> partRow(const FakeBackend& backend, const std::string& projectId,
                             const std::string& partId) {
@@ -139,18 +127,6 @@ void keepVersion(FakeBackend& backend, const CallContext& context, const Json& r
                  {"revision", row["revision"]},
                  {"created_at", row["updated_at"]},
                  {"snapshot", partJsonOf(backend, context, row)}});
-}
-
-std::optional<Json> replayed(const FakeBackend& backend, const std::string& organization,
-                             const std::string& requestId, const std::string& kind) {
-  if (!backend.hasTable(kCommands)) return std::nullopt;
-  for (const Json& row :
-       selectRows(backend, kCommands, [&](const Json& r) { return textOf(r, "id") == requestId; })) {
-    if (textOf(row, "organization_id") != organization || textOf(row, "kind") != kind)
-      refuse("22023", "request id already used");
-    return row["reply"];
-  }
-  return std::nullopt;
 }
 
 // --- Tool results -----------------------------------------------------------------------------------------
@@ -363,7 +339,7 @@ kit::http::Response compareCad(FakeBackend& backend, const kit::http::Request& r
     const std::string organization = requiredHeaderId(request, "x-organization-id");
     requireCapability(backend, context, organization, "projects.manage");
     const std::string projectId = requiredHeaderId(request, "x-project-id");
-    const Json project = partsProject(backend, organization, projectId);
+    const Json project = organizationProject(backend, organization, projectId);
     if (!project["archived_at"].isNull()) refuse("22023", "an archived project takes no changes");
     const std::optional<Json> body = kit::json::tryParse(request.body);
     if (!body || !body->isObject()) refuse("22023", "the body is no JSON object");
@@ -450,10 +426,8 @@ Json listParts(const FakeBackend& backend, const CallContext& context, const Jso
   const std::string organization = requiredTextParam(params, "organization_id_input");
   requireCapability(backend, context, organization, "projects.view");
   const std::string projectId = requiredTextParam(params, "project_id_input");
-  (void)partsProject(backend, organization, projectId);
-  const Json& archived = params["include_archived_input"];
-  if (!archived.isNull() && !archived.isBool()) refuse("22023", "invalid flag");
-  const bool includeArchived = archived.isBool() && archived.asBool();
+  (void)organizationProject(backend, organization, projectId);
+  const bool includeArchived = flagParam(params, "include_archived_input");
   std::vector<Json> rows = backend.hasTable(kParts)
                                ? selectRows(backend, kParts,
                                             [&](const Json& r) {
@@ -465,13 +439,7 @@ Json listParts(const FakeBackend& backend, const CallContext& context, const Jso
     return std::pair(textOf(a, "created_at"), textOf(a, "id")) <
            std::pair(textOf(b, "created_at"), textOf(b, "id"));
   });
-  std::size_t start = 0;
-  if (const std::optional<std::string> after = optionalTextParam(params, "after_id_input")) {
-    auto at =
-        std::find_if(rows.begin(), rows.end(), [&](const Json& r) { return textOf(r, "id") == *after; });
-    if (at == rows.end()) refuse("22023", "unknown cursor");
-    start = static_cast<std::size_t>(at - rows.begin()) + 1;
-  }
+  const std::size_t start = pageStartAfter(rows, optionalTextParam(params, "after_id_input"));
   const std::size_t end = std::min(rows.size(), start + kPage);
   kit::JsonArrayBuilder parts;
   for (std::size_t i = start; i < end; ++i) parts.push(partJsonOf(backend, context, rows[i]));
@@ -485,13 +453,12 @@ Json listParts(const FakeBackend& backend, const CallContext& context, const Jso
 Json partHistory(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
   const std::string& organization = caller.organizationId;
   const std::string projectId = requiredTextParam(params, "project_id_input");
-  (void)partsProject(backend, organization, projectId);
+  (void)organizationProject(backend, organization, projectId);
   const std::string partId = requiredTextParam(params, "part_id_input");
   if (!partRow(backend, projectId, partId)) refuse("42501", "part not reachable");
   std::vector<Json> rows =
       selectRows(backend, kVersions, [&](const Json& r) { return textOf(r, "part_id") == partId; });
-  std::sort(rows.begin(), rows.end(),
-            [](const Json& a, const Json& b) { return a["revision"].asInt() > b["revision"].asInt(); });
+  newestRevisionFirst(rows);
   if (rows.size() > kHistory) rows.resize(kHistory);
   kit::JsonArrayBuilder versions;
   for (const Json& row : rows)
@@ -514,10 +481,11 @@ Json applyPartCommand(FakeBackend& backend, const CallContext& context, const Js
   if (kCommandNames.count(command) == 0) refuse("22023", "unknown command");
   requireCapability(backend, context, organization, capabilityOf(command));
   const std::string requestId = requiredTextParam(params, "request_id_input");
-  if (std::optional<Json> reply = replayed(backend, organization, requestId, "part " + command))
+  if (std::optional<Json> reply =
+          replayedCommand(backend, kCommands, organization, requestId, "part " + command))
     return *reply;
   const std::string projectId = requiredTextParam(params, "project_id_input");
-  const Json project = partsProject(backend, organization, projectId);
+  const Json project = organizationProject(backend, organization, projectId);
   if (!project["archived_at"].isNull()) refuse("22023", "an archived project takes no changes");
   const Json& expected = params["expected_revision_input"];
   if (expected.kind() != Json::Kind::integer) refuse("22023", "invalid expected revision");
@@ -597,7 +565,7 @@ Json listCandidates(const FakeBackend& backend, const CallContext& context, cons
   const std::string organization = requiredTextParam(params, "organization_id_input");
   requireCapability(backend, context, organization, "projects.manage");
   const std::string projectId = requiredTextParam(params, "project_id_input");
-  (void)partsProject(backend, organization, projectId);
+  (void)organizationProject(backend, organization, projectId);
   const std::string caller = requireCaller(context);
   const Json& limit = params["limit_input"];
   if (limit.kind() != Json::Kind::integer || limit.asInt() < 1 || limit.asInt() > 50)
@@ -613,13 +581,7 @@ Json listCandidates(const FakeBackend& backend, const CallContext& context, cons
     return std::pair(textOf(a, "created_at"), textOf(a, "id")) >
            std::pair(textOf(b, "created_at"), textOf(b, "id"));
   });
-  std::size_t start = 0;
-  if (const std::optional<std::string> before = optionalTextParam(params, "before_id_input")) {
-    auto at =
-        std::find_if(rows.begin(), rows.end(), [&](const Json& r) { return textOf(r, "id") == *before; });
-    if (at == rows.end()) refuse("22023", "unknown cursor");
-    start = static_cast<std::size_t>(at - rows.begin()) + 1;
-  }
+  const std::size_t start = pageStartAfter(rows, optionalTextParam(params, "before_id_input"));
   const std::size_t end = std::min(rows.size(), start + static_cast<std::size_t>(limit.asInt()));
   kit::JsonArrayBuilder items;
   for (std::size_t i = start; i < end; ++i)
@@ -639,7 +601,7 @@ Json previewResult(const FakeBackend& backend, const CallContext& context, const
   const std::string organization = requiredTextParam(params, "organization_id_input");
   requireCapability(backend, context, organization, "projects.manage");
   const std::string projectId = requiredTextParam(params, "project_id_input");
-  (void)partsProject(backend, organization, projectId);
+  (void)organizationProject(backend, organization, projectId);
   const std::string resultId = requiredTextParam(params, "result_id_input");
   const Json result = ownReusableResult(backend, context, resultId);
   Json suggested = nullptr;
@@ -663,7 +625,7 @@ kit::http::Response downloadPartResult(FakeBackend& backend, const kit::http::Re
     const std::string organization = requiredTextParam(*body, "organization_id_input");
     requireCapability(backend, context, organization, "projects.view");
     const std::string projectId = requiredTextParam(*body, "project_id_input");
-    (void)partsProject(backend, organization, projectId);
+    (void)organizationProject(backend, organization, projectId);
     const std::optional<Json> part = partRow(backend, projectId, requiredTextParam(*body, "part_id_input"));
     if (!part) refuse("42501", "part not reachable");
     if ((*body)["revision_input"] != (*part)["revision"]) refuse("40001", "part changed");
@@ -761,7 +723,7 @@ void seedDemoResult(FakeBackend& backend, int n, const char* tool, const char* v
 // A report PDF filed as a document of the demo project, as the comparison's save files it.
 Json seedReportDocument(FakeBackend& backend, const std::string& pdf) {
   const std::string documentId = demoDocumentRowId(40);
-  const std::string versionId = partsDemoUuid("d9f1b3c5-7e0a", 1);
+  const std::string versionId = demoUuid("d9f1b3c5-7e0a", 1);
   const DocumentFileVersion file = storeDocumentFile(
       backend, "project-documents",
       std::string(demo::kOrganizationId) + "/" + partsDemoProjectId(1) + "/" + versionId, pdf);
@@ -816,7 +778,7 @@ void seedProjectParts(FakeBackend& backend) {
        {"svg", "drawing.svg", "image/svg+xml", demoSvg()},
        {"pdf", "drawing.pdf", "application/pdf", drawingPdf}},
       Json{{"schema_version", 2},
-           {"document_id", partsDemoUuid("a7c9e1f3-5b8d", 1)},
+           {"document_id", demoUuid("a7c9e1f3-5b8d", 1)},
            {"source_data", nullptr},
            {"suggested_fields",
             Json{{"name", "Wspornik kotła"}, {"quantity", 4}, {"material", "S235"}, {"thickness", 3}}}});

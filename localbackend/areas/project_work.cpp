@@ -39,54 +39,21 @@ constexpr std::size_t kWorkPage = 50;
 constexpr std::size_t kDeadlinePage = 100;
 constexpr std::int64_t kWorkSortLimit = 999'999'999;
 
-std::string workDemoUuid(const char* prefix, int n) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%s-4000-8000-%012d", prefix, n);
-  return text;
-}
 std::string workDemoProjectId(int n) {
-  return workDemoUuid("b2d4f6a8-0c1e", n);
+  return demoUuid("b2d4f6a8-0c1e", n);
 }
 std::string workDemoItemId(int n) {
-  return workDemoUuid("d4e6f8a0-2c4e", n);
+  return demoUuid("d4e6f8a0-2c4e", n);
 }
 std::string workDemoSpecialtyId(int n) {
-  return workDemoUuid("a6c8e0b2-4d6f", n);
-}
-
-// The organization's project; 42501 when there is none (not found looks the same).
-Json workProjectRow(const FakeBackend& backend, const std::string& organization,
-                    const std::string& projectId) {
-  for (const Json& row : selectRows(backend, "projects", [&](const Json& r) {
-         return textOf(r, "id") == projectId && textOf(r, "organization_id") == organization;
-       }))
-    return row;
-  refuse("42501", "project not reachable");
+  return demoUuid("a6c8e0b2-4d6f", n);
 }
 
 Json workWritableProject(const FakeBackend& backend, const std::string& organization,
                          const std::string& projectId) {
-  Json project = workProjectRow(backend, organization, projectId);
+  Json project = organizationProject(backend, organization, projectId);
   if (!project["archived_at"].isNull()) refuse("22023", "an archived project takes no changes");
   return project;
-}
-
-std::optional<Json> workReplayed(const FakeBackend& backend, const std::string& organization,
-                                 const std::string& requestId, const std::string& kind) {
-  if (!backend.hasTable(kWorkCommands)) return std::nullopt;
-  for (const Json& row :
-       selectRows(backend, kWorkCommands, [&](const Json& r) { return textOf(r, "id") == requestId; })) {
-    if (textOf(row, "organization_id") != organization || textOf(row, "kind") != kind)
-      refuse("22023", "request id already used");
-    return row["reply"];
-  }
-  return std::nullopt;
-}
-
-void keepWorkReply(FakeBackend& backend, const std::string& organization, const std::string& requestId,
-                   const std::string& kind, const Json& reply) {
-  appendRow(backend, kWorkCommands,
-            Json{{"id", requestId}, {"organization_id", organization}, {"kind", kind}, {"reply", reply}});
 }
 
 std::optional<Json> workItemRow(const FakeBackend& backend, const std::string& projectId,
@@ -106,13 +73,6 @@ Json specialtyJsonOf(const Json& row) {
               {"projectId", row["project_id"]},  {"name", row["name"]},
               {"brief", row["brief"]},           {"revision", row["revision"]},
               {"archivedAt", row["archived_at"]}};
-}
-
-bool workFlag(const Json& params, const char* name) {
-  const Json& value = params[name];
-  if (value.isNull()) return false;
-  if (!value.isBool()) refuse("22023", "invalid flag");
-  return value.asBool();
 }
 
 bool isTaskStatus(const std::string& status) {
@@ -155,14 +115,14 @@ Json workSummaryOf(const FakeBackend& backend, const std::string& projectId) {
 Json listWorkItems(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
   const std::string& organization = caller.organizationId;
   const std::string projectId = requiredTextParam(params, "project_id_input");
-  (void)workProjectRow(backend, organization, projectId);
+  (void)organizationProject(backend, organization, projectId);
   const std::string kind = requiredTextParam(params, "kind_input");
   if (kind != "stage" && kind != "task") refuse("22023", "unknown kind");
   const std::optional<std::string> status = optionalTextParam(params, "status_input");
   if (status && (kind != "task" || !isTaskStatus(*status))) refuse("22023", "invalid status filter");
   const std::optional<std::string> stage = optionalTextParam(params, "stage_id_input");
-  const bool ungrouped = workFlag(params, "ungrouped_input");
-  const bool includeArchived = workFlag(params, "include_archived_input");
+  const bool ungrouped = flagParam(params, "ungrouped_input");
+  const bool includeArchived = flagParam(params, "include_archived_input");
   const std::optional<std::string> after = optionalTextParam(params, "after_id_input");
 
   std::vector<Json> rows = selectRows(backend, kWorkItems, [&](const Json& r) {
@@ -177,13 +137,7 @@ Json listWorkItems(const FakeBackend& backend, const OrganizationCaller& caller,
     const std::int64_t sa = a["sort_order"].asInt(), sb = b["sort_order"].asInt();
     return sa != sb ? sa < sb : textOf(a, "id") < textOf(b, "id");
   });
-  std::size_t start = 0;
-  if (after) {
-    auto it =
-        std::find_if(rows.begin(), rows.end(), [&](const Json& r) { return textOf(r, "id") == *after; });
-    if (it == rows.end()) refuse("22023", "unknown cursor");
-    start = static_cast<std::size_t>(it - rows.begin()) + 1;
-  }
+  const std::size_t start = pageStartAfter(rows, after);
   const std::size_t end = std::min(rows.size(), start + kWorkPage);
   kit::JsonArrayBuilder items;
   for (std::size_t i = start; i < end; ++i) items.push(projectWorkItemJson(backend, rows[i]));
@@ -260,7 +214,8 @@ Json applyWorkCommand(FakeBackend& backend, const CallContext& context, const Js
   if (command != "create" && command != "update" && command != "archive" && command != "restore")
     refuse("22023", "unknown command");
   const std::string requestId = requiredTextParam(params, "request_id_input");
-  if (std::optional<Json> reply = workReplayed(backend, organization, requestId, "work " + command))
+  if (std::optional<Json> reply =
+          replayedCommand(backend, kWorkCommands, organization, requestId, "work " + command))
     return *reply;
   const std::string projectId = requiredTextParam(params, "project_id_input");
   (void)workWritableProject(backend, organization, projectId);
@@ -321,7 +276,7 @@ Json applyWorkCommand(FakeBackend& backend, const CallContext& context, const Js
   }
   recordWorkRevision(backend, row, command);
   const Json reply = projectWorkItemJson(backend, row);
-  keepWorkReply(backend, organization, requestId, "work " + command, reply);
+  keepCommandReply(backend, kWorkCommands, organization, requestId, "work " + command, reply);
   return reply;
 }
 
@@ -329,7 +284,7 @@ Json applyWorkCommand(FakeBackend& backend, const CallContext& context, const Js
 Json workItemHistory(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
   const std::string& organization = caller.organizationId;
   const std::string projectId = requiredTextParam(params, "project_id_input");
-  (void)workProjectRow(backend, organization, projectId);
+  (void)organizationProject(backend, organization, projectId);
   const std::string itemId = requiredTextParam(params, "item_id_input");
   if (!workItemRow(backend, projectId, itemId)) refuse("42501", "item not reachable");
   const Json& before = params["before_revision_input"];
@@ -337,9 +292,7 @@ Json workItemHistory(const FakeBackend& backend, const OrganizationCaller& calle
   std::vector<Json> rows = selectRows(backend, kWorkRevisions, [&](const Json& r) {
     return textOf(r, "item_id") == itemId && (before.isNull() || r["revision"].asInt() < before.asInt());
   });
-  std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
-    return a["revision"].asInt() > b["revision"].asInt();
-  });
+  newestRevisionFirst(rows);
   const std::size_t end = std::min(rows.size(), kWorkPage);
   kit::JsonArrayBuilder versions;
   for (std::size_t i = 0; i < end; ++i)
@@ -360,7 +313,7 @@ Json workItemHistory(const FakeBackend& backend, const OrganizationCaller& calle
 Json listSpecialties(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
   const std::string& organization = caller.organizationId;
   const std::string projectId = requiredTextParam(params, "project_id_input");
-  (void)workProjectRow(backend, organization, projectId);
+  (void)organizationProject(backend, organization, projectId);
   std::vector<Json> rows =
       selectRows(backend, kSpecialties, [&](const Json& r) { return textOf(r, "project_id") == projectId; });
   std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
@@ -398,7 +351,8 @@ Json applySpecialtyCommand(FakeBackend& backend, const CallContext& context, con
   if (!archiving && command != "create" && command != "update") refuse("22023", "unknown command");
   requireCapability(backend, context, organization, archiving ? "projects.archive" : "projects.manage");
   const std::string requestId = requiredTextParam(params, "request_id_input");
-  if (std::optional<Json> reply = workReplayed(backend, organization, requestId, "specialty " + command))
+  if (std::optional<Json> reply =
+          replayedCommand(backend, kWorkCommands, organization, requestId, "specialty " + command))
     return *reply;
   const std::string projectId = requiredTextParam(params, "project_id_input");
   (void)workWritableProject(backend, organization, projectId);
@@ -450,7 +404,7 @@ Json applySpecialtyCommand(FakeBackend& backend, const CallContext& context, con
         [&](Json) { return row; });
   }
   const Json reply = specialtyJsonOf(row);
-  keepWorkReply(backend, organization, requestId, "specialty " + command, reply);
+  keepCommandReply(backend, kWorkCommands, organization, requestId, "specialty " + command, reply);
   return reply;
 }
 

@@ -18,6 +18,7 @@
 #include "kit/text/trim.h"
 #include "kit/text/utf8.h"
 #include "localbackend/areas/area_support.h"
+#include "localbackend/areas/project_rows.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 
@@ -36,20 +37,15 @@ constexpr const char* kProjectCommands = "project_commands";
 constexpr std::int64_t kProjectPage = 50;
 constexpr std::int64_t kProjectCustomerLimit = 20;
 
-std::string projectDemoUuid(const char* prefix, int n) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%s-4000-8000-%012d", prefix, n);
-  return text;
-}
 // The first demo project is the one the demo customer's complaint refers to.
 std::string demoProjectId(int n) {
-  return projectDemoUuid("b2d4f6a8-0c1e", n);
+  return demoUuid("b2d4f6a8-0c1e", n);
 }
 std::string demoCategoryId(int n) {
-  return projectDemoUuid("e3a5c7e9-1b3d", n);
+  return demoUuid("e3a5c7e9-1b3d", n);
 }
 std::string projectDemoCustomerId(int index) {
-  return index == 0 ? std::string(demo::kPortalCustomerId) : projectDemoUuid("c7a1e3f5-2b4d", index);
+  return index == 0 ? std::string(demo::kPortalCustomerId) : demoUuid("c7a1e3f5-2b4d", index);
 }
 
 // --- Reading rows as the projects' wire shapes --------------------------------------------------------
@@ -111,15 +107,6 @@ Json projectJson(const FakeBackend& backend, const Json& row) {
   return project.build();
 }
 
-// The project row of the organization; 42501 when there is none (not found looks the same).
-Json projectRow(const FakeBackend& backend, const std::string& organization, const std::string& projectId) {
-  for (const Json& row : selectRows(backend, kProjectRows, [&](const Json& r) {
-         return textOf(r, "id") == projectId && textOf(r, "organization_id") == organization;
-       }))
-    return row;
-  refuse("42501", "project not reachable");
-}
-
 bool projectContainsFolded(const std::string& text, const std::string& foldedQuery) {
   return kit::text::foldCase(text).find(foldedQuery) != std::string::npos;
 }
@@ -136,7 +123,7 @@ std::int64_t projectLimitOf(const Json& params, std::int64_t most) {
 Json getProject(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
   const std::string& organization = caller.organizationId;
   const std::string projectId = requiredTextParam(params, "project_id_input");
-  return projectJson(backend, projectRow(backend, organization, projectId));
+  return projectJson(backend, organizationProject(backend, organization, projectId));
 }
 
 // A page of the organization's projects, newest first, after the cursor (a project id of the same list).
@@ -176,13 +163,7 @@ Json listProjects(const FakeBackend& backend, const CallContext& context, const 
     const std::string ca = textOf(a, "created_at"), cb = textOf(b, "created_at");
     return ca != cb ? ca > cb : textOf(a, "id") < textOf(b, "id");
   });
-  std::size_t start = 0;
-  if (after) {
-    auto it =
-        std::find_if(rows.begin(), rows.end(), [&](const Json& r) { return textOf(r, "id") == *after; });
-    if (it == rows.end()) refuse("22023", "unknown cursor");
-    start = static_cast<std::size_t>(it - rows.begin()) + 1;
-  }
+  const std::size_t start = pageStartAfter(rows, after);
   const std::size_t end = std::min(rows.size(), start + static_cast<std::size_t>(limit));
   kit::JsonArrayBuilder page;
   for (std::size_t i = start; i < end; ++i) page.push(projectJson(backend, rows[i]));
@@ -221,26 +202,6 @@ Json searchProjectCustomers(const FakeBackend& backend, const CallContext& conte
 }
 
 // --- Project commands ---------------------------------------------------------------------------------
-
-// The reply kept under a request id of this organization, when the same command was sent under it before;
-// a request id used for another command or organization is refused with 22023.
-std::optional<Json> projectReplayed(const FakeBackend& backend, const std::string& organization,
-                                    const std::string& requestId, const std::string& kind) {
-  if (!backend.hasTable(kProjectCommands)) return std::nullopt;
-  for (const Json& row :
-       selectRows(backend, kProjectCommands, [&](const Json& r) { return textOf(r, "id") == requestId; })) {
-    if (textOf(row, "organization_id") != organization || textOf(row, "kind") != kind)
-      refuse("22023", "request id already used");
-    return row["reply"];
-  }
-  return std::nullopt;
-}
-
-void keepProjectReply(FakeBackend& backend, const std::string& organization, const std::string& requestId,
-                      const std::string& kind, const Json& reply) {
-  appendRow(backend, kProjectCommands,
-            Json{{"id", requestId}, {"organization_id", organization}, {"kind", kind}, {"reply", reply}});
-}
 
 // A date "YYYY-MM-DD" of a real day, or null; another value is refused with 22023.
 Json projectDateParam(const Json& value) {
@@ -364,7 +325,8 @@ Json applyProjectCommand(FakeBackend& backend, const CallContext& context, const
   if (!archiving && command != "create" && command != "update") refuse("22023", "unknown command");
   requireCapability(backend, context, organization, archiving ? "projects.archive" : "projects.manage");
   const std::string requestId = requiredTextParam(params, "request_id_input");
-  if (std::optional<Json> reply = projectReplayed(backend, organization, requestId, "project " + command))
+  if (std::optional<Json> reply =
+          replayedCommand(backend, kProjectCommands, organization, requestId, "project " + command))
     return *reply;
   const Json& expected = params["expected_revision_input"];
   if (expected.kind() != Json::Kind::integer) refuse("22023", "invalid expected revision");
@@ -390,7 +352,7 @@ Json applyProjectCommand(FakeBackend& backend, const CallContext& context, const
     appendRow(backend, kProjectRows, row);
   } else {
     if (!projectId) refuse("22023", "no project named");
-    const Json current = projectRow(backend, organization, *projectId);
+    const Json current = organizationProject(backend, organization, *projectId);
     if (current["revision"].asInt() != expected.asInt()) refuse("40001", "project changed");
     if (command == "update") {
       if (!current["archived_at"].isNull()) refuse("22023", "an archived project is not edited");
@@ -409,7 +371,7 @@ Json applyProjectCommand(FakeBackend& backend, const CallContext& context, const
         [&](Json) { return row; });
   }
   const Json reply = projectJson(backend, row);
-  keepProjectReply(backend, organization, requestId, "project " + command, reply);
+  keepCommandReply(backend, kProjectCommands, organization, requestId, "project " + command, reply);
   return reply;
 }
 
@@ -432,7 +394,8 @@ Json applyProjectCategoryCommand(FakeBackend& backend, const CallContext& contex
   requireCapability(backend, context, organization, "projects.manage");
   if (requiredTextParam(params, "command_input") != "create") refuse("22023", "unknown command");
   const std::string requestId = requiredTextParam(params, "request_id_input");
-  if (std::optional<Json> reply = projectReplayed(backend, organization, requestId, "category create"))
+  if (std::optional<Json> reply =
+          replayedCommand(backend, kProjectCommands, organization, requestId, "category create"))
     return *reply;
   if (!params["category_id_input"].isNull() || params["expected_revision_input"] != Json(0))
     refuse("22023", "a new category has no id or revision");
@@ -451,7 +414,7 @@ Json applyProjectCategoryCommand(FakeBackend& backend, const CallContext& contex
                  {"created_at", nowIso()}};
   appendRow(backend, kProjectCategories, row);
   const Json reply = projectCategoryJson(row);
-  keepProjectReply(backend, organization, requestId, "category create", reply);
+  keepCommandReply(backend, kProjectCommands, organization, requestId, "category create", reply);
   return reply;
 }
 
@@ -472,16 +435,19 @@ Json projectShareOf(const FakeBackend& backend, const Json& project) {
 
 Json getProjectShare(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
   const std::string& organization = caller.organizationId;
-  return projectShareOf(backend,
-                        projectRow(backend, organization, requiredTextParam(params, "project_id_input")));
+  return projectShareOf(
+      backend, organizationProject(backend, organization, requiredTextParam(params, "project_id_input")));
 }
 
 Json setProjectShare(FakeBackend& backend, const CallContext& context, const Json& params) {
   const std::string organization = requiredTextParam(params, "organization_id_input");
   requireCapability(backend, context, organization, "projects.manage");
   const std::string requestId = requiredTextParam(params, "request_id_input");
-  if (std::optional<Json> reply = projectReplayed(backend, organization, requestId, "share")) return *reply;
-  const Json project = projectRow(backend, organization, requiredTextParam(params, "project_id_input"));
+  if (std::optional<Json> reply =
+          replayedCommand(backend, kProjectCommands, organization, requestId, "share"))
+    return *reply;
+  const Json project =
+      organizationProject(backend, organization, requiredTextParam(params, "project_id_input"));
   const Json share = projectShareOf(backend, project);
   if (params["expected_project_revision_input"] != project["revision"] ||
       params["expected_revision_input"] != share["revision"])
@@ -500,7 +466,7 @@ Json setProjectShare(FakeBackend& backend, const CallContext& context, const Jso
           [&](Json) { return row; }) == 0)
     appendRow(backend, kProjectShares, row);
   const Json reply = projectShareOf(backend, project);
-  keepProjectReply(backend, organization, requestId, "share", reply);
+  keepCommandReply(backend, kProjectCommands, organization, requestId, "share", reply);
   return reply;
 }
 
@@ -605,6 +571,15 @@ void installProjects(FakeBackend& backend) {
 }
 
 }  // namespace
+
+kit::Json organizationProject(const FakeBackend& backend, const std::string& organization,
+                              const std::string& projectId) {
+  for (const Json& row : selectRows(backend, kProjectRows, [&](const Json& r) {
+         return textOf(r, "id") == projectId && textOf(r, "organization_id") == organization;
+       }))
+    return row;
+  refuse("42501", "project not reachable");
+}
 
 LocalArea projectsArea() {
   return {.name = "projects", .seed = seedProjects, .install = installProjects};

@@ -29,19 +29,14 @@ constexpr const char* kRentalResources = "rental_resources";
 constexpr const char* kRentalDocuments = "rental_documents";
 constexpr std::size_t kRentalPage = 50;
 
-std::string rentalUuid(const char* prefix, int n) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%s-4000-8000-%012d", prefix, n);
-  return text;
-}
 std::string rentalResourceId(int n) {
-  return rentalUuid("d3e5f7a9-1b2c", n);
+  return demoUuid("d3e5f7a9-1b2c", n);
 }
 
 Json demoRental(int n, const char* status, int resource, const char* starts, const char* ends,
                 Json extra = Json::object()) {
   kit::JsonObjectBuilder row(extra);
-  row.set("id", rentalUuid("e4f6a8b0-2c3d", n));
+  row.set("id", demoUuid("e4f6a8b0-2c3d", n));
   row.set("organizationId", demo::kOrganizationId);
   row.set("resourceId", rentalResourceId(resource));
   row.set("number", "NAJ/2026/" + std::to_string(100 + n));
@@ -58,13 +53,7 @@ Json demoRental(int n, const char* status, int resource, const char* starts, con
 
 Json pageOf(const std::vector<Json>& rows, const std::optional<std::string>& after,
             const std::string& organization, bool readOnly) {
-  std::size_t start = 0;
-  if (after) {
-    auto it =
-        std::find_if(rows.begin(), rows.end(), [&](const Json& r) { return textOf(r, "id") == *after; });
-    if (it == rows.end()) refuse("22023", "unknown cursor");
-    start = static_cast<std::size_t>(it - rows.begin()) + 1;
-  }
+  const std::size_t start = pageStartAfter(rows, after);
   const std::size_t end = std::min(rows.size(), start + kRentalPage);
   kit::JsonArrayBuilder records;
   for (std::size_t i = start; i < end; ++i) records.push(rows[i]);
@@ -196,7 +185,7 @@ Json applyCommand(FakeBackend& backend, const CallContext& context, const Json& 
     if (text("startsAt").empty() || !(text("startsAt") < text("endsAt"))) refuse("22023", "invalid period");
     const std::size_t count = backend.hasTable(kRentals) ? backend.rows(kRentals).size() : 0;
     kit::JsonObjectBuilder row;
-    row.set("id", rentalUuid("e4f6a8b0-2c3d", 500 + static_cast<int>(count)));
+    row.set("id", demoUuid("e4f6a8b0-2c3d", 500 + static_cast<int>(count)));
     row.set("organizationId", organization);
     row.set("resourceId", resource);
     row.set("number", text("number").empty() ? "NAJ/2026/" + std::to_string(500 + count) : text("number"));
@@ -305,10 +294,10 @@ LocalArea rentalsArea() {
                                   {"label", names[i - 1]}});
             backend.setTable(kRentalResources, std::move(resources).build());
             backend.setTable(kRentalDocuments,
-                             Json::array({Json{{"id", rentalUuid("a5b7c9d1-3e4f", 1)},
+                             Json::array({Json{{"id", demoUuid("a5b7c9d1-3e4f", 1)},
                                                {"resourceId", rentalResourceId(1)},
                                                {"label", "Instrukcja obsługi CAT 301.pdf"}},
-                                          Json{{"id", rentalUuid("a5b7c9d1-3e4f", 2)},
+                                          Json{{"id", demoUuid("a5b7c9d1-3e4f", 2)},
                                                {"resourceId", rentalResourceId(1)},
                                                {"label", "Zdjęcie stanu przy wydaniu.jpg"}}}));
             backend.setTable(

@@ -54,12 +54,6 @@ std::string demoResourceId(int n) {
   return text;
 }
 
-std::string demoResourceUuid(const char* prefix, int n) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%s-4000-8000-%012d", prefix, n);
-  return text;
-}
-
 bool sameText(const Json& row, const char* column, const std::string& value) {
   return textOf(row, column) == value;
 }
@@ -146,13 +140,7 @@ Json listResources(const FakeBackend& backend, const CallContext& context, const
                       nb = foldedText(textOf(b["record"], "name"));
     return na != nb ? na < nb : textOf(a, "id") < textOf(b, "id");
   });
-  std::size_t start = 0;
-  if (after) {
-    auto it =
-        std::find_if(rows.begin(), rows.end(), [&](const Json& r) { return sameText(r, "id", *after); });
-    if (it == rows.end()) refuse("22023", "unknown cursor");
-    start = static_cast<std::size_t>(it - rows.begin()) + 1;
-  }
+  const std::size_t start = pageStartAfter(rows, after);
   const std::size_t end = std::min(rows.size(), start + kResourcePage);
   kit::JsonArrayBuilder records;
   for (std::size_t i = start; i < end; ++i) records.push(recordFor(backend, profile, organization, rows[i]));
@@ -297,12 +285,9 @@ Json createPlace(FakeBackend& backend, const CallContext& context, const Json& p
   const std::string organization = requiredTextParam(params, "organization_id_input");
   requireCapability(backend, context, organization, "resources.manage");
   const std::string requestId = requiredTextParam(params, "request_id_input");
-  for (const Json& row :
-       selectRows(backend, kResourceCommands, [&](const Json& r) { return sameText(r, "id", requestId); })) {
-    if (!sameText(row, "organization_id", organization) || !sameText(row, "operation", "place"))
-      refuse("22023", "request id already used");
-    return row["reply"];
-  }
+  if (std::optional<Json> reply =
+          replayedCommand(backend, kResourceCommands, organization, requestId, "place", "operation"))
+    return *reply;
   const std::string name = requiredTextParam(params, "name_input");
   if (kit::text::utf16Length(name) > 120) refuse("22023", "resources.placeName");
   const std::optional<std::string> property = optionalTextParam(params, "property_id_input");
@@ -330,9 +315,7 @@ Json resourceHistory(const FakeBackend& backend, const CallContext& context, con
   if (!resourceRow(backend, organization, id)) refuse("42501", "resource not reachable");
   std::vector<Json> revisions =
       selectRows(backend, kResourceRevisions, [&](const Json& r) { return sameText(r, "resource_id", id); });
-  std::stable_sort(revisions.begin(), revisions.end(), [](const Json& a, const Json& b) {
-    return a["revision"].asInt() > b["revision"].asInt();
-  });
+  newestRevisionFirst(revisions);
   kit::JsonArrayBuilder history;
   for (const Json& row : revisions)
     history.push(Json{{"revision", row["revision"]}, {"created_at", row["created_at"]}});
@@ -476,12 +459,9 @@ Json applyResourceCommand(FakeBackend& backend, const CallContext& context, cons
   const bool archiving = operation == "archive" || operation == "restore";
   requireCapability(backend, context, organization, archiving ? "resources.archive" : "resources.manage");
   const std::string requestId = requiredTextParam(params, "request_id_input");
-  for (const Json& row :
-       selectRows(backend, kResourceCommands, [&](const Json& r) { return sameText(r, "id", requestId); })) {
-    if (!sameText(row, "organization_id", organization) || !sameText(row, "operation", operation))
-      refuse("22023", "request id already used");
-    return kit::JsonObjectBuilder(row["reply"]).set("replayed", true).build();
-  }
+  if (std::optional<Json> reply =
+          replayedCommand(backend, kResourceCommands, organization, requestId, operation, "operation"))
+    return kit::JsonObjectBuilder(*reply).set("replayed", true).build();
   const Json& changes = params["changes_input"];
   if (!changes.isObject()) refuse("22023", "changes are not an object");
   const std::optional<std::string> id = optionalTextParam(params, "resource_id_input");
@@ -650,13 +630,7 @@ Json listDocuments(const FakeBackend& backend, const CallContext& context, const
   std::vector<Json> rows = selectRows(backend, kResourceDocuments, [&](const Json& r) {
     return sameText(r, "resource_id", resource) && (archived || r["document"]["archivedAt"].isNull());
   });
-  std::size_t start = 0;
-  if (after) {
-    auto it =
-        std::find_if(rows.begin(), rows.end(), [&](const Json& r) { return sameText(r, "id", *after); });
-    if (it == rows.end()) refuse("22023", "unknown cursor");
-    start = static_cast<std::size_t>(it - rows.begin()) + 1;
-  }
+  const std::size_t start = pageStartAfter(rows, after);
   const std::size_t end = std::min(rows.size(), start + kResourceDocPage);
   kit::JsonArrayBuilder documents;
   for (std::size_t i = start; i < end; ++i) documents.push(documentJson(backend, rows[i]));
@@ -694,17 +668,6 @@ Json getDocument(const FakeBackend& backend, const CallContext& context, const J
               {"nextVersionCursor", next}};
 }
 
-std::optional<Json> documentReplay(const FakeBackend& backend, const std::string& organization,
-                                   const std::string& requestId, const std::string& command) {
-  for (const Json& row : selectRows(backend, kResourceDocumentCommands,
-                                    [&](const Json& r) { return sameText(r, "id", requestId); })) {
-    if (!sameText(row, "organization_id", organization) || !sameText(row, "command", command))
-      refuse("22023", "request id already used");
-    return row;
-  }
-  return std::nullopt;
-}
-
 Json documentCommand(FakeBackend& backend, const CallContext& context, const Json& params) {
   const std::string organization = requiredTextParam(params, "organization_id_input");
   const std::string command = requiredTextParam(params, "command_input");
@@ -718,7 +681,7 @@ Json documentCommand(FakeBackend& backend, const CallContext& context, const Jso
   if (!(*resourceRecord)["record"]["archivedAt"].isNull()) refuse("22023", "the resource is archived");
   const std::string id = requiredTextParam(params, "document_id_input");
   const std::string requestId = requiredTextParam(params, "request_id_input");
-  if (documentReplay(backend, organization, requestId, command)) {
+  if (keptCommand(backend, kResourceDocumentCommands, organization, requestId, command, "command")) {
     const std::optional<Json> row = documentRow(backend, resource, id);
     if (!row) refuse("42501", "document not reachable");
     return documentJson(backend, *row);
@@ -803,7 +766,8 @@ kit::http::Response uploadDocument(FakeBackend& backend, const CallContext& cont
   const std::string requestId = request.headers.get("x-request-id").value_or("");
   if (requestId.empty()) refuse("22023", "no request id");
   const std::optional<std::string> documentId = request.headers.get("x-document-id");
-  if (std::optional<Json> replay = documentReplay(backend, organization, requestId, "upload")) {
+  if (std::optional<Json> replay =
+          keptCommand(backend, kResourceDocumentCommands, organization, requestId, "upload", "command")) {
     const std::optional<Json> row = documentRow(backend, resource, textOf(*replay, "document_id"));
     if (!row) refuse("42501", "document not reachable");
     return FakeBackend::jsonResponse(200, Json{{"document", documentJson(backend, *row)}});
@@ -928,7 +892,7 @@ Json demoRecord(int n, const DemoResource& r, const std::string& updated) {
       .set("serialNumber", nullptr)
       .set("inventoryNumber", r.inventory)
       .set("notes", nullptr)
-      .set("placeId", r.place > 0 ? Json(demoResourceUuid("e5f7a9b1-3c5e", r.place)) : Json(nullptr))
+      .set("placeId", r.place > 0 ? Json(demoUuid("e5f7a9b1-3c5e", r.place)) : Json(nullptr))
       .set("attributes", r.attributes)
       .set("addressComponents", nullptr)
       .build();
@@ -1022,37 +986,36 @@ void seedResources(FakeBackend& backend) {
   }
   backend.setTable(kResources, Json::array(std::move(rows)));
   backend.setTable(kResourceRevisions, Json::array(std::move(revisions)));
-  backend.setTable(kResourcePlaces, Json::array({Json{{"id", demoResourceUuid("e5f7a9b1-3c5e", 1)},
+  backend.setTable(kResourcePlaces, Json::array({Json{{"id", demoUuid("e5f7a9b1-3c5e", 1)},
                                                       {"organization_id", demo::kOrganizationId},
                                                       {"name", "Magazyn główny"},
                                                       {"property_id", nullptr}},
-                                                 Json{{"id", demoResourceUuid("e5f7a9b1-3c5e", 2)},
+                                                 Json{{"id", demoUuid("e5f7a9b1-3c5e", 2)},
                                                       {"organization_id", demo::kOrganizationId},
                                                       {"name", "Pruszków — pom. 0.14"},
                                                       {"property_id", demoResourceId(5)}}}));
   // The van's odometer: one reading corrected by another, then a later one.
-  backend.setTable(kResourceReadings,
-                   Json::array({Json{{"id", demoResourceUuid("e5f7a9b1-3c5f", 1)},
-                                     {"resource_id", demoResourceId(3)},
-                                     {"value", "48210"},
-                                     {"unit", "km"},
-                                     {"recorded_on", "2026-10-01"},
-                                     {"supersedes_id", nullptr},
-                                     {"reason", nullptr}},
-                                Json{{"id", demoResourceUuid("e5f7a9b1-3c5f", 2)},
-                                     {"resource_id", demoResourceId(3)},
-                                     {"value", "48120"},
-                                     {"unit", "km"},
-                                     {"recorded_on", "2026-10-01"},
-                                     {"supersedes_id", demoResourceUuid("e5f7a9b1-3c5f", 1)},
-                                     {"reason", "Literówka w odczycie"}},
-                                Json{{"id", demoResourceUuid("e5f7a9b1-3c5f", 3)},
-                                     {"resource_id", demoResourceId(3)},
-                                     {"value", "51377"},
-                                     {"unit", "km"},
-                                     {"recorded_on", "2026-11-02"},
-                                     {"supersedes_id", nullptr},
-                                     {"reason", nullptr}}}));
+  backend.setTable(kResourceReadings, Json::array({Json{{"id", demoUuid("e5f7a9b1-3c5f", 1)},
+                                                        {"resource_id", demoResourceId(3)},
+                                                        {"value", "48210"},
+                                                        {"unit", "km"},
+                                                        {"recorded_on", "2026-10-01"},
+                                                        {"supersedes_id", nullptr},
+                                                        {"reason", nullptr}},
+                                                   Json{{"id", demoUuid("e5f7a9b1-3c5f", 2)},
+                                                        {"resource_id", demoResourceId(3)},
+                                                        {"value", "48120"},
+                                                        {"unit", "km"},
+                                                        {"recorded_on", "2026-10-01"},
+                                                        {"supersedes_id", demoUuid("e5f7a9b1-3c5f", 1)},
+                                                        {"reason", "Literówka w odczycie"}},
+                                                   Json{{"id", demoUuid("e5f7a9b1-3c5f", 3)},
+                                                        {"resource_id", demoResourceId(3)},
+                                                        {"value", "51377"},
+                                                        {"unit", "km"},
+                                                        {"recorded_on", "2026-11-02"},
+                                                        {"supersedes_id", nullptr},
+                                                        {"reason", nullptr}}}));
   // Links: the excavator on the first demo project, the van with the demo employee.
   std::vector<Json> links;
   if (backend.hasTable("projects")) {
@@ -1060,7 +1023,7 @@ void seedResources(FakeBackend& backend) {
       return sameText(r, "organization_id", demo::kOrganizationId);
     });
     if (!projects.empty())
-      links.push_back(Json{{"id", demoResourceUuid("e5f7a9b1-3c60", 1)},
+      links.push_back(Json{{"id", demoUuid("e5f7a9b1-3c60", 1)},
                            {"organization_id", demo::kOrganizationId},
                            {"resource_id", demoResourceId(1)},
                            {"namespace", "projects"},
@@ -1071,7 +1034,7 @@ void seedResources(FakeBackend& backend) {
       return sameText(r, "organization_id", demo::kOrganizationId) && r["archived_at"].isNull();
     });
     if (!workers.empty())
-      links.push_back(Json{{"id", demoResourceUuid("e5f7a9b1-3c60", 2)},
+      links.push_back(Json{{"id", demoUuid("e5f7a9b1-3c60", 2)},
                            {"organization_id", demo::kOrganizationId},
                            {"resource_id", demoResourceId(3)},
                            {"namespace", "workers"},
@@ -1084,7 +1047,7 @@ void seedResources(FakeBackend& backend) {
   std::vector<Json> versions;
   const auto addDocument = [&](int n, const char* title, const char* kind, bool archived,
                                std::vector<std::pair<std::string, std::string>> files) {
-    const std::string id = demoResourceUuid("e5f7a9b1-3c61", n);
+    const std::string id = demoUuid("e5f7a9b1-3c61", n);
     documents.push_back(
         Json{{"id", id},
              {"resource_id", demoResourceId(3)},

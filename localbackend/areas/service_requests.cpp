@@ -28,21 +28,15 @@ using kit::backend::testing::FakeBackend;
 
 constexpr const char* kRequests = "service_requests";
 
-std::string requestUuid(const char* prefix, int n) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%s-4000-8000-%012d", prefix, n);
-  return text;
-}
-
 // The demo customers and devices of the devices area, by their index there.
 std::string demoCustomerId(int index) {
-  return index == 0 ? std::string(demo::kPortalCustomerId) : requestUuid("c7a1e3f5-2b4d", index);
+  return index == 0 ? std::string(demo::kPortalCustomerId) : demoUuid("c7a1e3f5-2b4d", index);
 }
 std::string serviceRequestDeviceId(int index) {
-  return requestUuid("a3b5c7d9-e1f3", index + 1);
+  return demoUuid("a3b5c7d9-e1f3", index + 1);
 }
 std::string requestIdAt(int n) {
-  return requestUuid("e5f7a9b1-3c5d", n);
+  return demoUuid("e5f7a9b1-3c5d", n);
 }
 
 struct DemoRequest {

@@ -28,21 +28,15 @@ using kit::backend::testing::FakeBackend;
 
 constexpr const char* kWorkOrders = "work_orders";
 
-std::string workOrderAreaUuid(const char* prefix, int n) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%s-4000-8000-%012d", prefix, n);
-  return text;
-}
-
 // The ids the devices and service-requests areas give their demo rows, by their index there.
 std::string workOrderCustomerId(int index) {
-  return index == 0 ? std::string(demo::kPortalCustomerId) : workOrderAreaUuid("c7a1e3f5-2b4d", index);
+  return index == 0 ? std::string(demo::kPortalCustomerId) : demoUuid("c7a1e3f5-2b4d", index);
 }
 std::string workOrderDeviceId(int index) {
-  return workOrderAreaUuid("a3b5c7d9-e1f3", index + 1);
+  return demoUuid("a3b5c7d9-e1f3", index + 1);
 }
 std::string workOrderRequestId(int number) {
-  return workOrderAreaUuid("e5f7a9b1-3c5d", number);
+  return demoUuid("e5f7a9b1-3c5d", number);
 }
 
 struct DemoWorkOrder {
@@ -107,7 +101,7 @@ Json demoWorkOrderRows() {
              {"service_request_id", o.request > 0 ? Json(workOrderRequestId(o.request)) : Json()},
              {"source", o.request > 0 ? "service_request" : "maintenance_plan"},
              // The devices area's plan "Przegląd półroczny" of that device: the row rules follow the link.
-             {"maintenance_plan_id", o.request > 0 ? Json() : Json(workOrderAreaUuid("f1a3b5c7-d9e1", 2))},
+             {"maintenance_plan_id", o.request > 0 ? Json() : Json(demoUuid("f1a3b5c7-d9e1", 2))},
              {"customer_id", workOrderCustomerId(o.customer)},
              {"device_id", workOrderDeviceId(o.device)},
              {"title", o.title},
@@ -152,7 +146,7 @@ void installWorkOrderRpcs(FakeBackend& backend) {
 }  // namespace
 
 std::string demoWorkOrderId(int number) {
-  return workOrderAreaUuid("f6a8b0c2-4d6e", number);
+  return demoUuid("f6a8b0c2-4d6e", number);
 }
 
 LocalArea workOrdersArea() {

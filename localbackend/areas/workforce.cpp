@@ -139,13 +139,7 @@ Json listWorkers(const FakeBackend& backend, const OrganizationCaller& caller, c
     const std::string nb = kit::text::foldCase(displayNameOf(backend, b));
     return na != nb ? na < nb : textOf(a, "id") < textOf(b, "id");
   });
-  std::size_t start = 0;
-  if (after) {
-    auto it =
-        std::find_if(rows.begin(), rows.end(), [&](const Json& r) { return textOf(r, "id") == *after; });
-    if (it == rows.end()) refuse("22023", "unknown cursor");
-    start = static_cast<std::size_t>(it - rows.begin()) + 1;
-  }
+  const std::size_t start = pageStartAfter(rows, after);
   const std::size_t end = std::min(rows.size(), start + limit);
   kit::JsonArrayBuilder page;
   for (std::size_t i = start; i < end; ++i) page.push(workerJson(backend, rows[i]));
@@ -162,24 +156,6 @@ Json getWorker(const FakeBackend& backend, const OrganizationCaller& caller, con
 }
 
 // --- Commands -----------------------------------------------------------------------------------------
-
-std::optional<Json> workerReplayed(const FakeBackend& backend, const std::string& organization,
-                                   const std::string& requestId, const std::string& kind) {
-  if (!backend.hasTable(kWorkerCommands)) return std::nullopt;
-  for (const Json& row :
-       selectRows(backend, kWorkerCommands, [&](const Json& r) { return textOf(r, "id") == requestId; })) {
-    if (textOf(row, "organization_id") != organization || textOf(row, "kind") != kind)
-      refuse("22023", "request id already used");
-    return row["reply"];
-  }
-  return std::nullopt;
-}
-
-void keepWorkerReply(FakeBackend& backend, const std::string& organization, const std::string& requestId,
-                     const std::string& kind, const Json& reply) {
-  appendRow(backend, kWorkerCommands,
-            Json{{"id", requestId}, {"organization_id", organization}, {"kind", kind}, {"reply", reply}});
-}
 
 bool isWorkforceKey(std::string_view key) {
   return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
@@ -309,7 +285,8 @@ Json applyWorkerCommand(FakeBackend& backend, const CallContext& context, const 
   if (!archiving && command != "create" && command != "update") refuse("22023", "unknown command");
   requireCapability(backend, context, organization, archiving ? "technicians.archive" : "technicians.manage");
   const std::string requestId = requiredTextParam(params, "request_id_input");
-  if (std::optional<Json> reply = workerReplayed(backend, organization, requestId, "worker " + command))
+  if (std::optional<Json> reply =
+          replayedCommand(backend, kWorkerCommands, organization, requestId, "worker " + command))
     return *reply;
   const Json& expected = params["expected_revision_input"];
   if (expected.kind() != Json::Kind::integer) refuse("22023", "invalid expected revision");
@@ -372,7 +349,7 @@ Json applyWorkerCommand(FakeBackend& backend, const CallContext& context, const 
         backend, kWorkers, [&](const Json& r) { return textOf(r, "id") == id; }, [&](Json) { return row; });
   }
   const Json reply{{"worker", workerJson(backend, row)}};
-  keepWorkerReply(backend, organization, requestId, "worker " + command, reply);
+  keepCommandReply(backend, kWorkerCommands, organization, requestId, "worker " + command, reply);
   return reply;
 }
 
@@ -381,7 +358,8 @@ Json bindWorkerInvitation(FakeBackend& backend, const CallContext& context, cons
   const std::string organization = requiredTextParam(params, "organization_id_input");
   requireMember(backend, context, organization, {"owner"});
   const std::string requestId = requiredTextParam(params, "request_id_input");
-  if (std::optional<Json> reply = workerReplayed(backend, organization, requestId, "worker bind"))
+  if (std::optional<Json> reply =
+          replayedCommand(backend, kWorkerCommands, organization, requestId, "worker bind"))
     return *reply;
   const Json current = workerRow(backend, organization, requiredTextParam(params, "worker_id_input"));
   if (!current["archived_at"].isNull()) refuse("22023", "an archived worker is not invited");
@@ -399,7 +377,7 @@ Json bindWorkerInvitation(FakeBackend& backend, const CallContext& context, cons
   updateRows(
       backend, kWorkers, [&](const Json& r) { return textOf(r, "id") == id; }, [&](Json) { return row; });
   const Json reply{{"worker", workerJson(backend, row)}};
-  keepWorkerReply(backend, organization, requestId, "worker bind", reply);
+  keepCommandReply(backend, kWorkerCommands, organization, requestId, "worker bind", reply);
   return reply;
 }
 
@@ -585,13 +563,7 @@ Json opsOperationsPage(const FakeBackend& backend, const CallContext& context, c
     const std::string da = textOf(a, "work_date"), db = textOf(b, "work_date");
     return da != db ? da > db : textOf(a, "id") < textOf(b, "id");
   });
-  std::size_t start = 0;
-  if (const std::optional<std::string> after = optionalTextParam(params, "after_id_input")) {
-    auto it =
-        std::find_if(rows.begin(), rows.end(), [&](const Json& r) { return textOf(r, "id") == *after; });
-    if (it == rows.end()) refuse("22023", "unknown cursor");
-    start = static_cast<std::size_t>(it - rows.begin()) + 1;
-  }
+  const std::size_t start = pageStartAfter(rows, optionalTextParam(params, "after_id_input"));
   const std::size_t end = std::min(rows.size(), start + kWorkerPage);
   kit::JsonArrayBuilder page;
   for (std::size_t i = start; i < end; ++i)
@@ -690,7 +662,8 @@ Json applyAssignmentCommand(FakeBackend& backend, const CallContext& context, co
   const OperationsReader reader = opsOperationsReader(backend, context, organization);
   if (!reader.can(archiving ? "technicians.archive" : "technicians.manage")) refuse("42501", "no right");
   const std::string requestId = requiredTextParam(params, "request_id_input");
-  if (std::optional<Json> reply = workerReplayed(backend, organization, requestId, "assignment " + command))
+  if (std::optional<Json> reply =
+          replayedCommand(backend, kWorkerCommands, organization, requestId, "assignment " + command))
     return *reply;
   const Json& expected = params["expected_revision_input"];
   const Json& payload = params["payload_input"];
@@ -743,7 +716,7 @@ Json applyAssignmentCommand(FakeBackend& backend, const CallContext& context, co
   const Json reply{{"schemaVersion", 1},
                    {"organizationId", organization},
                    {"assignment", opsAssignmentJson(backend, reader, row)}};
-  keepWorkerReply(backend, organization, requestId, "assignment " + command, reply);
+  keepCommandReply(backend, kWorkerCommands, organization, requestId, "assignment " + command, reply);
   return reply;
 }
 
@@ -774,7 +747,8 @@ Json applyTimeCommand(FakeBackend& backend, const CallContext& context, const Js
   if (kCommands.count(command) == 0) refuse("22023", "unknown command");
   const OperationsReader reader = opsOperationsReader(backend, context, organization);
   const std::string requestId = requiredTextParam(params, "request_id_input");
-  if (std::optional<Json> reply = workerReplayed(backend, organization, requestId, "time " + command))
+  if (std::optional<Json> reply =
+          replayedCommand(backend, kWorkerCommands, organization, requestId, "time " + command))
     return *reply;
   const Json& expected = params["expected_revision_input"];
   const Json& payload = params["payload_input"];
@@ -859,7 +833,7 @@ Json applyTimeCommand(FakeBackend& backend, const CallContext& context, const Js
   const Json reply{{"schemaVersion", 1},
                    {"organizationId", organization},
                    {"timeEntry", opsTimeEntryJson(backend, reader, row)}};
-  keepWorkerReply(backend, organization, requestId, "time " + command, reply);
+  keepCommandReply(backend, kWorkerCommands, organization, requestId, "time " + command, reply);
   return reply;
 }
 
@@ -946,12 +920,6 @@ void seedWorkforce(FakeBackend& backend) {
   }
 }
 
-std::string opsDemoOperationUuid(const char* prefix, int n) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%s-4000-8000-%012d", prefix, n);
-  return text;
-}
-
 // Demo assignments and time entries of the employee and the collaborator on the first and seventh demo
 // projects: time pending, approved, corrected and rejected, each with the revisions that led there.
 void seedWorkforceOperations(FakeBackend& backend) {
@@ -965,7 +933,7 @@ void seedWorkforceOperations(FakeBackend& backend) {
   const std::string day2 = today.addDays(-2).toIsoString();
   const auto assignment = [&](int n, const char* worker, const std::string& day, const char* brief,
                               const char* status, const std::string& project) {
-    return Json{{"id", opsDemoOperationUuid("2b5d7f9a-3c4e", n)},
+    return Json{{"id", demoUuid("2b5d7f9a-3c4e", n)},
                 {"organization_id", org},
                 {"worker_id", worker},
                 {"work_date", day},
@@ -996,11 +964,10 @@ void seedWorkforceOperations(FakeBackend& backend) {
                          const char* approvedDescription, const char* reason) {
     const std::string submitted = std::string(day) + "T16:00:00.000000Z";
     Json row = opsWithoutApproval(
-        Json{{"id", opsDemoOperationUuid("6e8a0c2d-4f5b", n)},
+        Json{{"id", demoUuid("6e8a0c2d-4f5b", n)},
              {"organization_id", org},
              {"worker_id", worker},
-             {"assignment_id",
-              assignmentNo ? Json(opsDemoOperationUuid("2b5d7f9a-3c4e", assignmentNo)) : Json(nullptr)},
+             {"assignment_id", assignmentNo ? Json(demoUuid("2b5d7f9a-3c4e", assignmentNo)) : Json(nullptr)},
              {"work_date", day},
              {"reported_minutes", minutes},
              {"reported_description", description},
