@@ -368,6 +368,29 @@ void keepCommandReply(kit::backend::testing::FakeBackend& backend, const std::st
           {"id", requestId}, {"organization_id", organization}, {commandColumn, command}, {"reply", reply}});
 }
 
+CommandCall requireCommandCall(const kit::backend::testing::FakeBackend& backend,
+                               const kit::backend::testing::CallContext& context, const kit::Json& params,
+                               const char* manage, const char* archive) {
+  CommandCall call{.organization = requiredTextParam(params, "organization_id_input"),
+                   .command = requiredTextParam(params, "command_input")};
+  call.archiving = call.command == "archive" || call.command == "restore";
+  if (!call.archiving && call.command != "create" && call.command != "update")
+    refuse("22023", "unknown command");
+  requireCapability(backend, context, call.organization, call.archiving ? archive : manage);
+  call.requestId = requiredTextParam(params, "request_id_input");
+  return call;
+}
+
+kit::Json archivedOrRestored(kit::Json row, const std::string& command, const std::string& now) {
+  const bool archived = !row["archived_at"].isNull();
+  if (command == "archive") {
+    if (archived) refuse("22023", "already archived");
+    return withColumn(std::move(row), "archived_at", now);
+  }
+  if (!archived) refuse("22023", "not archived");
+  return withColumn(std::move(row), "archived_at", nullptr);
+}
+
 std::size_t pageStartAfter(const std::vector<kit::Json>& rows, const std::optional<std::string>& after,
                            const char* idColumn) {
   if (!after) return 0;
@@ -381,6 +404,27 @@ void newestRevisionFirst(std::vector<kit::Json>& rows) {
   std::stable_sort(rows.begin(), rows.end(), [](const kit::Json& a, const kit::Json& b) {
     return a["revision"].asInt() > b["revision"].asInt();
   });
+}
+
+kit::Json dateParam(const kit::Json& value) {
+  if (value.isNull()) return value;
+  if (!value.isString()) refuse("22023", "invalid date");
+  const std::string text(value.asString());
+  int y = 0, m = 0, d = 0;
+  if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d", &y, &m, &d) != 3 || text[4] != '-' ||
+      text[7] != '-')
+    refuse("22007", "invalid date");
+  if (!kit::Date::isValid(y, m, d)) refuse("22008", "invalid date");
+  return value;
+}
+
+std::optional<kit::Json> rowOf(const kit::backend::testing::FakeBackend& backend, const std::string& table,
+                               const std::string& id, const char* column, const std::string& value) {
+  for (const kit::Json& row : selectRows(backend, table, [&](const kit::Json& r) {
+         return textOf(r, "id") == id && textOf(r, column) == value;
+       }))
+    return row;
+  return std::nullopt;
 }
 
 bool flagParam(const kit::Json& params, const char* name) {

@@ -115,8 +115,9 @@ struct OrganizationCaller {
   std::string organizationId;
   MembershipOf membership;
 };
-using OrganizationReadRpc = kit::Json (*)(const kit::backend::testing::FakeBackend& backend,
-                                          const OrganizationCaller& caller, const kit::Json& params);
+using OrganizationReadRpc =
+    std::function<kit::Json(const kit::backend::testing::FakeBackend& backend,
+                            const OrganizationCaller& caller, const kit::Json& params)>;
 // Registers the call `name` of one organization: it reads "organization_id_input" (22023 when missing),
 // refuses a caller without `capability` there as requireCapability does, then answers with `handler`.
 void onOrganizationRpc(kit::backend::testing::FakeBackend& backend, const std::string& name,
@@ -137,6 +138,12 @@ std::string requiredTextParam(const kit::Json& params, const char* name);
 // A text parameter that may be missing or null (none then); another kind is refused with 22023.
 std::optional<std::string> optionalTextParam(const kit::Json& params, const char* name);
 
+// A "YYYY-MM-DD" text of a real day (years 1 to 9999), or null, as it is; another value is refused (22023 no
+// text, 22007 another form, 22008 no such day).
+kit::Json dateParam(const kit::Json& value);
+// The row of `table` whose id is `id` and whose `column` is `value`; none when there is none.
+std::optional<kit::Json> rowOf(const kit::backend::testing::FakeBackend& backend, const std::string& table,
+                               const std::string& id, const char* column, const std::string& value);
 // A flag parameter that may be missing or null (false then); another kind is refused with 22023.
 bool flagParam(const kit::Json& params, const char* name);
 
@@ -175,6 +182,22 @@ std::optional<kit::Json> replayedCommand(const kit::backend::testing::FakeBacken
 void keepCommandReply(kit::backend::testing::FakeBackend& backend, const std::string& table,
                       const std::string& organization, const std::string& requestId,
                       const std::string& command, const kit::Json& reply, const char* commandColumn = "kind");
+
+// A write command's call: the organization, the command ("create", "update", "archive" or "restore"; 22023
+// for another) and its request id; the caller is refused as requireCapability does without `archive` for
+// archiving and restoring, without `manage` else.
+struct CommandCall {
+  std::string organization;
+  std::string command;
+  bool archiving = false;
+  std::string requestId;
+};
+CommandCall requireCommandCall(const kit::backend::testing::FakeBackend& backend,
+                               const kit::backend::testing::CallContext& context, const kit::Json& params,
+                               const char* manage, const char* archive);
+// The row after "archive" (archived_at `now`; 22023 "already archived" when it is) or "restore" (archived_at
+// null; 22023 "not archived" when it is not).
+kit::Json archivedOrRestored(kit::Json row, const std::string& command, const std::string& now);
 
 // Where a page of `rows` starts: after the row whose `idColumn` is `after`, or at the first without a
 // cursor; a cursor naming no row is refused with 22023 "unknown cursor".

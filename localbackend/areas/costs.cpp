@@ -259,12 +259,8 @@ void keepRevision(FakeBackend& backend, const std::string& organization, const J
 }
 
 Json applyCostCommand(FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  const std::string command = requiredTextParam(params, "command_input");
-  const bool archiving = command == "archive" || command == "restore";
-  if (!archiving && command != "create" && command != "update") refuse("22023", "unknown command");
-  requireCapability(backend, context, organization, archiving ? "costs.archive" : "costs.manage");
-  const std::string requestId = requiredTextParam(params, "request_id_input");
+  const auto [organization, command, archiving, requestId] =
+      requireCommandCall(backend, context, params, "costs.manage", "costs.archive");
   if (std::optional<Json> reply =
           replayedCommand(backend, kCostCommands, organization, requestId, command, "command"))
     return *reply;

@@ -144,12 +144,8 @@ Json reviseOwnedDocument(FakeBackend& backend, const OwnedDocuments& tables, con
   if (command == "metadata") {
     if (archived) refuse("22023", "an archived document is not edited");
     row = metadata(std::move(row));
-  } else if (command == "archive") {
-    if (archived) refuse("22023", "already archived");
-    row = withColumn(std::move(row), "archived_at", nowIso());
   } else {
-    if (!archived) refuse("22023", "not archived");
-    row = withColumn(std::move(row), "archived_at", nullptr);
+    row = archivedOrRestored(std::move(row), command, nowIso());
   }
   row = withColumn(std::move(row), "revision", current["revision"].asInt() + 1);
   row = withColumn(std::move(row), "updated_at", nowIso());
@@ -197,25 +193,123 @@ std::optional<OwnedVersion> requestedOwnedVersion(const FakeBackend& backend, co
   return std::nullopt;
 }
 
-kit::http::Response ownedDocumentsFunction(const OwnedDocuments& tables, const kit::http::Request& request,
-                                           const kit::backend::testing::CallContext& context,
-                                           const char* operationHeader,
-                                           const std::function<kit::http::Response()>& upload,
-                                           const std::function<kit::http::Response()>& download) {
-  return withFunctionRights(tables.prefix, [&]() -> kit::http::Response {
-    requireCaller(context);
-    const std::string operation = request.headers.get(operationHeader).value_or("");
-    if (operation == "upload") {
-      try {
-        return upload();
-      } catch (const kit::backend::BackendError& error) {
-        if (error.code() == "P5175") return documentFileRefusal(409, tables.prefix, "quota_unconfigured");
-        if (error.code() == "P5176") return documentFileRefusal(413, tables.prefix, "quota_exceeded");
-        throw;
+Json ownedDocumentDetail(const OwnedDocumentArea& area, const FakeBackend& backend,
+                         const OrganizationCaller& caller, const Json& params) {
+  const std::string ownerId = requiredTextParam(params, area.tables.ownerParameter);
+  (void)area.owner(backend, caller.organizationId, ownerId);
+  const std::optional<Json> row =
+      ownedDocument(backend, area.tables, ownerId, requiredTextParam(params, "document_id_input"));
+  if (!row) refuse("42501", "document not reachable");
+  return ownedDocumentWithVersions(backend, area.tables, *row, area.recordJson(backend, *row), params);
+}
+
+Json applyOwnedDocumentCommand(const OwnedDocumentArea& area, FakeBackend& backend,
+                               const kit::backend::testing::CallContext& context, const Json& params) {
+  const OwnedDocuments& tables = area.tables;
+  const std::string organization = requiredTextParam(params, "organization_id_input");
+  const std::string command = requiredTextParam(params, "command_input");
+  if (command != "metadata" && command != "archive" && command != "restore")
+    refuse("22023", "unknown command");
+  requireCapability(backend, context, organization, command == "metadata" ? tables.manage : tables.archive);
+  const std::string requestId = requiredTextParam(params, "request_id_input");
+  if (std::optional<Json> reply =
+          replayedCommand(backend, tables.commands, organization, requestId, "document " + command))
+    return *reply;
+  const std::string ownerId = requiredTextParam(params, tables.ownerParameter);
+  area.requireWritable(area.owner(backend, organization, ownerId));
+  const std::optional<Json> current =
+      ownedDocument(backend, tables, ownerId, requiredTextParam(params, "document_id_input"));
+  if (!current) refuse("42501", "document not reachable");
+  const Json row = reviseOwnedDocument(
+      backend, tables, *current, command, params["expected_revision_input"], [&](Json edited) {
+        return area.editMetadata(backend, ownerId, std::move(edited), params["payload_input"]);
+      });
+  const Json reply = area.recordJson(backend, row);
+  keepCommandReply(backend, tables.commands, organization, requestId, "document " + command, reply);
+  return reply;
+}
+
+kit::http::Response uploadOwnedDocument(const OwnedDocumentArea& area, FakeBackend& backend,
+                                        const kit::http::Request& request,
+                                        const kit::backend::testing::CallContext& context) {
+  const OwnedDocuments& tables = area.tables;
+  const std::string organization = requiredHeaderId(request, "x-organization-id");
+  requireCapability(backend, context, organization, tables.manage);
+  const std::string ownerId = requiredHeaderId(request, tables.ownerHeader);
+  const std::string requestId = request.headers.get("x-request-id").value_or("");
+  if (requestId.empty()) refuse("22023", "no request id");
+  if (std::optional<Json> reply =
+          replayedCommand(backend, tables.commands, organization, requestId, "document upload"))
+    return FakeBackend::jsonResponse(200, Json{{"document", *reply}});
+  area.requireWritable(area.owner(backend, organization, ownerId));
+  const std::string fileName = decodedDocumentFileName(request.headers.get("x-file-name").value_or(""));
+  const std::string mime = documentMimeTypeOfName(fileName);
+  const std::string& bytes = request.body;
+  if (!area.keepsType(mime) || !ownedUploadFits(mime, bytes))
+    return documentFileRefusal(400, tables.prefix, "invalid_file");
+  const std::string now = nowIso();
+  Json row;
+  if (request.headers.get("x-document-id")) {
+    row = revisedForUpload(backend, tables, request, organization, ownerId, bytes.size(), now);
+  } else {
+    if (request.headers.get("x-expected-revision").value_or("") != "0")
+      refuse("40001", "a new document has revision 0");
+    const std::string kind = request.headers.get("x-document-kind").value_or("");
+    if (!isOwnedDocumentKind(kind)) refuse("22023", "invalid kind");
+    kit::JsonObjectBuilder own;
+    area.addNewRecordColumns(backend, request, ownerId, own);
+    chargeDocumentFileBudget(backend, organization, bytes.size());
+    kit::JsonObjectBuilder fresh;
+    fresh.set("id", kit::uuidV4());
+    fresh.set("organization_id", organization);
+    fresh.set(tables.ownerColumn, ownerId);
+    fresh.set("title", ownedDocumentTitleOfFile(fileName));
+    fresh.set("kind", kind);
+    fresh.set("revision", 1);
+    const Json columns = own.build();
+    for (const kit::JsonMember& column : columns.members()) fresh.set(column.key, column.value);
+    fresh.set("archived_at", nullptr);
+    fresh.set("created_at", now);
+    fresh.set("updated_at", now);
+    row = fresh.build();
+    appendRow(backend, tables.documents, row);
+  }
+  (void)addOwnedVersion(backend, tables, row, fileName, mime, bytes);
+  const Json reply = area.recordJson(backend, row);
+  keepCommandReply(backend, tables.commands, organization, requestId, "document upload", reply);
+  return FakeBackend::jsonResponse(200, Json{{"document", reply}});
+}
+
+void installOwnedDocuments(FakeBackend& backend, const OwnedDocumentArea& area, OwnedDownload download) {
+  const OwnedDocuments& tables = area.tables;
+  const OwnedDocumentArea* a = &area;
+  FakeBackend* b = &backend;
+  onOrganizationRpc(backend, tables.getRpc, tables.view,
+                    [a](const FakeBackend& on, const OrganizationCaller& caller, const Json& params) {
+                      return ownedDocumentDetail(*a, on, caller, params);
+                    });
+  backend.onRpc(tables.commandRpc,
+                [a, b](const Json& params, const kit::backend::testing::CallContext& context) {
+                  return applyOwnedDocumentCommand(*a, *b, context, params);
+                });
+  backend.onFunction(tables.function, [a, b, download](const kit::http::Request& request,
+                                                       const kit::backend::testing::CallContext& context) {
+    const char* prefix = a->tables.prefix;
+    return withFunctionRights(prefix, [&]() -> kit::http::Response {
+      requireCaller(context);
+      const std::string operation = request.headers.get(a->tables.operationHeader).value_or("");
+      if (operation == "upload") {
+        try {
+          return uploadOwnedDocument(*a, *b, request, context);
+        } catch (const kit::backend::BackendError& error) {
+          if (error.code() == "P5175") return documentFileRefusal(409, prefix, "quota_unconfigured");
+          if (error.code() == "P5176") return documentFileRefusal(413, prefix, "quota_exceeded");
+          throw;
+        }
       }
-    }
-    if (operation == "download") return download();
-    return documentFileRefusal(400, tables.prefix, "invalid_input");
+      if (operation == "download") return download(*b, request, context);
+      return documentFileRefusal(400, prefix, "invalid_input");
+    });
   });
 }
 

@@ -2,9 +2,10 @@
 // documents table with its numbered versions in the versions table, the versions' bytes kept by
 // document_files.h. The areas keep their own calls, rights and record shapes; this is what they share.
 //
-//   const OwnedDocuments kTables{"worker_documents", "worker_document_versions", "worker-documents",
-//                                "worker_documents", "worker_id"};
-//   const std::optional<kit::Json> row = ownedDocument(backend, kTables, workerId, documentId);
+//   class WorkerDocumentArea final : public OwnedDocumentArea { ... };   // the worker, its record shape
+//   Json getDocument(const FakeBackend& b, const OrganizationCaller& c, const Json& p) {
+//     return ownedDocumentDetail(kArea, b, c, p);
+//   }
 #pragma once
 
 #include <cstddef>
@@ -15,15 +16,26 @@
 
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/json.h"
+#include "localbackend/areas/area_support.h"
 
 namespace talvaris::localbackend {
 
 struct OwnedDocuments {
   const char* documents;  // the records: id, organization_id, <ownerColumn>, title, kind, revision, ...
   const char* versions;   // id, document_id, version, safe_file_name, mime_type, file_version_id, created_at
+  const char* commands;   // the replies kept per request id
   const char* bucket;     // where the bytes go: "<organization>/<owner>/<version id>"
   const char* prefix;     // the function's refusal codes
-  const char* ownerColumn;  // the owner row's id on a record
+  const char* ownerColumn;      // the owner row's id on a record
+  const char* ownerParameter;   // the calls' owner ("project_id_input")
+  const char* ownerHeader;      // the function's owner ("x-project-id")
+  const char* view;             // the capability of reads
+  const char* manage;           // the capability of uploads and metadata
+  const char* archive;          // the capability of archiving and restoring
+  const char* getRpc;           // the record with its versions
+  const char* commandRpc;       // "metadata", "archive" and "restore"
+  const char* function;         // the bytes' function
+  const char* operationHeader;  // the function's "upload" or "download"
 };
 
 // How many records or versions a page holds.
@@ -95,12 +107,64 @@ std::optional<OwnedVersion> requestedOwnedVersion(const kit::backend::testing::F
                                                   const OwnedDocuments& tables,
                                                   const kit::http::Request& request,
                                                   const std::string& ownerId);
-// The documents function: `operationHeader` names "upload" (its budget refusals P5175 and P5176 answered
-// 409 quota_unconfigured and 413 quota_exceeded) or "download"; a signed-in caller only.
-kit::http::Response ownedDocumentsFunction(const OwnedDocuments& tables, const kit::http::Request& request,
-                                           const kit::backend::testing::CallContext& context,
-                                           const char* operationHeader,
-                                           const std::function<kit::http::Response()>& upload,
-                                           const std::function<kit::http::Response()>& download);
+// What an area adds to the shared calls: its owner row, its record shape and the columns of its own.
+class OwnedDocumentArea {
+ public:
+  explicit OwnedDocumentArea(const OwnedDocuments& tables) : tables(tables) {}
+  virtual ~OwnedDocumentArea() = default;
+  OwnedDocumentArea(const OwnedDocumentArea&) = delete;
+  OwnedDocumentArea& operator=(const OwnedDocumentArea&) = delete;
+
+  // The organization's owner row; refused with 42501 when there is none (not found looks the same).
+  virtual kit::Json owner(const kit::backend::testing::FakeBackend& backend, const std::string& organization,
+                          const std::string& ownerId) const = 0;
+  // Refused with 22023 when the owner takes no changes.
+  virtual void requireWritable(const kit::Json& owner) const = 0;
+  // A record as the calls answer it.
+  virtual kit::Json recordJson(const kit::backend::testing::FakeBackend& backend,
+                               const kit::Json& row) const = 0;
+  // The metadata command's payload onto the record.
+  virtual kit::Json editMetadata(const kit::backend::testing::FakeBackend& backend,
+                                 const std::string& ownerId, kit::Json row,
+                                 const kit::Json& payload) const = 0;
+  // Whether an upload of that type (by its file's name) is kept.
+  virtual bool keepsType(const std::string& mime) const = 0;
+  // A new record's columns of the area's own, from the upload's headers; refused before the budget is
+  // charged.
+  virtual void addNewRecordColumns(const kit::backend::testing::FakeBackend& backend,
+                                   const kit::http::Request& request, const std::string& ownerId,
+                                   kit::JsonObjectBuilder& row) const = 0;
+
+  const OwnedDocuments tables;
+};
+
+// The get call: the owner's record with a page of its versions.
+kit::Json ownedDocumentDetail(const OwnedDocumentArea& area,
+                              const kit::backend::testing::FakeBackend& backend,
+                              const OrganizationCaller& caller, const kit::Json& params);
+// The command call ("metadata" with the manage right, "archive" and "restore" with the archive right),
+// replayed per request id.
+kit::Json applyOwnedDocumentCommand(const OwnedDocumentArea& area,
+                                    kit::backend::testing::FakeBackend& backend,
+                                    const kit::backend::testing::CallContext& context,
+                                    const kit::Json& params);
+// The function's upload with the manage right: a new record ("x-expected-revision" 0, "x-document-kind") or
+// a next version of one ("x-document-id"), replayed per request id; "<prefix>.invalid_file" (400) for a type
+// the area does not keep or bytes that do not fit.
+kit::http::Response uploadOwnedDocument(const OwnedDocumentArea& area,
+                                        kit::backend::testing::FakeBackend& backend,
+                                        const kit::http::Request& request,
+                                        const kit::backend::testing::CallContext& context);
+
+// A download of the area's function, with the area's own rights.
+using OwnedDownload = kit::http::Response (*)(kit::backend::testing::FakeBackend& backend,
+                                              const kit::http::Request& request,
+                                              const kit::backend::testing::CallContext& context);
+// Registers the get call (with the view right), the command call and the function over `backend`; the
+// function answers "upload" (its budget refusals P5175 and P5176 as 409 quota_unconfigured and 413
+// quota_exceeded) and "download" by its operation header, for a signed-in caller only. `area` outlives
+// the backend's handlers.
+void installOwnedDocuments(kit::backend::testing::FakeBackend& backend, const OwnedDocumentArea& area,
+                           OwnedDownload download);
 
 }  // namespace talvaris::localbackend

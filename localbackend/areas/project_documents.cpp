@@ -41,7 +41,21 @@ constexpr const char* kDocuments = "project_documents";
 constexpr const char* kVersions = "project_document_versions";
 constexpr const char* kDocumentCommands = "project_document_commands";
 constexpr const char* kPrefix = "project_documents";
-constexpr OwnedDocuments kTables{kDocuments, kVersions, "project-documents", kPrefix, "project_id"};
+constexpr OwnedDocuments kTables{.documents = kDocuments,
+                                 .versions = kVersions,
+                                 .commands = kDocumentCommands,
+                                 .bucket = "project-documents",
+                                 .prefix = kPrefix,
+                                 .ownerColumn = "project_id",
+                                 .ownerParameter = "project_id_input",
+                                 .ownerHeader = "x-project-id",
+                                 .view = "projects.view",
+                                 .manage = "projects.manage",
+                                 .archive = "projects.archive",
+                                 .getRpc = "get_my_project_documentation_v1",
+                                 .commandRpc = "apply_my_project_document_command",
+                                 .function = "project-documents",
+                                 .operationHeader = "x-project-operation"};
 constexpr std::size_t kPage = kOwnedDocumentPage;
 
 std::string documentsDemoProjectId(int n) {
@@ -59,22 +73,12 @@ std::string demoDocumentId(int n) {
 
 std::optional<Json> workItem(const FakeBackend& backend, const std::string& projectId,
                              const std::string& id) {
-  if (!backend.hasTable("project_work_items")) return std::nullopt;
-  for (const Json& row : selectRows(backend, "project_work_items", [&](const Json& r) {
-         return textOf(r, "id") == id && textOf(r, "project_id") == projectId;
-       }))
-    return row;
-  return std::nullopt;
+  return rowOf(backend, "project_work_items", id, "project_id", projectId);
 }
 
 std::optional<Json> specialtyRow(const FakeBackend& backend, const std::string& projectId,
                                  const std::string& id) {
-  if (!backend.hasTable("project_specialties")) return std::nullopt;
-  for (const Json& row : selectRows(backend, "project_specialties", [&](const Json& r) {
-         return textOf(r, "id") == id && textOf(r, "project_id") == projectId;
-       }))
-    return row;
-  return std::nullopt;
+  return rowOf(backend, "project_specialties", id, "project_id", projectId);
 }
 
 // --- Wire shapes ----------------------------------------------------------------------------------------
@@ -273,16 +277,6 @@ Json listDocuments(const FakeBackend& backend, const OrganizationCaller& caller,
               {"budget", documentFileBudget(backend, organization)}};
 }
 
-Json getDocument(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
-  const std::string& organization = caller.organizationId;
-  const std::string projectId = requiredTextParam(params, "project_id_input");
-  (void)organizationProject(backend, organization, projectId);
-  const std::optional<Json> row =
-      ownedDocument(backend, kTables, projectId, requiredTextParam(params, "document_id_input"));
-  if (!row) refuse("42501", "document not reachable");
-  return ownedDocumentWithVersions(backend, kTables, *row, documentJsonOf(backend, *row), params);
-}
-
 // The metadata payload onto the row: title and kind always, the rest when present.
 Json applyMetadata(const FakeBackend& backend, const std::string& projectId, Json row, const Json& payload) {
   if (!payload.isObject()) refuse("22023", "invalid payload");
@@ -327,60 +321,28 @@ Json applyMetadata(const FakeBackend& backend, const std::string& projectId, Jso
   return row;
 }
 
-Json applyDocumentCommand(FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  const std::string command = requiredTextParam(params, "command_input");
-  if (command != "metadata" && command != "archive" && command != "restore")
-    refuse("22023", "unknown command");
-  requireCapability(backend, context, organization,
-                    command == "metadata" ? "projects.manage" : "projects.archive");
-  const std::string requestId = requiredTextParam(params, "request_id_input");
-  if (std::optional<Json> reply =
-          replayedCommand(backend, kDocumentCommands, organization, requestId, "document " + command))
-    return *reply;
-  const std::string projectId = requiredTextParam(params, "project_id_input");
-  const Json project = organizationProject(backend, organization, projectId);
-  if (!project["archived_at"].isNull()) refuse("22023", "an archived project takes no changes");
-  const std::optional<Json> current =
-      ownedDocument(backend, kTables, projectId, requiredTextParam(params, "document_id_input"));
-  if (!current) refuse("42501", "document not reachable");
-  const Json row = reviseOwnedDocument(
-      backend, kTables, *current, command, params["expected_revision_input"], [&](Json edited) {
-        return applyMetadata(backend, projectId, std::move(edited), params["payload_input"]);
-      });
-  const Json reply = documentJsonOf(backend, row);
-  keepCommandReply(backend, kDocumentCommands, organization, requestId, "document " + command, reply);
-  return reply;
-}
-
-// --- The function ---------------------------------------------------------------------------------------
-
-kit::http::Response uploadDocument(FakeBackend& backend, const kit::http::Request& request,
-                                   const CallContext& context) {
-  const std::string organization = requiredHeaderId(request, "x-organization-id");
-  requireCapability(backend, context, organization, "projects.manage");
-  const std::string projectId = requiredHeaderId(request, "x-project-id");
-  const std::string requestId = request.headers.get("x-request-id").value_or("");
-  if (requestId.empty()) refuse("22023", "no request id");
-  if (std::optional<Json> reply =
-          replayedCommand(backend, kDocumentCommands, organization, requestId, "document upload"))
-    return FakeBackend::jsonResponse(200, Json{{"document", *reply}});
-  const Json project = organizationProject(backend, organization, projectId);
-  if (!project["archived_at"].isNull()) refuse("22023", "an archived project takes no changes");
-  const std::string fileName = decodedDocumentFileName(request.headers.get("x-file-name").value_or(""));
-  const std::string mime = documentMimeTypeOfName(fileName);
-  const std::string& bytes = request.body;
-  if (mime.empty() || !ownedUploadFits(mime, bytes)) return documentFileRefusal(400, kPrefix, "invalid_file");
-  const std::optional<std::string> documentId = request.headers.get("x-document-id");
-  const std::string expected = request.headers.get("x-expected-revision").value_or("");
-  const std::string now = nowIso();
-  Json row;
-  if (documentId) {
-    row = revisedForUpload(backend, kTables, request, organization, projectId, bytes.size(), now);
-  } else {
-    if (expected != "0") refuse("40001", "a new document has revision 0");
-    const std::string kind = request.headers.get("x-document-kind").value_or("");
-    if (!isOwnedDocumentKind(kind)) refuse("22023", "invalid kind");
+// The project's documents: an archived project takes no change, every type the function knows is kept, and a
+// new document may name a stage of the project and its purposes.
+class ProjectDocumentArea final : public OwnedDocumentArea {
+ public:
+  ProjectDocumentArea() : OwnedDocumentArea(kTables) {}
+  Json owner(const FakeBackend& backend, const std::string& organization,
+             const std::string& projectId) const override {
+    return organizationProject(backend, organization, projectId);
+  }
+  void requireWritable(const Json& project) const override {
+    if (!project["archived_at"].isNull()) refuse("22023", "an archived project takes no changes");
+  }
+  Json recordJson(const FakeBackend& backend, const Json& row) const override {
+    return documentJsonOf(backend, row);
+  }
+  Json editMetadata(const FakeBackend& backend, const std::string& projectId, Json row,
+                    const Json& payload) const override {
+    return applyMetadata(backend, projectId, std::move(row), payload);
+  }
+  bool keepsType(const std::string& mime) const override { return !mime.empty(); }
+  void addNewRecordColumns(const FakeBackend& backend, const kit::http::Request& request,
+                           const std::string& projectId, kit::JsonObjectBuilder& row) const override {
     Json stage(nullptr);
     if (const std::optional<std::string> stageId = request.headers.get("x-project-document-stage")) {
       const std::optional<Json> item =
@@ -401,28 +363,16 @@ kit::http::Response uploadDocument(FakeBackend& backend, const kit::http::Reques
       if (comma == std::string::npos) break;
       from = comma + 1;
     }
-    chargeDocumentFileBudget(backend, organization, bytes.size());
-    const std::string title = ownedDocumentTitleOfFile(fileName);
-    row = Json{{"id", kit::uuidV4()},
-               {"organization_id", organization},
-               {"project_id", projectId},
-               {"title", title},
-               {"kind", kind},
-               {"revision", 1},
-               {"shared_with_assignees", false},
-               {"stage_id", stage},
-               {"purposes", std::move(purposes).build()},
-               {"specialty_ids", Json::array()},
-               {"archived_at", nullptr},
-               {"created_at", now},
-               {"updated_at", now}};
-    appendRow(backend, kDocuments, row);
+    row.set("shared_with_assignees", false);
+    row.set("stage_id", stage);
+    row.set("purposes", std::move(purposes).build());
+    row.set("specialty_ids", Json::array());
   }
-  (void)addOwnedVersion(backend, kTables, row, fileName, mime, bytes);
-  const Json reply = documentJsonOf(backend, row);
-  keepCommandReply(backend, kDocumentCommands, organization, requestId, "document upload", reply);
-  return FakeBackend::jsonResponse(200, Json{{"document", reply}});
-}
+};
+
+const ProjectDocumentArea kArea;
+
+// --- The function ---------------------------------------------------------------------------------------
 
 kit::http::Response downloadDocument(FakeBackend& backend, const kit::http::Request& request,
                                      const CallContext& context) {
@@ -439,14 +389,6 @@ kit::http::Response downloadDocument(FakeBackend& backend, const kit::http::Requ
                          "id") != textOf(asked->version, "id")))
     refuse("42501", "not shared with assignees");
   return documentFileDownload(backend, kPrefix, textOf(asked->version, "file_version_id"));
-}
-
-kit::http::Response projectDocumentsFunction(FakeBackend& backend, const kit::http::Request& request,
-                                             const CallContext& context) {
-  return ownedDocumentsFunction(
-      kTables, request, context, "x-project-operation",
-      [&] { return uploadDocument(backend, request, context); },
-      [&] { return downloadDocument(backend, request, context); });
 }
 
 // --- Demo documents -------------------------------------------------------------------------------------
@@ -539,13 +481,8 @@ void seedProjectDocuments(FakeBackend& backend) {
 }
 
 void installProjectDocuments(FakeBackend& backend) {
-  FakeBackend* b = &backend;
   onOrganizationRpc(backend, "list_my_project_documentation_v1", "projects.view", listDocuments);
-  onOrganizationRpc(backend, "get_my_project_documentation_v1", "projects.view", getDocument);
-  onAreaRpc(backend, "apply_my_project_document_command", applyDocumentCommand);
-  backend.onFunction("project-documents", [b](const kit::http::Request& request, const CallContext& context) {
-    return projectDocumentsFunction(*b, request, context);
-  });
+  installOwnedDocuments(backend, kArea, downloadDocument);
   onAreaRpc(backend, "get_my_assigned_project_card_v2", assignedProjectCard);
 }
 

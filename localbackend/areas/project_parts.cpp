@@ -77,12 +77,7 @@ std::string demoDocumentRowId(int n) {
 
 std::optional<Json> partRow(const FakeBackend& backend, const std::string& projectId,
                             const std::string& partId) {
-  if (!backend.hasTable(kParts)) return std::nullopt;
-  for (const Json& row : selectRows(backend, kParts, [&](const Json& r) {
-         return textOf(r, "id") == partId && textOf(r, "project_id") == projectId;
-       }))
-    return row;
-  return std::nullopt;
+  return rowOf(backend, kParts, partId, "project_id", projectId);
 }
 
 bool holds(const FakeBackend& backend, const CallContext& context, const std::string& organization,

@@ -58,12 +58,7 @@ Json workWritableProject(const FakeBackend& backend, const std::string& organiza
 
 std::optional<Json> workItemRow(const FakeBackend& backend, const std::string& projectId,
                                 const std::string& itemId) {
-  if (!backend.hasTable(kWorkItems)) return std::nullopt;
-  for (const Json& row : selectRows(backend, kWorkItems, [&](const Json& r) {
-         return textOf(r, "id") == itemId && textOf(r, "project_id") == projectId;
-       }))
-    return row;
-  return std::nullopt;
+  return rowOf(backend, kWorkItems, itemId, "project_id", projectId);
 }
 
 // --- Wire shapes --------------------------------------------------------------------------------------
@@ -78,19 +73,6 @@ Json specialtyJsonOf(const Json& row) {
 bool isTaskStatus(const std::string& status) {
   static const std::set<std::string> kStatuses = {"todo", "in_progress", "blocked", "done", "cancelled"};
   return kStatuses.count(status) != 0;
-}
-
-// A "YYYY-MM-DD" text of a real day, or null; another value is refused (22023, 22007, 22008).
-Json workDateParam(const Json& value) {
-  if (value.isNull()) return value;
-  if (!value.isString()) refuse("22023", "invalid date");
-  const std::string text(value.asString());
-  int y = 0, m = 0, d = 0;
-  if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d", &y, &m, &d) != 3 || text[4] != '-' ||
-      text[7] != '-')
-    refuse("22007", "invalid date");
-  if (!kit::Date::isValid(y, m, d)) refuse("22008", "invalid date");
-  return value;
 }
 
 // --- Work plan ----------------------------------------------------------------------------------------
@@ -171,7 +153,7 @@ Json applyWorkPayload(const FakeBackend& backend, const std::string& projectId, 
       refuse("22023", "invalid description");
     row = withColumn(std::move(row), "description", description);
   }
-  if (has("dueOn")) row = withColumn(std::move(row), "due_on", workDateParam(payload["dueOn"]));
+  if (has("dueOn")) row = withColumn(std::move(row), "due_on", dateParam(payload["dueOn"]));
   if (has("sortOrder")) {
     const Json& order = payload["sortOrder"];
     if (order.kind() != Json::Kind::integer || order.asInt() < -kWorkSortLimit ||
@@ -345,12 +327,8 @@ Json applySpecialtyPayload(const FakeBackend& backend, const std::string& projec
 }
 
 Json applySpecialtyCommand(FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  const std::string command = requiredTextParam(params, "command_input");
-  const bool archiving = command == "archive" || command == "restore";
-  if (!archiving && command != "create" && command != "update") refuse("22023", "unknown command");
-  requireCapability(backend, context, organization, archiving ? "projects.archive" : "projects.manage");
-  const std::string requestId = requiredTextParam(params, "request_id_input");
+  const auto [organization, command, archiving, requestId] =
+      requireCommandCall(backend, context, params, "projects.manage", "projects.archive");
   if (std::optional<Json> reply =
           replayedCommand(backend, kWorkCommands, organization, requestId, "specialty " + command))
     return *reply;
@@ -419,8 +397,8 @@ struct WorkDeadline {
 // its active projects and of their active stages and tasks, by "day|kind|id", after the cursor.
 Json listProjectDeadlines(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
   const std::string& organization = caller.organizationId;
-  const Json from = workDateParam(params["from_input"]);
-  const Json until = workDateParam(params["until_input"]);
+  const Json from = dateParam(params["from_input"]);
+  const Json until = dateParam(params["until_input"]);
   if (from.isNull() || until.isNull()) refuse("22023", "a window needs both days");
   const std::int64_t days =
       kit::daysBetween(kit::parseIsoDate(from.asString()), kit::parseIsoDate(until.asString()));

@@ -59,12 +59,7 @@ Json projectCategoryJson(const Json& row) {
 
 std::optional<Json> projectCategoryRow(const FakeBackend& backend, const std::string& organization,
                                        const std::string& categoryId) {
-  if (!backend.hasTable(kProjectCategories)) return std::nullopt;
-  for (const Json& row : selectRows(backend, kProjectCategories, [&](const Json& r) {
-         return textOf(r, "id") == categoryId && textOf(r, "organization_id") == organization;
-       }))
-    return row;
-  return std::nullopt;
+  return rowOf(backend, kProjectCategories, categoryId, "organization_id", organization);
 }
 
 std::string projectCustomerNameOf(const FakeBackend& backend, const std::string& customerId) {
@@ -203,22 +198,6 @@ Json searchProjectCustomers(const FakeBackend& backend, const CallContext& conte
 
 // --- Project commands ---------------------------------------------------------------------------------
 
-// A date "YYYY-MM-DD" of a real day, or null; another value is refused with 22023.
-Json projectDateParam(const Json& value) {
-  if (value.isNull()) return value;
-  if (!value.isString()) refuse("22023", "invalid date");
-  const std::string text(value.asString());
-  int y = 0, m = 0, d = 0;
-  if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d", &y, &m, &d) != 3 || text[4] != '-' ||
-      text[7] != '-')
-    refuse("22007", "invalid date");
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (m < 1 || m > 12 || d < 1 || d > kDays[m - 1] + (m == 2 && leap ? 1 : 0))
-    refuse("22008", "invalid date");
-  return value;
-}
-
 Json projectOptionalText(const Json& value, std::size_t most, const char* what) {
   if (value.isNull()) return value;
   if (!value.isString() || kit::text::utf16Length(value.asString()) > most) refuse("22023", what);
@@ -310,21 +289,16 @@ Json applyProjectPayload(const FakeBackend& backend, const std::string& organiza
   if (textOf(row, "purpose") == "internal_project" && !row["customer_id"].isNull())
     refuse("22023", "an internal project has no customer");
   if (creating || has("startsOn"))
-    row = withColumn(std::move(row), "starts_on", projectDateParam(payload["startsOn"]));
-  if (creating || has("dueOn"))
-    row = withColumn(std::move(row), "due_on", projectDateParam(payload["dueOn"]));
+    row = withColumn(std::move(row), "starts_on", dateParam(payload["startsOn"]));
+  if (creating || has("dueOn")) row = withColumn(std::move(row), "due_on", dateParam(payload["dueOn"]));
   const std::string starts = textOf(row, "starts_on"), due = textOf(row, "due_on");
   if (!starts.empty() && !due.empty() && due < starts) refuse("23514", "due before start");
   return row;
 }
 
 Json applyProjectCommand(FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  const std::string command = requiredTextParam(params, "command_input");
-  const bool archiving = command == "archive" || command == "restore";
-  if (!archiving && command != "create" && command != "update") refuse("22023", "unknown command");
-  requireCapability(backend, context, organization, archiving ? "projects.archive" : "projects.manage");
-  const std::string requestId = requiredTextParam(params, "request_id_input");
+  const auto [organization, command, archiving, requestId] =
+      requireCommandCall(backend, context, params, "projects.manage", "projects.archive");
   if (std::optional<Json> reply =
           replayedCommand(backend, kProjectCommands, organization, requestId, "project " + command))
     return *reply;
@@ -357,12 +331,8 @@ Json applyProjectCommand(FakeBackend& backend, const CallContext& context, const
     if (command == "update") {
       if (!current["archived_at"].isNull()) refuse("22023", "an archived project is not edited");
       row = applyProjectPayload(backend, organization, current, params["payload_input"], false);
-    } else if (command == "archive") {
-      if (!current["archived_at"].isNull()) refuse("22023", "already archived");
-      row = withColumn(current, "archived_at", nowIso());
     } else {
-      if (current["archived_at"].isNull()) refuse("22023", "not archived");
-      row = withColumn(current, "archived_at", nullptr);
+      row = archivedOrRestored(current, command, nowIso());
     }
     row = withColumn(std::move(row), "revision", current["revision"].asInt() + 1);
     row = withColumn(std::move(row), "updated_at", nowIso());

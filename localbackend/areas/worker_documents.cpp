@@ -37,7 +37,21 @@ constexpr const char* kDocuments = "worker_documents";
 constexpr const char* kVersions = "worker_document_versions";
 constexpr const char* kDocumentCommands = "worker_document_commands";
 constexpr const char* kPrefix = "worker_documents";
-constexpr OwnedDocuments kTables{kDocuments, kVersions, "worker-documents", kPrefix, "worker_id"};
+constexpr OwnedDocuments kTables{.documents = kDocuments,
+                                 .versions = kVersions,
+                                 .commands = kDocumentCommands,
+                                 .bucket = "worker-documents",
+                                 .prefix = kPrefix,
+                                 .ownerColumn = "worker_id",
+                                 .ownerParameter = "worker_id_input",
+                                 .ownerHeader = "x-worker-id",
+                                 .view = "technicians.view",
+                                 .manage = "technicians.manage",
+                                 .archive = "technicians.archive",
+                                 .getRpc = "get_my_worker_document",
+                                 .commandRpc = "apply_my_worker_document_command",
+                                 .function = "worker-documents",
+                                 .operationHeader = "x-document-operation"};
 
 // The demo employee of the workforce area and the documents on their file.
 constexpr const char* kDemoWorker = "9a4b6c8d-1e2f-4a3b-8c5d-000000000001";
@@ -72,6 +86,49 @@ Json documentJsonOf(const FakeBackend& backend, const Json& row) {
               {"currentVersion", currentVersionJson(backend, kTables, textOf(row, "id"))}};
 }
 
+// The worker's documents: an archived worker takes no change, only PDFs and images are kept, and a file goes
+// only under an active position of the same worker.
+class WorkerDocumentArea final : public OwnedDocumentArea {
+ public:
+  WorkerDocumentArea() : OwnedDocumentArea(kTables) {}
+  Json owner(const FakeBackend& backend, const std::string& organization,
+             const std::string& workerId) const override {
+    return workerRow(backend, organization, workerId);
+  }
+  void requireWritable(const Json& worker) const override {
+    if (!worker["archived_at"].isNull()) refuse("22023", "an archived worker takes no changes");
+  }
+  Json recordJson(const FakeBackend& backend, const Json& row) const override {
+    return documentJsonOf(backend, row);
+  }
+  Json editMetadata(const FakeBackend&, const std::string&, Json row, const Json& payload) const override {
+    if (!payload.isObject()) refuse("22023", "invalid title");
+    const std::string title = ownedDocumentTitle(payload["title"]);
+    const std::string kind = textOf(payload, "kind");
+    if (!isOwnedDocumentKind(kind)) refuse("22023", "invalid kind");
+    row = withColumn(std::move(row), "title", title);
+    return withColumn(std::move(row), "kind", kind);
+  }
+  bool keepsType(const std::string& mime) const override {
+    return mime == "application/pdf" || mime.starts_with("image/");
+  }
+  void addNewRecordColumns(const FakeBackend& backend, const kit::http::Request& request,
+                           const std::string& workerId, kit::JsonObjectBuilder& row) const override {
+    Json parent(nullptr);
+    if (request.headers.get("x-parent-document-id")) {
+      const std::optional<Json> position =
+          ownedDocument(backend, kTables, workerId, requiredHeaderId(request, "x-parent-document-id"));
+      if (!position || !(*position)["parent_document_id"].isNull())
+        refuse("22023", "not a position of the worker");
+      if (!(*position)["archived_at"].isNull()) refuse("22023", "an archived position takes no files");
+      parent = (*position)["id"];
+    }
+    row.set("parent_document_id", parent);
+  }
+};
+
+const WorkerDocumentArea kArea;
+
 // --- Calls ----------------------------------------------------------------------------------------------
 
 Json listDocuments(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
@@ -101,107 +158,7 @@ Json listDocuments(const FakeBackend& backend, const OrganizationCaller& caller,
               {"budget", documentFileBudget(backend, organization)}};
 }
 
-Json getDocument(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
-  const std::string& organization = caller.organizationId;
-  const std::string workerId = requiredTextParam(params, "worker_id_input");
-  (void)workerRow(backend, organization, workerId);
-  const std::optional<Json> row =
-      ownedDocument(backend, kTables, workerId, requiredTextParam(params, "document_id_input"));
-  if (!row) refuse("42501", "document not reachable");
-  return ownedDocumentWithVersions(backend, kTables, *row, documentJsonOf(backend, *row), params);
-}
-
-void requireActiveWorker(const Json& worker) {
-  if (!worker["archived_at"].isNull()) refuse("22023", "an archived worker takes no changes");
-}
-
-Json applyDocumentCommand(FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  const std::string command = requiredTextParam(params, "command_input");
-  if (command != "metadata" && command != "archive" && command != "restore")
-    refuse("22023", "unknown command");
-  requireCapability(backend, context, organization,
-                    command == "metadata" ? "technicians.manage" : "technicians.archive");
-  const std::string requestId = requiredTextParam(params, "request_id_input");
-  if (std::optional<Json> reply =
-          replayedCommand(backend, kDocumentCommands, organization, requestId, "document " + command))
-    return *reply;
-  const std::string workerId = requiredTextParam(params, "worker_id_input");
-  requireActiveWorker(workerRow(backend, organization, workerId));
-  const std::optional<Json> current =
-      ownedDocument(backend, kTables, workerId, requiredTextParam(params, "document_id_input"));
-  if (!current) refuse("42501", "document not reachable");
-  const Json row = reviseOwnedDocument(backend, kTables, *current, command, params["expected_revision_input"],
-                                       [&](Json edited) {
-                                         const Json& payload = params["payload_input"];
-                                         if (!payload.isObject()) refuse("22023", "invalid title");
-                                         const std::string title = ownedDocumentTitle(payload["title"]);
-                                         const std::string kind = textOf(payload, "kind");
-                                         if (!isOwnedDocumentKind(kind)) refuse("22023", "invalid kind");
-                                         edited = withColumn(std::move(edited), "title", title);
-                                         return withColumn(std::move(edited), "kind", kind);
-                                       });
-  const Json reply = documentJsonOf(backend, row);
-  keepCommandReply(backend, kDocumentCommands, organization, requestId, "document " + command, reply);
-  return reply;
-}
-
 // --- The function ---------------------------------------------------------------------------------------
-
-kit::http::Response uploadDocument(FakeBackend& backend, const kit::http::Request& request,
-                                   const CallContext& context) {
-  const std::string organization = requiredHeaderId(request, "x-organization-id");
-  requireCapability(backend, context, organization, "technicians.manage");
-  const std::string workerId = requiredHeaderId(request, "x-worker-id");
-  const std::string requestId = request.headers.get("x-request-id").value_or("");
-  if (requestId.empty()) refuse("22023", "no request id");
-  if (std::optional<Json> reply =
-          replayedCommand(backend, kDocumentCommands, organization, requestId, "document upload"))
-    return FakeBackend::jsonResponse(200, Json{{"document", *reply}});
-  requireActiveWorker(workerRow(backend, organization, workerId));
-  const std::string fileName = decodedDocumentFileName(request.headers.get("x-file-name").value_or(""));
-  const std::string mime = documentMimeTypeOfName(fileName);
-  const std::string& bytes = request.body;
-  const bool known = mime == "application/pdf" || mime.starts_with("image/");
-  if (!known || !ownedUploadFits(mime, bytes)) return documentFileRefusal(400, kPrefix, "invalid_file");
-  const std::optional<std::string> documentId = request.headers.get("x-document-id");
-  const std::string expected = request.headers.get("x-expected-revision").value_or("");
-  const std::string now = nowIso();
-  Json row;
-  if (documentId) {
-    row = revisedForUpload(backend, kTables, request, organization, workerId, bytes.size(), now);
-  } else {
-    if (expected != "0") refuse("40001", "a new document has revision 0");
-    const std::string kind = request.headers.get("x-document-kind").value_or("");
-    if (!isOwnedDocumentKind(kind)) refuse("22023", "invalid kind");
-    Json parent(nullptr);
-    if (request.headers.get("x-parent-document-id")) {
-      const std::optional<Json> position =
-          ownedDocument(backend, kTables, workerId, requiredHeaderId(request, "x-parent-document-id"));
-      if (!position || !(*position)["parent_document_id"].isNull())
-        refuse("22023", "not a position of the worker");
-      if (!(*position)["archived_at"].isNull()) refuse("22023", "an archived position takes no files");
-      parent = (*position)["id"];
-    }
-    chargeDocumentFileBudget(backend, organization, bytes.size());
-    const std::string title = ownedDocumentTitleOfFile(fileName);
-    row = Json{{"id", kit::uuidV4()},
-               {"organization_id", organization},
-               {"worker_id", workerId},
-               {"title", title},
-               {"kind", kind},
-               {"revision", 1},
-               {"parent_document_id", parent},
-               {"archived_at", nullptr},
-               {"created_at", now},
-               {"updated_at", now}};
-    appendRow(backend, kDocuments, row);
-  }
-  (void)addOwnedVersion(backend, kTables, row, fileName, mime, bytes);
-  const Json reply = documentJsonOf(backend, row);
-  keepCommandReply(backend, kDocumentCommands, organization, requestId, "document upload", reply);
-  return FakeBackend::jsonResponse(200, Json{{"document", reply}});
-}
 
 kit::http::Response downloadDocument(FakeBackend& backend, const kit::http::Request& request,
                                      const CallContext& context) {
@@ -212,14 +169,6 @@ kit::http::Response downloadDocument(FakeBackend& backend, const kit::http::Requ
   if (const std::optional<OwnedVersion> asked = requestedOwnedVersion(backend, kTables, request, workerId))
     return documentFileDownload(backend, kPrefix, textOf(asked->version, "file_version_id"));
   return documentFileRefusal(404, kPrefix, "invalid_input");
-}
-
-kit::http::Response workerDocumentsFunction(FakeBackend& backend, const kit::http::Request& request,
-                                            const CallContext& context) {
-  return ownedDocumentsFunction(
-      kTables, request, context, "x-document-operation",
-      [&] { return uploadDocument(backend, request, context); },
-      [&] { return downloadDocument(backend, request, context); });
 }
 
 // --- Demo documents -------------------------------------------------------------------------------------
@@ -266,13 +215,8 @@ void seedWorkerDocuments(FakeBackend& backend) {
 }
 
 void installWorkerDocuments(FakeBackend& backend) {
-  FakeBackend* b = &backend;
   onOrganizationRpc(backend, "list_my_worker_document_position_files", "technicians.view", listDocuments);
-  onOrganizationRpc(backend, "get_my_worker_document", "technicians.view", getDocument);
-  onAreaRpc(backend, "apply_my_worker_document_command", applyDocumentCommand);
-  backend.onFunction("worker-documents", [b](const kit::http::Request& request, const CallContext& context) {
-    return workerDocumentsFunction(*b, request, context);
-  });
+  installOwnedDocuments(backend, kArea, downloadDocument);
 }
 
 }  // namespace

@@ -279,12 +279,8 @@ void renamePerson(FakeBackend& backend, const std::string& organization, const s
 }
 
 Json applyWorkerCommand(FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  const std::string command = requiredTextParam(params, "command_input");
-  const bool archiving = command == "archive" || command == "restore";
-  if (!archiving && command != "create" && command != "update") refuse("22023", "unknown command");
-  requireCapability(backend, context, organization, archiving ? "technicians.archive" : "technicians.manage");
-  const std::string requestId = requiredTextParam(params, "request_id_input");
+  const auto [organization, command, archiving, requestId] =
+      requireCommandCall(backend, context, params, "technicians.manage", "technicians.archive");
   if (std::optional<Json> reply =
           replayedCommand(backend, kWorkerCommands, organization, requestId, "worker " + command))
     return *reply;
@@ -307,8 +303,8 @@ Json applyWorkerCommand(FakeBackend& backend, const CallContext& context, const 
     } else {
       partyId = createPerson(backend, organization, payload["personFields"]);
     }
-    if (!selectRows(backend, kWorkers, [&](const Json& r) {
-           return textOf(r, "organization_id") == organization && textOf(r, "party_id") == partyId;
+    if (!selectRows(backend, kWorkers, [&, &inOrganization = organization](const Json& r) {
+           return textOf(r, "organization_id") == inOrganization && textOf(r, "party_id") == partyId;
          }).empty())
       refuse("23505", "the person already has a worker record");
     const std::optional<Json> party = partyRow(backend, partyId);
@@ -335,12 +331,8 @@ Json applyWorkerCommand(FakeBackend& backend, const CallContext& context, const 
         renamePerson(backend, organization, textOf(current, "party_id"), payload["partyFields"],
                      payload["expectedPartyRevision"]);
       row = applyWorkerPayload(current, payload);
-    } else if (command == "archive") {
-      if (!current["archived_at"].isNull()) refuse("22023", "already archived");
-      row = withColumn(current, "archived_at", nowIso());
     } else {
-      if (current["archived_at"].isNull()) refuse("22023", "not archived");
-      row = withColumn(current, "archived_at", nullptr);
+      row = archivedOrRestored(current, command, nowIso());
     }
     row = withColumn(std::move(row), "revision", current["revision"].asInt() + 1);
     row = withColumn(std::move(row), "updated_at", nowIso());
@@ -697,12 +689,8 @@ Json applyAssignmentCommand(FakeBackend& backend, const CallContext& context, co
     row = withColumn(std::move(row), "work_date", opsWorkDateParam(payload));
     row = withColumn(std::move(row), "brief", opsTrimmedText(payload, "brief", 4000, true));
     row = opsApplyTarget(backend, organization, std::move(row), payload["targetRef"]);
-  } else if (command == "archive") {
-    if (!row["archived_at"].isNull()) refuse("22023", "already archived");
-    row = withColumn(std::move(row), "archived_at", now);
   } else {
-    if (row["archived_at"].isNull()) refuse("22023", "not archived");
-    row = withColumn(std::move(row), "archived_at", nullptr);
+    row = archivedOrRestored(std::move(row), command, now);
   }
   row = withColumn(std::move(row), "updated_at", now);
   if (command == "create") {

@@ -54,14 +54,10 @@ void requireWriter(const FakeBackend& backend, const CallContext& context, const
   requireCapability(backend, context, organization, "technicians.manage");
 }
 
+// The organization's row of `table` by id.
 std::optional<Json> rowOf(const FakeBackend& backend, const char* table, const std::string& organization,
                           const std::string& id) {
-  if (!backend.hasTable(table)) return std::nullopt;
-  for (const Json& row : selectRows(backend, table, [&](const Json& r) {
-         return textOf(r, "id") == id && textOf(r, "organization_id") == organization;
-       }))
-    return row;
-  return std::nullopt;
+  return localbackend::rowOf(backend, table, id, "organization_id", organization);
 }
 
 Json requireWorker(const FakeBackend& backend, const std::string& organization, const std::string& workerId) {
