@@ -26,4 +26,16 @@ void expectCompleteTextTable(std::span<const TextTableEntry> table, const char* 
   }
 }
 
+void expectMissingKeyRefused(const std::function<void(const char* key)>& lookUp, std::string_view owner) {
+  try {
+    lookUp("noSuchKey");
+    ADD_FAILURE() << "no error";
+  } catch (const TextArgumentError& error) {
+    EXPECT_EQ(error.invalidValue(), "noSuchKey");
+    if (!owner.empty()) {
+      EXPECT_NE(std::string(error.what()).find(owner), std::string::npos);
+    }
+  }
+}
+
 }  // namespace talvaris::testing

@@ -40,13 +40,8 @@ TEST(CostsStrings, EveryRowKeepsTheEnglishPlaceholdersAndHasEveryLanguage) {
 }
 
 TEST(CostsStrings, RefusesAKeyMissingFromTheTable) {
-  try {
-    (void)CostsStrings("en").text("noSuchKey");
-    FAIL() << "no error";
-  } catch (const TextArgumentError& error) {
-    EXPECT_EQ(error.invalidValue(), "noSuchKey");
-    EXPECT_NE(std::string(error.what()).find("Costs localization"), std::string::npos);
-  }
+  talvaris::testing::expectMissingKeyRefused([](const char* key) { (void)CostsStrings("en").text(key); },
+                                             "Costs localization");
 }
 
 TEST(CostsBigMoney, ShowsMinorUnitsWithTheLanguagesSeparatorAndTheCode) {

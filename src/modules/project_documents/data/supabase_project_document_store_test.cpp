@@ -8,6 +8,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/crypto/sha256.h"
 #include "src/backend_adapters/testing/document_store_cases.h"
+#include "src/backend_adapters/testing/document_store_suite.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/project_documents/testing/project_document_json.h"
 
@@ -16,7 +17,6 @@ namespace {
 
 using kit::Json;
 using kit::backend::testing::CallContext;
-using kit::backend::testing::FakeBackend;
 using kit::backend::testing::InjectedFailure;
 using talvaris::testing::StoreTestWorld;
 using namespace testing;
@@ -25,13 +25,10 @@ const std::string kProject = projectUuidOf(1);
 const OrganizationId kDocumentOrg = documentsOrg();
 const ProjectId kDocumentProject = projectIdOf(1);
 
-std::string failureOf(StoreTestWorld& world, auto future) {
-  return talvaris::testing::settledFailure(world, future);
-}
-
 // The project's documents for the cases every document family runs.
 struct ProjectDocumentsCases {
   using Failure = ProjectDocumentFailure;
+  using Store = SupabaseProjectDocumentStore;
   static constexpr const char* kFamily = "project_documents";
   static constexpr const char* kListRpc = "list_my_project_documentation_v1";
   static constexpr const char* kGetRpc = "get_my_project_documentation_v1";
@@ -53,6 +50,29 @@ struct ProjectDocumentsCases {
   static std::string documentUuidOf(int n) { return testing::documentUuidOf(n); }
   static std::string ownerUuidOf(int n) { return projectUuidOf(n); }
   static std::string versionUuidOf(int n) { return testing::versionUuidOf(n); }
+  // What the shared suite calls: the project's first page, document 1 and a new plan.
+  static std::vector<talvaris::testing::DocumentListCase> listCases();
+  static kit::Future<ProjectDocumentPage> list(Store& store, bool inside);
+  static kit::Future<ProjectDocumentDetail> get(Store& store) {
+    return store.get(std::nullopt, documentIdOf(1), kDocumentOrg, kDocumentProject);
+  }
+  static void expectGetParams(const Json&) {}
+  static kit::Future<ProjectDocument> archive(Store& store);
+  static void expectCommandSent(const Json& sent) {
+    EXPECT_EQ(sent["expected_revision_input"], Json(2));
+    EXPECT_EQ(sent["payload_input"], Json::object());
+  }
+  static std::vector<talvaris::testing::DocumentUploadCase> uploadCases();
+  static kit::Future<ProjectDocument> upload(Store& store, std::string bytes);
+  static void expectUploadHeaders(const kit::http::Headers& headers);
+  static kit::Future<ProjectDocumentDownload> download(Store& store, const char* state) {
+    return store.download(
+        kDocumentOrg, kDocumentProject,
+        readProjectDocumentVersion(testing::versionJson(1, kBytes, "application/pdf", state)));
+  }
+  static void expectDownloadRequest(const kit::http::Request&) {}
+  static constexpr const char* kSafeFileName = "plan.pdf";
+  static talvaris::testing::DocumentStoreCalls faultCalls(Store& store);
 };
 
 ProjectDocumentListQuery firstPage() {
@@ -90,30 +110,12 @@ TEST(SupabaseProjectDocumentStore, ListSendsOnlyTheGivenFilters) {
   EXPECT_EQ(sent[1]["include_archived_input"], Json(true));
 }
 
-TEST(SupabaseProjectDocumentStore, PageRules) {
-  std::vector<talvaris::testing::DocumentReplyCase> cases =
-      talvaris::testing::documentPageCases<ProjectDocumentsCases>();
-  cases.push_back({"no budget", pageJson(documents(1), nullptr, nullptr), "Invalid document object"});
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    StoreTestWorld world;
-    world.fake->onRpc("list_my_project_documentation_v1",
-                      [&](const Json&, const CallContext&) { return c.reply; });
-    SupabaseProjectDocumentStore store(world.client);
-    EXPECT_EQ(failureOf(world, store.list(firstPage())), c.failure);
-  }
+kit::Future<ProjectDocumentPage> ProjectDocumentsCases::list(Store& store, bool) {
+  return store.list(firstPage());
 }
 
-TEST(SupabaseProjectDocumentStore, VersionPageRules) {
-  for (const auto& c : talvaris::testing::documentVersionPageCases<ProjectDocumentsCases>()) {
-    SCOPED_TRACE(c.name);
-    StoreTestWorld world;
-    world.fake->onRpc("get_my_project_documentation_v1",
-                      [&](const Json&, const CallContext&) { return c.reply; });
-    SupabaseProjectDocumentStore store(world.client);
-    EXPECT_EQ(failureOf(world, store.get(std::nullopt, documentIdOf(1), kDocumentOrg, kDocumentProject)),
-              c.failure);
-  }
+std::vector<talvaris::testing::DocumentListCase> ProjectDocumentsCases::listCases() {
+  return {{"no budget", testing::pageJson(documents(1), nullptr, nullptr), false, "Invalid document object"}};
 }
 
 ProjectDocumentCommand archiveCommand() {
@@ -126,26 +128,8 @@ ProjectDocumentCommand archiveCommand() {
                                 .requestId = "5d7c2e8a-1b3f-4c6d-8e9f-0a1b2c3d4e5f"};
 }
 
-TEST(SupabaseProjectDocumentStore, CommandChecksTheDocumentAndMapsCodes) {
-  StoreTestWorld world;
-  Json reply = documentJson(2);
-  Json sent;
-  world.fake->onRpc("apply_my_project_document_command", [&](const Json& params, const CallContext&) {
-    sent = params;
-    return reply;
-  });
-  SupabaseProjectDocumentStore store(world.client);
-  EXPECT_EQ(failureOf(world, store.command(archiveCommand())), "Invalid document scope");
-  EXPECT_EQ(sent["expected_revision_input"], Json(2));
-  EXPECT_EQ(sent["payload_input"], Json::object());
-  reply = documentJson(1);
-  EXPECT_EQ(failureOf(world, store.command(archiveCommand())), "");
-  for (const auto& c : talvaris::testing::documentRefusalCases<ProjectDocumentsCases>()) {
-    SCOPED_TRACE(c.code);
-    world.fake->inject("POST", "/rest/v1/rpc/apply_my_project_document_command",
-                       InjectedFailure::postgres(c.code));
-    EXPECT_EQ(failureOf(world, store.command(archiveCommand())), c.failure);
-  }
+kit::Future<ProjectDocument> ProjectDocumentsCases::archive(Store& store) {
+  return store.command(archiveCommand());
 }
 
 ProjectDocumentUpload uploadOf(std::string bytes) {
@@ -168,66 +152,49 @@ Json ProjectDocumentsCases::storedReceipt(const std::string& bytes, const char* 
   return withMember(document, "purposes", Json::array({"project", "offer"}));
 }
 
-Json storedReceipt(const std::string& bytes, const char* state = "verified") {
-  return ProjectDocumentsCases::storedReceipt(bytes, state);
+kit::Future<ProjectDocument> ProjectDocumentsCases::upload(Store& store, std::string bytes) {
+  return store.upload(uploadOf(std::move(bytes)));
 }
 
-TEST(SupabaseProjectDocumentStore, UploadSizesAndReceipts) {
-  std::vector<talvaris::testing::DocumentUploadCase> cases =
-      talvaris::testing::documentUploadCases<ProjectDocumentsCases>();
-  cases.push_back({"no stage", 10,
-                   [](const std::string& b) { return withMember(storedReceipt(b), "stage", nullptr); },
-                   "Upload not verified", true});
-  cases.push_back(
+std::vector<talvaris::testing::DocumentUploadCase> ProjectDocumentsCases::uploadCases() {
+  return {
+      {"no stage", 10, [](const std::string& b) { return withMember(storedReceipt(b), "stage", nullptr); },
+       "Upload not verified", true},
       {"a purpose missing", 10,
        [](const std::string& b) { return withMember(storedReceipt(b), "purposes", Json::array({"offer"})); },
-       "Upload not verified", true});
-  talvaris::testing::runDocumentUploadCases<ProjectDocumentsCases, SupabaseProjectDocumentStore>(
-      cases,
-      [](SupabaseProjectDocumentStore& store, std::string bytes) {
-        return store.upload(uploadOf(std::move(bytes)));
-      },
-      [](const kit::http::Headers& headers) {
-        EXPECT_EQ(headers.get("x-project-operation"), std::optional<std::string>("upload"));
-        EXPECT_EQ(headers.get("x-expected-revision"), std::optional<std::string>("0"));
-        EXPECT_EQ(headers.get("x-document-kind"), std::optional<std::string>("photo"));
-        EXPECT_EQ(headers.get("x-project-document-stage"), std::optional<std::string>(stageUuidOf(1)));
-        EXPECT_EQ(headers.get("x-project-document-purposes"), std::optional<std::string>("offer,project"));
-        EXPECT_EQ(headers.get("x-file-name"), std::optional<std::string>("plan%20g%C5%82%C3%B3wny.pdf"));
-        EXPECT_FALSE(headers.get("x-document-id"));
-      });
+       "Upload not verified", true}};
 }
 
-TEST(SupabaseProjectDocumentStore, DownloadHandsOutOnlyTheVersionsBytes) {
-  talvaris::testing::runDocumentDownloadCases<ProjectDocumentsCases, SupabaseProjectDocumentStore>(
-      [](SupabaseProjectDocumentStore& store, const char* state) {
-        return store.download(kDocumentOrg, kDocumentProject,
-                              readProjectDocumentVersion(
-                                  versionJson(1, ProjectDocumentsCases::kBytes, "application/pdf", state)));
-      },
-      [](const kit::http::Request&) {}, "plan.pdf");
+void ProjectDocumentsCases::expectUploadHeaders(const kit::http::Headers& headers) {
+  EXPECT_EQ(headers.get("x-project-operation"), std::optional<std::string>("upload"));
+  EXPECT_EQ(headers.get("x-expected-revision"), std::optional<std::string>("0"));
+  EXPECT_EQ(headers.get("x-document-kind"), std::optional<std::string>("photo"));
+  EXPECT_EQ(headers.get("x-project-document-stage"), std::optional<std::string>(stageUuidOf(1)));
+  EXPECT_EQ(headers.get("x-project-document-purposes"), std::optional<std::string>("offer,project"));
+  EXPECT_EQ(headers.get("x-file-name"), std::optional<std::string>("plan%20g%C5%82%C3%B3wny.pdf"));
+  EXPECT_FALSE(headers.get("x-document-id"));
 }
 
-TEST(SupabaseProjectDocumentStore, FaultMatrix) {
-  StoreTestWorld world;
-  SupabaseProjectDocumentStore store(world.client);
-  const ProjectDocumentVersion version =
-      readProjectDocumentVersion(versionJson(1, ProjectDocumentsCases::kBytes));
-  talvaris::testing::runDocumentStoreFaultMatrix<ProjectDocumentsCases>(
-      world,
-      {.list = [&] { return talvaris::testing::discard(store.list(firstPage())); },
-       .get =
-           [&] {
-             return talvaris::testing::discard(
-                 store.get(std::nullopt, documentIdOf(1), kDocumentOrg, kDocumentProject));
-           },
-       .command = [&] { return talvaris::testing::discard(store.command(archiveCommand())); },
-       .upload = [&] { return talvaris::testing::discard(store.upload(uploadOf("abc"))); },
-       .download =
-           [&] {
-             return talvaris::testing::discard(store.download(kDocumentOrg, kDocumentProject, version));
-           }});
+talvaris::testing::DocumentStoreCalls ProjectDocumentsCases::faultCalls(Store& store) {
+  const ProjectDocumentVersion version = readProjectDocumentVersion(testing::versionJson(1, kBytes));
+  return {.list = [&store] { return talvaris::testing::discard(store.list(firstPage())); },
+          .get =
+              [&store] {
+                return talvaris::testing::discard(
+                    store.get(std::nullopt, documentIdOf(1), kDocumentOrg, kDocumentProject));
+              },
+          .command = [&store] { return talvaris::testing::discard(store.command(archiveCommand())); },
+          .upload = [&store] { return talvaris::testing::discard(store.upload(uploadOf("abc"))); },
+          .download =
+              [&store, version] {
+                return talvaris::testing::discard(store.download(kDocumentOrg, kDocumentProject, version));
+              }};
 }
 
 }  // namespace
 }  // namespace talvaris::project_documents
+
+namespace talvaris::testing {
+INSTANTIATE_TYPED_TEST_SUITE_P(SupabaseProjectDocumentStore, DocumentStoreSuite,
+                               project_documents::ProjectDocumentsCases);
+}  // namespace talvaris::testing

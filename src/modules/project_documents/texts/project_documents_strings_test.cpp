@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "src/backend_adapters/testing/document_family_texts.h"
 #include "src/l10n/testing/text_table_checks.h"
 #include "src/modules/project_documents/model/project_document.h"
 
@@ -11,20 +12,7 @@ namespace talvaris::project_documents {
 namespace {
 
 TEST(ProjectDocumentsStrings, PicksTheLanguagesColumnAndEnglishForOthers) {
-  const struct {
-    const char* language;
-    const char* title;
-  } rows[] = {{"pl", "Dokumenty i zdjęcia"},
-              {"de", "Dokumente und Fotos"},
-              {"en", "Documents and photos"},
-              {"fr", "Documents and photos"}};
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.language);
-    EXPECT_EQ(ProjectDocumentsStrings(row.language).text("title"), row.title);
-  }
-  EXPECT_EQ(ProjectDocumentsStrings("pl").usage(12, 3000), "Wykorzystano 12 z 3000 bajtów.");
-  EXPECT_EQ(ProjectDocumentsStrings("en").usage(9007199254740991, 9007199254740991),
-            "9,007,199,254,740,991 of 9,007,199,254,740,991 bytes used.");
+  talvaris::testing::expectDocumentFamilyTexts<ProjectDocumentsStrings>();
 }
 
 TEST(ProjectDocumentsStrings, EveryRowHasEveryLanguageAndTheEnglishPlaceholders) {
@@ -36,12 +24,7 @@ TEST(ProjectDocumentsStrings, EveryRowHasEveryLanguageAndTheEnglishPlaceholders)
 }
 
 TEST(ProjectDocumentsStrings, RefusesAKeyMissingFromTheTable) {
-  try {
-    (void)ProjectDocumentsStrings("en").text("noSuchKey");
-    FAIL() << "no error";
-  } catch (const TextArgumentError& error) {
-    EXPECT_EQ(error.invalidValue(), "noSuchKey");
-  }
+  talvaris::testing::expectMissingKeyRefused([](const char* key) { (void)ProjectDocumentsStrings("en").text(key); });
 }
 
 }  // namespace

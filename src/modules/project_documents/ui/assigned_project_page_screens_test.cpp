@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "kit/os/testing/fake_file_picker.h"
-#include "kit/ui/material/app.h"
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/core/platform_port_providers.h"
@@ -20,12 +19,12 @@
 #include "src/modules/projects/model/project_failure.h"
 #include "src/modules/projects/texts/projects_strings.h"
 #include "src/organizations/scope_record.h"
+#include "src/testing/keyed_screen.h"
 
 namespace talvaris::project_documents {
 namespace {
 
 namespace find = kit::ui::find;
-namespace material = kit::ui::material;
 using kit::Json;
 using kit::ui::Key;
 using kit::ui::make;
@@ -58,9 +57,8 @@ kit::Future<ProjectDocumentDownload> downloaded(const ProjectDocumentVersion& ve
       ProjectDocumentDownload{.bytes = "plan bytes", .safeFileName = version.safeFileName});
 }
 
-struct AssignedScreens : AssignedProjectTestSources {
+struct AssignedScreens : AssignedProjectTestSources, talvaris::testing::KeyedScreen {
   std::shared_ptr<kit::testing::FakeFilePicker> picker = std::make_shared<kit::testing::FakeFilePicker>();
-  std::unique_ptr<kit::ui::WidgetTester> tester;
   projects::ProjectScope scope;
   // Answers by the cursors asked (the first pages when none).
   std::function<AssignedProjectCard(const ScriptedAssignedProjectStore::Call&)> cards =
@@ -76,32 +74,20 @@ struct AssignedScreens : AssignedProjectTestSources {
              const std::string& role = "member") {
     std::vector<kit::Override> all = overrides();
     all.push_back(appFilePickerProvider.overrideWithValue(std::static_pointer_cast<kit::FilePicker>(picker)));
-    tester = std::make_unique<kit::ui::WidgetTester>(
-        kit::ui::WidgetTester::Options{.surfaceSize = {1200, 2400}, .locale = "en", .overrides = all});
-    tester->container().read(context.notifier())->setState(projects::testing::projectContext(role));
-    tester->container().read(keys.notifier())->setState(std::move(granted));
-    tester->pump();
-    scope = readScopeRecord(tester->container());
-    const projects::ProjectScope captured = scope;
-    tester->pumpWidget(make<material::MaterialApp>(
-        material::MaterialAppOptions{.home = [captured](kit::ui::BuildContext&) -> WidgetPtr {
-          return make<AssignedProjectPage>(captured, projectIdOf(1));
-        }}));
-    tester->pumpAndSettle();
+    open(
+        std::move(all), [&](kit::ui::WidgetTester& t) { actAs(t.container(), role, std::move(granted)); },
+        [this](kit::ui::WidgetTester& t) {
+          scope = readScopeRecord(t.container());
+          const projects::ProjectScope captured = scope;
+          return [captured]() -> WidgetPtr { return make<AssignedProjectPage>(captured, projectIdOf(1)); };
+        });
   }
   // Taps a control inside the page's scrolling body, scrolled into view first.
   void tapBelow(const std::string& key) {
     ASSERT_TRUE(tester->scrollUntilVisible(find::byKey(Key(key)), 400)) << key;
     tap(key);
   }
-  bool shows(const std::string& text) { return tester->exists(find::text(text)); }
-  bool has(const std::string& key) { return tester->exists(find::byKey(Key(key))); }
-  bool enabled(const std::string& key) { return tester->isEnabled(find::byKey(Key(key))); }
   std::string textAt(const std::string& key) { return tester->textOf(find::byKey(Key(key))); }
-  void tap(const std::string& key) {
-    ASSERT_TRUE(tester->tap(find::byKey(Key(key)))) << key;
-    tester->pumpAndSettle();
-  }
 };
 
 TEST(AssignedProjectPage, ShowsTheFactsTheWorkPlanAndTheSharedFilesReadOnly) {

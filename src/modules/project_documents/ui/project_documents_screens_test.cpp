@@ -19,6 +19,7 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "src/backend_adapters/testing/document_family_texts.h"
 #include "src/core/platform_port_providers.h"
 #include "src/modules/project_documents/logic/project_document_providers.h"
 #include "src/modules/project_documents/testing/project_document_json.h"
@@ -28,6 +29,7 @@
 #include "src/modules/project_documents/ui/project_documents_section.h"
 #include "src/modules/projects/testing/project_work_fakes.h"
 #include "src/organizations/scope_record.h"
+#include "src/testing/keyed_screen.h"
 
 namespace talvaris::project_documents {
 namespace {
@@ -55,10 +57,9 @@ ProjectDocument documentWith(int n, const char* mime, const char* state = "verif
       withMember(documentJson(n), "currentVersion", versionJson(n, "plan bytes", mime, state, name)));
 }
 
-struct DocumentScreens : projects::testing::ProjectWorkTestSources {
+struct DocumentScreens : projects::testing::ProjectWorkTestSources, talvaris::testing::KeyedScreen {
   std::shared_ptr<ScriptedProjectDocumentStore> store = std::make_shared<ScriptedProjectDocumentStore>();
   std::shared_ptr<kit::testing::FakeFilePicker> picker = std::make_shared<kit::testing::FakeFilePicker>();
-  std::unique_ptr<kit::ui::WidgetTester> tester;
   ProjectDocumentPage page = pageWith({documentOf(1)});
   std::deque<kit::Future<ProjectDocument>> uploads;
   projects::ProjectScope scope;
@@ -83,30 +84,19 @@ struct DocumentScreens : projects::testing::ProjectWorkTestSources {
     all.push_back(projectDocumentStoreProvider.overrideWithValue(
         std::static_pointer_cast<ProjectDocumentStore>(store)));
     all.push_back(appFilePickerProvider.overrideWithValue(std::static_pointer_cast<kit::FilePicker>(picker)));
-    tester = std::make_unique<kit::ui::WidgetTester>(
-        kit::ui::WidgetTester::Options{.surfaceSize = {1200, 2400}, .locale = "en", .overrides = all});
-    tester->container().read(context.notifier())->setState(projects::testing::projectContext(role));
-    tester->container().read(keys.notifier())->setState(std::move(granted));
-    tester->pump();
-    scope = readScopeRecord(tester->container());
-    const projects::ProjectScope captured = scope;
-    tester->pumpWidget(make<material::MaterialApp>(
-        material::MaterialAppOptions{.home = [captured, canWrite](kit::ui::BuildContext&) -> WidgetPtr {
-          return make<material::Scaffold>(material::ScaffoldOptions{
-              .body = make<kit::ui::SingleChildScrollView>(
-                  make<ProjectDocumentsSection>(ProjectDocumentsSectionOptions{.scope = captured,
-                                                                               .projectId = projectIdOf(1),
-                                                                               .canWrite = canWrite,
-                                                                               .showSpecialties = true}))});
-        }}));
-    tester->pumpAndSettle();
-  }
-  bool shows(const std::string& text) { return tester->exists(find::text(text)); }
-  bool has(const std::string& key) { return tester->exists(find::byKey(Key(key))); }
-  bool enabled(const std::string& key) { return tester->isEnabled(find::byKey(Key(key))); }
-  void tap(const std::string& key) {
-    ASSERT_TRUE(tester->tap(find::byKey(Key(key)))) << key;
-    tester->pumpAndSettle();
+    open(
+        std::move(all), [&](kit::ui::WidgetTester& t) { actAs(t.container(), role, std::move(granted)); },
+        [this, canWrite](kit::ui::WidgetTester& t) {
+          scope = readScopeRecord(t.container());
+          const projects::ProjectScope captured = scope;
+          return [captured, canWrite] {
+            return scrolled(
+                make<ProjectDocumentsSection>(ProjectDocumentsSectionOptions{.scope = captured,
+                                                                             .projectId = projectIdOf(1),
+                                                                             .canWrite = canWrite,
+                                                                             .showSpecialties = true}));
+          };
+        });
   }
   void pick(std::string name, std::string contents) {
     picker->answerOpen(kit::testing::FakeFile{std::move(name), std::move(contents)});
@@ -246,20 +236,8 @@ TEST(ProjectDocumentsSection, DownloadsOfferTheSafeNamesExtensionAndNeverAPendin
 }
 
 TEST(ProjectDocumentsSection, AFailedDownloadOrHistorySaysWhyWithoutReportingADenial) {
-  struct Case {
-    const char* name;
-    const char* code;
-    bool download;  // else the version history
-    const char* shown;
-  };
-  const Case cases[] = {
-      {"download denied", "project_documents.access_denied", true, "denied"},
-      {"download unverified", "project_documents.unverified", true, "unverified"},
-      {"download lost", "project_documents.unconfirmed", true, "downloadFailed"},
-      {"history denied", "project_documents.access_denied", false, "denied"},
-      {"history lost", "project_documents.unconfirmed", false, "loadFailed"},
-  };
-  for (const Case& c : cases) {
+  for (const talvaris::testing::DocumentReadFailure& c :
+       talvaris::testing::documentReadFailures("project_documents")) {
     SCOPED_TRACE(c.name);
     DocumentScreens screens;
     screens.page = pageWith({documentWith(1, "application/pdf", "verified")});

@@ -40,12 +40,7 @@ TEST(ProjectPartStrings, EveryRowHasEveryLanguageAndTheWireValueRows) {
 }
 
 TEST(ProjectPartStrings, RefusesAKeyMissingFromTheTable) {
-  try {
-    (void)ProjectPartStrings("en").text("noSuchKey");
-    FAIL() << "no error";
-  } catch (const TextArgumentError& error) {
-    EXPECT_EQ(error.invalidValue(), "noSuchKey");
-  }
+  talvaris::testing::expectMissingKeyRefused([](const char* key) { (void)ProjectPartStrings("en").text(key); });
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "kit/async/completer.h"
 #include "kit/json/json.h"
 #include "kit/state/provider.h"
+#include "kit/state/provider_container.h"
 #include "src/modules/projects/logic/project_providers.h"
 #include "src/modules/projects/testing/project_json.h"
 #include "src/organizations/testing/module_access_test_sources.h"
@@ -164,6 +165,12 @@ struct ProjectTestSources : talvaris::testing::ModuleAccessTestSources {
   std::shared_ptr<FakeProjectCategoryStore> categories = std::make_shared<FakeProjectCategoryStore>();
   std::shared_ptr<FakeProjectCustomerShareStore> shares = std::make_shared<FakeProjectCustomerShareStore>();
   std::shared_ptr<std::vector<ProjectScope>> denials = std::make_shared<std::vector<ProjectScope>>();
+
+  // The container acts as `role` holding the capability keys `granted`.
+  void actAs(kit::ProviderContainer& container, const std::string& role, std::set<std::string> granted) {
+    container.read(context.notifier())->setState(projectContext(role));
+    container.read(keys.notifier())->setState(std::move(granted));
+  }
 
   std::vector<kit::Override> overrides() {
     std::vector<kit::Override> all = accessOverrides();

@@ -34,13 +34,8 @@ TEST(ProjectsStrings, FormsTheEnumerationKeysFromWireValues) {
 
 TEST(ProjectsStrings, RefusesAKeyMissingFromTheTable) {
   const ProjectsStrings en(*lookupAppLocalizations("en"));
-  try {
-    (void)en.text("noSuchKey");
-    FAIL() << "no error";
-  } catch (const TextArgumentError& error) {
-    EXPECT_EQ(error.invalidValue(), "noSuchKey");
-    EXPECT_NE(std::string(error.what()).find("projects localization"), std::string::npos);
-  }
+  talvaris::testing::expectMissingKeyRefused([&en](const char* key) { (void)en.text(key); },
+                                             "projects localization");
 }
 
 TEST(ProjectSpecialtyStrings, NameTheSuggestionsInEachLanguage) {

@@ -67,13 +67,8 @@ TEST(ResourcesStrings, HoldsEveryWireNameTheScreensLookUp) {
 }
 
 TEST(ResourcesStrings, RefusesAKeyMissingFromTheTable) {
-  try {
-    (void)ResourcesStrings("en").text("noSuchKey");
-    FAIL() << "no error";
-  } catch (const TextArgumentError& error) {
-    EXPECT_EQ(error.invalidValue(), "noSuchKey");
-    EXPECT_NE(std::string(error.what()).find("resource localization"), std::string::npos);
-  }
+  talvaris::testing::expectMissingKeyRefused([](const char* key) { (void)ResourcesStrings("en").text(key); },
+                                             "resource localization");
   EXPECT_THROW((void)ResourceDocumentsStrings("en").text("noSuchKey"), TextArgumentError);
 }
 

@@ -8,6 +8,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/crypto/sha256.h"
 #include "src/backend_adapters/testing/document_store_cases.h"
+#include "src/backend_adapters/testing/document_store_suite.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/worker_documents/testing/worker_document_json.h"
 
@@ -34,6 +35,7 @@ std::string failureOf(StoreTestWorld& world, auto future) {
 // The worker's documents for the cases every document family runs: its positions.
 struct WorkerDocumentsCases {
   using Failure = WorkerDocumentFailure;
+  using Store = SupabaseWorkerDocumentStore;
   static constexpr const char* kFamily = "worker_documents";
   static constexpr const char* kListRpc = "list_my_worker_document_position_files";
   static constexpr const char* kGetRpc = "get_my_worker_document";
@@ -55,6 +57,21 @@ struct WorkerDocumentsCases {
   static std::string documentUuidOf(int n) { return testing::documentUuidOf(n); }
   static std::string ownerUuidOf(int n) { return workerUuidOf(n); }
   static std::string versionUuidOf(int n) { return testing::versionUuidOf(n); }
+  // What the shared suite calls: the worker's positions (inside: the files of position 1), position 1 and
+  // a new file under it.
+  static std::vector<talvaris::testing::DocumentListCase> listCases();
+  static kit::Future<WorkerDocumentPage> list(Store& store, bool inside);
+  static kit::Future<WorkerDocumentDetail> get(Store& store);
+  static void expectGetParams(const Json& params);
+  static kit::Future<WorkerDocument> archive(Store& store);
+  static void expectCommandSent(const Json& sent);
+  static std::vector<talvaris::testing::DocumentUploadCase> uploadCases();
+  static kit::Future<WorkerDocument> upload(Store& store, std::string bytes);
+  static void expectUploadHeaders(const kit::http::Headers& headers);
+  static kit::Future<WorkerDocumentDownload> download(Store& store, const char* state);
+  static void expectDownloadRequest(const kit::http::Request& request);
+  static constexpr const char* kSafeFileName = "umowa.pdf";
+  static talvaris::testing::DocumentStoreCalls faultCalls(Store& store);
 };
 
 WorkerDocumentListQuery positions() {
@@ -100,22 +117,13 @@ TEST(SupabaseWorkerDocumentStore, ListSendsTheLevelAndReadsTheBudget) {
                            {"include_archived_input", true}}));
 }
 
-TEST(SupabaseWorkerDocumentStore, PageRules) {
-  struct Case {
-    std::string name;
-    Json reply;
-    bool inside;
-    std::string failure;
-  };
-  std::vector<Case> cases;
-  for (auto& c : talvaris::testing::documentPageCases<WorkerDocumentsCases>())
-    cases.push_back({c.name, c.reply, false, c.failure});
-  const std::vector<Case> levels = {
+std::vector<talvaris::testing::DocumentListCase> WorkerDocumentsCases::listCases() {
+  return {
       {"a file at the top level", workerPageJson(documents(1, kStorePosition)), false,
        "Invalid document page cursor"},
       {"a file of another position",
-       workerPageJson(documents(1, documentUuidOf(9)), nullptr, availableBudget(), kStorePosition), true,
-       "Invalid document page cursor"},
+       workerPageJson(documents(1, testing::documentUuidOf(9)), nullptr, availableBudget(), kStorePosition),
+       true, "Invalid document page cursor"},
       {"a position inside a position",
        workerPageJson(documents(1), nullptr, availableBudget(), kStorePosition), true,
        "Invalid document page cursor"},
@@ -123,34 +131,23 @@ TEST(SupabaseWorkerDocumentStore, PageRules) {
       {"a budget that is no object", workerPageJson(documents(1), nullptr, "full"), false,
        "Invalid document object"},
   };
-  cases.insert(cases.end(), levels.begin(), levels.end());
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    StoreTestWorld world;
-    world.fake->onRpc("list_my_worker_document_position_files",
-                      [&](const Json&, const CallContext&) { return c.reply; });
-    SupabaseWorkerDocumentStore store(world.client);
-    WorkerDocumentListQuery query = positions();
-    if (c.inside) query.parentDocumentId = kPositionId;
-    EXPECT_EQ(failureOf(world, store.list(query)), c.failure);
-  }
 }
 
-TEST(SupabaseWorkerDocumentStore, VersionPageRules) {
-  const auto cases = talvaris::testing::documentVersionPageCases<WorkerDocumentsCases>();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    StoreTestWorld world;
-    world.fake->onRpc("get_my_worker_document", [&](const Json& params, const CallContext&) {
-      EXPECT_EQ(params, (Json{{"organization_id_input", kOrg},
-                              {"worker_id_input", kWorker},
-                              {"document_id_input", kStorePosition},
-                              {"after_version_input", 7}}));
-      return c.reply;
-    });
-    SupabaseWorkerDocumentStore store(world.client);
-    EXPECT_EQ(failureOf(world, store.get(7, kPositionId, kOrgId, kWorkerId)), c.failure);
-  }
+kit::Future<WorkerDocumentPage> WorkerDocumentsCases::list(Store& store, bool inside) {
+  WorkerDocumentListQuery query = positions();
+  if (inside) query.parentDocumentId = kPositionId;
+  return store.list(query);
+}
+
+kit::Future<WorkerDocumentDetail> WorkerDocumentsCases::get(Store& store) {
+  return store.get(7, kPositionId, kOrgId, kWorkerId);
+}
+
+void WorkerDocumentsCases::expectGetParams(const Json& params) {
+  EXPECT_EQ(params, (Json{{"organization_id_input", kOrg},
+                          {"worker_id_input", kWorker},
+                          {"document_id_input", kStorePosition},
+                          {"after_version_input", 7}}));
 }
 
 WorkerDocumentCommand archiveCommand() {
@@ -163,16 +160,11 @@ WorkerDocumentCommand archiveCommand() {
                                .workerId = kWorkerId};
 }
 
-TEST(SupabaseWorkerDocumentStore, CommandChecksTheDocumentAndMapsCodes) {
-  StoreTestWorld world;
-  Json reply = workerDocumentJson(2);
-  Json sent;
-  world.fake->onRpc("apply_my_worker_document_command", [&](const Json& params, const CallContext&) {
-    sent = params;
-    return reply;
-  });
-  SupabaseWorkerDocumentStore store(world.client);
-  EXPECT_EQ(failureOf(world, store.command(archiveCommand())), "Invalid document scope");
+kit::Future<WorkerDocument> WorkerDocumentsCases::archive(Store& store) {
+  return store.command(archiveCommand());
+}
+
+void WorkerDocumentsCases::expectCommandSent(const Json& sent) {
   EXPECT_EQ(sent, (Json{{"organization_id_input", kOrg},
                         {"worker_id_input", kWorker},
                         {"document_id_input", kStorePosition},
@@ -180,16 +172,6 @@ TEST(SupabaseWorkerDocumentStore, CommandChecksTheDocumentAndMapsCodes) {
                         {"request_id_input", "5d7c2e8a-1b3f-4c6d-8e9f-0a1b2c3d4e5f"},
                         {"command_input", "archive"},
                         {"payload_input", Json::object()}}));
-  reply = workerDocumentJson(1);
-  EXPECT_EQ(failureOf(world, store.command(archiveCommand())), "");
-  reply = Json::array();
-  EXPECT_EQ(failureOf(world, store.command(archiveCommand())), "Invalid document object");
-  for (const auto& c : talvaris::testing::documentRefusalCases<WorkerDocumentsCases>()) {
-    SCOPED_TRACE(c.code);
-    world.fake->inject("POST", "/rest/v1/rpc/apply_my_worker_document_command",
-                       InjectedFailure::postgres(c.code));
-    EXPECT_EQ(failureOf(world, store.command(archiveCommand())), c.failure);
-  }
 }
 
 WorkerDocumentUpload uploadOf(std::string bytes, std::optional<WorkerDocumentId> parent = kPositionId) {
@@ -215,10 +197,8 @@ Json WorkerDocumentsCases::storedReceipt(const std::string& bytes, const char* s
   return talvaris::worker_documents::storedReceipt(bytes, state);
 }
 
-TEST(SupabaseWorkerDocumentStore, UploadSizesParentsAndReceipts) {
-  std::vector<talvaris::testing::DocumentUploadCase> cases =
-      talvaris::testing::documentUploadCases<WorkerDocumentsCases>();
-  const std::vector<talvaris::testing::DocumentUploadCase> parents = {
+std::vector<talvaris::testing::DocumentUploadCase> WorkerDocumentsCases::uploadCases() {
+  return {
       {"no current version", 10,
        [](const std::string& b) { return withMember(storedReceipt(b), "currentVersion", nullptr); },
        "Upload not verified", true},
@@ -227,35 +207,33 @@ TEST(SupabaseWorkerDocumentStore, UploadSizesParentsAndReceipts) {
          std::string upper = kit::sha256Hex(b);
          for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
          return withMember(storedReceipt(b), "currentVersion",
-                           withMember(versionJson(1, b), "sha256", upper));
+                           withMember(testing::versionJson(1, b), "sha256", upper));
        },
        "Invalid document version", true},
       {"returned without its parent", 10,
-       [](const std::string& b) { return storedReceipt(b, "verified", std::nullopt); }, "Upload not verified",
-       true},
+       [](const std::string& b) { return worker_documents::storedReceipt(b, "verified", std::nullopt); },
+       "Upload not verified", true},
   };
-  cases.insert(cases.end(), parents.begin(), parents.end());
-  talvaris::testing::runDocumentUploadCases<WorkerDocumentsCases, SupabaseWorkerDocumentStore>(
-      cases,
-      [](SupabaseWorkerDocumentStore& store, std::string bytes) {
-        return store.upload(uploadOf(std::move(bytes)));
-      },
-      [](const kit::http::Headers& headers) {
-        std::vector<std::string> names;
-        for (const auto& [name, value] : headers.entries()) {
-          if (name.starts_with("x-") || name == "Content-Type") names.push_back(name);
-        }
-        EXPECT_EQ(names,
-                  (std::vector<std::string>{"Content-Type", "x-document-operation", "x-organization-id",
-                                            "x-worker-id", "x-parent-document-id", "x-expected-revision",
-                                            "x-request-id", "x-document-kind", "x-file-name"}));
-        EXPECT_EQ(headers.get("x-document-operation"), std::optional<std::string>("upload"));
-        EXPECT_EQ(headers.get("x-worker-id"), std::optional<std::string>(kWorker));
-        EXPECT_EQ(headers.get("x-parent-document-id"), std::optional<std::string>(kStorePosition));
-        EXPECT_EQ(headers.get("x-expected-revision"), std::optional<std::string>("0"));
-        EXPECT_EQ(headers.get("x-document-kind"), std::optional<std::string>("agreement"));
-        EXPECT_EQ(headers.get("x-file-name"), std::optional<std::string>("umowa%20zlecenie.pdf"));
-      });
+}
+
+kit::Future<WorkerDocument> WorkerDocumentsCases::upload(Store& store, std::string bytes) {
+  return store.upload(uploadOf(std::move(bytes)));
+}
+
+void WorkerDocumentsCases::expectUploadHeaders(const kit::http::Headers& headers) {
+  std::vector<std::string> names;
+  for (const auto& [name, value] : headers.entries()) {
+    if (name.starts_with("x-") || name == "Content-Type") names.push_back(name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Content-Type", "x-document-operation", "x-organization-id",
+                                             "x-worker-id", "x-parent-document-id", "x-expected-revision",
+                                             "x-request-id", "x-document-kind", "x-file-name"}));
+  EXPECT_EQ(headers.get("x-document-operation"), std::optional<std::string>("upload"));
+  EXPECT_EQ(headers.get("x-worker-id"), std::optional<std::string>(kWorker));
+  EXPECT_EQ(headers.get("x-parent-document-id"), std::optional<std::string>(kStorePosition));
+  EXPECT_EQ(headers.get("x-expected-revision"), std::optional<std::string>("0"));
+  EXPECT_EQ(headers.get("x-document-kind"), std::optional<std::string>("agreement"));
+  EXPECT_EQ(headers.get("x-file-name"), std::optional<std::string>("umowa%20zlecenie.pdf"));
 }
 
 TEST(SupabaseWorkerDocumentStore, ANewVersionIsNotCheckedForItsParent) {
@@ -317,37 +295,36 @@ TEST(SupabaseWorkerDocumentStore, FunctionRefusalsKeepOnlyTheirOwnCodes) {
   }
 }
 
-TEST(SupabaseWorkerDocumentStore, DownloadHandsOutOnlyTheVersionsBytes) {
-  talvaris::testing::runDocumentDownloadCases<WorkerDocumentsCases, SupabaseWorkerDocumentStore>(
-      [](SupabaseWorkerDocumentStore& store, const char* state) {
-        return store.download(
-            kOrgId,
-            readWorkerDocumentVersion(versionJson(1, WorkerDocumentsCases::kBytes, "application/pdf", state)),
-            kWorkerId);
-      },
-      [](const kit::http::Request& request) {
-        EXPECT_EQ(request.headers.get("x-worker-id"), std::optional<std::string>(kWorker));
-        EXPECT_EQ(Json::parse(request.body), (Json{{"versionId", versionUuidOf(1)}}));
-      },
-      "umowa.pdf");
+kit::Future<WorkerDocumentDownload> WorkerDocumentsCases::download(Store& store, const char* state) {
+  return store.download(kOrgId,
+                        readWorkerDocumentVersion(testing::versionJson(1, kBytes, "application/pdf", state)),
+                        kWorkerId);
 }
 
-TEST(SupabaseWorkerDocumentStore, FaultMatrix) {
-  StoreTestWorld world;
-  SupabaseWorkerDocumentStore store(world.client);
-  const WorkerDocumentVersion version =
-      readWorkerDocumentVersion(versionJson(1, WorkerDocumentsCases::kBytes));
-  talvaris::testing::runDocumentStoreFaultMatrix<WorkerDocumentsCases>(
-      world,
-      {.list = [&] { return talvaris::testing::discard(store.list(positions())); },
-       .get =
-           [&] {
-             return talvaris::testing::discard(store.get(std::nullopt, kPositionId, kOrgId, kWorkerId));
-           },
-       .command = [&] { return talvaris::testing::discard(store.command(archiveCommand())); },
-       .upload = [&] { return talvaris::testing::discard(store.upload(uploadOf("abc"))); },
-       .download = [&] { return talvaris::testing::discard(store.download(kOrgId, version, kWorkerId)); }});
+void WorkerDocumentsCases::expectDownloadRequest(const kit::http::Request& request) {
+  EXPECT_EQ(request.headers.get("x-worker-id"), std::optional<std::string>(kWorker));
+  EXPECT_EQ(Json::parse(request.body), (Json{{"versionId", versionUuidOf(1)}}));
+}
+
+talvaris::testing::DocumentStoreCalls WorkerDocumentsCases::faultCalls(Store& store) {
+  const WorkerDocumentVersion version = readWorkerDocumentVersion(testing::versionJson(1, kBytes));
+  return {.list = [&store] { return talvaris::testing::discard(store.list(positions())); },
+          .get =
+              [&store] {
+                return talvaris::testing::discard(store.get(std::nullopt, kPositionId, kOrgId, kWorkerId));
+              },
+          .command = [&store] { return talvaris::testing::discard(store.command(archiveCommand())); },
+          .upload = [&store] { return talvaris::testing::discard(store.upload(uploadOf("abc"))); },
+          .download =
+              [&store, version] {
+                return talvaris::testing::discard(store.download(kOrgId, version, kWorkerId));
+              }};
 }
 
 }  // namespace
 }  // namespace talvaris::worker_documents
+
+namespace talvaris::testing {
+INSTANTIATE_TYPED_TEST_SUITE_P(SupabaseWorkerDocumentStore, DocumentStoreSuite,
+                               worker_documents::WorkerDocumentsCases);
+}  // namespace talvaris::testing

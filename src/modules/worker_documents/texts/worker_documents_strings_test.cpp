@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "src/backend_adapters/testing/document_family_texts.h"
 #include "src/l10n/testing/text_table_checks.h"
 #include "src/modules/worker_documents/model/worker_document.h"
 
@@ -11,20 +12,7 @@ namespace talvaris::worker_documents {
 namespace {
 
 TEST(WorkerDocumentsStrings, PicksTheLanguagesColumnAndEnglishForOthers) {
-  const struct {
-    const char* language;
-    const char* title;
-  } rows[] = {{"pl", "Dokumenty i zdjęcia"},
-              {"de", "Dokumente und Fotos"},
-              {"en", "Documents and photos"},
-              {"fr", "Documents and photos"}};
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.language);
-    EXPECT_EQ(WorkerDocumentsStrings(row.language).text("title"), row.title);
-  }
-  EXPECT_EQ(WorkerDocumentsStrings("pl").usage(12, 3000), "Wykorzystano 12 z 3000 bajtów.");
-  EXPECT_EQ(WorkerDocumentsStrings("en").usage(9007199254740991, 9007199254740991),
-            "9,007,199,254,740,991 of 9,007,199,254,740,991 bytes used.");
+  talvaris::testing::expectDocumentFamilyTexts<WorkerDocumentsStrings>();
   EXPECT_EQ(WorkerDocumentsStrings("pl").batchSaved(2, 3), "Zapisane pliki 2 z 3");
   EXPECT_EQ(WorkerDocumentsStrings("de").batchSaved(1, 3), "Dateien gespeichert 1 von 3");
 }
@@ -36,12 +24,7 @@ TEST(WorkerDocumentsStrings, EveryRowHasEveryLanguageAndTheEnglishPlaceholders) 
 }
 
 TEST(WorkerDocumentsStrings, RefusesAKeyMissingFromTheTable) {
-  try {
-    (void)WorkerDocumentsStrings("en").text("noSuchKey");
-    FAIL() << "no error";
-  } catch (const TextArgumentError& error) {
-    EXPECT_EQ(error.invalidValue(), "noSuchKey");
-  }
+  talvaris::testing::expectMissingKeyRefused([](const char* key) { (void)WorkerDocumentsStrings("en").text(key); });
 }
 
 }  // namespace

@@ -11,11 +11,9 @@
 #include <vector>
 
 #include "kit/os/testing/fake_file_picker.h"
-#include "kit/ui/material/app.h"
-#include "kit/ui/material/scaffold.h"
-#include "kit/ui/scroll_view.h"
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "src/backend_adapters/testing/document_family_texts.h"
 #include "src/core/platform_port_providers.h"
 #include "src/modules/worker_documents/logic/worker_documents_providers.h"
 #include "src/modules/worker_documents/testing/worker_document_json.h"
@@ -24,17 +22,15 @@
 #include "src/modules/workforce/logic/workforce_operations_providers.h"
 #include "src/modules/workforce/testing/workforce_fakes.h"
 #include "src/organizations/scope_record.h"
+#include "src/testing/keyed_screen.h"
 #include "src/testing/screen_action.h"
 
 namespace talvaris::worker_documents {
 namespace {
 
 namespace find = kit::ui::find;
-namespace material = kit::ui::material;
 using kit::Json;
-using kit::ui::Key;
 using kit::ui::make;
-using kit::ui::WidgetPtr;
 using namespace testing;
 
 std::string text(std::string_view key) {
@@ -58,10 +54,9 @@ WorkerDocument documentWith(int n, const char* state, std::optional<std::string>
 
 const std::string kPosition = documentUuidOf(1);
 
-struct WorkerDocumentScreens : workforce::testing::WorkforceTestSources {
+struct WorkerDocumentScreens : workforce::testing::WorkforceTestSources, talvaris::testing::KeyedScreen {
   std::shared_ptr<ScriptedWorkerDocumentStore> store = std::make_shared<ScriptedWorkerDocumentStore>();
   std::shared_ptr<kit::testing::FakeFilePicker> picker = std::make_shared<kit::testing::FakeFilePicker>();
-  std::unique_ptr<kit::ui::WidgetTester> tester;
   WorkerDocumentPage top = pageWith({workerDocumentOf(1)});
   WorkerDocumentPage inside = pageWith({workerDocumentOf(11, kPosition)});
   std::deque<kit::Future<WorkerDocument>> uploads;
@@ -98,25 +93,13 @@ struct WorkerDocumentScreens : workforce::testing::WorkforceTestSources {
           return kit::Future<workforce::WorkerRoleCard>::ready(
               workforce::WorkerRoleCard{.worker = workforce::testing::workerOf(1)});
         }));
-    tester = std::make_unique<kit::ui::WidgetTester>(
-        kit::ui::WidgetTester::Options{.surfaceSize = {1200, 2400}, .locale = "en", .overrides = all});
-    tester->pump();
-    const projects::ProjectScope scope = readScopeRecord(tester->container());
-    tester->pumpWidget(make<material::MaterialApp>(
-        material::MaterialAppOptions{.home = [scope, active](kit::ui::BuildContext&) -> WidgetPtr {
-          return make<material::Scaffold>(material::ScaffoldOptions{
-              .body = make<kit::ui::SingleChildScrollView>(
-                  make<WorkerDocumentsSection>(WorkerDocumentsSectionOptions{
-                      .scope = scope, .workerId = workerIdOf(1), .workerActive = active}))});
-        }}));
-    tester->pumpAndSettle();
-  }
-  bool shows(const std::string& value) { return tester->exists(find::text(value)); }
-  bool has(const std::string& key) { return tester->exists(find::byKey(Key(key))); }
-  bool enabled(const std::string& key) { return tester->isEnabled(find::byKey(Key(key))); }
-  void tap(const std::string& key) {
-    ASSERT_TRUE(tester->tap(find::byKey(Key(key)))) << key;
-    tester->pumpAndSettle();
+    open(std::move(all), nullptr, [active](kit::ui::WidgetTester& t) {
+      const projects::ProjectScope scope = readScopeRecord(t.container());
+      return [scope, active] {
+        return scrolled(make<WorkerDocumentsSection>(WorkerDocumentsSectionOptions{
+            .scope = scope, .workerId = workerIdOf(1), .workerActive = active}));
+      };
+    });
   }
   void pickMany(std::vector<kit::testing::FakeFile> files) { picker->answerOpenMany(std::move(files)); }
 };
@@ -334,20 +317,8 @@ TEST(WorkerDocumentsSection, ADeniedWriteIsReportedSoTheRightsAreReadAgain) {
 }
 
 TEST(WorkerDocumentsSection, AFailedDownloadOrHistorySaysWhyWithoutReportingADenial) {
-  struct Case {
-    const char* name;
-    const char* code;
-    bool download;  // else the version history
-    const char* shown;
-  };
-  const Case cases[] = {
-      {"download denied", "worker_documents.access_denied", true, "denied"},
-      {"download unverified", "worker_documents.unverified", true, "unverified"},
-      {"download lost", "worker_documents.unconfirmed", true, "downloadFailed"},
-      {"history denied", "worker_documents.access_denied", false, "denied"},
-      {"history lost", "worker_documents.unconfirmed", false, "loadFailed"},
-  };
-  for (const Case& c : cases) {
+  for (const talvaris::testing::DocumentReadFailure& c :
+       talvaris::testing::documentReadFailures("worker_documents")) {
     SCOPED_TRACE(c.name);
     WorkerDocumentScreens screens;
     screens.top = pageWith({documentWith(1, "verified")});
