@@ -138,6 +138,52 @@ class DocumentSectionState : public kit::ui::ConsumerState<Widget> {
     });
   }
 
+  // The section's scope is no longer the live one: later answers, the kept write, the history and the open
+  // dialogs (after this frame) go.
+  virtual void contextChanged() {
+    clock_.invalidate();
+    write_.drop();
+    history_.reset();
+    closeDialogs(true);
+  }
+  // Another owner or scope: the first page, no history or error, idle.
+  void startOver() {
+    cursor_.reset();
+    historyId_.reset();
+    busy_ = false;
+    errorKey_.reset();
+  }
+
+  // A pick-and-send under way: the clock's ticket when it began, whether its answers still belong to the
+  // section, and what stopped it.
+  struct UploadStart {
+    kit::RequestClock<>::Ticket generation;
+    std::function<bool()> live;
+    std::exception_ptr failure{};
+  };
+  // Begins one: none while the section may not write or is busy; else busy without an error.
+  std::optional<UploadStart> beginUpload() {
+    if (!canWrite(false) || busy_ || write_.pending()) return std::nullopt;
+    const kit::RequestClock<>::Ticket generation = clock_.current();
+    this->setState([this] {
+      busy_ = true;
+      errorKey_.reset();
+    });
+    return UploadStart{.generation = generation,
+                       .live = [this, generation] { return current() && clock_.isLatest(generation); }};
+  }
+  // Ends it while its answers still belong to the section: its failure's error shown, idle, then the kept
+  // write sent.
+  kit::Future<void> endUpload(UploadStart upload) {
+    auto self = this->retain();
+    if (!upload.live()) co_return;
+    this->setState([this, &upload] {
+      if (upload.failure) errorKey_ = Family::errorKey(upload.failure);
+      busy_ = false;
+    });
+    if (write_.pending()) co_await save();
+  }
+
   // Closes the open dialogs: after this frame while mounted, else at once.
   void closeDialogs(bool afterFrame) {
     for (const auto& slot : {metadataDialog_, confirmDialog_}) {
@@ -283,6 +329,13 @@ class DocumentSectionState : public kit::ui::ConsumerState<Widget> {
           });
     }
     return false;
+  }
+
+  // The same with contextChanged() as what the changed scope calls.
+  template <class Scope, class Alive>
+  bool followScope(kit::ui::BuildContext& context, const Scope& live, const Scope& own, Scope& watched,
+                   Alive alive) {
+    return followScope(context, live, own, watched, std::move(alive), [this] { contextChanged(); });
   }
 
   // The title row of a document card: its icon, title, kind (and archived) and the history button.

@@ -114,24 +114,14 @@ class ProjectDocumentsSectionState final
         fixed(old.options) == fixed(options()))
       return;
     contextChanged();
-    cursor_.reset();
+    startOver();
     specialtyFilter_.reset();
     purposeFilter_.reset();
     stageFilter_.reset();
-    historyId_.reset();
-    busy_ = false;
-    errorKey_.reset();
   }
   void dispose() override {
     alive_.invalidate();
     closeDialogs(false);
-  }
-
-  void contextChanged() {
-    clock_.invalidate();
-    write_.drop();
-    history_.reset();
-    closeDialogs(true);
   }
   void reportDenial() override { ref().read(projects::projectDenialReporterProvider)(options().scope); }
   void refresh() override {
@@ -146,14 +136,9 @@ class ProjectDocumentsSectionState final
 
   kit::Future<void> upload(std::optional<ProjectDocument> document, bool photoOnly) {
     auto self = retain();
-    if (!canWrite() || busy_ || write_.pending()) co_return;
-    const kit::RequestClock<>::Ticket generation = clock_.current();
-    setState([this] {
-      busy_ = true;
-      errorKey_.reset();
-    });
-    const auto live = [this, generation] { return current() && clock_.isLatest(generation); };
-    std::exception_ptr failure;
+    std::optional<UploadStart> begun = beginUpload();
+    if (!begun) co_return;
+    const std::function<bool()> live = begun->live;
     try {
       std::shared_ptr<kit::FilePicker> picker = ref().read(appFilePickerProvider);
       std::vector<std::string> allowed =
@@ -206,14 +191,9 @@ class ProjectDocumentsSectionState final
         keepWrite(store, &ProjectDocumentStore::upload, std::move(sent), false);
       }
     } catch (...) {
-      failure = std::current_exception();
+      begun->failure = std::current_exception();
     }
-    if (!live()) co_return;
-    setState([this, &failure] {
-      if (failure) errorKey_ = projectDocumentErrorKey(failure);
-      busy_ = false;
-    });
-    if (write_.pending()) co_await save();
+    co_await endUpload(std::move(*begun));
   }
 
   // --- Writes -------------------------------------------------------------------------------------------
@@ -442,8 +422,7 @@ class ProjectDocumentsSectionState final
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    if (!followScope(context, watchScopeRecord(ref()), options().scope, watchedScope_, alive_.get(),
-                     [this] { contextChanged(); }))
+    if (!followScope(context, watchScopeRecord(ref()), options().scope, watchedScope_, alive_.get()))
       return kit::ui::SizedBox::shrink();
     if (const auto* scope = context.dependOnInheritedWidgetOfExactType<kit::ui::ImageCodecScope>())
       codec_ = scope->codec;

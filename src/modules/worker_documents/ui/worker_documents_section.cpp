@@ -170,24 +170,18 @@ class WorkerDocumentsSectionState final
   void didUpdateWidget(const WorkerDocumentsSection& old) override {
     if (old.options.scope == options().scope && old.options.workerId == options().workerId) return;
     contextChanged();
-    cursor_.reset();
-    historyId_.reset();
-    busy_ = false;
-    errorKey_.reset();
+    startOver();
   }
   void dispose() override {
     alive_.invalidate();
     closeDialogs(false);
   }
 
-  void contextChanged() {
-    clock_.invalidate();
-    write_.drop();
-    history_.reset();
+  void contextChanged() override {
     openPosition_.reset();
     batchSaved_ = 0;
     batchTotal_ = 0;
-    closeDialogs(true);
+    DocumentSectionState::contextChanged();
   }
   void reportDenial() override { ref().read(workforce::workforceDenialReporterProvider)(options().scope); }
   // Files of a batch that were saved before it failed show at once.
@@ -217,14 +211,8 @@ class WorkerDocumentsSectionState final
 
   kit::Future<void> upload(std::optional<WorkerDocument> document) {
     auto self = retain();
-    if (!canWrite() || busy_ || write_.pending()) co_return;
-    const kit::RequestClock<>::Ticket generation = clock_.current();
-    setState([this] {
-      busy_ = true;
-      errorKey_.reset();
-    });
-    const auto live = [this, generation] { return current() && clock_.isLatest(generation); };
-    std::exception_ptr failure;
+    std::optional<UploadStart> begun = beginUpload();
+    if (!begun) co_return;
     try {
       std::shared_ptr<kit::FilePicker> picker = ref().read(appFilePickerProvider);
       kit::OpenFileOptions open;
@@ -236,8 +224,8 @@ class WorkerDocumentsSectionState final
       } else {
         files = co_await picker->pickFilesToOpen(std::move(open));
       }
-      if (!live()) {
-        if (mounted() && clock_.isLatest(generation)) setState([this] { busy_ = false; });
+      if (!begun->live()) {
+        if (mounted() && clock_.isLatest(begun->generation)) setState([this] { busy_ = false; });
         co_return;
       }
       if (!files.empty() && !(document && files.size() != 1)) {
@@ -260,14 +248,9 @@ class WorkerDocumentsSectionState final
         });
       }
     } catch (...) {
-      failure = std::current_exception();
+      begun->failure = std::current_exception();
     }
-    if (!live()) co_return;
-    setState([this, &failure] {
-      if (failure) errorKey_ = workerDocumentErrorKey(failure);
-      busy_ = false;
-    });
-    if (write_.pending()) co_await save();
+    co_await endUpload(std::move(*begun));
   }
 
   kit::Future<std::string> readPicked(kit::PickedFile file, kit::RequestClock<>::Ticket generation) {
@@ -438,8 +421,7 @@ class WorkerDocumentsSectionState final
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    if (!followScope(context, watchScopeRecord(ref()), options().scope, watchedScope_, alive_.get(),
-                     [this] { contextChanged(); }))
+    if (!followScope(context, watchScopeRecord(ref()), options().scope, watchedScope_, alive_.get()))
       return kit::ui::SizedBox::shrink();
     bool mayWrite = false;
     bool mayArchive = false;
