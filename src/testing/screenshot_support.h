@@ -28,6 +28,7 @@
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/chips.h"
+#include "kit/ui/material/scaffold.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/pointer_event.h"
@@ -93,6 +94,23 @@ inline kit::ui::WidgetPtr themedApp(bool dark, std::function<kit::ui::WidgetPtr(
             if (home != nullptr) *home = &c;
             return body();
           }}));
+}
+
+// `screen` on a scaffold as the home page of the app under its light theme in `language`, shown until its
+// first frame is painted (a test failure when none is) and then for `settle`.
+inline void showOnScaffold(ScreenshotHost& app, std::function<kit::ui::WidgetPtr()> screen,
+                           kit::ui::BuildContext** home, std::string language,
+                           std::chrono::milliseconds settle = std::chrono::milliseconds(400)) {
+  app.setRootWidget(themedApp(
+      false,
+      [screen = std::move(screen)] {
+        return kit::ui::make<kit::ui::material::Scaffold>(
+            kit::ui::material::ScaffoldOptions{.body = screen()});
+      },
+      home, std::move(language)));
+  app.show();
+  EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
+  kit::qt::testing::runFor(settle);
 }
 
 // Calls what a tap on the control of `key` in the shown window calls: a chip's selection or a button's

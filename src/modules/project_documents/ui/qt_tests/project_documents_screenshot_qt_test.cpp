@@ -20,7 +20,6 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/consumer.h"
 #include "kit/ui/material/app.h"
-#include "kit/ui/material/scaffold.h"
 #include "kit/ui/scroll_view.h"
 #include "src/core/platform_port_providers.h"
 #include "src/modules/project_documents/logic/project_document_providers.h"
@@ -39,7 +38,6 @@ using kit::Json;
 using kit::ui::BuildContext;
 using kit::ui::make;
 using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 using namespace testing;
 
@@ -119,15 +117,8 @@ class ProjectDocumentsScreenshots : public talvaris::testing::ScreenshotTest {
                 .onConfigureStorage = [](BuildContext&) { return kit::Future<bool>::ready(false); }})));
       });
     };
-    app.setRootWidget(talvaris::testing::themedApp(
-        false, [screen] { return make<material::Scaffold>(material::ScaffoldOptions{.body = screen()}); },
-        &home, language));
-    app.show();
-    EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    kit::qt::testing::runFor(std::chrono::milliseconds(400));
-    if (openDialog && home != nullptr) openDialog(*home);
-    kit::qt::testing::runFor(std::chrono::milliseconds(600));
-    return kit::qt::testing::grabPicture(app, shows);
+    talvaris::testing::showOnScaffold(app, screen, &home, language);
+    return talvaris::testing::grabSettled(app, shows, {}, home, openDialog);
   }
 };
 

@@ -139,15 +139,8 @@ class ProjectWorkScreenshots : public talvaris::testing::ScreenshotTest {
             make<kit::ui::Padding>(kit::ui::EdgeInsets::all(24), section(watchScopeRecord(ref))));
       });
     };
-    app.setRootWidget(talvaris::testing::themedApp(
-        false, [screen] { return make<material::Scaffold>(material::ScaffoldOptions{.body = screen()}); },
-        &home, language));
-    app.show();
-    EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    kit::qt::testing::runFor(std::chrono::milliseconds(400));
-    if (openDialog && home != nullptr) openDialog(*home, readScopeRecord(app.container()));
-    kit::qt::testing::runFor(std::chrono::milliseconds(600));  // frames and animations
-    return kit::qt::testing::grabPicture(app, shows);
+    talvaris::testing::showOnScaffold(app, screen, &home, language);
+    return talvaris::testing::grabSettled(app, shows, {}, home, openDialog, readScopeRecord(app.container()));
   }
 };
 

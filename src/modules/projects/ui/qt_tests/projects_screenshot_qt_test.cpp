@@ -12,7 +12,6 @@
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/material/app.h"
-#include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
 #include "src/modules/projects/testing/project_fakes.h"
 #include "src/modules/projects/ui/project_details_page.h"
@@ -27,7 +26,6 @@ namespace {
 using kit::ui::BuildContext;
 using kit::ui::make;
 using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 
 struct DemoProject {
@@ -85,15 +83,8 @@ class ProjectsScreenshots : public talvaris::testing::ScreenshotTest {
         kit::Json{{"revision", 1}, {"enabled", true}, {"title", "Modernizacja kotłowni"}};
     talvaris::testing::ScreenshotHost app("projects", {1280, 800}, sources.overrides());
     BuildContext* home = nullptr;
-    app.setRootWidget(talvaris::testing::themedApp(
-        false, [screen] { return make<material::Scaffold>(material::ScaffoldOptions{.body = screen()}); },
-        &home, language));
-    app.show();
-    EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    kit::qt::testing::runFor(std::chrono::milliseconds(400));
-    if (openDialog && home != nullptr) openDialog(*home, readScopeRecord(app.container()));
-    kit::qt::testing::runFor(std::chrono::milliseconds(600));  // frames and animations
-    return kit::qt::testing::grabPicture(app, shows);
+    talvaris::testing::showOnScaffold(app, screen, &home, language);
+    return talvaris::testing::grabSettled(app, shows, {}, home, openDialog, readScopeRecord(app.container()));
   }
 };
 

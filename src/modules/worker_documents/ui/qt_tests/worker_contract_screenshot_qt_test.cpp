@@ -12,7 +12,6 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/consumer.h"
 #include "kit/ui/flex.h"
-#include "kit/ui/material/scaffold.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/text.h"
@@ -41,7 +40,6 @@ using kit::Json;
 using kit::ui::BuildContext;
 using kit::ui::make;
 using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 using namespace testing;
 
@@ -154,12 +152,7 @@ class WorkerContractScreenshots : public talvaris::testing::ScreenshotTest {
                 kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch})));
       });
     };
-    app.setRootWidget(talvaris::testing::themedApp(
-        false, [screen] { return make<material::Scaffold>(material::ScaffoldOptions{.body = screen()}); },
-        &home, language));
-    app.show();
-    EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    kit::qt::testing::runFor(std::chrono::milliseconds(400));
+    talvaris::testing::showOnScaffold(app, screen, &home, language);
     if (shot != Shot::section) {
       EXPECT_TRUE(talvaris::testing::tapOnScreen(app, find::byKey(kit::ui::Key("worker-create-contract")),
                                                  std::chrono::milliseconds(600)));

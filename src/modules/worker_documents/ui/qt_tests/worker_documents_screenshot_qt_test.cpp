@@ -12,7 +12,6 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/consumer.h"
 #include "kit/ui/material/buttons.h"
-#include "kit/ui/material/scaffold.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/ui_root.h"
@@ -32,7 +31,6 @@ using kit::Json;
 using kit::ui::BuildContext;
 using kit::ui::make;
 using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 using namespace testing;
 
@@ -96,12 +94,7 @@ class WorkerDocumentsScreenshots : public talvaris::testing::ScreenshotTest {
                 .scope = watchScopeRecord(ref), .workerId = workerIdOf(1), .workerActive = true})));
       });
     };
-    app.setRootWidget(talvaris::testing::themedApp(
-        false, [screen] { return make<material::Scaffold>(material::ScaffoldOptions{.body = screen()}); },
-        &home, language));
-    app.show();
-    EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    kit::qt::testing::runFor(std::chrono::milliseconds(400));
+    talvaris::testing::showOnScaffold(app, screen, &home, language);
     if (!pressed.empty()) EXPECT_TRUE(talvaris::testing::pressControl(app, pressed)) << pressed;
     kit::qt::testing::runFor(std::chrono::milliseconds(600));
     return kit::qt::testing::grabPicture(app, shows);
