@@ -29,9 +29,9 @@ void KeyedScreen::tap(const std::string& key) {
   tester->pumpAndSettle();
 }
 
-void KeyedScreen::open(std::vector<kit::Override> overrides,
-                       const std::function<void(kit::ui::WidgetTester&)>& prepare,
-                       const std::function<std::function<kit::ui::WidgetPtr()>(kit::ui::WidgetTester&)>& home) {
+void KeyedScreen::open(
+    std::vector<kit::Override> overrides, const std::function<void(kit::ui::WidgetTester&)>& prepare,
+    const std::function<std::function<kit::ui::WidgetPtr()>(kit::ui::WidgetTester&)>& home) {
   tester = std::make_unique<kit::ui::WidgetTester>(kit::ui::WidgetTester::Options{
       .surfaceSize = {1200, 2400}, .locale = "en", .overrides = std::move(overrides)});
   if (prepare) prepare(*tester);

@@ -49,7 +49,8 @@ TYPED_TEST_SUITE_P(DocumentStoreSuite);
 TYPED_TEST_P(DocumentStoreSuite, PageRules) {
   using F = TypeParam;
   std::vector<DocumentListCase> cases;
-  for (const DocumentReplyCase& c : documentPageCases<F>()) cases.push_back({c.name, c.reply, false, c.failure});
+  for (const DocumentReplyCase& c : documentPageCases<F>())
+    cases.push_back({c.name, c.reply, false, c.failure});
   for (const DocumentListCase& c : F::listCases()) cases.push_back(c);
   for (const DocumentListCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,9 +113,9 @@ TYPED_TEST_P(DocumentStoreSuite, UploadSizesAndReceipts) {
 TYPED_TEST_P(DocumentStoreSuite, DownloadHandsOutOnlyTheVersionsBytes) {
   using F = TypeParam;
   using Store = typename F::Store;
-  runDocumentDownloadCases<F, Store>([](Store& store, const char* state) { return F::download(store, state); },
-                                     [](const kit::http::Request& request) { F::expectDownloadRequest(request); },
-                                     F::kSafeFileName);
+  runDocumentDownloadCases<F, Store>(
+      [](Store& store, const char* state) { return F::download(store, state); },
+      [](const kit::http::Request& request) { F::expectDownloadRequest(request); }, F::kSafeFileName);
 }
 
 TYPED_TEST_P(DocumentStoreSuite, FaultMatrix) {
@@ -124,7 +125,8 @@ TYPED_TEST_P(DocumentStoreSuite, FaultMatrix) {
   runDocumentStoreFaultMatrix<F>(world, F::faultCalls(store));
 }
 
-REGISTER_TYPED_TEST_SUITE_P(DocumentStoreSuite, PageRules, VersionPageRules, CommandChecksTheDocumentAndMapsCodes,
-                            UploadSizesAndReceipts, DownloadHandsOutOnlyTheVersionsBytes, FaultMatrix);
+REGISTER_TYPED_TEST_SUITE_P(DocumentStoreSuite, PageRules, VersionPageRules,
+                            CommandChecksTheDocumentAndMapsCodes, UploadSizesAndReceipts,
+                            DownloadHandsOutOnlyTheVersionsBytes, FaultMatrix);
 
 }  // namespace talvaris::testing

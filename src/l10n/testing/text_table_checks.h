@@ -24,7 +24,8 @@ void expectCompleteTextTable(std::span<const TextTableEntry> table, const char* 
 // Fails the current test unless `lookUp("noSuchKey")` throws the TextArgumentError of that key, with `owner`
 // in its message when one is given.
 //
-//   expectMissingKeyRefused([](const char* key) { (void)CostsStrings("en").text(key); }, "Costs localization");
+//   expectMissingKeyRefused([](const char* key) { (void)CostsStrings("en").text(key); }, "Costs
+//   localization");
 void expectMissingKeyRefused(const std::function<void(const char* key)>& lookUp, std::string_view owner = {});
 
 }  // namespace talvaris::testing

@@ -24,7 +24,8 @@ TEST(ProjectDocumentsStrings, EveryRowHasEveryLanguageAndTheEnglishPlaceholders)
 }
 
 TEST(ProjectDocumentsStrings, RefusesAKeyMissingFromTheTable) {
-  talvaris::testing::expectMissingKeyRefused([](const char* key) { (void)ProjectDocumentsStrings("en").text(key); });
+  talvaris::testing::expectMissingKeyRefused(
+      [](const char* key) { (void)ProjectDocumentsStrings("en").text(key); });
 }
 
 }  // namespace

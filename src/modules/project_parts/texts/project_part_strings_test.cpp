@@ -40,7 +40,8 @@ TEST(ProjectPartStrings, EveryRowHasEveryLanguageAndTheWireValueRows) {
 }
 
 TEST(ProjectPartStrings, RefusesAKeyMissingFromTheTable) {
-  talvaris::testing::expectMissingKeyRefused([](const char* key) { (void)ProjectPartStrings("en").text(key); });
+  talvaris::testing::expectMissingKeyRefused(
+      [](const char* key) { (void)ProjectPartStrings("en").text(key); });
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ TEST(WorkerDocumentsStrings, EveryRowHasEveryLanguageAndTheEnglishPlaceholders) 
 }
 
 TEST(WorkerDocumentsStrings, RefusesAKeyMissingFromTheTable) {
-  talvaris::testing::expectMissingKeyRefused([](const char* key) { (void)WorkerDocumentsStrings("en").text(key); });
+  talvaris::testing::expectMissingKeyRefused(
+      [](const char* key) { (void)WorkerDocumentsStrings("en").text(key); });
 }
 
 }  // namespace
