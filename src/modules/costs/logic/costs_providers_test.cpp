@@ -9,6 +9,7 @@
 #include "kit/state/provider_container.h"
 #include "src/modules/costs/model/costs_failure.h"
 #include "src/modules/costs/testing/cost_fakes.h"
+#include "src/testing/module_guard_cases.h"
 #include "src/testing/provider_test_world.h"
 
 namespace talvaris::costs {
@@ -42,21 +43,8 @@ CostsHistoryResult historyOf(std::vector<CostEntry> snapshots) {
 }
 
 TEST(CostsReadGuard, RefusesWithoutACallUnlessTheModuleIsOnAndThePersonMayView) {
-  struct Row {
-    const char* name;
-    const char* role;
-    std::set<std::string> keys;
-    bool moduleAllowed;
-    const char* outcome;
-  };
-  const Row rows[] = {
-      {"an owner without keys", "owner", {}, true, ""},
-      {"a member with costs.view", "member", {"costs.view"}, true, ""},
-      {"a member with costs.manage only", "member", {"costs.manage"}, true, "costs.access_denied"},
-      {"an owner with the module off", "owner", {}, false, "costs.access_denied"},
-      {"a customer-portal membership", "customer", {"costs.view"}, true, "costs.access_denied"},
-  };
-  for (const Row& row : rows) {
+  for (const talvaris::testing::ReadGuardCase& row :
+       talvaris::testing::readGuardCases("costs", "costs.access_denied")) {
     SCOPED_TRACE(row.name);
     CostsWorld world(row.role, row.keys);
     world.container.read(world.moduleAllowed.notifier())->setState(row.moduleAllowed);
@@ -64,7 +52,7 @@ TEST(CostsReadGuard, RefusesWithoutACallUnlessTheModuleIsOnAndThePersonMayView) 
     world.costs->listResults.push(costPageOf({costOf(1)}));
     world.costs->historyResults.push(historyOf({costOf(1)}));
     const CostsScope scope = world.scope();
-    const bool allowed = std::string(row.outcome).empty();
+    const bool allowed = row.outcome.empty();
     EXPECT_EQ(world.outcomeOf(costsSummaryProvider({.scope = scope})), row.outcome);
     EXPECT_EQ(world.outcomeOf(costsPagesProvider({.scope = scope})), row.outcome);
     EXPECT_EQ(
@@ -251,18 +239,10 @@ TEST(CostsCanWrite, FollowsTheCapabilityAndIsFalseWhileTheModuleDecisionLoads) {
 TEST(CostsPorts, FailUntilTheCompositionBindsThem) {
   kit::ManualEventLoop loop;
   kit::ProviderContainer container;
-  try {
-    (void)container.read(costsStoreProvider);
-    FAIL() << "no error";
-  } catch (const kit::StateError& error) {
-    EXPECT_STREQ(error.what(), "CostsStore must be bound by product composition");
-  }
-  try {
-    (void)container.read(costsSummaryStoreProvider);
-    FAIL() << "no error";
-  } catch (const kit::StateError& error) {
-    EXPECT_STREQ(error.what(), "CostsSummaryStore must be bound by product composition");
-  }
+  talvaris::testing::expectUnboundPort([&] { (void)container.read(costsStoreProvider); },
+                                       "CostsStore must be bound by product composition");
+  talvaris::testing::expectUnboundPort([&] { (void)container.read(costsSummaryStoreProvider); },
+                                       "CostsSummaryStore must be bound by product composition");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "kit/state/provider_container.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/customer_cases/testing/customer_case_fakes.h"
+#include "src/testing/module_guard_cases.h"
 #include "src/testing/provider_test_world.h"
 
 namespace talvaris::customer_cases {
@@ -153,18 +154,10 @@ TEST(CaseLoaders, AnUnboundStoreFailsWithItsBindingError) {
   kit::ProviderContainer container(std::move(overrides));
   container.read(sources.context.notifier())->setState(testing::caseContext("owner"));
   loop.runUntilIdle();
-  try {
-    (void)container.read(customerCaseStoreProvider);
-    ADD_FAILURE() << "no error";
-  } catch (const kit::StateError& e) {
-    EXPECT_STREQ(e.what(), "CustomerCaseStore requires product binding");
-  }
-  try {
-    (void)container.read(caseDocumentStoreProvider);
-    ADD_FAILURE() << "no error";
-  } catch (const kit::StateError& e) {
-    EXPECT_STREQ(e.what(), "CaseDocumentStore binding missing");
-  }
+  talvaris::testing::expectUnboundPort([&] { (void)container.read(customerCaseStoreProvider); },
+                                       "CustomerCaseStore requires product binding");
+  talvaris::testing::expectUnboundPort([&] { (void)container.read(caseDocumentStoreProvider); },
+                                       "CaseDocumentStore binding missing");
 }
 
 TEST(CustomerCaseCanWrite, FollowsRoleCapabilityModuleAndScope) {

@@ -9,6 +9,7 @@
 #include "kit/state/provider_container.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/finance/testing/finance_fakes.h"
+#include "src/testing/module_guard_cases.h"
 #include "src/testing/provider_test_world.h"
 
 namespace talvaris::finance {
@@ -42,27 +43,13 @@ struct FinanceWorld : talvaris::testing::ProviderTestWorld<testing::FinanceTestS
 };
 
 TEST(FinanceReadGuard, RefusesWithoutACallUnlessTheModuleIsOnAndThePersonMayView) {
-  struct Row {
-    const char* name;
-    const char* role;
-    std::set<std::string> keys;
-    bool moduleAllowed;
-    const char* outcome;
-  };
-  const Row rows[] = {
-      {"an owner without keys", "owner", {}, true, ""},
-      {"a member with finance.view", "member", {"finance.view"}, true, ""},
-      {"a member with finance.manage only", "member", {"finance.manage"}, true, "denied"},
-      {"an owner with the module off", "owner", {}, false, "denied"},
-      {"a customer-portal membership", "customer", {"finance.view"}, true, "denied"},
-  };
-  for (const Row& row : rows) {
+  for (const talvaris::testing::ReadGuardCase& row : talvaris::testing::readGuardCases("finance", "denied")) {
     SCOPED_TRACE(row.name);
     FinanceWorld world(row.role, row.keys);
     world.container.read(world.moduleAllowed.notifier())->setState(row.moduleAllowed);
     world.prepare();
     const FinanceScope scope = world.scope();
-    const bool allowed = std::string(row.outcome).empty();
+    const bool allowed = row.outcome.empty();
     EXPECT_EQ(world.outcomeOf(financeDocumentsProvider({.scope = scope})), row.outcome);
     EXPECT_EQ(world.outcomeOf(financeConnectionsProvider(scope)), row.outcome);
     EXPECT_EQ(world.store->documentsCalls.size(), allowed ? 1u : 0u);
@@ -181,12 +168,8 @@ TEST(FinanceWidgetCurrent, IsFalseAfterAnOrganizationSwitchOrANewSignIn) {
 
 TEST(FinanceStoreProvider, RefusesWhileUnbound) {
   kit::ProviderContainer container;
-  try {
-    (void)container.read(financeStoreProvider);
-    FAIL() << "no error";
-  } catch (const kit::StateError& error) {
-    EXPECT_STREQ(error.what(), "FinanceStore requires product binding");
-  }
+  talvaris::testing::expectUnboundPort([&] { (void)container.read(financeStoreProvider); },
+                                       "FinanceStore requires product binding");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "src/modules/resources/testing/resource_fakes.h"
+#include "src/testing/module_guard_cases.h"
 #include "src/testing/provider_test_world.h"
 
 namespace talvaris::resources {
@@ -34,27 +35,14 @@ struct ResourcesWorld : talvaris::testing::ProviderTestWorld<testing::ResourceTe
 };
 
 TEST(ResourcesReadGuard, RefusesWithoutACallUnlessTheModuleIsOnAndThePersonMayView) {
-  struct Row {
-    const char* name;
-    const char* role;
-    std::set<std::string> keys;
-    bool moduleAllowed;
-    const char* outcome;
-  };
-  const Row rows[] = {
-      {"an owner without keys", "owner", {}, true, ""},
-      {"a member with resources.view", "member", {"resources.view"}, true, ""},
-      {"a member with resources.manage only", "member", {"resources.manage"}, true, "denied"},
-      {"an owner with the module off", "owner", {}, false, "denied"},
-      {"a customer-portal membership", "customer", {"resources.view"}, true, "denied"},
-  };
-  for (const Row& row : rows) {
+  for (const talvaris::testing::ReadGuardCase& row :
+       talvaris::testing::readGuardCases("resources", "denied")) {
     SCOPED_TRACE(row.name);
     ResourcesWorld world(row.role, row.keys);
     world.container.read(world.moduleAllowed.notifier())->setState(row.moduleAllowed);
     world.resources->listResults.push(resourcePageOf({resourceOf(1)}));
     world.resources->getResults.push(resourceOf(1));
-    const bool allowed = std::string(row.outcome).empty();
+    const bool allowed = row.outcome.empty();
     EXPECT_EQ(world.outcomeOf(resourcePagesProvider({.scope = world.scope()})), row.outcome);
     EXPECT_EQ(world.outcomeOf(resourceDetailsProvider(world.details())), row.outcome);
     EXPECT_EQ(world.resources->listCalls.size(), allowed ? 1u : 0u);
