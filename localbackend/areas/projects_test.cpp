@@ -260,6 +260,8 @@ TEST(ProjectsArea, OnlyStaffWithTheRightReachTheProjects) {
        "22023"},
       {"creating: February 30th", "owner", "apply_my_organization_project_command_v2",
        createCommand(kit::Json{{"title", "X"}, {"dueOn", "2027-02-30"}}), "22008"},
+      {"creating: the year 0", "owner", "apply_my_organization_project_command_v2",
+       createCommand(kit::Json{{"title", "X"}, {"startsOn", "0000-01-01"}}), "22008"},
       {"creating: an 81 code point number", "owner", "apply_my_organization_project_command_v2",
        createCommand(kit::Json{{"title", "X"}, {"number", std::string(81, 'N')}}), "22023"},
       {"creating: the owner", "owner", "apply_my_organization_project_command_v2",
