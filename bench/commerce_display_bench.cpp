@@ -11,6 +11,7 @@
 #include "kit/json/document.h"
 #include "kit/money/decimal.h"
 #include "kit/time/date_time.h"
+#include "src/modules/commerce/data/commerce_offer_rows.h"
 #include "src/modules/commerce/logic/catalog_display.h"
 #include "src/modules/commerce/logic/commerce_formats.h"
 
@@ -111,19 +112,20 @@ std::size_t readThroughDisplay(const Json& snapshot, std::string_view language) 
     const Json definition = talvaris::commerce::catalogMap(product["definition"]);
     bytes += talvaris::commerce::catalogName(definition, language).size();
     for (const Json& price : talvaris::commerce::catalogRows(definition["prices"])) {
-      bytes += talvaris::commerce::catalogPriceHeading(language, definition, price, price["currency"]).size();
+      bytes += talvaris::commerce::catalogPriceHeading(
+                   language, definition, talvaris::commerce::catalogPriceAmount(price, price["currency"]))
+                   .size();
       for (const std::string& line : talvaris::commerce::catalogTaxLines(language, price["taxFacts"]))
         bytes += line.size();
     }
     for (const auto& line : talvaris::commerce::catalogLimitLines(language, definition["limits"]))
       bytes += line.text.size();
   }
-  for (const Json& order : talvaris::commerce::catalogRows(snapshot["orders"])) {
-    bytes += talvaris::commerce::commerceMoney(
-                 language, talvaris::commerce::commerceAmount(order["gross_total"], order["currency"]))
-                 .size();
-    bytes += talvaris::commerce::commerceDate(language, order["access_starts_at"]).size();
-    bytes += talvaris::commerce::commerceDate(language, order["access_ends_at"]).size();
+  for (const talvaris::commerce::CommerceOrderRow& order :
+       talvaris::commerce::readCommerceOrders(snapshot["orders"])) {
+    bytes += talvaris::commerce::commerceMoney(language, order.grossTotal).size();
+    bytes += talvaris::commerce::commerceDate(language, order.row["access_starts_at"]).size();
+    bytes += talvaris::commerce::commerceDate(language, order.row["access_ends_at"]).size();
   }
   return bytes;
 }

@@ -1,14 +1,12 @@
-// Catalogue display lines: exact amounts, locale numbers and the backend's tax-fact forms.
+// Catalogue display lines: locale numbers and the backend's tax-fact forms.
 #include "src/modules/commerce/logic/catalog_display.h"
-
-#include <cmath>
 
 #include "kit/core/errors.h"
 #include "kit/intl/number_format.h"
 #include "kit/money/decimal.h"
-#include "kit/money/money.h"
 #include "kit/text/trim.h"
 #include "src/l10n/app_localizations.h"
+#include "src/modules/commerce/data/commerce_amounts.h"
 #include "src/modules/commerce/logic/commerce_formats.h"
 #include "src/modules/commerce/texts/commerce_strings.h"
 #include "src/modules/commerce/texts/organization_commerce_keyed_texts.h"
@@ -16,27 +14,6 @@
 
 namespace talvaris::commerce {
 namespace {
-
-std::optional<kit::Decimal> exactNumber(const kit::Json& value) {
-  try {
-    if (value.kind() == kit::Json::Kind::integer) return kit::Decimal(value.asInt());
-    if (value.kind() == kit::Json::Kind::real && std::isfinite(value.asDouble())) {
-      return kit::Decimal::fromDouble(value.asDouble());
-    }
-  } catch (const kit::Error&) {
-  }
-  return std::nullopt;
-}
-
-int exponentOf(const kit::Json& exponent, const kit::Json& currency) {
-  if (exponent.kind() == kit::Json::Kind::integer && exponent.asInt() >= 0 && exponent.asInt() <= 18) {
-    return static_cast<int>(exponent.asInt());
-  }
-  if (currency.isString() && kit::isCurrencyCodeText(currency.asString())) {
-    return kit::currencyDigits(currency.asString());
-  }
-  return 2;
-}
 
 std::string localeNumber(const kit::Decimal& value, std::string_view language, int maxFractionDigits = 3) {
   return kit::intl::formatDecimal(value, language, {.maxFractionDigits = maxFractionDigits});
@@ -47,7 +24,7 @@ std::string limitValue(const kit::Json& limits, std::string_view key, std::strin
   const kit::Json* value = limits.find(key);
   if (value == nullptr) return std::string(strings.text("priceLimitUnknown"));
   if (value->isNull()) return std::string(strings.text("unlimited"));
-  if (auto number = exactNumber(*value)) return localeNumber(*number, language);
+  if (auto number = commerceExactNumber(*value)) return localeNumber(*number, language);
   return std::string(strings.text("priceLimitUnknown"));
 }
 
@@ -93,21 +70,6 @@ bool hasLineBreak(std::string_view text) {
 
 }  // namespace
 
-std::vector<kit::Json> catalogRows(const kit::Json& value) {
-  if (value.isNull()) return {};
-  if (!value.isArray()) throw kit::FormatError("Commerce catalogue: a list expected");
-  std::vector<kit::Json> rows;
-  rows.reserve(value.size());
-  for (const kit::Json& element : value.elements()) rows.push_back(catalogMap(element));
-  return rows;
-}
-
-kit::Json catalogMap(const kit::Json& value) {
-  if (value.isNull()) return kit::Json::object();
-  if (!value.isObject()) throw kit::FormatError("Commerce catalogue: a map expected");
-  return value;
-}
-
 std::string catalogName(const kit::Json& row, std::string_view language) {
   const kit::Json& names = row["names"];
   if (names[language].isString()) return std::string(names[language].asString());
@@ -115,28 +77,13 @@ std::string catalogName(const kit::Json& row, std::string_view language) {
   return std::string(OrganizationCommerceTexts(std::string(language)).text("noProducts"));
 }
 
-std::optional<CommerceAmount> catalogAmount(const kit::Json& amountMinor, const kit::Json& currency,
-                                            const kit::Json& exponent) {
-  const std::optional<kit::Decimal> minor = exactNumber(amountMinor);
-  if (!minor) return std::nullopt;
-  const int digits = exponentOf(exponent, currency);
-  try {
-    return commerceAmount(*minor * kit::Decimal::fromUnits(1, digits), currency);
-  } catch (const kit::Error&) {
-    return std::nullopt;
-  }
-}
-
 std::string catalogPriceHeading(std::string_view language, const kit::Json& definition,
-                                const kit::Json& price, const kit::Json& currency, bool monthlyBasis) {
+                                const std::optional<CommerceAmount>& price, bool monthlyBasis) {
   const OrganizationCommerceTexts strings{std::string(language)};
   if (definition["chargeMode"].isString() && definition["chargeMode"].asString() == "free") {
     return std::string(strings.text("priceFree"));
   }
-  const kit::Json& exponent = price.contains("currencyExponent") && !price["currencyExponent"].isNull()
-                                  ? price["currencyExponent"]
-                                  : price["exponent"];
-  std::string heading = commerceMoney(language, catalogAmount(price["amountMinor"], currency, exponent));
+  std::string heading = commerceMoney(language, price);
   heading += " · ";
   heading += strings.text("priceGross");
   heading += " · ";
@@ -163,8 +110,8 @@ std::vector<CatalogLimitLine> catalogLimitLines(std::string_view language, const
   }
   if (limits.contains("maxProjects"))
     add("maxProjects", strings.text("priceActiveProjectLimit"), std::nullopt);
-  const std::optional<kit::Decimal> included = exactNumber(limits["includedUsers"]);
-  if (included && exactNumber(limits["maxUsers"]) != included) {
+  const std::optional<kit::Decimal> included = commerceExactNumber(limits["includedUsers"]);
+  if (included && commerceExactNumber(limits["maxUsers"]) != included) {
     lines.push_back(
         {std::string(strings.text("priceIncludedAccounts")) + ": " + localeNumber(*included, language),
          std::nullopt});

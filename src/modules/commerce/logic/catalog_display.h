@@ -1,9 +1,9 @@
 // Display lines of the loosely typed commerce catalogue (maps and lists of the commerce reply), shared by
-// every commerce screen so that one value reads the same everywhere: safe row readers, names, money in
-// minor units, price headings, limit lines, VAT lines and module chip labels.
+// every commerce screen so that one value reads the same everywhere: names, price headings over the amount
+// the data layer read (data/commerce_amounts.h), limit lines, VAT lines and module chip labels.
 //
 //   for (const kit::Json& product : catalogRows(catalogMap(snapshot["catalog"])["products"]))
-//     heading = catalogPriceHeading("pl", catalogMap(product["definition"]), price, "PLN");
+//     heading = catalogPriceHeading("pl", definition, catalogPriceAmount(price, kit::Json("PLN")));
 #pragma once
 
 #include <optional>
@@ -12,24 +12,16 @@
 #include <vector>
 
 #include "kit/json/json.h"
+#include "src/modules/commerce/data/catalog_rows.h"
 #include "src/modules/commerce/logic/commerce_formats.h"
 
 namespace talvaris::commerce {
 
-// A list (or null: empty) of maps, each through catalogMap. Another kind is a kit::FormatError.
-std::vector<kit::Json> catalogRows(const kit::Json& value);
-// A map (or null: an empty map). Another kind is a kit::FormatError.
-kit::Json catalogMap(const kit::Json& value);
-
 // `names[language]`, else `names["en"]`, else the `noProducts` text.
 std::string catalogName(const kit::Json& row, std::string_view language);
-// Minor units divided by 10 to the exponent (the row's, else the currency's digits), read as
-// commerceAmount; none for an amount that is no number or a missing currency.
-std::optional<CommerceAmount> catalogAmount(const kit::Json& amountMinor, const kit::Json& currency,
-                                            const kit::Json& exponent = kit::Json());
 // "Bezpłatny" for the charge mode "free"; else money · gross · cadence (or the monthly basis).
 std::string catalogPriceHeading(std::string_view language, const kit::Json& definition,
-                                const kit::Json& price, const kit::Json& currency, bool monthlyBasis = false);
+                                const std::optional<CommerceAmount>& price, bool monthlyBasis = false);
 
 struct CatalogLimitLine {
   std::string text;                 // "Konta z dostępem: 5"

@@ -44,11 +44,15 @@ TEST(CatalogPriceHeading, JoinsMoneyGrossAndCadence) {
   const Json price{{"amountMinor", 9900}, {"currencyExponent", 2}};
   const Json monthly{{"chargeMode", "paid"}, {"period", Json{{"unit", "month"}, {"count", 1}}}};
   const std::string money = kit::intl::formatMoney("99", "PLN", "pl");
-  EXPECT_EQ(catalogPriceHeading("pl", monthly, price, Json("PLN")), money + " · brutto · za miesiąc");
-  EXPECT_EQ(catalogPriceHeading("en", monthly, price, Json("PLN"), true),
+  const auto heading = [](const char* language, const Json& definition, const Json& row,
+                          bool monthlyBasis = false) {
+    return catalogPriceHeading(language, definition, catalogPriceAmount(row, Json("PLN")), monthlyBasis);
+  };
+  EXPECT_EQ(heading("pl", monthly, price), money + " · brutto · za miesiąc");
+  EXPECT_EQ(heading("en", monthly, price, true),
             kit::intl::formatMoney("99", "PLN", "en") + " · incl. tax · Monthly price");
-  EXPECT_EQ(catalogPriceHeading("de", Json{{"chargeMode", "free"}}, price, Json("PLN")), "Kostenlos");
-  EXPECT_EQ(catalogPriceHeading("pl", monthly, Json{{"amountMinor", 99}, {"exponent", 0}}, Json("PLN")),
+  EXPECT_EQ(heading("de", Json{{"chargeMode", "free"}}, price), "Kostenlos");
+  EXPECT_EQ(heading("pl", monthly, Json{{"amountMinor", 99}, {"exponent", 0}}),
             money + " · brutto · za miesiąc");
 }
 

@@ -1,7 +1,6 @@
-// Commerce formats: exact amounts through ICU's currency formats, local days, cadence texts.
+// Commerce formats: amounts through ICU's currency formats, local days, cadence texts.
 #include "src/modules/commerce/logic/commerce_formats.h"
 
-#include <cmath>
 #include <optional>
 
 #include "kit/core/errors.h"
@@ -9,66 +8,12 @@
 #include "kit/intl/money_format.h"
 #include "kit/intl/number_format.h"
 #include "kit/json/readers.h"
-#include "kit/money/decimal.h"
-#include "kit/money/money.h"
 #include "kit/text/trim.h"
 #include "kit/time/date.h"
 #include "kit/time/date_time.h"
 #include "src/modules/commerce/texts/organization_commerce_keyed_texts.h"
 
 namespace talvaris::commerce {
-namespace {
-
-// A number as the reply wrote it: integers exactly, reals by their shortest round-trip digits.
-std::optional<kit::Decimal> numberOf(const kit::Json& value) {
-  try {
-    switch (value.kind()) {
-      case kit::Json::Kind::integer:
-        return kit::Decimal(value.asInt());
-      case kit::Json::Kind::unsignedInteger:
-        return kit::Decimal::parse(std::to_string(value.asUint()));
-      case kit::Json::Kind::real:
-        if (!std::isfinite(value.asDouble())) return std::nullopt;
-        return kit::Decimal::fromDouble(value.asDouble());
-      case kit::Json::Kind::string: {
-        const std::string_view text = kit::text::trim(value.asString());
-        if (text.find(',') != std::string_view::npos) return std::nullopt;
-        if (auto plain = kit::Decimal::tryParse(text)) return plain;
-        return kit::Decimal::parseTyped(text);  // ".5", "1e3"
-      }
-      default:
-        return std::nullopt;
-    }
-  } catch (const kit::Error&) {
-    return std::nullopt;
-  }
-}
-
-}  // namespace
-
-std::optional<kit::Decimal> commerceNumber(const kit::Json& value) {
-  return numberOf(value);
-}
-
-std::optional<kit::Currency> commerceCurrency(const kit::Json& currency) {
-  if (!currency.isString()) return std::nullopt;
-  const std::string_view code = currency.asString();
-  if (std::optional<kit::Currency> known = kit::intl::knownCurrency(code)) return known;
-  // A code of three capitals that ICU does not know still shows, with its code.
-  return kit::Currency::tryOf(code);
-}
-
-std::optional<CommerceAmount> commerceAmount(const kit::Decimal& amount, const kit::Json& currency) {
-  const std::optional<kit::Currency> unit = commerceCurrency(currency);
-  if (!unit) return std::nullopt;
-  return CommerceAmount{amount, *unit};
-}
-
-std::optional<CommerceAmount> commerceAmount(const kit::Json& amount, const kit::Json& currency) {
-  const std::optional<kit::Decimal> number = numberOf(amount);
-  if (!number) return std::nullopt;
-  return commerceAmount(*number, currency);
-}
 
 std::string commerceMoney(std::string_view language, const std::optional<CommerceAmount>& amount) {
   if (!amount) return std::string(kNoValue);

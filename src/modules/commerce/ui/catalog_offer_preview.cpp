@@ -29,10 +29,6 @@ using kit::ui::make;
 using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 
-Json exponentOf(const Json& calculation) {
-  return calculation["currencyExponent"].isNull() ? calculation["exponent"] : calculation["currencyExponent"];
-}
-
 WidgetPtr moduleTile(const char* key, std::string title, std::vector<std::string> modules) {
   return kit::ui::keyed<material::ExpansionTile>(Key(std::string("preview-") + key), std::move(title),
                                                  WidgetList{make<CatalogModuleChips>(std::move(modules))});
@@ -41,15 +37,13 @@ WidgetPtr moduleTile(const char* key, std::string title, std::vector<std::string
 }  // namespace
 
 WidgetPtr catalogOfferPreviewDialog(kit::ui::BuildContext& context, const Json& product,
-                                    const Json& calculation, const std::string& cardCurrency) {
+                                    const Json& calculation, const CatalogOfferAmounts& amounts) {
   const OrganizationCommerceTexts b5 = OrganizationCommerceTexts::of(context);
   const DiscountStrings discounts = DiscountStrings::of(context);
   const std::string language = b5.languageCode();
   const material::ThemeData& theme = material::Theme::of(context);
   const auto t = [&b5](std::string_view key) { return std::string(b5.text(key)); };
   const bool free = catalogProductIsFree(product);
-  const Json& currency = calculation["currency"];
-  const Json exponent = exponentOf(calculation);
 
   // The cadence and charge mode the calculation names, else the product's own.
   kit::JsonObjectBuilder terms(catalogMap(product["definition"]));
@@ -58,37 +52,28 @@ WidgetPtr catalogOfferPreviewDialog(kit::ui::BuildContext& context, const Json& 
   }
   WidgetList content{
       commerceLine(catalogName(catalogMap(product["definition"]), language), theme.textTheme.titleMedium),
-      commerceLine(catalogPriceHeading(language, terms.build(), calculation, currency),
-                   theme.textTheme.titleLarge),
+      commerceLine(catalogPriceHeading(language, terms.build(), amounts.price), theme.textTheme.titleLarge),
       commerceLine(t("version") + ": " +
                    (calculation["priceRevision"].isNull() ? std::string(kNoValue)
                     : calculation["priceRevision"].isString()
                         ? std::string(calculation["priceRevision"].asString())
                         : kit::json::compact(calculation["priceRevision"])))};
   if (!free) {
-    WidgetList tax{commerceLine(t("net") + ": " +
-                                commerceMoney(language, catalogAmount(calculation["netAmountMinor"], currency,
-                                                                      exponent))),
-                   commerceLine(t("tax") + ": " +
-                                commerceMoney(language, catalogAmount(calculation["taxAmountMinor"], currency,
-                                                                      exponent)))};
+    WidgetList tax{commerceLine(t("net") + ": " + commerceMoney(language, amounts.net)),
+                   commerceLine(t("tax") + ": " + commerceMoney(language, amounts.tax))};
     for (std::string& fact : catalogTaxLines(language, calculation["taxFacts"]))
       tax.push_back(commerceLine(std::move(fact)));
     content.push_back(
         kit::ui::keyed<material::ExpansionTile>(Key("preview-taxes"), t("priceTaxes"), std::move(tax)));
   }
   if (calculation["discountSnapshot"].isObject()) {
-    const Json card(cardCurrency);
-    content.push_back(commerceLine(
-        std::string(discounts.text("grossPrice")) + ": " +
-        commerceMoney(language, catalogAmount(calculation["grossAmountMinor"], card, exponent))));
-    content.push_back(commerceLine(
-        std::string(discounts.text("discountLine")) + ": " +
-        commerceMoney(language, catalogAmount(calculation["discountAmountMinor"], card, exponent))));
+    content.push_back(commerceLine(std::string(discounts.text("grossPrice")) + ": " +
+                                   commerceMoney(language, amounts.gross)));
+    content.push_back(commerceLine(std::string(discounts.text("discountLine")) + ": " +
+                                   commerceMoney(language, amounts.discount)));
     content.push_back(kit::ui::keyed<kit::ui::Text>(
         Key("preview-final-price"),
-        std::string(discounts.text("finalPrice")) + ": " +
-            commerceMoney(language, catalogAmount(calculation["amountMinor"], card, exponent))));
+        std::string(discounts.text("finalPrice")) + ": " + commerceMoney(language, amounts.final)));
     content.push_back(commerceLine(std::string(discounts.text("firstPaymentHint"))));
   }
   if (free && calculation["periodEnd"].isNull()) {
@@ -126,8 +111,6 @@ WidgetPtr catalogOfferPreviewDialog(kit::ui::BuildContext& context, const Json& 
   content.push_back(commerceLine(t("enableSeparately")));
 
   kit::ui::BuildContext* at = &context;
-  const Json& amount = calculation["amountMinor"];
-  const bool zero = amount.isInteger() && amount.asInt() == 0;
   return make<material::AlertDialog>(material::AlertDialogOptions{
       .title = t("previewPurchase"),
       .content = make<kit::ui::Column>(
@@ -139,7 +122,7 @@ WidgetPtr catalogOfferPreviewDialog(kit::ui::BuildContext& context, const Json& 
                Key("preview-cancel"), t("cancel"),
                material::ButtonOptions{.onPressed = [at] { material::Navigator::of(*at, true).pop(false); }}),
            kit::ui::keyed<material::FilledButton>(
-               Key("preview-confirm"), t(zero ? "acceptZero" : "priceProceedToCheckout"),
+               Key("preview-confirm"), t(amounts.zeroCharge ? "acceptZero" : "priceProceedToCheckout"),
                material::ButtonOptions{.onPressed = [at] { material::Navigator::of(*at, true).pop(true); }})},
       .layout = material::DialogLayout{.width = 640, .semanticsIdentifier = "catalog-offer-preview"},
       .scrollable = true});
@@ -147,9 +130,10 @@ WidgetPtr catalogOfferPreviewDialog(kit::ui::BuildContext& context, const Json& 
 
 kit::Future<std::optional<bool>> showCatalogOfferPreview(kit::ui::BuildContext& context, Json product,
                                                          Json calculation, std::string cardCurrency) {
+  CatalogOfferAmounts amounts = readCatalogOfferAmounts(calculation, cardCurrency);
   material::Route::Builder builder = [product = std::move(product), calculation = std::move(calculation),
-                                      cardCurrency = std::move(cardCurrency)](kit::ui::BuildContext& dialog) {
-    return catalogOfferPreviewDialog(dialog, product, calculation, cardCurrency);
+                                      amounts = std::move(amounts)](kit::ui::BuildContext& dialog) {
+    return catalogOfferPreviewDialog(dialog, product, calculation, amounts);
   };
   material::DialogOptions options;
   return material::showDialog<bool>(context, std::move(builder), std::move(options));

@@ -11,14 +11,16 @@
 #include "kit/async/future.h"
 #include "kit/json/json.h"
 #include "kit/ui/widget.h"
+#include "src/modules/commerce/data/catalog_offer_amounts.h"
 
 namespace talvaris::commerce {
 
-// The dialog for one product row and the calculation the backend prepared; `cardCurrency` is the currency
-// the product card shows.
+// The dialog for one product row, the calculation the backend prepared and its amounts.
 kit::ui::WidgetPtr catalogOfferPreviewDialog(kit::ui::BuildContext& context, const kit::Json& product,
-                                             const kit::Json& calculation, const std::string& cardCurrency);
+                                             const kit::Json& calculation,
+                                             const CatalogOfferAmounts& amounts);
 
+// `cardCurrency` is the currency the product card shows.
 kit::Future<std::optional<bool>> showCatalogOfferPreview(kit::ui::BuildContext& context, kit::Json product,
                                                          kit::Json calculation, std::string cardCurrency);
 

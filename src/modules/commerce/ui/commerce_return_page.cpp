@@ -11,6 +11,7 @@
 #include "kit/ui/text.h"
 #include "src/commerce/texts/public_offer_strings.h"
 #include "src/identity/session_state_providers.h"
+#include "src/modules/commerce/data/commerce_amounts.h"
 #include "src/modules/commerce/logic/commerce_access_refresh.h"
 #include "src/modules/commerce/logic/commerce_formats.h"
 #include "src/modules/commerce/texts/organization_commerce_keyed_texts.h"
@@ -119,15 +120,14 @@ class CommerceReturnPageState final : public kit::ui::ConsumerState<CommerceRetu
     const bool resolution = receipt["paymentState"] == Json("requires_resolution");
     const bool approved = receipt["status"] == Json("approved");
     const char* state = resolution ? "requiresResolution" : approved ? "paymentConfirmed" : "processing";
-    WidgetList lines{
-        make<kit::ui::Text>(std::string(b4.text("commerce")),
-                            kit::ui::TextOptions{.style = theme.textTheme.headlineSmall}),
-        make<kit::ui::Text>(commerceText(receipt["planName"]) + " · " +
-                            commerceMoney(language, commerceAmount(receipt["amount"], receipt["currency"]))),
-        kit::ui::keyed<kit::ui::Text>(Key("return-state"), std::string(b4.textOrKey(state))),
-        make<kit::ui::Text>(std::string(b4.text("period")) + ": " +
-                            commerceDate(language, receipt["accessStartsAt"]) + " — " +
-                            commerceDate(language, receipt["accessEndsAt"]))};
+    WidgetList lines{make<kit::ui::Text>(std::string(b4.text("commerce")),
+                                         kit::ui::TextOptions{.style = theme.textTheme.headlineSmall}),
+                     make<kit::ui::Text>(commerceText(receipt["planName"]) + " · " +
+                                         commerceMoney(language, commerceReceiptAmount(receipt))),
+                     kit::ui::keyed<kit::ui::Text>(Key("return-state"), std::string(b4.textOrKey(state))),
+                     make<kit::ui::Text>(std::string(b4.text("period")) + ": " +
+                                         commerceDate(language, receipt["accessStartsAt"]) + " — " +
+                                         commerceDate(language, receipt["accessEndsAt"]))};
     const std::optional<OrganizationId> organizationId =
         OrganizationId::from(commerceText(receipt["organizationId"]));
     if (approved && !resolution && organizationId && ownsOrganization(*organizationId) &&

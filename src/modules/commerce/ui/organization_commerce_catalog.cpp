@@ -21,6 +21,7 @@
 #include "src/commerce/texts/public_offer_strings.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/public_locale_controller.h"
+#include "src/modules/commerce/data/commerce_amounts.h"
 #include "src/modules/commerce/data/organization_commerce_source.h"
 #include "src/modules/commerce/logic/catalog_choices.h"
 #include "src/modules/commerce/logic/catalog_display.h"
@@ -150,11 +151,12 @@ class OrganizationCommerceCatalogState final : public kit::ui::ConsumerState<Org
     const bool independent = catalogIsIndependentAddon(options.catalog, product);
     const bool disabled = busy();
 
-    WidgetList lines{commerceLine(catalogName(definition, language), theme.textTheme.titleMedium),
-                     kit::ui::keyed<kit::ui::Text>(
-                         Key("catalog-heading-" + id),
-                         catalogPriceHeading(language, definition, price, Json(currency), inherits),
-                         kit::ui::TextOptions{.style = theme.textTheme.titleLarge})};
+    WidgetList lines{
+        commerceLine(catalogName(definition, language), theme.textTheme.titleMedium),
+        kit::ui::keyed<kit::ui::Text>(
+            Key("catalog-heading-" + id),
+            catalogPriceHeading(language, definition, catalogPriceAmount(price, Json(currency)), inherits),
+            kit::ui::TextOptions{.style = theme.textTheme.titleLarge})};
     if (free) lines.push_back(kit::ui::keyed<kit::ui::Text>(Key("catalog-free-" + id), t("priceFreeHelp")));
     if (inherits) lines.push_back(commerceLine(t("priceInheritPeriod")));
     const Json& descriptions = definition["descriptions"];
@@ -218,14 +220,8 @@ class OrganizationCommerceCatalogState final : public kit::ui::ConsumerState<Org
                 .decoration = material::InputDecoration{.labelText = t("publishedCurrency")},
                 .semanticsIdentifier = "catalog-currency-" + id}));
       }
-      for (const Json& annual : catalogRows(definition["annualPrices"])) {
-        if (annual["currency"] != Json(currency)) continue;
-        lines.push_back(
-            commerceLine(t("planPriceYearly") + ": " +
-                         commerceMoney(language, catalogAmount(annual["amountMinor"], Json(currency),
-                                                               annual["exponent"]))));
-        break;
-      }
+      if (const std::optional<CatalogAnnualPrice> annual = catalogAnnualPrice(definition, Json(currency)))
+        lines.push_back(commerceLine(t("planPriceYearly") + ": " + commerceMoney(language, annual->amount)));
       std::vector<std::string> taxes = catalogTaxLines(language, price["taxFacts"]);
       if (taxes.size() == 1) {
         lines.push_back(commerceLine(taxes.front()));

@@ -27,6 +27,7 @@
 #include "src/identity/session_state_providers.h"
 
 #include "src/l10n/localization_scope.h"
+#include "src/modules/commerce/data/commerce_offer_rows.h"
 #include "src/modules/commerce/data/order_service_source.h"
 #include "src/modules/commerce/data/organization_commerce_source.h"
 #include "src/modules/commerce/logic/catalog_display.h"
@@ -64,17 +65,6 @@ WidgetPtr commerceCard(const std::string& key, WidgetList lines) {
 
 // The reason a zero-charge acceptance that was not approved fails; no refusal text matches it.
 constexpr const char* kNotApproved = "zero-charge acceptance not approved";
-
-// A number other than zero.
-bool nonZero(const Json& value) {
-  const std::optional<kit::Decimal> number = value.isNumber() ? commerceNumber(value) : std::nullopt;
-  return number && !number->isZero();
-}
-
-bool isZero(const Json& value) {
-  const std::optional<kit::Decimal> number = value.isNumber() ? commerceNumber(value) : std::nullopt;
-  return number && number->isZero();
-}
 
 // The OrganizationCommerceTexts text of a key the data names (a status, a billing period), the key itself
 // when unknown.
@@ -125,10 +115,10 @@ bool passesFocus(const Json& entry, const std::optional<std::string>& focus) {
   return false;
 }
 
-std::optional<Json> pendingOrderOf(const Json& offer, const std::vector<Json>& orders) {
-  for (const Json& order : orders) {
-    if (order["commercial_offer_id"] == offer["id"] && order["status"] == Json("pending_payment"))
-      return order;
+std::optional<Json> pendingOrderOf(const Json& offer, const std::vector<CommerceOrderRow>& orders) {
+  for (const CommerceOrderRow& order : orders) {
+    if (order.row["commercial_offer_id"] == offer["id"] && order.row["status"] == Json("pending_payment"))
+      return order.row;
   }
   return std::nullopt;
 }
@@ -303,19 +293,21 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
           kit::ui::keyed<kit::ui::Text>(Key("commerce-no-renewal"), std::string(b4.text("noRenewal"))));
     }
     if (!options.buildSystemMode && !options.publicOfferSelection) {
-      const std::vector<Json> entries = catalogRows(snapshot["offers"]);
-      const std::vector<Json> orders = catalogRows(snapshot["orders"]);
-      const bool anyOffer = std::any_of(entries.begin(), entries.end(), [&options](const Json& entry) {
-        return passesFocus(entry, options.focusModuleKey);
-      });
+      const std::vector<CommerceOfferRow> entries = readCommerceOffers(snapshot["offers"]);
+      const std::vector<CommerceOrderRow> orders = readCommerceOrders(snapshot["orders"]);
+      const bool anyOffer =
+          std::any_of(entries.begin(), entries.end(), [&options](const CommerceOfferRow& entry) {
+            return passesFocus(entry.entry, options.focusModuleKey);
+          });
       if (!anyOffer)
         column.push_back(
             kit::ui::keyed<kit::ui::Text>(Key("commerce-no-offers"), std::string(b4.text("noOffers"))));
-      for (const Json& entry : entries) {
-        if (passesFocus(entry, options.focusModuleKey)) column.push_back(offerCard(context, entry, orders));
+      for (const CommerceOfferRow& entry : entries) {
+        if (passesFocus(entry.entry, options.focusModuleKey))
+          column.push_back(offerCard(context, entry, orders));
       }
       column.push_back(commerceLine(std::string(b4.text("orders")), theme.textTheme.titleMedium));
-      for (const Json& order : orders) column.push_back(orderCard(context, order));
+      for (const CommerceOrderRow& order : orders) column.push_back(orderCard(context, order));
     }
     return make<kit::ui::Column>(
         kit::ui::withVerticalGaps(std::move(column), 12),
@@ -323,7 +315,9 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
                              .mainAxisSize = kit::ui::MainAxisSize::min});
   }
 
-  WidgetPtr offerCard(kit::ui::BuildContext& context, const Json& entry, const std::vector<Json>& orders) {
+  WidgetPtr offerCard(kit::ui::BuildContext& context, const CommerceOfferRow& row,
+                      const std::vector<CommerceOrderRow>& orders) {
+    const Json& entry = row.entry;
     const OrganizationCommerceTexts b4 = OrganizationCommerceTexts::ofScope(context);
     const OrganizationCommerceTexts b5 = OrganizationCommerceTexts::of(context);
     const std::string language = b5.languageCode();
@@ -332,27 +326,20 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
     const Json calculation = catalogMap(entry["calculation"]);
     const std::string id = commerceText(offer["id"]);
     const std::optional<Json> pending = pendingOrderOf(offer, orders);
-    const Json& currency = calculation["currency"];
 
     WidgetList lines{
         commerceLine(std::string(b4.text("offer")) + ": " + commerceText(offer["plan_name_snapshot"]),
                      theme.textTheme.titleMedium)};
-    const std::optional<kit::Decimal> finalPrice = commerceNumber(calculation["finalPrice"]);
-    const std::optional<kit::Decimal> oneTime = commerceNumber(calculation["oneTimePrice"]);
-    const kit::Decimal total = finalPrice.value_or(kit::Decimal(0)) + oneTime.value_or(kit::Decimal(0));
-    lines.push_back(commerceLine(commerceMoney(language, commerceAmount(total, currency)) + " · " +
+    lines.push_back(commerceLine(commerceMoney(language, row.amounts.total) + " · " +
                                  cadenceText(b4, b5, calculation["billingPeriod"])));
     lines.push_back(commerceLine(calculation["billingModel"] == Json("recurring")
                                      ? std::string(b5.text("recurringAnchor"))
                                      : std::string(b4.text("finitePeriodHint"))));
     if (calculation["renewalNeedsConfirmation"] == Json(true))
       lines.push_back(commerceLine(std::string(b5.text("addonOneTime"))));
-    for (const char* key : {"basePrice", "additionalUsersPrice", "modulesPrice", "facilitiesPrice",
-                            "integrationsRecurringPrice", "slaPrice", "oneTimePrice", "discountAmount"}) {
-      if (nonZero(calculation[key]))
-        lines.push_back(commerceLine(std::string(b4.textOrKey(key)) + " · " +
-                                     commerceMoney(language, commerceAmount(calculation[key], currency))));
-    }
+    for (const CommercePricePart& part : row.amounts.parts)
+      lines.push_back(
+          commerceLine(std::string(b4.textOrKey(part.key)) + " · " + commerceMoney(language, part.amount)));
     for (const Json& module : catalogRows(entry["modules"]))
       lines.push_back(commerceLine("• " + offerModuleName(language, module)));
     lines.push_back(commerceLine(std::string(b4.text("seatsCustomersDevices"))));
@@ -377,11 +364,10 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
     if (blocked)
       lines.push_back(kit::ui::keyed<kit::ui::Text>(Key("offer-block-" + id),
                                                     std::string(b4.textOrKey(block.asString()))));
-    const bool zero = isZero(calculation["amountMinor"]);
-    std::string label = zero      ? std::string(b5.text("acceptZero"))
-                        : busy_   ? std::string(b4.text("working"))
-                        : pending ? std::string(b4.text("resumeCheckout"))
-                                  : std::string(b4.text("buy"));
+    std::string label = row.amounts.zeroCharge ? std::string(b5.text("acceptZero"))
+                        : busy_                ? std::string(b4.text("working"))
+                        : pending              ? std::string(b4.text("resumeCheckout"))
+                                               : std::string(b4.text("buy"));
     const bool enabled = !busy_ && !blocked && entry["pricingIncomplete"] != Json(true);
     std::function<void()> press;
     if (enabled) {
@@ -403,20 +389,20 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
     return commerceCard("commerce-offer-" + id, std::move(lines));
   }
 
-  WidgetPtr orderCard(kit::ui::BuildContext& context, const Json& order) {
+  WidgetPtr orderCard(kit::ui::BuildContext& context, const CommerceOrderRow& orderRow) {
+    const Json& order = orderRow.row;
     const OrganizationCommerceTexts b4 = OrganizationCommerceTexts::ofScope(context);
     const std::string language = b4.languageCode();
     const material::ThemeData& theme = material::Theme::of(context);
     const std::string id = commerceText(order["id"]);
     // An order row without an id is shown, but offers nothing to press.
     const std::optional<SubscriptionOrderId> orderId = SubscriptionOrderId::from(id);
-    WidgetList lines{
-        commerceLine(commerceText(order["plan_name_snapshot"]), theme.textTheme.titleMedium),
-        commerceLine(commerceMoney(language, commerceAmount(order["gross_total"], order["currency"])) +
-                     " · " + keyText(b4, order["status"], "pending_payment")),
-        commerceLine(std::string(b4.text("period")) + ": " +
-                     commerceDate(language, order["access_starts_at"]) + " — " +
-                     commerceDate(language, order["access_ends_at"]))};
+    WidgetList lines{commerceLine(commerceText(order["plan_name_snapshot"]), theme.textTheme.titleMedium),
+                     commerceLine(commerceMoney(language, orderRow.grossTotal) + " · " +
+                                  keyText(b4, order["status"], "pending_payment")),
+                     commerceLine(std::string(b4.text("period")) + ": " +
+                                  commerceDate(language, order["access_starts_at"]) + " — " +
+                                  commerceDate(language, order["access_ends_at"]))};
     const bool resolution = order["payment_state"] == Json("requires_resolution");
     if (resolution)
       lines.push_back(kit::ui::keyed<kit::ui::Text>(Key("order-resolution-" + id),
@@ -553,7 +539,7 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
       if (!order) {
         const Json offer = catalogMap((*entry)["offer"]);
         const Json& calculation = (*entry)["calculation"];
-        const bool zero = calculation.isObject() && isZero(calculation["amountMinor"]);
+        const bool zero = readCommerceOfferAmounts(calculation).zeroCharge;
         const std::optional<CommerceOfferId> offerId = CommerceOfferId::from(commerceText(offer["id"]));
         if (!offerId) throw kit::FormatError("offer.id must not be blank");
         const std::int64_t revision = integerOf(offer["commerce_revision"], "commerce_revision");
