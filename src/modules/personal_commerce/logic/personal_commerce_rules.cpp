@@ -45,10 +45,10 @@ void checkNames(const kit::Json& names, std::string_view what) {
   for (const kit::JsonMember& member : names.members()) optionalText(member.value, what);
 }
 
-void checkOffers(const PersonalCommerceSlots& slots, bool creditPacks,
+void checkOffers(const PersonalCommerceSlots& slots, PersonalToolCommerceSection section,
                  const std::optional<std::string>& toolKey) {
-  const std::vector<kit::Json> offers = personalPurchaseOffers(
-      slots.catalog["skus"], {.toolKey = toolKey, .creditPacks = creditPacks, .moneyOnly = !creditPacks});
+  const std::vector<kit::Json> offers =
+      personalPurchaseOffers(slots.catalog["skus"], sectionOfferFilter(section, toolKey));
   if (offers.empty()) return;
   requireText(slots.catalog["providerMode"], "providerMode");
   for (const kit::Json& row : offers) {
@@ -82,6 +82,12 @@ std::string_view sectionName(PersonalToolCommerceSection section) {
   return "offers";
 }
 
+PersonalOfferFilter sectionOfferFilter(PersonalToolCommerceSection section,
+                                       const std::optional<std::string>& toolKey) {
+  const bool credits = section == PersonalToolCommerceSection::credits;
+  return {.toolKey = toolKey, .creditPacks = credits, .moneyOnly = !credits};
+}
+
 std::string_view sectionChipKey(PersonalToolCommerceSection section) {
   return section == PersonalToolCommerceSection::credits ? "topUpCredits" : sectionName(section);
 }
@@ -90,10 +96,10 @@ void checkSectionReply(PersonalToolCommerceSection section, const PersonalCommer
                        const std::optional<std::string>& toolKey) {
   switch (section) {
     case PersonalToolCommerceSection::offers:
-      checkOffers(slots, false, toolKey);
+      checkOffers(slots, section, toolKey);
       break;
     case PersonalToolCommerceSection::credits:
-      checkOffers(slots, true, toolKey);
+      checkOffers(slots, section, toolKey);
       break;
     case PersonalToolCommerceSection::orders:
       for (const kit::Json& order : slots.orders) {

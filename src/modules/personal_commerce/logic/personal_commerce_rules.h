@@ -14,6 +14,7 @@
 #include "kit/intl/money_format.h"
 #include "kit/json/json.h"
 #include "src/modules/personal_commerce/data/personal_commerce_readers.h"
+#include "src/modules/personal_commerce/data/personal_panel_amounts.h"
 #include "src/tools/platform/personal_backend/personal_commerce_ids.h"
 
 namespace talvaris::personal_commerce {
@@ -37,7 +38,13 @@ struct PersonalCommerceSlots {
   std::vector<kit::Json> orders{};
   std::vector<kit::Json> subscriptions{};
   kit::Json quota = kit::Json::object();  // {"unavailable": true} when the quota could not be read
+  // The offers and orders with their amounts, read once the reply passed checkSectionReply.
+  PersonalPanelAmounts amounts{};
 };
+
+// The offers a section lists: every credit pack for credits, else the tool's units paid with money.
+PersonalOfferFilter sectionOfferFilter(PersonalToolCommerceSection section,
+                                       const std::optional<std::string>& toolKey);
 
 // kit::FormatError naming the key when a key the section's lists read as text or number has another kind.
 void checkSectionReply(PersonalToolCommerceSection section, const PersonalCommerceSlots& slots,

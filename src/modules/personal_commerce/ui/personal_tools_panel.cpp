@@ -38,6 +38,7 @@
 #include "kit/ui/wrap.h"
 #include "src/core/request_ids.h"
 #include "src/modules/personal_commerce/data/personal_commerce_readers.h"
+#include "src/modules/personal_commerce/data/personal_panel_amounts.h"
 #include "src/modules/personal_commerce/texts/invoice_strings.h"
 #include "src/modules/personal_commerce/ui/order_request_dialogs.h"
 #include "src/modules/personal_commerce/ui/personal_commerce_shortcuts.h"
@@ -64,6 +65,7 @@ constexpr std::size_t kHistoryPage = 50;
 
 struct PurchaseIntent {
   Json preview;
+  PersonalPriceBreakdown breakdown;
   PersonalSkuVersionId skuVersionId;
   std::string currency;
   std::string providerMode;
@@ -293,6 +295,8 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
           break;
       }
       checkSectionReply(section, slots, toolKey);
+      slots.amounts =
+          readPersonalPanelAmounts(slots.catalog, slots.orders, sectionOfferFilter(section, toolKey));
     } catch (...) {
       error = std::current_exception();
     }
@@ -428,11 +432,12 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
       const PersonalToolsStrings texts = PersonalToolsStrings::of(self->context());
       const Json definition = purchaseMap(row["definition"]);
       const std::string name = localizedName(definition["names"], texts.language());
+      const PersonalPriceBreakdown breakdown = readPersonalPriceBreakdown(preview, currency);
       std::function<WidgetPtr(kit::ui::BuildContext&)> dialog =
-          [name, preview, currency, providerMode](kit::ui::BuildContext& context) {
+          [name, preview, breakdown, providerMode](kit::ui::BuildContext& context) {
             const PersonalToolsStrings t = PersonalToolsStrings::of(context);
             WidgetList content{titled(context, name)};
-            for (WidgetPtr& line : priceBreakdown(context, t, preview, currency)) content.push_back(line);
+            for (WidgetPtr& line : priceBreakdown(context, t, preview, breakdown)) content.push_back(line);
             content.push_back(label(text(t, "previewOrderNote")));
             if (providerMode == "test") content.push_back(label(text(t, "sandbox")));
             return confirmDialog(
@@ -444,6 +449,7 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
       self = weak.get();
       if (!self || !isCurrent() || answer != std::optional<bool>(true)) co_return;
       PurchaseIntent intent{.preview = preview,
+                            .breakdown = breakdown,
                             .skuVersionId = *skuId,
                             .currency = currency,
                             .providerMode = providerMode,
@@ -493,16 +499,14 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
     const PersonalOrderId orderId = *reviewed;
     std::shared_ptr<PersonalCommerceStore> store = self->widget().options.store;
     std::shared_ptr<ToolSessionPort> session = self->widget().options.sessionPort;
-    std::function<WidgetPtr(kit::ui::BuildContext&)> dialog = [order, terms, sku, status, resumes, orderId,
-                                                               store, session,
+    const PersonalPriceBreakdown breakdown = readPersonalOrderBreakdown(order);
+    std::function<WidgetPtr(kit::ui::BuildContext&)> dialog = [order, terms, breakdown, sku, status, resumes,
+                                                               orderId, store, session,
                                                                isCurrent](kit::ui::BuildContext& context) {
       const PersonalToolsStrings t = PersonalToolsStrings::of(context);
       const InvoiceStrings invoice = InvoiceStrings::of(context);
-      kit::JsonObjectBuilder priced(terms);
-      if (!terms.contains("amountMinor")) priced.set("amountMinor", order["amountMinor"]);
       WidgetList content{titled(context, localizedName(sku["names"], t.language()))};
-      for (WidgetPtr& line : priceBreakdown(context, t, priced.build(), jsonText(order["currency"])))
-        content.push_back(line);
+      for (WidgetPtr& line : priceBreakdown(context, t, terms, breakdown)) content.push_back(line);
       content.push_back(
           label(std::string(t.status(status.isString() ? status.asString() : "review_required"))));
       for (WidgetPtr& line : skuFacts(t, sku)) content.push_back(line);
@@ -782,22 +786,19 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
                                               panelColumn(std::move(children), 12));
   }
 
+  // The preview's amounts, then its discount's label and code as the preview names them.
   static WidgetList priceBreakdown(kit::ui::BuildContext& context, const PersonalToolsStrings& t,
-                                   const Json& price, const std::string& currency) {
-    const Json digits = purchaseMap(price["price"])["exponent"];
-    const auto money = [&](const Json& amount) {
-      return personalMoney(personalAmount(amount, currency, digits), t.language());
+                                   const Json& price, const PersonalPriceBreakdown& amounts) {
+    const auto money = [&](const std::optional<PersonalAmount>& amount) {
+      return personalMoney(amount, t.language());
     };
-    const Json& gross = price.contains("grossAmountMinor") ? price["grossAmountMinor"] : price["amountMinor"];
-    WidgetList lines{
-        label(text(t, "beforeDiscount") + ": " + money(gross)),
-        label(text(t, "discount") + ": " +
-              money(price.contains("discountAmountMinor") ? price["discountAmountMinor"] : Json(0)))};
+    WidgetList lines{label(text(t, "beforeDiscount") + ": " + money(amounts.beforeDiscount)),
+                     label(text(t, "discount") + ": " + money(amounts.discount))};
     const Json snapshot = purchaseMap(price["discountSnapshot"]);
     if (snapshot["label"].isString() && !snapshot["label"].asString().empty())
       lines.push_back(label(std::string(snapshot["label"].asString())));
     if (snapshot["code"].isString()) lines.push_back(label(std::string(snapshot["code"].asString())));
-    lines.push_back(titled(context, text(t, "finalAmount") + ": " + money(price["amountMinor"])));
+    lines.push_back(titled(context, text(t, "finalAmount") + ": " + money(amounts.final)));
     return lines;
   }
 
@@ -822,14 +823,14 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
     return found == discountCodes_.end() ? std::string() : found->second->text();
   }
 
-  WidgetPtr offer(kit::ui::BuildContext& context, const PersonalToolsStrings& t, const Json& row,
+  WidgetPtr offer(kit::ui::BuildContext& context, const PersonalToolsStrings& t, const PersonalOffer& offered,
                   const std::string& providerMode) {
     kit::WeakRef<PersonalToolsPanelState> weak = weak_.get();
+    const Json& row = offered.row;
     const Json definition = purchaseMap(row["definition"]);
     const Json group = purchaseMap(row["group"]);
-    const std::vector<Json> prices = purchaseRows(definition["prices"]);
     std::vector<std::string> currencies;
-    for (const Json& p : prices) currencies.push_back(jsonText(p["currency"]));
+    for (const PersonalOfferPrice& p : offered.prices) currencies.push_back(p.currency);
     const std::string sku = jsonText(row["skuVersionId"]);
     const auto intent = intents_.find(sku);
     const std::optional<std::string> region = regionOf(kit::ui::LocaleScope::of(context));
@@ -861,13 +862,8 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
           .value = selected,
           .decoration = material::InputDecoration{.labelText = text(t, "currency")},
           .semanticsIdentifier = "personal-offer-currency-" + sku};
-      for (const Json& p : prices) {
-        const std::string currency = jsonText(p["currency"]);
-        choice.items.push_back(
-            {.value = currency,
-             .label =
-                 personalMoney(personalAmount(p["amountMinor"], currency, p["exponent"]), t.language())});
-      }
+      for (const PersonalOfferPrice& p : offered.prices)
+        choice.items.push_back({.value = p.currency, .label = personalMoney(p.amount, t.language())});
       if (!busy_) {
         choice.onChanged = [weak, sku](const std::string& value) {
           if (auto* self = weak.get()) self->setState([&] { self->currencyChoices_[sku] = value; });
@@ -876,7 +872,7 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
       children.push_back(kit::ui::keyed<material::DropdownButton<std::string>>(
           Key("personal-offer-currency-" + sku + "|" + selected.value_or("")), choice));
     } else {
-      for (WidgetPtr& line : priceBreakdown(context, t, intent->second.preview, intent->second.currency))
+      for (WidgetPtr& line : priceBreakdown(context, t, intent->second.preview, intent->second.breakdown))
         children.push_back(line);
     }
     auto& controller = discountCodes_[sku];
@@ -932,28 +928,24 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
       case Section::offers:
       case Section::credits: {
         const bool credits = load_->section == Section::credits;
-        const std::vector<Json> offers = personalPurchaseOffers(
-            slots.catalog["skus"],
-            {.toolKey = widget().options.toolKey, .creditPacks = credits, .moneyOnly = !credits});
+        const std::vector<PersonalOffer>& offers = slots.amounts.offers;
         const std::string providerMode = jsonText(slots.catalog["providerMode"]);
         if (providerMode == "test") children.push_back(label(text(t, "sandbox")));
         children.push_back(label(text(t, credits ? "creditPolicy" : "analysisBeforePayment")));
         if (offers.empty())
           children.push_back(label(text(t, credits ? "noCreditPacks" : "purchase_noPublishedOffer")));
-        for (const Json& row : offers) children.push_back(offer(context, t, row, providerMode));
+        for (const PersonalOffer& row : offers) children.push_back(offer(context, t, row, providerMode));
         break;
       }
       case Section::orders: {
         children.push_back(label(text(t, "ordersAccountScope")));
-        if (slots.orders.empty()) children.push_back(label(text(t, "empty")));
-        for (const Json& order : slots.orders) {
+        if (slots.amounts.orders.empty()) children.push_back(label(text(t, "empty")));
+        for (const PersonalOrderLine& line : slots.amounts.orders) {
+          const Json& order = line.row;
           const std::string orderId = jsonText(order["orderId"]);
           const std::optional<PersonalOrderId> reviewable = PersonalOrderId::from(orderId);
-          WidgetList card{
-              titled(context, personalMoney(personalAmount(order["amountMinor"], jsonText(order["currency"]),
-                                                           order["currencyExponent"]),
-                                            t.language())),
-              label(std::string(t.status(jsonText(order["status"]))))};
+          WidgetList card{titled(context, personalMoney(line.amount, t.language())),
+                          label(std::string(t.status(jsonText(order["status"]))))};
           // The offer's name as the order stored it, when it did.
           if (const std::string name = localizedName(order["terms"]["sku"]["names"], t.language());
               !name.empty())
