@@ -97,7 +97,10 @@ TEST(CommerceAmountReader, DividesMinorUnitsByTheRowsExponentElseTheCurrencysDig
 TEST(CommerceAmountReader, ReadsPriceRowsYearlyPricesAndReceipts) {
   EXPECT_EQ(described(catalogPriceAmount(Json{{"amountMinor", 9900}, {"currencyExponent", 2}}, Json("PLN"))),
             value("99", "PLN", 2));
-  // A null currencyExponent gives way to the exponent.
+  // currencyExponent before exponent; a null one gives way to the exponent.
+  EXPECT_EQ(described(catalogPriceAmount(
+                Json{{"amountMinor", 9900}, {"currencyExponent", 0}, {"exponent", 2}}, Json("PLN"))),
+            value("9900", "PLN", 2));
   EXPECT_EQ(described(catalogPriceAmount(
                 Json{{"amountMinor", 99}, {"currencyExponent", Json()}, {"exponent", 0}}, Json("PLN"))),
             value("99", "PLN", 2));

@@ -8,6 +8,7 @@
 
 #include "kit/backend/errors.h"
 #include "kit/core/errors.h"
+#include "kit/intl/money_format.h"
 #include "src/modules/commerce/logic/public_offer_providers.h"
 #include "src/modules/commerce/testing/commerce_screen_world.h"
 #include "src/testing/screen_action.h"
@@ -236,6 +237,33 @@ TEST(OrganizationCommercePage, CheckoutBlocksPendingOrdersAndLimits) {
   EXPECT_TRUE(world.commerce->callsTo("createOrder").empty());
   ASSERT_TRUE(world.tap("commerce-invoice-skip"));
   EXPECT_EQ(world.commerce->callsTo("checkout").front().params["orderId"], Json("pay"));
+}
+
+// The cards show the amounts the commerce view read: an offer's total and its priced parts other than zero,
+// an order's gross total, and a dash for an order whose total is no number.
+TEST(OrganizationCommercePage, OfferAndOrderCardsShowTheirAmounts) {
+  PageWorld world;
+  world.commerce->snapshot =
+      Json{{"offers", Json::array({fakes::offerEntry("priced", Json{{"finalPrice", "100.50"},
+                                                                    {"oneTimePrice", 20},
+                                                                    {"basePrice", 80},
+                                                                    {"modulesPrice", 0},
+                                                                    {"discountAmount", -10.5}})})},
+           {"orders", Json::array({fakes::orderRow("readable", "paid", Json{{"gross_total", "12.50"}}),
+                                   fakes::orderRow("comma", "paid", Json{{"gross_total", "12,50"}})})}};
+  world.open();
+  const auto cardShows = [&world](const std::string& card, const std::string& part) {
+    return world.tester->exists(kit::ui::find::descendant(kit::ui::find::byKey(kit::ui::Key(card)),
+                                                          kit::ui::find::textContaining(part)));
+  };
+  const auto pln = [](const char* amount) { return kit::intl::formatMoney(amount, "PLN", "en"); };
+  EXPECT_TRUE(cardShows("commerce-offer-priced", pln("120.5") + " · "));
+  EXPECT_TRUE(cardShows("commerce-offer-priced", " · " + pln("80")));
+  EXPECT_TRUE(cardShows("commerce-offer-priced", " · " + pln("20")));
+  EXPECT_TRUE(cardShows("commerce-offer-priced", " · " + pln("-10.5")));
+  EXPECT_FALSE(cardShows("commerce-offer-priced", " · " + pln("0")));
+  EXPECT_TRUE(cardShows("commerce-order-readable", pln("12.5") + " · "));
+  EXPECT_TRUE(cardShows("commerce-order-comma", "— · "));
 }
 
 // Each write of the page (an order, a zero-charge acceptance, an order's checkout, a receipt resent): one

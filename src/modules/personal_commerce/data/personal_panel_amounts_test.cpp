@@ -124,5 +124,23 @@ TEST(PersonalPanelAmounts, ReadAPreviewsBreakdownByItsPriceDigits) {
   }
 }
 
+TEST(PersonalPanelAmounts, ReadAnOrdersTermsInItsCurrencyWithItsOwnAmountWhereTheTermsNameNone) {
+  const Json terms{
+      {"grossAmountMinor", 5000}, {"discountAmountMinor", 1000}, {"price", Json{{"exponent", 0}}}};
+  const PersonalPriceBreakdown own =
+      readPersonalOrderBreakdown(Json{{"currency", "JPY"}, {"amountMinor", 4000}, {"terms", terms}});
+  EXPECT_EQ(described(own.beforeDiscount), "5000 JPY/0");
+  EXPECT_EQ(described(own.discount), "1000 JPY/0");
+  EXPECT_EQ(described(own.final), "4000 JPY/0");
+  // The terms' own amount stands; without terms the order's amount is all there is.
+  const PersonalPriceBreakdown frozen = readPersonalOrderBreakdown(
+      Json{{"currency", "PLN"}, {"amountMinor", 4000}, {"terms", Json{{"amountMinor", 3000}}}});
+  EXPECT_EQ(described(frozen.final), "30 PLN/2");
+  const PersonalPriceBreakdown bare =
+      readPersonalOrderBreakdown(Json{{"currency", "PLN"}, {"amountMinor", 4000}});
+  EXPECT_EQ(described(bare.beforeDiscount), "40 PLN/2");
+  EXPECT_EQ(described(bare.final), "40 PLN/2");
+}
+
 }  // namespace
 }  // namespace talvaris::personal_commerce
