@@ -24,9 +24,23 @@ bool KeyedScreen::enabled(const std::string& key) const {
   return tester->isEnabled(find::byKey(kit::ui::Key(key)));
 }
 
+std::string KeyedScreen::textAt(const std::string& key) const {
+  return tester->textOf(find::byKey(kit::ui::Key(key)));
+}
+
 void KeyedScreen::tap(const std::string& key) {
   ASSERT_TRUE(tester->tap(find::byKey(kit::ui::Key(key)))) << key;
   tester->pumpAndSettle();
+}
+
+void KeyedScreen::tapText(const std::string& text) {
+  ASSERT_TRUE(tester->tap(find::text(text))) << text;
+  tester->pumpAndSettle();
+}
+
+void KeyedScreen::type(const std::string& field, const std::string& text) {
+  ASSERT_TRUE(tester->enterText(find::semanticsId(field), text)) << field;
+  tester->pump();
 }
 
 void KeyedScreen::open(

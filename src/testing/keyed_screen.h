@@ -1,5 +1,5 @@
 // Test-only: a screen under test as the app shows it (1200 x 2400, English) and what its screens tests ask of
-// it by key: a text shown, a control there or enabled, a tap that settles.
+// it by key: a text shown, a control there, enabled or its text, a tap that settles, typing into a field.
 //
 //   struct Screens : Sources, talvaris::testing::KeyedScreen {
 //     void start() {
@@ -30,8 +30,15 @@ class KeyedScreen {
   bool shows(const std::string& text) const;
   bool has(const std::string& key) const;
   bool enabled(const std::string& key) const;
+  // The text of the control of that key.
+  std::string textAt(const std::string& key) const;
   // Taps the control of that key (a test failure naming it when there is none) and lets the screen settle.
   void tap(const std::string& key);
+  // The same for the control showing `text`.
+  void tapText(const std::string& text);
+  // Types `text` into the field of that semantics id (a test failure naming it when there is none), one
+  // frame.
+  void type(const std::string& field, const std::string& text);
 
  protected:
   // Makes the tester over `overrides`, lets `prepare` (when given) set the container's state, shows a frame,

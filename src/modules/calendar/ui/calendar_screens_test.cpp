@@ -28,6 +28,7 @@
 #include "src/modules/calendar/ui/manual_credentials_dialog.h"
 #include "src/modules/calendar/ui/manual_provider_card.h"
 #include "src/modules/calendar/ui/outlook_entry_action.h"
+#include "src/testing/keyed_screen.h"
 #include "src/testing/screen_action.h"
 
 namespace talvaris::calendar {
@@ -45,7 +46,7 @@ using testing::kCalendarOrg;
 using testing::kOtherCalendarOrg;
 using Entries = std::vector<CalendarDayEntry>;
 
-struct CalendarApp : testing::CalendarTestSources {
+struct CalendarApp : testing::CalendarTestSources, talvaris::testing::KeyedScreen {
   kit::testing::ScopedLocalTimeZone zone{"Europe/Warsaw"};
   std::shared_ptr<kit::testing::FakeClock> clock =
       std::make_shared<kit::testing::FakeClock>(DateTime::local(2024, 3, 10, 12, 0));
@@ -57,7 +58,6 @@ struct CalendarApp : testing::CalendarTestSources {
   std::vector<std::pair<std::string, std::string>> saved;
   bool withSaver = true;
   std::vector<kit::Override> extra;  // further bindings of the test
-  std::unique_ptr<kit::ui::WidgetTester> tester;
 
   void start(std::function<kit::ui::WidgetPtr()> screen, kit::ui::Size size = {1200, 900},
              std::string role = "owner", std::string locale = "pl") {
@@ -99,16 +99,6 @@ struct CalendarApp : testing::CalendarTestSources {
     return source;
   }
   ScopeRecord scope() { return tester->container().read(googleCalendarScopeProvider); }
-  bool shows(const std::string& text) { return tester->exists(find::text(text)); }
-  bool has(const std::string& key) { return tester->exists(find::byKey(Key(key))); }
-  void tap(const std::string& key) {
-    ASSERT_TRUE(tester->tap(find::byKey(Key(key)))) << key;
-    tester->pumpAndSettle();
-  }
-  void tapText(const std::string& text) {
-    ASSERT_TRUE(tester->tap(find::text(text))) << text;
-    tester->pumpAndSettle();
-  }
   void switchOrganization() {
     tester->container()
         .read(context.notifier())

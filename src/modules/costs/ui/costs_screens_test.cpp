@@ -28,6 +28,7 @@
 #include "src/modules/costs/ui/cost_edit_dialog.h"
 #include "src/modules/costs/ui/costs_section.h"
 #include "src/organizations/scope_record.h"
+#include "src/testing/keyed_screen.h"
 #include "src/testing/screen_action.h"
 
 namespace talvaris::costs {
@@ -59,11 +60,10 @@ CostEntry costWith(int n, std::initializer_list<std::pair<const char*, kit::Json
   return CostEntry::fromJson(json.build());
 }
 
-struct CostsScreens : testing::CostTestSources {
+struct CostsScreens : testing::CostTestSources, talvaris::testing::KeyedScreen {
   std::shared_ptr<kit::testing::FakeClock> clock =
       std::make_shared<kit::testing::FakeClock>(kit::parseIso8601("2026-03-16T10:00:00Z"));
   std::vector<kit::Override> extra;
-  std::unique_ptr<kit::ui::WidgetTester> tester;
   CostsScope scope;
 
   CostsScreens() {
@@ -92,22 +92,7 @@ struct CostsScreens : testing::CostTestSources {
         }}));
     tester->pumpAndSettle();
   }
-  bool shows(const std::string& text) { return tester->exists(find::text(text)); }
-  bool has(const std::string& key) { return tester->exists(find::byKey(Key(key))); }
   bool dialogOpen() { return tester->exists(find::semanticsId("cost-edit-dialog")); }
-  bool enabled(const std::string& key) { return tester->isEnabled(find::byKey(Key(key))); }
-  void tap(const std::string& key) {
-    ASSERT_TRUE(tester->tap(find::byKey(Key(key)))) << key;
-    tester->pumpAndSettle();
-  }
-  void tapText(const std::string& text) {
-    ASSERT_TRUE(tester->tap(find::text(text))) << text;
-    tester->pumpAndSettle();
-  }
-  void type(const char* field, const std::string& text) {
-    ASSERT_TRUE(tester->enterText(find::semanticsId(field), text)) << field;
-    tester->pump();
-  }
   void chooseBasis(const std::string& text) {
     ASSERT_TRUE(tester->tap(find::semanticsId("cost-amount-basis")));
     tester->pumpAndSettle();

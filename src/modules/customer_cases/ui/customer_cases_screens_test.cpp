@@ -19,6 +19,7 @@
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
 #include "src/modules/customers/ui/customer_module_contracts.h"
 #include "src/modules/organization_settings/ui/organization_file_budget_editor.h"
+#include "src/testing/keyed_screen.h"
 #include "src/testing/screen_action.h"
 
 namespace talvaris::customer_cases {
@@ -35,14 +36,13 @@ std::exception_ptr failure(const char* code) {
   return std::make_exception_ptr(CustomerCaseFailure(code));
 }
 
-struct CasesApp : testing::CaseTestSources {
+struct CasesApp : testing::CaseTestSources, talvaris::testing::KeyedScreen {
   std::shared_ptr<kit::testing::FakeFilePicker> picker = std::make_shared<kit::testing::FakeFilePicker>();
   std::vector<std::pair<std::string, std::string>> saved;
   bool withSaver = false;
   bool withBudgetEditor = false;
   bool conversion = false;
   std::vector<OrganizationId> budgetEditorOpened;
-  std::unique_ptr<kit::ui::WidgetTester> tester;
 
   void start(kit::ui::WidgetPtr (*screen)(const ScopeRecord&), const std::string& role = "owner",
              std::set<std::string> granted = {}) {
@@ -76,16 +76,6 @@ struct CasesApp : testing::CaseTestSources {
           return make<material::Scaffold>(material::ScaffoldOptions{.body = screen(scope)});
         }}));
     tester->pumpAndSettle();
-  }
-  bool shows(const std::string& text) { return tester->exists(find::text(text)); }
-  bool enabled(const char* key) { return tester->isEnabled(find::byKey(Key(key))); }
-  void tap(const std::string& key) {
-    ASSERT_TRUE(tester->tap(find::byKey(Key(key)))) << key;
-    tester->pumpAndSettle();
-  }
-  void type(const char* field, const std::string& text) {
-    ASSERT_TRUE(tester->enterText(find::semanticsId(field), text)) << field;
-    tester->pump();
   }
   void switchOrganization() {
     tester->container()

@@ -34,6 +34,7 @@
 #include "src/modules/parties/testing/fake_party_directory.h"
 #include "src/organizations/scope_record.h"
 #include "src/parties/model/testing/party_fixtures.h"
+#include "src/testing/keyed_screen.h"
 #include "src/testing/screen_action.h"
 
 namespace talvaris::finance {
@@ -75,7 +76,7 @@ FinancePageResult pageOf(std::vector<FinanceDocument> documents,
   return FinancePageResult{std::move(documents), next ? FinanceDocumentId::from(*next) : std::nullopt};
 }
 
-struct FinanceScreens : testing::FinanceTestSources {
+struct FinanceScreens : testing::FinanceTestSources, talvaris::testing::KeyedScreen {
   std::shared_ptr<kit::testing::FakeClock> clock =
       std::make_shared<kit::testing::FakeClock>(kit::parseIso8601("2026-03-16T10:00:00Z"));
   std::shared_ptr<talvaris::parties::testing::FakePartyDirectory> parties =
@@ -84,7 +85,6 @@ struct FinanceScreens : testing::FinanceTestSources {
       std::make_shared<std::vector<std::pair<std::string, std::string>>>();
   bool bindSaver = false;
   std::shared_ptr<kit::testing::FakeUrlLauncher> launcher = std::make_shared<kit::testing::FakeUrlLauncher>();
-  std::unique_ptr<kit::ui::WidgetTester> tester;
   FinanceScope scope;
 
   FinanceScreens() {
@@ -135,21 +135,6 @@ struct FinanceScreens : testing::FinanceTestSources {
               material::ScaffoldOptions{.body = make<kit::ui::SingleChildScrollView>(body(captured))});
         }}));
     tester->pumpAndSettle();
-  }
-  bool shows(const std::string& text) { return tester->exists(find::text(text)); }
-  bool has(const std::string& key) { return tester->exists(find::byKey(Key(key))); }
-  bool enabled(const std::string& key) { return tester->isEnabled(find::byKey(Key(key))); }
-  void tap(const std::string& key) {
-    ASSERT_TRUE(tester->tap(find::byKey(Key(key)))) << key;
-    tester->pumpAndSettle();
-  }
-  void tapText(const std::string& text) {
-    ASSERT_TRUE(tester->tap(find::text(text))) << text;
-    tester->pumpAndSettle();
-  }
-  void type(const std::string& field, const std::string& text) {
-    ASSERT_TRUE(tester->enterText(find::semanticsId(field), text)) << field;
-    tester->pump();
   }
   void expand(const FinanceDocument& document) {
     ASSERT_TRUE(tester->tap(find::semanticsId("finance-document-" + document.id().value())));

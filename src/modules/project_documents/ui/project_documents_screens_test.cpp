@@ -335,8 +335,7 @@ TEST(ProjectDocumentsSection, AStagesDocumentsOpenInADialogFixedToThatStage) {
 
 // --- The metadata dialog --------------------------------------------------------------------------------
 
-struct MetadataScreens {
-  std::unique_ptr<kit::ui::WidgetTester> tester;
+struct MetadataScreens : talvaris::testing::KeyedScreen {
   std::shared_ptr<std::optional<std::optional<Json>>> answer =
       std::make_shared<std::optional<std::optional<Json>>>();
 
@@ -365,13 +364,6 @@ struct MetadataScreens {
         }}));
     tester->pumpAndSettle();
     tap("open");
-  }
-  bool has(const std::string& key) { return tester->exists(find::byKey(Key(key))); }
-  bool shows(const std::string& text) { return tester->exists(find::text(text)); }
-  bool enabled(const std::string& key) { return tester->isEnabled(find::byKey(Key(key))); }
-  void tap(const std::string& key) {
-    ASSERT_TRUE(tester->tap(find::byKey(Key(key)))) << key;
-    tester->pumpAndSettle();
   }
 };
 

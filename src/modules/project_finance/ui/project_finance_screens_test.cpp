@@ -17,6 +17,7 @@
 #include "src/modules/project_finance/ui/project_finance_section.h"
 #include "src/modules/projects/model/project_failure.h"
 #include "src/organizations/scope_record.h"
+#include "src/testing/keyed_screen.h"
 #include "src/testing/screen_action.h"
 
 namespace talvaris::project_finance {
@@ -32,8 +33,7 @@ std::string en(std::string_view key) {
   return std::string(ProjectFinanceStrings("en").text(key));
 }
 
-struct FinanceScreens : testing::FinanceTestSources {
-  std::unique_ptr<kit::ui::WidgetTester> tester;
+struct FinanceScreens : testing::FinanceTestSources, talvaris::testing::KeyedScreen {
   ProjectScope scope;
   FinanceScreens() {
     finance->overviewResults.fallback = testing::overviewOf();
@@ -54,21 +54,6 @@ struct FinanceScreens : testing::FinanceTestSources {
                   make<ProjectFinanceSection>(captured, testing::projectOneId(), editable))});
         }}));
     tester->pumpAndSettle();
-  }
-  bool shows(const std::string& text) { return tester->exists(find::text(text)); }
-  bool has(const std::string& key) { return tester->exists(find::byKey(Key(key))); }
-  std::string textAt(const std::string& key) { return tester->textOf(find::byKey(Key(key))); }
-  void tap(const std::string& key) {
-    ASSERT_TRUE(tester->tap(find::byKey(Key(key)))) << key;
-    tester->pumpAndSettle();
-  }
-  void tapText(const std::string& text) {
-    ASSERT_TRUE(tester->tap(find::text(text))) << text;
-    tester->pumpAndSettle();
-  }
-  void type(const char* field, const std::string& text) {
-    ASSERT_TRUE(tester->enterText(find::semanticsId(field), text)) << field;
-    tester->pump();
   }
 };
 

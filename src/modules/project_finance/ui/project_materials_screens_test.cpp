@@ -21,6 +21,7 @@
 #include "src/modules/project_finance/ui/project_materials_section.h"
 #include "src/modules/projects/model/project_failure.h"
 #include "src/organizations/scope_record.h"
+#include "src/testing/keyed_screen.h"
 
 namespace talvaris::project_finance {
 namespace {
@@ -52,8 +53,7 @@ ProjectMaterial revisionOf(const ProjectMaterial& m, int revision) {
 }
 
 // The section on a scaffold, for the given role and capabilities.
-struct MaterialsScreens : testing::FinanceTestSources {
-  std::unique_ptr<kit::ui::WidgetTester> tester;
+struct MaterialsScreens : testing::FinanceTestSources, talvaris::testing::KeyedScreen {
   ProjectScope scope;
   std::vector<std::string> saved;  // bytes the saver got
   std::string language = "en";
@@ -90,22 +90,10 @@ struct MaterialsScreens : testing::FinanceTestSources {
                       }})));
     tester->pumpAndSettle();
   }
-  bool shows(const std::string& text) { return tester->exists(find::text(text)); }
-  bool has(const std::string& key) { return tester->exists(find::byKey(Key(key))); }
-  bool enabled(const std::string& key) { return tester->isEnabled(find::byKey(Key(key))); }
   bool fieldEnabled(const std::string& field) {
     return tester->isEnabled(find::semanticsId("material-" + field));
   }
   bool editorOpen() { return tester->exists(find::semanticsId("material-editor")); }
-  std::string textAt(const std::string& key) { return tester->textOf(find::byKey(Key(key))); }
-  void tap(const std::string& key) {
-    ASSERT_TRUE(tester->tap(find::byKey(Key(key)))) << key;
-    tester->pumpAndSettle();
-  }
-  void tapText(const std::string& text) {
-    ASSERT_TRUE(tester->tap(find::text(text))) << text;
-    tester->pumpAndSettle();
-  }
   void type(const std::string& field, const std::string& text) {
     ASSERT_TRUE(tester->enterText(find::semanticsId("material-" + field), text)) << field;
     tester->pump();

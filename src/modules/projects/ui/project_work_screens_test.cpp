@@ -29,6 +29,7 @@
 #include "src/modules/projects/ui/project_work_edit_dialog.h"
 #include "src/modules/projects/ui/project_work_section.h"
 #include "src/organizations/scope_record.h"
+#include "src/testing/keyed_screen.h"
 
 namespace talvaris::projects {
 namespace {
@@ -56,10 +57,9 @@ std::string specialtyEnglish(std::string_view key) {
 
 using WorkScreen = std::function<WidgetPtr(const ProjectScope&)>;
 
-struct WorkScreens : testing::ProjectWorkTestSources {
+struct WorkScreens : testing::ProjectWorkTestSources, talvaris::testing::KeyedScreen {
   std::shared_ptr<kit::testing::FakeClock> clock =
       std::make_shared<kit::testing::FakeClock>(kit::parseIso8601("2026-12-16T10:00:00Z"));
-  std::unique_ptr<kit::ui::WidgetTester> tester;
   ProjectScope scope;
   std::shared_ptr<int> documentReloads = std::make_shared<int>(0);
   std::vector<kit::Override> extra;
@@ -85,26 +85,11 @@ struct WorkScreens : testing::ProjectWorkTestSources {
         }}));
     tester->pumpAndSettle();
   }
-  bool shows(const std::string& text) { return tester->exists(find::text(text)); }
   bool showsPart(const std::string& text) { return tester->exists(find::textContaining(text)); }
-  bool has(const std::string& key) { return tester->exists(find::byKey(Key(key))); }
-  bool enabled(const std::string& key) { return tester->isEnabled(find::byKey(Key(key))); }
   bool checkable(int task) { return tester->isEnabled(find::semanticsId("work-check-" + workUuidOf(task))); }
-  void tap(const std::string& key) {
-    ASSERT_TRUE(tester->tap(find::byKey(Key(key)))) << key;
-    tester->pumpAndSettle();
-  }
-  void tapText(const std::string& text) {
-    ASSERT_TRUE(tester->tap(find::text(text))) << text;
-    tester->pumpAndSettle();
-  }
   void tick(int task) {
     ASSERT_TRUE(tester->tap(find::semanticsId("work-check-" + workUuidOf(task)))) << task;
     tester->pumpAndSettle();
-  }
-  void type(const char* field, const std::string& text) {
-    ASSERT_TRUE(tester->enterText(find::semanticsId(field), text)) << field;
-    tester->pump();
   }
   std::vector<std::string> menuOf(int item) {
     tap("work-actions-" + workUuidOf(item));

@@ -32,6 +32,7 @@
 #include "src/modules/projects/ui/projects_page.h"
 #include "src/numbering/entity_numbering_store.h"
 #include "src/organizations/scope_record.h"
+#include "src/testing/keyed_screen.h"
 #include "src/testing/screen_action.h"
 
 namespace talvaris::projects {
@@ -72,12 +73,11 @@ std::string uiText(std::string_view key) {
 
 using Screen = std::function<WidgetPtr(const ProjectScope&)>;
 
-struct ProjectsScreens : testing::ProjectTestSources {
+struct ProjectsScreens : testing::ProjectTestSources, talvaris::testing::KeyedScreen {
   std::shared_ptr<kit::testing::FakeClock> clock =
       std::make_shared<kit::testing::FakeClock>(kit::parseIso8601("2026-03-16T10:00:00Z"));
   std::shared_ptr<ScriptedNumberingStore> numbering = std::make_shared<ScriptedNumberingStore>();
   std::vector<kit::Override> extra;
-  std::unique_ptr<kit::ui::WidgetTester> tester;
   ProjectScope scope;
 
   void start(Screen screen, const std::string& role = "owner") {
@@ -97,21 +97,6 @@ struct ProjectsScreens : testing::ProjectTestSources {
           return make<material::Scaffold>(material::ScaffoldOptions{.body = screen(captured)});
         }}));
     tester->pumpAndSettle();
-  }
-  bool shows(const std::string& text) { return tester->exists(find::text(text)); }
-  bool has(const char* key) { return tester->exists(find::byKey(Key(key))); }
-  bool enabled(const char* key) { return tester->isEnabled(find::byKey(Key(key))); }
-  void tap(const std::string& key) {
-    ASSERT_TRUE(tester->tap(find::byKey(Key(key)))) << key;
-    tester->pumpAndSettle();
-  }
-  void tapText(const std::string& text) {
-    ASSERT_TRUE(tester->tap(find::text(text))) << text;
-    tester->pumpAndSettle();
-  }
-  void type(const char* field, const std::string& text) {
-    ASSERT_TRUE(tester->enterText(find::semanticsId(field), text)) << field;
-    tester->pump();
   }
   void switchOrganization() {
     tester->container().read(context.notifier())->setState(testing::projectContext("owner", kOtherOrg));

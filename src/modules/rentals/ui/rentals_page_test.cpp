@@ -19,6 +19,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/module_access_decision.h"
+#include "src/testing/keyed_screen.h"
 
 namespace talvaris::rentals {
 namespace {
@@ -45,9 +46,7 @@ RentalPage pageOf(std::vector<RentalRecord> records, std::optional<std::string> 
   return testing::rentalPageOf(std::move(records), std::move(next), readOnly);
 }
 
-struct RentalsApp : testing::RentalTestSources {
-  std::unique_ptr<kit::ui::WidgetTester> tester;
-
+struct RentalsApp : testing::RentalTestSources, talvaris::testing::KeyedScreen {
   void start(const std::string& role = "owner", std::set<std::string> granted = {},
              const std::function<void(RentalsApp&)>& before = {}) {
     tester = std::make_unique<kit::ui::WidgetTester>(kit::ui::WidgetTester::Options{
@@ -65,17 +64,6 @@ struct RentalsApp : testing::RentalTestSources {
   template <class T>
   void set(const kit::StateProvider<T>& provider, T value) {
     tester->container().read(provider.notifier())->setState(std::move(value));
-    tester->pumpAndSettle();
-  }
-  bool shows(const std::string& text) { return tester->exists(find::text(text)); }
-  bool has(const std::string& key) { return tester->exists(find::byKey(Key(key))); }
-  bool enabled(const std::string& key) { return tester->isEnabled(find::byKey(Key(key))); }
-  void tap(const std::string& key) {
-    ASSERT_TRUE(tester->tap(find::byKey(Key(key)))) << key;
-    tester->pumpAndSettle();
-  }
-  void tapText(const std::string& text) {
-    ASSERT_TRUE(tester->tap(find::text(text))) << text;
     tester->pumpAndSettle();
   }
   void switchOrganization(const std::string& org) {

@@ -27,6 +27,7 @@
 #include "src/modules/resources/ui/resources_page.h"
 #include "src/organizations/scope_record.h"
 #include "src/shared/controls/shared_navigation.h"
+#include "src/testing/keyed_screen.h"
 #include "src/testing/screen_action.h"
 
 namespace talvaris::resources {
@@ -66,11 +67,10 @@ kit::Json readingJson(const std::string& id, const std::string& value, kit::Json
                    {"supersedes_id", std::move(supersedes)}};
 }
 
-struct ResourcesScreens : testing::ResourceTestSources {
+struct ResourcesScreens : testing::ResourceTestSources, talvaris::testing::KeyedScreen {
   std::shared_ptr<kit::testing::FakeFilePicker> picker = std::make_shared<kit::testing::FakeFilePicker>();
   std::shared_ptr<std::vector<std::string>> pushed = std::make_shared<std::vector<std::string>>();
   std::vector<kit::Override> extra;
-  std::unique_ptr<kit::ui::WidgetTester> tester;
 
   ResourcesScreens() {
     resources->listResults.fallback = resourcePageOf({resourceOf(1), resourceOf(2, "vehicle")});
@@ -102,17 +102,6 @@ struct ResourcesScreens : testing::ResourceTestSources {
   void startList() { start(make<ResourcesPage>(std::nullopt, std::nullopt, false)); }
   void startDetail(const std::string& role = "owner", std::set<std::string> granted = {}) {
     start(make<ResourcesPage>(std::nullopt, testing::resourceIdOf(1), false), role, std::move(granted));
-  }
-  bool shows(const std::string& text) { return tester->exists(find::text(text)); }
-  bool has(const std::string& key) { return tester->exists(find::byKey(Key(key))); }
-  bool enabled(const std::string& key) { return tester->isEnabled(find::byKey(Key(key))); }
-  void tap(const std::string& key) {
-    ASSERT_TRUE(tester->tap(find::byKey(Key(key)))) << key;
-    tester->pumpAndSettle();
-  }
-  void type(const std::string& field, const std::string& text) {
-    ASSERT_TRUE(tester->enterText(find::semanticsId(field), text)) << field;
-    tester->pump();
   }
   void submit(const std::string& field, const std::string& text) {
     type(field, text);

@@ -21,6 +21,7 @@
 #include "src/modules/workforce_costs/texts/workforce_cost_strings.h"
 #include "src/modules/workforce_costs/ui/workforce_costs_section.h"
 #include "src/organizations/scope_record.h"
+#include "src/testing/keyed_screen.h"
 #include "src/testing/screen_action.h"
 
 namespace talvaris::workforce_costs {
@@ -70,8 +71,7 @@ workforce::WorkforceOperationsPage<workforce::WorkforceTimeEntry> pageOf(
   return {.items = std::move(items), .nextCursor = std::move(next)};
 }
 
-struct CostsScreens : testing::CostingSources {
-  std::unique_ptr<kit::ui::WidgetTester> tester;
+struct CostsScreens : testing::CostingSources, talvaris::testing::KeyedScreen {
   ScopeRecord scope;
 
   CostsScreens() {
@@ -98,26 +98,12 @@ struct CostsScreens : testing::CostingSources {
         }}));
     tester->pumpAndSettle();
   }
-  bool shows(const std::string& text) { return tester->exists(find::text(text)); }
   bool showsInput(const std::string& text) {
     const std::vector<std::string> all = tester->texts();
     return std::find(all.begin(), all.end(), text) != all.end();
   }
-  bool has(const std::string& key) { return tester->exists(find::byKey(Key(key))); }
   bool editorOpen() { return tester->exists(find::semanticsId("workforce-rate-editor")); }
   bool enabled(const char* field) { return tester->isEnabled(find::semanticsId(field)); }
-  void tap(const std::string& key) {
-    ASSERT_TRUE(tester->tap(find::byKey(Key(key)))) << key;
-    tester->pumpAndSettle();
-  }
-  void tapText(const std::string& text) {
-    ASSERT_TRUE(tester->tap(find::text(text))) << text;
-    tester->pumpAndSettle();
-  }
-  void type(const char* field, const std::string& text) {
-    ASSERT_TRUE(tester->enterText(find::semanticsId(field), text)) << field;
-    tester->pump();
-  }
   void chooseBasis(const std::string& text) {
     ASSERT_TRUE(tester->tap(find::semanticsId("workforce-rate-amount-basis")));
     tester->pumpAndSettle();

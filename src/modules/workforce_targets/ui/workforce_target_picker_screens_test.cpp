@@ -20,6 +20,7 @@
 #include "src/modules/workforce_targets/ui/workforce_project_destination.h"
 #include "src/modules/workforce_targets/ui/workforce_target_picker.h"
 #include "src/organizations/scope_record.h"
+#include "src/testing/keyed_screen.h"
 
 namespace talvaris::workforce_targets {
 namespace {
@@ -42,10 +43,9 @@ WorkforceTargetOptions pageOf(std::vector<kit::Json> targets, kit::Json cursor =
                                         OrganizationId::require(kOrg));
 }
 
-struct PickerScreens : workforce::testing::WorkforceTestSources {
+struct PickerScreens : workforce::testing::WorkforceTestSources, talvaris::testing::KeyedScreen {
   std::shared_ptr<testing::FakeWorkforceTargetSearch> search =
       std::make_shared<testing::FakeWorkforceTargetSearch>();
-  std::unique_ptr<kit::ui::WidgetTester> tester;
   kit::ui::BuildContext* home = nullptr;
   ScopeRecord scope;
   std::optional<std::optional<WorkTargetRef>> answer;
@@ -80,12 +80,6 @@ struct PickerScreens : workforce::testing::WorkforceTestSources {
   }
   void open(std::optional<WorkTargetRef> initial = std::nullopt) {
     kit::spawn(pick(std::move(initial)));
-    tester->pumpAndSettle();
-  }
-  bool has(const std::string& key) { return tester->exists(find::byKey(Key(key))); }
-  bool shows(const std::string& text) { return tester->exists(find::text(text)); }
-  void tap(const std::string& key) {
-    ASSERT_TRUE(tester->tap(find::byKey(Key(key)))) << key;
     tester->pumpAndSettle();
   }
   void type(const std::string& text) {
