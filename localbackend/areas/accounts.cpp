@@ -218,14 +218,7 @@ Json moduleSnapshotOf(const FakeBackend& backend, const CallContext& context, co
   requireModuleReader(backend, context, organization);
   kit::JsonArrayBuilder modules;
   for (const Json& row : moduleRowsOf(backend, organization)) {
-    modules.push(Json{{"module_key", row["module_key"]},
-                      {"commercially_entitled", row["commercially_entitled"]},
-                      {"owner_entitled", row["owner_entitled"]},
-                      {"configuration_entitled", row["configuration_entitled"]},
-                      {"read_only_entitled", row["read_only_entitled"]},
-                      {"is_configured", row["is_configured"]},
-                      {"preference_recorded", row["preference_recorded"]},
-                      {"preference_enabled", row["preference_enabled"]}});
+    modules.push(moduleEntitlementJson(row));
   }
   return Json{{"organizationId", organization},      {"assignmentKind", "commercial"},
               {"moduleConfigurationVersion", 1},     {"ownerAccessActive", false},

@@ -440,6 +440,17 @@ std::string demoUuid(const char* prefix, int n) {
   return text;
 }
 
+kit::Json moduleEntitlementJson(const kit::Json& row) {
+  return kit::Json{{"module_key", row["module_key"]},
+                   {"commercially_entitled", row["commercially_entitled"]},
+                   {"owner_entitled", row["owner_entitled"]},
+                   {"configuration_entitled", row["configuration_entitled"]},
+                   {"read_only_entitled", row["read_only_entitled"]},
+                   {"is_configured", row["is_configured"]},
+                   {"preference_recorded", row["preference_recorded"]},
+                   {"preference_enabled", row["preference_enabled"]}};
+}
+
 kit::Json withColumn(kit::Json row, const std::string& column, kit::Json value) {
   return kit::JsonObjectBuilder(row).set(column, std::move(value)).build();
 }

@@ -153,6 +153,10 @@ kit::Json customerRecordsPage(std::vector<kit::Json> rows, std::string_view sour
                               const std::string& organization, const std::string& customer,
                               const std::optional<std::string>& after);
 
+// A module row of an organization as the module snapshots carry it: its key, its entitlements, whether it is
+// configured and the owner's preference.
+kit::Json moduleEntitlementJson(const kit::Json& row);
+
 // Changes the rows `match` selects with `change`; returns how many. The table keeps its primary key.
 int updateRows(kit::backend::testing::FakeBackend& backend, const std::string& table,
                const std::function<bool(const kit::Json&)>& match,

@@ -4,7 +4,9 @@
 //
 //   struct CasesAreaWorld : SignedInAreaWorld {
 //     CasesAreaWorld() : SignedInAreaWorld({"accounts", "customer_cases"}) {}
-//     std::string failureName(std::exception_ptr error) const override { ... }
+//     std::string failureName(std::exception_ptr error) const override {
+//       return failureCodeOf<customer_cases::CustomerCaseFailure>(error);
+//     }
 //   };
 //   EXPECT_EQ(world.failure(world.cases.archive(...)), "conflict");
 #pragma once
@@ -30,6 +32,23 @@ inline std::string whatOf(std::exception_ptr error) {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
     return e.what();
+  }
+}
+
+// The name of a failed call: the code of the first of `Failures` it is (each with a `code()`), else what
+// whatOf says.
+template <class Failure, class... Others>
+std::string failureCodeOf(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const Failure& e) {
+    return e.code();
+  } catch (...) {
+    if constexpr (sizeof...(Others) > 0) {
+      return failureCodeOf<Others...>(std::current_exception());
+    } else {
+      return whatOf(std::current_exception());
+    }
   }
 }
 

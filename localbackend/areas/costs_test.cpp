@@ -33,13 +33,7 @@ constexpr const char* kFuelCost = "d4c6e8a0-2b4d-4000-8000-000000000005";
 struct CostsAreaWorld : SignedInAreaWorld {
   CostsAreaWorld() : SignedInAreaWorld({"accounts", "projects", "costs"}) {}
   std::string failureName(std::exception_ptr error) const override {
-    try {
-      std::rethrow_exception(error);
-    } catch (const costs::CostsFailure& e) {
-      return e.code();
-    } catch (...) {
-      return whatOf(std::current_exception());
-    }
+    return failureCodeOf<costs::CostsFailure>(error);
   }
   const std::string org = demo::kOrganizationId;
   const OrganizationId orgId = OrganizationId::require(org);

@@ -25,13 +25,7 @@ struct CasesAreaWorld : SignedInAreaWorld {
       : SignedInAreaWorld({"accounts", "devices", "organization_settings", "customer_cases"}, email,
                           password) {}
   std::string failureName(std::exception_ptr error) const override {
-    try {
-      std::rethrow_exception(error);
-    } catch (const customer_cases::CustomerCaseFailure& e) {
-      return e.code();
-    } catch (...) {
-      return whatOf(std::current_exception());
-    }
+    return failureCodeOf<customer_cases::CustomerCaseFailure>(error);
   }
   const OrganizationId org = OrganizationId::require(demo::kOrganizationId);
   customer_cases::SupabaseCustomerCaseStore cases{client};

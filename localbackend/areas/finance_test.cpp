@@ -40,13 +40,7 @@ constexpr const char* kDemoBuyerParty = "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c01";
 struct FinanceAreaWorld : SignedInAreaWorld {
   FinanceAreaWorld() : SignedInAreaWorld({"accounts", "parties", "projects", "work_orders", "finance"}) {}
   std::string failureName(std::exception_ptr error) const override {
-    try {
-      std::rethrow_exception(error);
-    } catch (const finance::FinanceFailure& e) {
-      return e.code();
-    } catch (...) {
-      return whatOf(std::current_exception());
-    }
+    return failureCodeOf<finance::FinanceFailure>(error);
   }
   FinanceConnection connection() { return await(store.connections(org)).at(0); }
   FinanceDocument document(const std::string& id) {

@@ -91,14 +91,7 @@ Json configurationReadOf(const FakeBackend& backend, const CallContext& context,
   kit::JsonArrayBuilder modules;
   for (const Json& row :
        selectRows(backend, kModuleRows, [&](const Json& r) { return ofOrganization(r, organization); })) {
-    modules.push(Json{{"module_key", row["module_key"]},
-                      {"commercially_entitled", row["commercially_entitled"]},
-                      {"owner_entitled", row["owner_entitled"]},
-                      {"configuration_entitled", row["configuration_entitled"]},
-                      {"read_only_entitled", row["read_only_entitled"]},
-                      {"is_configured", row["is_configured"]},
-                      {"preference_recorded", row["preference_recorded"]},
-                      {"preference_enabled", row["preference_enabled"]}});
+    modules.push(moduleEntitlementJson(row));
   }
   const std::int64_t version = configurationVersionOf(backend, organization);
   const Json assignment = assignmentOf(backend, organization);

@@ -50,13 +50,7 @@ struct ProjectDocumentsAreaWorld : SignedInAreaWorld {
       : SignedInAreaWorld({"accounts", "organization_settings", "devices", "projects", "project_work",
                            "project_documents"}) {}
   std::string failureName(std::exception_ptr error) const override {
-    try {
-      std::rethrow_exception(error);
-    } catch (const ProjectDocumentFailure& e) {
-      return e.code();
-    } catch (...) {
-      return whatOf(std::current_exception());
-    }
+    return failureCodeOf<ProjectDocumentFailure>(error);
   }
   project_documents::ProjectDocumentUpload upload(std::string bytes, std::string name, int request) const {
     return project_documents::ProjectDocumentUpload{
@@ -294,15 +288,7 @@ struct AssigneeAreaWorld : SignedInAreaWorld {
                            "project_work", "project_documents", "workforce"},
                           "member@demo.talvaris.test", "demo-member-1", prepare) {}
   std::string failureName(std::exception_ptr error) const override {
-    try {
-      std::rethrow_exception(error);
-    } catch (const ProjectDocumentFailure& e) {
-      return e.code();
-    } catch (const projects::ProjectFailure& e) {
-      return e.code();
-    } catch (...) {
-      return whatOf(std::current_exception());
-    }
+    return failureCodeOf<ProjectDocumentFailure, projects::ProjectFailure>(error);
   }
   // The current version of demo document n as the backend keeps it.
   project_documents::ProjectDocumentVersion versionOf(int n) const {

@@ -44,13 +44,7 @@ struct ProjectFinanceAreaWorld : SignedInAreaWorld {
   ProjectFinanceAreaWorld()
       : SignedInAreaWorld({"accounts", "devices", "projects", "costs", "project_finance"}) {}
   std::string failureName(std::exception_ptr error) const override {
-    try {
-      std::rethrow_exception(error);
-    } catch (const projects::ProjectFailure& e) {
-      return e.code();
-    } catch (...) {
-      return whatOf(std::current_exception());
-    }
+    return failureCodeOf<projects::ProjectFailure>(error);
   }
   const std::string org = demo::kOrganizationId;
   project_finance::SupabaseProjectFinanceStore finance{client};

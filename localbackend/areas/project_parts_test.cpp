@@ -57,15 +57,7 @@ struct PartsAreaWorld : SignedInAreaWorld {
                            "tools", "personal_commerce", "project_documents", "project_parts"},
                           "owner@demo.talvaris.test", "demo-owner-1", prepare) {}
   std::string failureName(std::exception_ptr error) const override {
-    try {
-      std::rethrow_exception(error);
-    } catch (const projects::ProjectFailure& e) {
-      return e.code();
-    } catch (const project_documents::ProjectDocumentFailure& e) {
-      return e.code();
-    } catch (...) {
-      return whatOf(std::current_exception());
-    }
+    return failureCodeOf<projects::ProjectFailure, project_documents::ProjectDocumentFailure>(error);
   }
   ProjectPart part(const std::string& id) {
     const auto page = await(parts.list(orgId, partsProject, std::nullopt, true));

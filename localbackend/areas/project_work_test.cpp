@@ -41,15 +41,7 @@ std::string workRequestIdOf(int n) {
 struct ProjectWorkAreaWorld : SignedInAreaWorld {
   ProjectWorkAreaWorld() : SignedInAreaWorld({"accounts", "devices", "projects", "project_work"}) {}
   std::string failureName(std::exception_ptr error) const override {
-    try {
-      std::rethrow_exception(error);
-    } catch (const projects::ProjectFailure& e) {
-      return e.code();
-    } catch (const projects::ProjectSpecialtyFailure& e) {
-      return e.code();
-    } catch (...) {
-      return whatOf(std::current_exception());
-    }
+    return failureCodeOf<projects::ProjectFailure, projects::ProjectSpecialtyFailure>(error);
   }
   ProjectWorkListQuery query(ProjectWorkKind kind, const char* project = kBoilerProject) const {
     return ProjectWorkListQuery{

@@ -32,15 +32,7 @@ constexpr const char* kFirstProject = "b2d4f6a8-0c1e-4000-8000-000000000001";
 struct ProjectsAreaWorld : SignedInAreaWorld {
   ProjectsAreaWorld() : SignedInAreaWorld({"accounts", "devices", "projects"}) {}
   std::string failureName(std::exception_ptr error) const override {
-    try {
-      std::rethrow_exception(error);
-    } catch (const projects::ProjectFailure& e) {
-      return e.code();
-    } catch (const projects::ProjectCustomerShareFailure& e) {
-      return e.code();
-    } catch (...) {
-      return whatOf(std::current_exception());
-    }
+    return failureCodeOf<projects::ProjectFailure, projects::ProjectCustomerShareFailure>(error);
   }
   const OrganizationId org = OrganizationId::require(demo::kOrganizationId);
   projects::SupabaseProjectStore store{client};

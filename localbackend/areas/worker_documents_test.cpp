@@ -45,13 +45,7 @@ struct WorkerDocumentsAreaWorld : SignedInAreaWorld {
       : SignedInAreaWorld({"accounts", "organization_settings", "parties", "invitations", "workforce",
                            "worker_documents"}) {}
   std::string failureName(std::exception_ptr error) const override {
-    try {
-      std::rethrow_exception(error);
-    } catch (const WorkerDocumentFailure& e) {
-      return e.code();
-    } catch (...) {
-      return whatOf(std::current_exception());
-    }
+    return failureCodeOf<WorkerDocumentFailure>(error);
   }
   worker_documents::WorkerDocumentUpload upload(
       std::string bytes, std::string name, int request,

@@ -39,13 +39,7 @@ struct CostingAreaWorld : SignedInAreaWorld {
             {"accounts", "parties", "invitations", "projects", "costs", "workforce", "workforce_costs"},
             email, password, prepare) {}
   std::string failureName(std::exception_ptr error) const override {
-    try {
-      std::rethrow_exception(error);
-    } catch (const costs::CostsFailure& e) {
-      return e.code();
-    } catch (...) {
-      return whatOf(std::current_exception());
-    }
+    return failureCodeOf<costs::CostsFailure>(error);
   }
   const std::string org = demo::kOrganizationId;
   const OrganizationId orgId = OrganizationId::require(org);

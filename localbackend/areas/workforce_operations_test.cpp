@@ -35,13 +35,7 @@ struct OperationsAreaWorld : SignedInAreaWorld {
       : SignedInAreaWorld({"accounts", "parties", "invitations", "projects", "workforce"}, email, password,
                           prepare) {}
   std::string failureName(std::exception_ptr error) const override {
-    try {
-      std::rethrow_exception(error);
-    } catch (const workforce::WorkforceFailure& e) {
-      return e.code();
-    } catch (...) {
-      return whatOf(std::current_exception());
-    }
+    return failureCodeOf<workforce::WorkforceFailure>(error);
   }
   const OrganizationId org = OrganizationId::require(demo::kOrganizationId);
   workforce::SupabaseWorkforceOperationsStore store{client};

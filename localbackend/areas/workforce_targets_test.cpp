@@ -28,13 +28,7 @@ struct TargetsAreaWorld : SignedInAreaWorld {
             {"accounts", "devices", "service_requests", "work_orders", "projects", "workforce_targets"},
             email, password, prepare) {}
   std::string failureName(std::exception_ptr error) const override {
-    try {
-      std::rethrow_exception(error);
-    } catch (const kit::backend::BackendError& e) {
-      return e.code();
-    } catch (...) {
-      return whatOf(std::current_exception());
-    }
+    return failureCodeOf<kit::backend::BackendError>(error);
   }
   const OrganizationId org = OrganizationId::require(demo::kOrganizationId);
   workforce_targets::SupabaseWorkforceTargetSearch search{client};

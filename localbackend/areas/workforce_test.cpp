@@ -34,13 +34,7 @@ struct WorkforceAreaWorld : SignedInAreaWorld {
                               const char* password = "demo-owner-1")
       : SignedInAreaWorld({"accounts", "parties", "invitations", "workforce"}, email, password) {}
   std::string failureName(std::exception_ptr error) const override {
-    try {
-      std::rethrow_exception(error);
-    } catch (const workforce::WorkforceFailure& e) {
-      return e.code();
-    } catch (...) {
-      return whatOf(std::current_exception());
-    }
+    return failureCodeOf<workforce::WorkforceFailure>(error);
   }
   const std::string org = demo::kOrganizationId;
   const OrganizationId orgId = OrganizationId::require(org);
