@@ -58,9 +58,8 @@ std::string ContractPresentation::localize(const std::string& key, const std::st
 }
 
 ContractsB2BTool::ContractsB2BTool()
-    : manifest_(contractsB2BManifest()),
-      executor_(std::make_shared<ContractExecutor>()),
-      presentation_(std::make_shared<const ContractPresentation>()) {}
+    : ToolParts(contractsB2BManifest(), std::make_shared<ContractExecutor>(),
+                std::make_shared<const ContractPresentation>()) {}
 
 ToolValidationResult ContractsB2BTool::validateInput(const kit::Json& input) const {
   return validateContractInput(input);

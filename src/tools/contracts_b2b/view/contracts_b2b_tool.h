@@ -28,13 +28,10 @@ class ContractPresentation final : public ToolPresentationAdapter {
   std::string localize(const std::string& key, const std::string& languageCode) const override;
 };
 
-class ContractsB2BTool final : public TalvarisTool {
+class ContractsB2BTool final : public ToolParts<ContractExecutor, ContractPresentation> {
  public:
   ContractsB2BTool();
 
-  ToolManifest manifest() const override { return manifest_; }
-  std::shared_ptr<ToolExecutor> executor() const override { return executor_; }
-  std::shared_ptr<const ToolPresentationAdapter> presentation() const override { return presentation_; }
   // One issue "contracts.invalid_input" for any fault of the envelope or its document.
   ToolValidationResult validateInput(const kit::Json& input) const override;
   // One issue "contracts.invalid_output" unless the engine answer or delivery holds together.
@@ -46,11 +43,6 @@ class ContractsB2BTool final : public TalvarisTool {
   std::vector<ToolExportFile> createExportFiles(const ToolRunResult& result) const override;
   // The one PDF among the export files; ToolArgumentError when there is none or more than one.
   ToolExportFile createExportFile(const ToolRunResult& result) const override;
-
- private:
-  ToolManifest manifest_;
-  std::shared_ptr<ContractExecutor> executor_;
-  std::shared_ptr<const ContractPresentation> presentation_;
 };
 
 std::shared_ptr<const ContractsB2BTool> makeContractsB2BTool();

@@ -115,9 +115,8 @@ std::string DrawingProductPresentation::localize(const std::string& key,
 }
 
 DrawingToDxfTool::DrawingToDxfTool(std::shared_ptr<DrawingProductExecutor> executor)
-    : manifest_(drawingToDxfManifest()),
-      executor_(std::move(executor)),
-      presentation_(std::make_shared<const DrawingProductPresentation>()) {}
+    : ToolParts(drawingToDxfManifest(), std::move(executor),
+                std::make_shared<const DrawingProductPresentation>()) {}
 
 ToolValidationResult DrawingToDxfTool::validateInput(const Json& input) const {
   return validateDrawingInput(input);

@@ -37,14 +37,11 @@ class DrawingProductPresentation final : public ToolPresentationAdapter {
 // The reconstruction text key of a "drawing.reconstruct." code ("serviceError" for an unknown one).
 std::string reconstructCodeKey(std::string_view code);
 
-class DrawingToDxfTool final : public TalvarisTool {
+class DrawingToDxfTool final : public ToolParts<DrawingProductExecutor, DrawingProductPresentation> {
  public:
   explicit DrawingToDxfTool(
       std::shared_ptr<DrawingProductExecutor> executor = std::make_shared<DrawingProductExecutor>());
 
-  ToolManifest manifest() const override { return manifest_; }
-  std::shared_ptr<ToolExecutor> executor() const override { return executor_; }
-  std::shared_ptr<const ToolPresentationAdapter> presentation() const override { return presentation_; }
   ToolValidationResult validateInput(const kit::Json& input) const override;
   ToolValidationResult validateOutput(const kit::Json& output) const override;
   ToolExecutionPolicy executionPolicyForInput(const kit::Json& input) const override;
@@ -54,11 +51,6 @@ class DrawingToDxfTool final : public TalvarisTool {
   ToolExportFile createExportFile(const ToolRunResult& result) const override;
   // The DXF, the further exports in payload order, then the solid's 3D DXF.
   std::vector<ToolExportFile> createExportFiles(const ToolRunResult& result) const override;
-
- private:
-  ToolManifest manifest_;
-  std::shared_ptr<DrawingProductExecutor> executor_;
-  std::shared_ptr<const DrawingProductPresentation> presentation_;
 };
 
 std::shared_ptr<const DrawingToDxfTool> makeDrawingToDxfTool();

@@ -132,9 +132,8 @@ std::string DxfStepPreflightPresentation::localize(const std::string& key,
 }
 
 DxfStepPreflightTool::DxfStepPreflightTool(std::shared_ptr<PreflightExecutor> executor)
-    : manifest_(dxfStepPreflightManifest()),
-      executor_(std::move(executor)),
-      presentation_(std::make_shared<const DxfStepPreflightPresentation>()) {}
+    : ToolParts(dxfStepPreflightManifest(), std::move(executor),
+                std::make_shared<const DxfStepPreflightPresentation>()) {}
 
 kit::Future<Json> DxfStepPreflightTool::execute(const Json& input, const ToolRunContext& context) const {
   return executor_->execute(input, context);

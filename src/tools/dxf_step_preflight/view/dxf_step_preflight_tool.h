@@ -43,14 +43,11 @@ class DxfStepPreflightPresentation final : public ToolPresentationAdapter {
   std::string localize(const std::string& key, const std::string& languageCode) const override;
 };
 
-class DxfStepPreflightTool final : public TalvarisTool {
+class DxfStepPreflightTool final : public ToolParts<PreflightExecutor, DxfStepPreflightPresentation> {
  public:
   explicit DxfStepPreflightTool(
       std::shared_ptr<PreflightExecutor> executor = std::make_shared<PreflightExecutor>());
 
-  ToolManifest manifest() const override { return manifest_; }
-  std::shared_ptr<ToolExecutor> executor() const override { return executor_; }
-  std::shared_ptr<const ToolPresentationAdapter> presentation() const override { return presentation_; }
   kit::Future<kit::Json> execute(const kit::Json& input, const ToolRunContext& context) const;
   // One issue with the input reader's code.
   ToolValidationResult validateInput(const kit::Json& input) const override;
@@ -64,11 +61,6 @@ class DxfStepPreflightTool final : public TalvarisTool {
   ToolExportFile createExportFile(const ToolRunResult& result) const override;
   std::optional<std::string> guideUri(std::string_view publicSiteUrl,
                                       std::string_view languageCode) const override;
-
- private:
-  ToolManifest manifest_;
-  std::shared_ptr<PreflightExecutor> executor_;
-  std::shared_ptr<const DxfStepPreflightPresentation> presentation_;
 };
 
 std::shared_ptr<const DxfStepPreflightTool> makeDxfStepPreflightTool();

@@ -213,9 +213,8 @@ std::string DxfDocumentPresentation::localize(const std::string& key, const std:
 }
 
 DxfToDocumentTool::DxfToDocumentTool(std::string publicSiteUrl)
-    : manifest_(dxfToDocumentManifest()),
-      executor_(std::make_shared<DxfDocumentExecutor>()),
-      presentation_(std::make_shared<const DxfDocumentPresentation>(std::move(publicSiteUrl))) {}
+    : ToolParts(dxfToDocumentManifest(), std::make_shared<DxfDocumentExecutor>(),
+                std::make_shared<const DxfDocumentPresentation>(std::move(publicSiteUrl))) {}
 
 ToolValidationResult DxfToDocumentTool::validateInput(const Json& input) const {
   return validatedBy([&] { validateDxfInput(input); }, "dxf_document.invalid_request");

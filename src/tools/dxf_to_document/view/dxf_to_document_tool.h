@@ -47,13 +47,10 @@ class DxfDocumentPresentation final : public ToolPresentationAdapter {
   std::string publicSiteUrl_;
 };
 
-class DxfToDocumentTool final : public TalvarisTool {
+class DxfToDocumentTool final : public ToolParts<DxfDocumentExecutor, DxfDocumentPresentation> {
  public:
   explicit DxfToDocumentTool(std::string publicSiteUrl = {});
 
-  ToolManifest manifest() const override { return manifest_; }
-  std::shared_ptr<ToolExecutor> executor() const override { return executor_; }
-  std::shared_ptr<const ToolPresentationAdapter> presentation() const override { return presentation_; }
   // One issue "dxf_document.invalid_request" unless validateDxfInput accepts.
   ToolValidationResult validateInput(const kit::Json& input) const override;
   // One issue "dxf_document.invalid_output" unless the report, the preview and the one artifact pass.
@@ -67,11 +64,6 @@ class DxfToDocumentTool final : public TalvarisTool {
   ToolExportFile createExportFile(const ToolRunResult& result) const override;
   std::optional<std::string> guideUri(std::string_view publicSiteUrl,
                                       std::string_view languageCode) const override;
-
- private:
-  ToolManifest manifest_;
-  std::shared_ptr<DxfDocumentExecutor> executor_;
-  std::shared_ptr<const DxfDocumentPresentation> presentation_;
 };
 
 std::shared_ptr<const DxfToDocumentTool> makeDxfToDocumentTool(std::string publicSiteUrl = {});

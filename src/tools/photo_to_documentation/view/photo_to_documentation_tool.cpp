@@ -172,9 +172,8 @@ std::string PhotoPresentation::localize(const std::string& key, const std::strin
 }
 
 PhotoToDocumentationTool::PhotoToDocumentationTool(std::string publicSiteUrl)
-    : manifest_(photoManifest()),
-      executor_(std::make_shared<PhotoExecutor>()),
-      presentation_(std::make_shared<const PhotoPresentation>(std::move(publicSiteUrl))) {}
+    : ToolParts(photoManifest(), std::make_shared<PhotoExecutor>(),
+                std::make_shared<const PhotoPresentation>(std::move(publicSiteUrl))) {}
 
 ToolValidationResult PhotoToDocumentationTool::validateInput(const Json& input) const {
   return validatedBy([&] { checkPhotoInput(input); }, "photo.invalid_input");

@@ -47,13 +47,10 @@ class PhotoPresentation final : public ToolPresentationAdapter {
   std::string publicSiteUrl_;
 };
 
-class PhotoToDocumentationTool final : public TalvarisTool {
+class PhotoToDocumentationTool final : public ToolParts<PhotoExecutor, PhotoPresentation> {
  public:
   explicit PhotoToDocumentationTool(std::string publicSiteUrl = {});
 
-  ToolManifest manifest() const override { return manifest_; }
-  std::shared_ptr<ToolExecutor> executor() const override { return executor_; }
-  std::shared_ptr<const ToolPresentationAdapter> presentation() const override { return presentation_; }
   // One issue "photo.invalid_input" unless checkPhotoInput accepts.
   ToolValidationResult validateInput(const kit::Json& input) const override;
   // One issue "photo.invalid_output" unless checkPhotoOutput accepts.
@@ -68,11 +65,6 @@ class PhotoToDocumentationTool final : public TalvarisTool {
   ToolExportFile createExportFile(const ToolRunResult& result) const override;
   std::optional<std::string> guideUri(std::string_view publicSiteUrl,
                                       std::string_view languageCode) const override;
-
- private:
-  ToolManifest manifest_;
-  std::shared_ptr<PhotoExecutor> executor_;
-  std::shared_ptr<const PhotoPresentation> presentation_;
 };
 
 std::shared_ptr<const PhotoToDocumentationTool> makePhotoToDocumentationTool(std::string publicSiteUrl = {});

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kit/json/json.h"
@@ -88,6 +89,26 @@ class TalvarisTool {
   // language; none for a tool without a guide (the default) or without a site.
   virtual std::optional<std::string> guideUri(std::string_view publicSiteUrl,
                                               std::string_view languageCode) const;
+};
+
+// A tool made of one manifest, one executor and one presentation, which it hands out as they were made.
+template <class Executor, class Presentation>
+class ToolParts : public TalvarisTool {
+ public:
+  ToolManifest manifest() const override { return manifest_; }
+  std::shared_ptr<ToolExecutor> executor() const override { return executor_; }
+  std::shared_ptr<const ToolPresentationAdapter> presentation() const override { return presentation_; }
+
+ protected:
+  ToolParts(ToolManifest manifest, std::shared_ptr<Executor> executor,
+            std::shared_ptr<const Presentation> presentation)
+      : manifest_(std::move(manifest)),
+        executor_(std::move(executor)),
+        presentation_(std::move(presentation)) {}
+
+  ToolManifest manifest_;
+  std::shared_ptr<Executor> executor_;
+  std::shared_ptr<const Presentation> presentation_;
 };
 
 class ToolExportPort {

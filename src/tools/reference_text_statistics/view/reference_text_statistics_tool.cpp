@@ -133,9 +133,8 @@ std::string ReferencePresentation::localize(const std::string& key, const std::s
 }
 
 ReferenceTextStatisticsTool::ReferenceTextStatisticsTool()
-    : manifest_(referenceManifest()),
-      executor_(std::make_shared<ReferenceExecutor>()),
-      presentation_(std::make_shared<const ReferencePresentation>()) {}
+    : ToolParts(referenceManifest(), std::make_shared<ReferenceExecutor>(),
+                std::make_shared<const ReferencePresentation>()) {}
 
 ToolValidationResult ReferenceTextStatisticsTool::validateInput(const kit::Json& input) const {
   return resultOf(referenceInputIssue(input));

@@ -34,21 +34,13 @@ class ReferencePresentation final : public ToolPresentationAdapter {
   std::string localize(const std::string& key, const std::string& languageCode) const override;
 };
 
-class ReferenceTextStatisticsTool final : public TalvarisTool {
+class ReferenceTextStatisticsTool final : public ToolParts<ReferenceExecutor, ReferencePresentation> {
  public:
   ReferenceTextStatisticsTool();
-  ToolManifest manifest() const override { return manifest_; }
-  std::shared_ptr<ToolExecutor> executor() const override { return executor_; }
-  std::shared_ptr<const ToolPresentationAdapter> presentation() const override { return presentation_; }
   ToolValidationResult validateInput(const kit::Json& input) const override;
   ToolValidationResult validateOutput(const kit::Json& output) const override;
   // A successful result is always offered as its JSON file.
   bool canExportResult(const ToolRunResult& result) const override;
-
- private:
-  ToolManifest manifest_;
-  std::shared_ptr<ReferenceExecutor> executor_;
-  std::shared_ptr<const ReferencePresentation> presentation_;
 };
 
 // The one instance, made at its first use.

@@ -98,9 +98,8 @@ std::string BendPresentation::localize(const std::string& key, const std::string
 }
 
 SheetBendTool::SheetBendTool(SheetBendPorts ports)
-    : manifest_(sheetBendManifest()),
-      executor_(std::make_shared<BendExecutor>(std::move(ports))),
-      presentation_(std::make_shared<const BendPresentation>()) {}
+    : ToolParts(sheetBendManifest(), std::make_shared<BendExecutor>(std::move(ports)),
+                std::make_shared<const BendPresentation>()) {}
 
 ToolValidationResult SheetBendTool::validateInput(const kit::Json& input) const {
   try {

@@ -42,13 +42,10 @@ class BendPresentation final : public ToolPresentationAdapter {
   std::string localize(const std::string& key, const std::string& languageCode) const override;
 };
 
-class SheetBendTool final : public TalvarisTool {
+class SheetBendTool final : public ToolParts<BendExecutor, BendPresentation> {
  public:
   explicit SheetBendTool(SheetBendPorts ports);
 
-  ToolManifest manifest() const override { return manifest_; }
-  std::shared_ptr<ToolExecutor> executor() const override { return executor_; }
-  std::shared_ptr<const ToolPresentationAdapter> presentation() const override { return presentation_; }
   // Solves the input; "locale" must be absent, null, "pl", "de" or "en". One issue with the problem's code.
   ToolValidationResult validateInput(const kit::Json& input) const override;
   // One issue "exportError" unless bendFiles accepts the output.
@@ -56,11 +53,6 @@ class SheetBendTool final : public TalvarisTool {
   // A successful result is always offered for download.
   bool canExportResult(const ToolRunResult& result) const override;
   std::vector<ToolExportFile> createExportFiles(const ToolRunResult& result) const override;
-
- private:
-  ToolManifest manifest_;
-  std::shared_ptr<BendExecutor> executor_;
-  std::shared_ptr<const BendPresentation> presentation_;
 };
 
 std::shared_ptr<const SheetBendTool> makeSheetBendTool(SheetBendPorts ports);

@@ -41,9 +41,8 @@ std::string SheetPresentation::localize(const std::string& key, const std::strin
 }
 
 SheetMetalTool::SheetMetalTool()
-    : manifest_(sheetMetalManifest()),
-      executor_(std::make_shared<SheetExecutor>()),
-      presentation_(std::make_shared<const SheetPresentation>()) {}
+    : ToolParts(sheetMetalManifest(), std::make_shared<SheetExecutor>(),
+                std::make_shared<const SheetPresentation>()) {}
 
 ToolValidationResult SheetMetalTool::validateInput(const kit::Json& input) const {
   if (validateSheetInput(input)) return ToolValidationResult::valid();

@@ -41,13 +41,10 @@ class SheetPresentation final : public ToolPresentationAdapter {
   std::string localize(const std::string& key, const std::string& languageCode) const override;
 };
 
-class SheetMetalTool final : public TalvarisTool {
+class SheetMetalTool final : public ToolParts<SheetExecutor, SheetPresentation> {
  public:
   SheetMetalTool();
 
-  ToolManifest manifest() const override { return manifest_; }
-  std::shared_ptr<ToolExecutor> executor() const override { return executor_; }
-  std::shared_ptr<const ToolPresentationAdapter> presentation() const override { return presentation_; }
   // One issue "sheet.invalid_specification" unless the envelope passes validateSheetInput.
   ToolValidationResult validateInput(const kit::Json& input) const override;
   // One issue "sheet.artifact_mismatch" unless the output passes validateSheetOutput.
@@ -58,11 +55,6 @@ class SheetMetalTool final : public TalvarisTool {
   std::vector<ToolExportFile> createExportFiles(const ToolRunResult& result) const override;
   // The first delivered file; a kit::StateError for a result without files.
   ToolExportFile createExportFile(const ToolRunResult& result) const override;
-
- private:
-  ToolManifest manifest_;
-  std::shared_ptr<SheetExecutor> executor_;
-  std::shared_ptr<const SheetPresentation> presentation_;
 };
 
 std::shared_ptr<const SheetMetalTool> makeSheetMetalTool();
