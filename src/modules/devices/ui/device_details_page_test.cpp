@@ -14,6 +14,7 @@
 #include "src/modules/devices/ui/devices_page.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/organizations/testing/module_access_test_sources.h"
 #include "src/platform/membership_role.h"
 #include "src/platform/module_access_decision.h"
 #include "src/platform/module_registry.h"
@@ -29,9 +30,7 @@ using kit::ui::make;
 using kit::ui::WidgetPtr;
 
 PlatformContext detailsContext(const std::string& organization, const std::string& role) {
-  PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
-  const OrganizationId org = OrganizationId::require(organization);
-  return PlatformContext(identity, {{org, membershipRoleFromWire(role).value(), true, std::nullopt}}, org);
+  return talvaris::testing::actingContext(role, organization);
 }
 
 ActiveOrganizationContextFingerprint fingerprintOf(const PlatformContext& context) {
