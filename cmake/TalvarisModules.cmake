@@ -17,8 +17,9 @@
 # and one test program module_<name>_tests from the *_test.cpp files of every layer folder and of the
 # entry's folder, linking every layer (and the entry, when it has tests), the module's testing target and
 # TEST_USES. CTest runs it once per layer with tests, as module_<name>_<layer> (the tests whose file lies
-# in that folder), and once as module_<name> (the rest: the entry's tests). ui/qt_tests/ becomes
-# module_<name>_qt_tests when the Qt host is built (screenshots go to the build's src/screenshots/).
+# in that folder), and once as module_<name> (the rest: the entry's tests). When the Qt host is built the
+# program also holds ui/qt_tests/, run as module_<name>_qt_tests (screenshots go to the build's
+# src/screenshots/).
 # With shared libraries each layer also gets a link check, module_<name>_<layer>_link_test: an empty
 # program linking the layer alone, whose linker reports any symbol the layer uses from a library it does
 # not link (the test program links them all, and mold does not check a shared library's symbols).
@@ -176,13 +177,18 @@ function(talvaris_module name)
   target_link_libraries(app INTERFACE ${entry})
   set_property(GLOBAL APPEND PROPERTY TALVARIS_MODULES ${name})
 
-  # One test program: the layers' tests and those of the entry and of the bindings beside it. Its units
-  # mix the layers' test files, so the module's tests share their batches.
+  # One test program: the layers' tests, those of the entry and of the bindings beside it and, when the
+  # Qt host is built, the screenshots of ui/qt_tests/. Its units mix the layers' test files, so the
+  # module's tests share their batches.
   file(GLOB entry_tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   list(APPEND test_sources ${entry_tests})
-  if(test_sources)
+  set(qt_tests)
+  if(TARGET kit_qt AND IS_DIRECTORY ${dir}/ui/qt_tests)
+    file(GLOB qt_tests CONFIGURE_DEPENDS ${dir}/ui/qt_tests/*_test.cpp)
+  endif()
+  if(test_sources OR qt_tests)
     set(program ${entry}_tests)
-    add_executable(${program} ${test_sources} $<TARGET_OBJECTS:talvaris_module_tests_main>)
+    add_executable(${program} ${test_sources} ${qt_tests} $<TARGET_OBJECTS:talvaris_module_tests_main>)
     talvaris_use_pch(${program} app test)
     target_compile_options(${program} PRIVATE ${TALVARIS_WARNINGS})
     # The entry only when it has tests of its own: it may use other modules' entries, which only the
@@ -198,21 +204,16 @@ function(talvaris_module name)
       add_test(NAME module_${name}_${layer} COMMAND ${program} --gtest_brief=1 --tests_in=${folder}/${layer}/)
       list(APPEND layer_folders ${folder}/${layer}/)
     endforeach()
+    # The screenshots (their tests make the suite's QApplication, offscreen unless QT_QPA_PLATFORM says
+    # otherwise) go to the build's src/screenshots/.
+    if(qt_tests)
+      target_link_libraries(${program} PRIVATE src_app kit_qt kit_qt_testing)
+      target_compile_definitions(${program} PRIVATE TALVARIS_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/src/screenshots")
+      add_test(NAME module_${name}_qt_tests COMMAND ${program} --gtest_brief=1 --tests_in=${folder}/ui/qt_tests/)
+      list(APPEND layer_folders ${folder}/ui/qt_tests/)
+    endif()
     list(JOIN layer_folders "," layer_folders)
     add_test(NAME ${entry} COMMAND ${program} --gtest_brief=1 --tests_outside=${layer_folders})
-  endif()
-
-  # Screenshot tests of the screens, drawn by the Qt host.
-  if(TARGET kit_qt AND IS_DIRECTORY ${dir}/ui/qt_tests)
-    file(GLOB qt_tests CONFIGURE_DEPENDS ${dir}/ui/qt_tests/*_test.cpp)
-    set(qt_target module_${name}_qt_tests)
-    add_executable(${qt_target} ${qt_tests})
-    talvaris_use_pch(${qt_target} app test)
-    target_compile_options(${qt_target} PRIVATE ${TALVARIS_WARNINGS})
-    target_link_libraries(${qt_target} PRIVATE module_${name}_ui ${testing} ${ARG_TEST_USES} src_app kit_qt kit_qt_testing
-                          GTest::gmock GTest::gtest_main)
-    target_compile_definitions(${qt_target} PRIVATE TALVARIS_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/src/screenshots")
-    add_test(NAME ${qt_target} COMMAND ${qt_target} --gtest_brief=1)
   endif()
 endfunction()
 

@@ -8,9 +8,11 @@
 # makes
 #   tool_<key>            the package's own sources (and its texts/): the tool's logic   links the sdk, USES
 #   tool_<key>_view       view/: the tool object, its executor and its screens           links tool_<key>, VIEW_USES
-#   tool_<key>_tests, tool_<key>_view_tests   their *_test.cpp files (CTest), linking TEST_USES
-#   tool_<key>_qt_tests   view/qt_tests/, the screenshot and read-back tests (when the Qt host is built;
-#                         screenshots go to the build's src/screenshots/)
+#   tool_<key>_tests      one test program from the *_test.cpp files of the package (and texts/), of view/
+#                         and, when the Qt host is built, of view/qt_tests/ (the screenshot and read-back
+#                         tests; screenshots go to the build's src/screenshots/), linking both libraries and
+#                         TEST_USES; CTest runs it once per folder with tests, as tool_<key>, tool_<key>_view
+#                         and tool_<key>_qt_tests (--tests_in, see src/testing/main/module_tests_main.cpp)
 # Every library links the platform's contract (src_tools_platform_sdk). USES and VIEW_USES name kit targets,
 # the platform's launch services (src_tools_platform_launch) and the geometry document contract the tools
 # share (src_tools_geometry, src/tools/geometry/); the build graph refuses anything else
@@ -38,12 +40,11 @@ function(talvaris_tool key)
   if(IS_DIRECTORY ${dir}/texts)
     set(extra EXTRA_DIRS ${dir}/texts)
   endif()
-  talvaris_area(${lib} DIR ${dir} ${extra} DEPS src_tools_platform_sdk ${ARG_USES} TEST_DEPS ${ARG_TEST_USES})
+  talvaris_area(${lib} DIR ${dir} ${extra} DEPS src_tools_platform_sdk ${ARG_USES} NO_TESTS)
   set(libraries ${lib})
   if(IS_DIRECTORY ${dir}/view)
     set(view tool_${key}_view)
-    talvaris_area(${view} DIR ${dir}/view DEPS ${lib} src_tools_platform_sdk ${ARG_USES} ${ARG_VIEW_USES}
-                  TEST_DEPS ${ARG_TEST_USES})
+    talvaris_area(${view} DIR ${dir}/view DEPS ${lib} src_tools_platform_sdk ${ARG_USES} ${ARG_VIEW_USES} NO_TESTS)
     list(APPEND libraries ${view})
   endif()
   foreach(target IN LISTS libraries)
@@ -52,29 +53,53 @@ function(talvaris_tool key)
   endforeach()
   set_property(GLOBAL APPEND PROPERTY TALVARIS_TOOLS ${key})
 
-  string(TOUPPER "${key}_TESTDATA" testdata)
-  if(IS_DIRECTORY ${dir}/testdata)
-    foreach(target IN LISTS libraries)
-      if(TARGET ${target}_tests)
-        target_compile_definitions(${target}_tests PRIVATE ${testdata}="${dir}/testdata")
-      endif()
-    endforeach()
+  # The test program, run once per folder with tests under that folder's name.
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${dir})
+  set(runs)
+  set(sources)
+  file(GLOB package_tests CONFIGURE_DEPENDS ${dir}/*_test.cpp ${dir}/texts/*_test.cpp)
+  if(package_tests)
+    list(APPEND runs "${lib}%${folder}/,${folder}/texts/")
+    list(APPEND sources ${package_tests})
   endif()
-
+  if(view)
+    file(GLOB view_tests CONFIGURE_DEPENDS ${dir}/view/*_test.cpp)
+    if(view_tests)
+      list(APPEND runs "${view}%${folder}/view/")
+      list(APPEND sources ${view_tests})
+    endif()
+  endif()
+  set(qt_tests)
   if(TARGET kit_qt AND IS_DIRECTORY ${dir}/view/qt_tests)
     file(GLOB qt_tests CONFIGURE_DEPENDS ${dir}/view/qt_tests/*_test.cpp)
-    set(qt_target tool_${key}_qt_tests)
-    add_executable(${qt_target} ${qt_tests})
-    talvaris_use_pch(${qt_target} app test)
-    target_compile_options(${qt_target} PRIVATE ${TALVARIS_WARNINGS})
-    target_link_libraries(${qt_target} PRIVATE ${libraries} ${ARG_TEST_USES} src_app kit_qt kit_qt_testing
-                          GTest::gmock GTest::gtest_main)
-    target_compile_definitions(${qt_target} PRIVATE TALVARIS_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/src/screenshots")
-    if(IS_DIRECTORY ${dir}/testdata)
-      target_compile_definitions(${qt_target} PRIVATE ${testdata}="${dir}/testdata")
+    if(qt_tests)
+      list(APPEND runs "tool_${key}_qt_tests%${folder}/view/qt_tests/")
+      list(APPEND sources ${qt_tests})
     endif()
-    add_test(NAME ${qt_target} COMMAND ${qt_target} --gtest_brief=1)
   endif()
+  if(NOT sources)
+    return()
+  endif()
+  _talvaris_module_mains()
+  set(program tool_${key}_tests)
+  add_executable(${program} ${sources} $<TARGET_OBJECTS:talvaris_module_tests_main>)
+  talvaris_use_pch(${program} app test)
+  target_compile_options(${program} PRIVATE ${TALVARIS_WARNINGS})
+  target_link_libraries(${program} PRIVATE ${libraries} ${ARG_TEST_USES} GTest::gmock GTest::gtest)
+  if(qt_tests)
+    target_link_libraries(${program} PRIVATE src_app kit_qt kit_qt_testing)
+    target_compile_definitions(${program} PRIVATE TALVARIS_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/src/screenshots")
+  endif()
+  if(IS_DIRECTORY ${dir}/testdata)
+    string(TOUPPER "${key}_TESTDATA" testdata)
+    target_compile_definitions(${program} PRIVATE ${testdata}="${dir}/testdata")
+  endif()
+  foreach(run IN LISTS runs)
+    string(REPLACE "%" ";" run "${run}")
+    list(GET run 0 run_name)
+    list(GET run 1 run_folders)
+    add_test(NAME ${run_name} COMMAND ${program} --gtest_brief=1 --tests_in=${run_folders})
+  endforeach()
 endfunction()
 
 # Links every tool's libraries into `root` (the composition root, whose tools extension makes them).

@@ -1,5 +1,5 @@
-// The main of a module's test program, which holds the tests of all its layers. CTest runs it once per
-// layer, each run selecting the tests whose source file lies directly in one folder:
+// The main of a module's or a tool's test program, which holds the tests of all its folders. CTest runs it
+// once per folder, each run selecting the tests whose source file lies directly in one folder:
 //   --tests_in=<folder>/         only those tests
 //   --tests_outside=<f1>/,<f2>/  only the tests in none of these folders (the module's own folder, and any
 //                                test written elsewhere, so that every test of the program runs once)

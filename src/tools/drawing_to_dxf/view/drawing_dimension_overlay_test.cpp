@@ -23,7 +23,7 @@ Offset same(Offset p) {
 
 // A plate 0..100 x 0..60 with a tab on its right side (an outer feature based on it), a hole at (30, 30)
 // r 5, a rejected hole and a cutout.
-geometry::GeometryDocument plateDocument() {
+geometry::GeometryDocument plateGeometry() {
   return t::previewDocument(
       {t::rectangle("e1", "plate", 0, 0, 100, 60), t::rectangle("e2", "tab", 100, 20, 120, 40),
        t::circle("e3", "h1", {30, 30}, 5), t::circle("e4", "gone", {70, 30}, 5),
@@ -35,7 +35,7 @@ geometry::GeometryDocument plateDocument() {
 }
 
 TEST(DrawingDimensionFrames, OuterRectanglesWithTheirFeaturesAndHoles) {
-  const auto frames = drawingComputedDimensionFrames(plateDocument(), same);
+  const auto frames = drawingComputedDimensionFrames(plateGeometry(), same);
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[0].id, "plate");
   EXPECT_EQ(frames[0].role, "outer");
@@ -53,7 +53,7 @@ TEST(DrawingDimensionFrames, OuterRectanglesWithTheirFeaturesAndHoles) {
 }
 
 TEST(DrawingPlacementSpan, FromTheCentreOrTheExtremePointToTheChosenSide) {
-  const auto frames = drawingComputedDimensionFrames(plateDocument(), same);
+  const auto frames = drawingComputedDimensionFrames(plateGeometry(), same);
   const auto right = drawingPlacementSpan(frames, {"h1", "x", "right", "edge", "", {}});
   ASSERT_TRUE(right);
   EXPECT_NEAR(right->first.dx, 120, 1e-9);
@@ -64,9 +64,9 @@ TEST(DrawingPlacementSpan, FromTheCentreOrTheExtremePointToTheChosenSide) {
   EXPECT_EQ(*left, (std::pair<Offset, Offset>{{0, 30}, {30, 30}}));
 
   // Through the preview's own fit, "top" is the rectangle's maximum y and is drawn above the hole.
-  const GeometryPreviewLayout layout(plateDocument(), {400, 240});
+  const GeometryPreviewLayout layout(plateGeometry(), {400, 240});
   const auto onScreen =
-      drawingComputedDimensionFrames(plateDocument(), [&](Offset p) { return layout.project(p); });
+      drawingComputedDimensionFrames(plateGeometry(), [&](Offset p) { return layout.project(p); });
   const auto top = drawingPlacementSpan(onScreen, {"h1", "y", "top", "center", "", {}});
   ASSERT_TRUE(top);
   EXPECT_EQ(top->first, layout.project({30, 60}));
@@ -74,7 +74,7 @@ TEST(DrawingPlacementSpan, FromTheCentreOrTheExtremePointToTheChosenSide) {
 
   EXPECT_FALSE(drawingPlacementSpan(frames, {"gone", "x", "left", "center", "", {}}));
   EXPECT_FALSE(drawingPlacementSpan(frames, {"plate", "x", "left", "center", "", {}}));  // no base
-  const auto infinite = drawingComputedDimensionFrames(plateDocument(), [](Offset) {
+  const auto infinite = drawingComputedDimensionFrames(plateGeometry(), [](Offset) {
     return Offset{INFINITY, 0};
   });
   EXPECT_FALSE(drawingPlacementSpan(infinite, {"h1", "x", "left", "center", "", {}}));
@@ -125,7 +125,7 @@ TEST(DrawingPlacementHit, TapsTable) {
 
 TEST(DrawingDimensionPainter, DrawsTheDimensionBesideTheMeasuredPoints) {
   const auto frames = std::make_shared<const std::vector<DrawingDimensionFrame>>(
-      drawingComputedDimensionFrames(plateDocument(), same));
+      drawingComputedDimensionFrames(plateGeometry(), same));
   const auto preview = std::make_shared<const DrawingPlacementPreview>(
       DrawingPlacementPreview{"h1", "x", "right", "center", "90", {}});
   const Color red = Color::fromRgb(0xB0, 0x20, 0x20), surface = Color::white();

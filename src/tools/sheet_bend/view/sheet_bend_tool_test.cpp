@@ -23,7 +23,7 @@ namespace {
 
 using kit::Json;
 
-Json defaultInput() {
+Json defaultInputJson() {
   return Json::parse(R"({"profile":"l","width":120,"thickness":2,"outside":[40,30],"basis":"estimatedK",
     "k":0.4,"flip":false,"bends":[{"insideAngle":90,"radius":2,"allowance":null}],"locale":"pl"})");
 }
@@ -82,7 +82,7 @@ TEST_F(SheetBendToolTest, ManifestIsTheAnonymousDeviceTool) {
   EXPECT_EQ(manifest.maxInputBytes(), 16384);
   EXPECT_EQ(manifest.maxOutputBytes(), 3145728);
   EXPECT_TRUE(manifest.requiredServiceKeys().empty());
-  EXPECT_EQ(tool->executionPolicyForInput(defaultInput()).accessMode(), ToolAccessMode::anonymous);
+  EXPECT_EQ(tool->executionPolicyForInput(defaultInputJson()).accessMode(), ToolAccessMode::anonymous);
   EXPECT_EQ(tool->presentation()->localize("name", "de"), "Blech biegen und abwickeln");
   EXPECT_EQ(tool->presentation()->localize("tool.run.failed", "en"), "Could not create the files.");
 }
@@ -93,16 +93,16 @@ TEST_F(SheetBendToolTest, ValidateInputGivesOneIssueWithTheProblemCode) {
     Json input;
     std::optional<std::string> code;
   } cases[] = {
-      {"default", defaultInput(), {}},
-      {"German", with(defaultInput(), "locale", "de"), {}},
-      {"English", with(defaultInput(), "locale", "en"), {}},
-      {"null locale", with(defaultInput(), "locale", Json()), {}},
-      {"no locale", kit::JsonObjectBuilder(defaultInput()).remove("locale").build(), {}},
-      {"French locale", with(defaultInput(), "locale", "fr"), "dimensions"},
-      {"locale as number", with(defaultInput(), "locale", 1), "dimensions"},
-      {"angle out of range", with(defaultInput(), "bends", Json::parse(R"([{"insideAngle":10,"radius":2}])")),
-       "bendBounds"},
-      {"short leg", with(defaultInput(), "outside", Json::array({4, 30})), "legTooShort"},
+      {"default", defaultInputJson(), {}},
+      {"German", with(defaultInputJson(), "locale", "de"), {}},
+      {"English", with(defaultInputJson(), "locale", "en"), {}},
+      {"null locale", with(defaultInputJson(), "locale", Json()), {}},
+      {"no locale", kit::JsonObjectBuilder(defaultInputJson()).remove("locale").build(), {}},
+      {"French locale", with(defaultInputJson(), "locale", "fr"), "dimensions"},
+      {"locale as number", with(defaultInputJson(), "locale", 1), "dimensions"},
+      {"angle out of range",
+       with(defaultInputJson(), "bends", Json::parse(R"([{"insideAngle":10,"radius":2}])")), "bendBounds"},
+      {"short leg", with(defaultInputJson(), "outside", Json::array({4, 30})), "legTooShort"},
       {"malformed", Json::array({}), "dimensions"},
   };
   for (const auto& c : cases) {
@@ -118,7 +118,7 @@ TEST_F(SheetBendToolTest, ValidateInputGivesOneIssueWithTheProblemCode) {
 }
 
 TEST_F(SheetBendToolTest, ExecutesToExactlyTheTwoFilesThatItsOutputCheckAccepts) {
-  kit::Future<Json> run = execute(defaultInput());
+  kit::Future<Json> run = execute(defaultInputJson());
   loop.runUntilIdle();
   ASSERT_TRUE(run.hasValue());
   const Json& output = run.value();
@@ -126,7 +126,7 @@ TEST_F(SheetBendToolTest, ExecutesToExactlyTheTwoFilesThatItsOutputCheckAccepts)
   for (const auto& member : output.members()) keys.emplace_back(member.key);
   EXPECT_EQ(keys, (std::vector<std::string>{"dxf", "pdf"}));
   EXPECT_EQ(kit::base64Decode(output["dxf"].asString()),
-            cuttingDxf(BendPlan::solve(BendInput::fromJson(defaultInput()))));
+            cuttingDxf(BendPlan::solve(BendInput::fromJson(defaultInputJson()))));
   EXPECT_TRUE(kit::base64Decode(output["pdf"].asString()).starts_with("%PDF-"));
   EXPECT_TRUE(tool->validateOutput(output).isValid());
   // The PDF is in the input's language.
@@ -140,17 +140,17 @@ TEST_F(SheetBendToolTest, ExecutesToExactlyTheTwoFilesThatItsOutputCheckAccepts)
 }
 
 TEST_F(SheetBendToolTest, WritesAnEnglishSheetWithoutALocale) {
-  kit::Future<Json> run = execute(kit::JsonObjectBuilder(defaultInput()).remove("locale").build());
+  kit::Future<Json> run = execute(kit::JsonObjectBuilder(defaultInputJson()).remove("locale").build());
   loop.runUntilIdle();
   ASSERT_TRUE(run.hasValue());
   EXPECT_EQ(writer->documents().back()->options().title, "Talvaris · Sheet bending and flat pattern");
 }
 
 TEST_F(SheetBendToolTest, EveryFailureIsExportErrorAndCancellationStaysCancellation) {
-  kit::Future<Json> unsolvable = execute(with(defaultInput(), "outside", Json::array({4, 30})));
+  kit::Future<Json> unsolvable = execute(with(defaultInputJson(), "outside", Json::array({4, 30})));
   kit::Future<Json> malformed = execute(Json::array({}));
   fonts->fails = true;
-  kit::Future<Json> noFont = execute(defaultInput());
+  kit::Future<Json> noFont = execute(defaultInputJson());
   fonts->fails = false;
   loop.runUntilIdle();
   EXPECT_EQ(failureOf(unsolvable), "exportError");
@@ -160,7 +160,7 @@ TEST_F(SheetBendToolTest, EveryFailureIsExportErrorAndCancellationStaysCancellat
   // A cancellation while the PDF is being written is seen once the PDF is finished.
   fonts->held = true;
   auto token = std::make_shared<ToolCancellationToken>();
-  kit::Future<Json> cancelled = execute(defaultInput(), token);
+  kit::Future<Json> cancelled = execute(defaultInputJson(), token);
   loop.runUntilIdle();
   ASSERT_FALSE(cancelled.isReady());
   token->cancel();
@@ -170,7 +170,7 @@ TEST_F(SheetBendToolTest, EveryFailureIsExportErrorAndCancellationStaysCancellat
   EXPECT_TRUE(writer->documents().back()->isFinished());
 
   // An uncancelled run that waited completes.
-  kit::Future<Json> waited = execute(defaultInput());
+  kit::Future<Json> waited = execute(defaultInputJson());
   loop.runUntilIdle();
   fonts->pending.back().complete(BendFonts{"r", "b"});
   loop.runUntilIdle();
@@ -181,7 +181,7 @@ TEST_F(SheetBendToolTest, RunsInTheHostAndExportsBothFilesByName) {
   auto exports = std::make_shared<testing::RecordingExportPort>();
   ToolHostServices services{.exportPort = exports};
   auto controller = ToolRunController::create(services, tool);
-  kit::spawn(controller->run(defaultInput()));
+  kit::spawn(controller->run(defaultInputJson()));
   loop.runUntilIdle();
   ASSERT_EQ(controller->state().status, ToolRunStatus::success);
   const std::shared_ptr<const ToolRunResult> result = controller->state().result;
@@ -198,7 +198,7 @@ TEST_F(SheetBendToolTest, RunsInTheHostAndExportsBothFilesByName) {
 
   // An input the solver refuses never reaches the executor.
   const std::size_t written = writer->documents().size();
-  kit::spawn(controller->run(with(defaultInput(), "locale", "fr")));
+  kit::spawn(controller->run(with(defaultInputJson(), "locale", "fr")));
   loop.runUntilIdle();
   EXPECT_EQ(controller->state().status, ToolRunStatus::inputInvalid);
   ASSERT_EQ(controller->state().issues.size(), 1u);

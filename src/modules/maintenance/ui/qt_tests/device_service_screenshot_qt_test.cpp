@@ -107,7 +107,7 @@ MaintenancePlan plan(const char* id, const char* device, const char* title, int 
                          .isActive = active};
 }
 
-struct Plans final : OrganizationMaintenancePlanStore {
+struct ShotPlans final : OrganizationMaintenancePlanStore {
   kit::Future<std::vector<MaintenancePlan>> getForDeviceInOrganization(DeviceId,
                                                                        OrganizationId) const override {
     return kit::Future<std::vector<MaintenancePlan>>::ready(
@@ -157,7 +157,7 @@ std::shared_ptr<const ModuleRegistry> modules() {
   return std::make_shared<const ModuleRegistry>(std::move(list));
 }
 
-struct Sources {
+struct ShotSources {
   std::shared_ptr<devices::testing::ScriptedDeviceStore> store =
       std::make_shared<devices::testing::ScriptedDeviceStore>();
   std::vector<kit::Override> overrides() {
@@ -175,7 +175,7 @@ struct Sources {
             std::make_shared<Labels>()),
         service_history::organizationServiceHistoryStoreProvider.overrideWithValue(
             std::make_shared<History>()),
-        organizationMaintenancePlanStoreProvider.overrideWithValue(std::make_shared<Plans>()),
+        organizationMaintenancePlanStoreProvider.overrideWithValue(std::make_shared<ShotPlans>()),
         maintenanceDueNowProvider.overrideWithValue(std::function<kit::DateTime()>(fixedNow)),
         service_history::organizationServiceHistoryEntryCreatorProvider.overrideWithValue(
             std::make_shared<NoCreator>()),
@@ -195,7 +195,7 @@ class DeviceServiceScreenshots : public testing::ScreenshotTest {
   static kit::qt::testing::Picture render(bool dark, const std::vector<kit::ui::Finder>& shows,
                                           std::function<WidgetPtr()> page,
                                           const std::function<void(BuildContext&)>& openDialog = {}) {
-    Sources sources;
+    ShotSources sources;
     testing::ScreenshotHost app("device-service", {1280, 1300}, sources.overrides());
     BuildContext* home = nullptr;
     app.setRootWidget(testing::themedApp(

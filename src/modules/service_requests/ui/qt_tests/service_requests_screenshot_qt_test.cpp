@@ -44,7 +44,7 @@ ServiceRequestReadModel request(const char* id, std::optional<std::string> custo
   return r;
 }
 
-std::vector<ServiceRequestReadModel> demoRequests() {
+std::vector<ServiceRequestReadModel> shotRequests() {
   using P = ServiceRequestPriority;
   using S = ServiceRequestStatus;
   return {request("r-1", "c-1", "d-1", "Kocioł zgłasza błąd F4", P::critical, S::inProgress),
@@ -68,7 +68,7 @@ class ServiceRequestsScreenshots : public talvaris::testing::ScreenshotTest {
                                           const std::function<WidgetPtr()>& page,
                                           const std::function<void(BuildContext&)>& openDialog = {}) {
     testing::ServiceRequestScreenSources sources;
-    sources.store->requests["org-1"] = demoRequests();
+    sources.store->requests["org-1"] = shotRequests();
     sources.reference->data = testing::serviceRequestDemoReferenceData();
     talvaris::testing::ScreenshotHost app("service requests", {1400, 760}, sources.overrides());
     BuildContext* home = nullptr;
@@ -99,7 +99,7 @@ TEST_F(ServiceRequestsScreenshots, ThePageTheFormTheCancelDialogAndTheDetailsInB
              "Zgłoszenie przyjęte telefonicznie; klient prosi o kontakt przed przyjazdem serwisanta.")},
         list, [fp](BuildContext& home) {
           ServiceRequestFormDialogOptions options{
-              .initialRequest = demoRequests()[0],
+              .initialRequest = shotRequests()[0],
               .referenceData = testing::serviceRequestDemoReferenceData()};
           kit::spawn(material::showDialog<bool>(home, [fp, options](BuildContext&) -> WidgetPtr {
             return make<ServiceRequestDialogContextGuard>(fp, make<ServiceRequestFormDialog>(options));

@@ -1,4 +1,4 @@
-// Offscreen screenshots of a worker's documents section (the positions, one open position with its
+// Offscreen screenshots of a worker's documents section (the shotDocuments, one open position with its
 // files, and the metadata dialog) in the light theme, in Polish and in English, written into the build
 // folder for a look by eye (build/<preset>/src/screenshots/).
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ WorkerDocument demoDocument(int n, const char* title, const char* kind, const ch
   return WorkerDocument::fromJson(json);
 }
 
-std::vector<WorkerDocument> positions() {
+std::vector<WorkerDocument> shotDocuments() {
   return {demoDocument(1, "Umowa o pracę", "agreement", "application/pdf", "umowa-o-prace.pdf"),
           demoDocument(2, "Badania okresowe", "protocol", "application/pdf", "badania-okresowe.pdf"),
           demoDocument(3, "Szkolenie BHP", "documentation", "image/jpeg", "zaswiadczenie-bhp.jpg",
@@ -71,7 +71,7 @@ class WorkerDocumentsScreenshots : public talvaris::testing::ScreenshotTest {
     store->onList = [](const WorkerDocumentListQuery& query) {
       WorkerDocumentPage page;
       page.budget = OrganizationFileBudget::fromJson(availableBudget(48500000, 5000000000));
-      page.documents = query.parentDocumentId ? filesOfTheContract() : positions();
+      page.documents = query.parentDocumentId ? filesOfTheContract() : shotDocuments();
       return kit::Future<WorkerDocumentPage>::ready(std::move(page));
     };
     std::vector<kit::Override> overrides = sources.overrides();

@@ -27,14 +27,14 @@ using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 
-constexpr const char* kWorkerId = "9a4b6c8d-1e2f-4a3b-8c5d-000000000001";
+constexpr const char* kShotWorkerId = "9a4b6c8d-1e2f-4a3b-8c5d-000000000001";
 
 workforce::WorkforceTimeEntry entry(int n, const char* day, std::int64_t minutes, const char* description) {
   char id[48];
   std::snprintf(id, sizeof id, "6e8a0c2d-4f5b-4000-8000-%012d", n);
   return workforce::WorkforceTimeEntry{.timeEntryId = workforce::WorkforceTimeEntryId::require(id),
                                        .organizationId = OrganizationId::require(workforce::testing::kOrg),
-                                       .workerId = workforce::WorkerId::require(kWorkerId),
+                                       .workerId = workforce::WorkerId::require(kShotWorkerId),
                                        .workDate = day,
                                        .reportedMinutes = minutes,
                                        .reportedDescription = description,
@@ -82,7 +82,7 @@ class WorkforceCostsScreenshots : public talvaris::testing::ScreenshotTest {
           return make<material::Scaffold>(material::ScaffoldOptions{
               .body = make<kit::ui::SingleChildScrollView>(make<kit::ui::Padding>(
                   kit::ui::EdgeInsets::all(24),
-                  make<WorkforceCostsSection>(scope, workforce::WorkerId::require(kWorkerId), true)))});
+                  make<WorkforceCostsSection>(scope, workforce::WorkerId::require(kShotWorkerId), true)))});
         },
         &home, language));
     app.show();
@@ -107,7 +107,7 @@ TEST_F(WorkforceCostsScreenshots, TheSectionTheRateEditorAndTheConfirmationInPol
                                                       [](BuildContext& home, ScopeRecord scope) {
                                                         kit::spawn(showWorkforceRateEditor(
                                                             home, std::move(scope),
-                                                            workforce::WorkerId::require(kWorkerId),
+                                                            workforce::WorkerId::require(kShotWorkerId),
                                                             testing::rateOf(3, 4500, "PLN")));
                                                       }),
                                                path("workforce-rate-editor-" + language + ".png")));

@@ -61,7 +61,7 @@ kit::ui::WidgetPtr page(kit::ui::WidgetPtr body) {
                                      make<kit::ui::Align>(std::move(body), kit::ui::Alignment::topLeft()))});
 }
 
-std::shared_ptr<const ToolRunResult> resultOf(const Json& payload) {
+std::shared_ptr<const ToolRunResult> shotResultOf(const Json& payload) {
   return std::make_shared<const ToolRunResult>(
       ToolRunResult::fromManifest(contractsB2BManifest(), "run-1", payload));
 }
@@ -82,8 +82,9 @@ TEST_F(ContractsQt, ScreenshotsOfBothResultViews) {
   };
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.file);
-    ToolResultBinding binding{
-        .result = resultOf(shot.payload), .exportResult = [] {}, .exportArtifact = [](const std::string&) {}};
+    ToolResultBinding binding{.result = shotResultOf(shot.payload),
+                              .exportResult = [] {},
+                              .exportArtifact = [](const std::string&) {}};
     talvaris::testing::ScreenshotHost app("contracts", {900, 420});
     const std::string language = shot.language;
     app.setRootWidget(talvaris::testing::themedApp(
@@ -163,7 +164,7 @@ TEST_F(ContractsQt, ScreenshotsOfTheClassicFormAndTheSavedProjects) {
     binding.sessionFingerprint = "s-1";
     binding.run = [](const Json&) {};
     binding.invalidateInput = [] {};
-    binding.result = resultOf(Json{{"draft", testing::testImportedDraft()}});
+    binding.result = shotResultOf(Json{{"draft", testing::testImportedDraft()}});
     binding.externalServices = std::make_shared<ToolExternalServiceRegistry>(
         ToolExternalServiceRegistry::Services{{"contract_engine", std::make_shared<ReadyDrafts>()},
                                               {"identity_directory", std::make_shared<ReadyDirectory>()}});

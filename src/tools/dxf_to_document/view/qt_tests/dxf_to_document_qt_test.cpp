@@ -57,7 +57,7 @@ std::string plateSvg() {
 }
 
 // Answers every request with the report of a three-layer drawing without a unit and the plate preview.
-class ScriptedEngine final : public ToolExternalServicePort {
+class ShotEngine final : public ToolExternalServicePort {
  public:
   kit::Future<Json> invoke(const Json& request, const ToolRunContext&) override {
     const Json& payload = request["payload"];
@@ -87,11 +87,11 @@ TEST_F(DxfDocumentQt, ScreenshotsOfTheStepsAndTheZoomedPreview) {
     auto session = std::make_shared<talvaris::testing::ManualToolSessionPort>();
     session->signIn("user-1", 1);
     auto exports = std::make_shared<talvaris::testing::RecordingExportPort>();
-    ToolHostServices services{.sessionPort = session,
-                              .exportPort = exports,
-                              .externalServices = std::make_shared<const ToolExternalServiceRegistry>(
-                                  ToolExternalServiceRegistry::Services{
-                                      {"dxf_document_engine", std::make_shared<ScriptedEngine>()}})};
+    ToolHostServices services{
+        .sessionPort = session,
+        .exportPort = exports,
+        .externalServices = std::make_shared<const ToolExternalServiceRegistry>(
+            ToolExternalServiceRegistry::Services{{"dxf_document_engine", std::make_shared<ShotEngine>()}})};
     auto tool = makeDxfToDocumentTool();
     TalvarisToolsHostOptions options{.registry = std::make_shared<const ToolRegistry>(ToolRegistry({tool})),
                                      .servicesFor = [services](const TalvarisTool&) { return services; },

@@ -66,7 +66,7 @@ class ScriptedEngine final : public ToolExternalServicePort {
   }
 };
 
-std::string demoPhoto() {
+std::string shotPhoto() {
   std::ifstream in(std::string(PHOTO_TO_DOCUMENTATION_TESTDATA) + "/demo-photo.png", std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -148,7 +148,7 @@ TEST_F(PhotoQt, ScreenshotsOfTheMarkedPhotoAndTheCalibratedContour) {
     app.show();
     ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
     settle();
-    picker->answerOpen(kit::testing::FakeFile{"plate.png", demoPhoto()});
+    picker->answerOpen(kit::testing::FakeFile{"plate.png", shotPhoto()});
     ASSERT_TRUE(talvaris::testing::pressControl(app, "photo-choose"));
     ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return shown(app, "photo-preview"); }));
     ASSERT_TRUE(check(app, "photo-consent"));
