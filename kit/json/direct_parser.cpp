@@ -428,9 +428,9 @@ class DirectParser {
       int significant = held;
       for (std::uint64_t m = mantissa; m % 10 == 0; m /= 10) --significant;
       inexact = significant > 15;
-      if (!inexact && normal(d)) {
+      if (significant <= 17 && normal(d)) {
         // No other decimal of at most 15 digits reads as the same normal double, so these digits are
-        // its shortest: kept for the writers.
+        // its shortest: kept for the writers (of 16 or 17 digits, where the shortest are looked for).
         JsonAccess::placeRealWithDigits(slot, d, significant, held + scale);
         return;
       }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -261,8 +262,25 @@ std::string writtenFrom(double value, const kit::json::DecimalLayout& layout) {
   return std::string(room, kit::json::writeShortestDecimal(room, value, layout));
 }
 
-// Literals of at most 15 significant digits of a normal double keep their digits (less trailing zeros)
-// and their point; every other real keeps none. Either way the text written is the double's shortest.
+// Each literal, read by the direct parser, written in both layouts from what its value kept as from its
+// double alone.
+void expectWrittenAsTheirDoubles(const std::vector<std::string>& literals) {
+  const std::optional<Json> parsed = kit::json::detail::parseDirectly(arrayText(literals));
+  ASSERT_TRUE(parsed.has_value());
+  int failures = 0;
+  for (std::size_t i = 0; i < literals.size(); ++i) {
+    const Json& value = (*parsed)[i];
+    for (const auto* layout : {&kit::json::kJsonDecimalLayout, &kit::json::kEcmaScriptDecimalLayout}) {
+      if (writtenFrom(value, *layout) != writtenFrom(value.asDouble(), *layout) && ++failures <= 10)
+        ADD_FAILURE() << "wrote " << literals[i] << " as " << writtenFrom(value, *layout);
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+// Literals of at most 17 significant digits of a normal double keep their digit count (less trailing
+// zeros) and their point; every other real keeps none. Either way the text written is the double's
+// shortest.
 TEST(JsonDirectParser, KeepsTheDigitsOfShortLiteralsWhichAreTheShortest) {
   struct Case {
     const char* literal;
@@ -281,11 +299,14 @@ TEST(JsonDirectParser, KeepsTheDigitsOfShortLiteralsWhichAreTheShortest) {
       {"123456789012345.0", 15, 15},  // 16 digits written, 15 significant
       {"1.2345678901234500e-3", 15, -2},
       {"1.79769313486231e308", 15, 309},
-      {"0.1000000000000001", 0, 0},   // 16 digits
-      {"0.10000000000000001", 0, 0},  // 17 digits, shortest "0.1"
-      {"0.30000000000000004", 0, 0},
-      {"1.7976931348623157e308", 0, 0},
-      {"1.797693134862315e308", 0, 0},
+      {"0.1000000000000001", 16, 0},   // 16 digits: the count and point name a grid only
+      {"0.10000000000000001", 17, 0},  // 17 digits, shortest "0.1"
+      {"0.30000000000000004", 17, 0},
+      {"0.30000000000000005", 17, 0},  // the same double, whose shortest end in 4
+      {"1.7976931348623157e308", 17, 309},
+      {"1.797693134862315e308", 16, 309},
+      {"123456789012345678", 0, 0},    // an integer
+      {"0.123456789012345678", 0, 0},  // 18 digits
       {"2.2250738585072e-308", 0, 0},  // 14 digits below the least normal double
       {"5e-324", 0, 0},
       {"4e-324", 0, 0},  // reads as 5e-324
@@ -325,17 +346,51 @@ TEST(JsonDirectParser, KeepsTheDigitsOfShortLiteralsWhichAreTheShortest) {
     if (random() % 3 == 0) literal += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
     literals.push_back(literal);
   }
-  const std::optional<Json> parsed = kit::json::detail::parseDirectly(arrayText(literals));
-  ASSERT_TRUE(parsed.has_value());
-  int failures = 0;
-  for (std::size_t i = 0; i < literals.size(); ++i) {
-    const Json& value = (*parsed)[i];
-    for (const auto* layout : {&kit::json::kJsonDecimalLayout, &kit::json::kEcmaScriptDecimalLayout}) {
-      if (writtenFrom(value, *layout) != writtenFrom(value.asDouble(), *layout) && ++failures <= 10)
-        ADD_FAILURE() << "wrote " << literals[i] << " as " << writtenFrom(value, *layout);
-    }
+  expectWrittenAsTheirDoubles(literals);
+}
+
+// Literals of 16 and 17 digits name the grid their double's shortest digits are first looked for on; the
+// text written is the double's shortest whether they are those digits, longer ones or none that fit.
+TEST(JsonDirectParser, WritesLongLiteralsAsTheShortestDigitsOfTheirDouble) {
+  std::vector<std::string> literals = {"0.30000000000000005",       "9.999999999999999e22",
+                                       "1.0000000000000001e23",     "9007199254740993.0",
+                                       "9007199254740995.0",        "4503599627370497.5",
+                                       "2.2250738585072014e-308",   "2.2250738585072009e-308",
+                                       "4.9406564584124654e-324",   "1.7976931348623157e308",
+                                       "123456789012345.67",        "0.000001234567890123456",
+                                       "1234567890123456.7e-30",    "999999999999999868928.0",
+                                       "99999999999999991611392.0", "1.0000000000000002",
+                                       "0.9999999999999999",        "1.4999999999999999",
+                                       "1.0000076293945312",  // 1 + 2^-17, halfway between it and ...313
+                                       "0.1000000000000000055511",  "5e-1",
+                                       "1152921504606846976.0"};
+  std::mt19937_64 random(1631);
+  const auto shortest = [](double d) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, d, std::chars_format::scientific).ptr);
+  };
+  for (int i = 0; i < 200000; ++i) {
+    // Any finite double; coordinates as drawings write them; powers of two and their neighbours.
+    std::uint64_t bits = random();
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    if (std::isfinite(d)) literals.push_back(shortest(d));
+    // Fewer significant bits: some lie halfway between two decimals of their shortest length.
+    bits &= ~((std::uint64_t{1} << (random() % 53)) - 1);
+    std::memcpy(&d, &bits, sizeof d);
+    if (std::isfinite(d)) literals.push_back(shortest(d));
+    literals.push_back(shortest(static_cast<double>(random() >> 11) / 9007199254740992.0 * 2000.0 - 1000.0));
+    const double power = std::ldexp(1.0, static_cast<int>(random() % 2000) - 1000);
+    literals.push_back(shortest(random() & 1 ? power : std::nextafter(power, random() & 2 ? 0.0 : 1e300)));
+    // Digits that need not be the shortest.
+    const int digits = 16 + static_cast<int>(random() % 2);
+    const std::string mantissa = randomDigits(random, digits);
+    const int point = static_cast<int>(random() % digits) + 1;
+    std::string literal = mantissa.substr(0, point) + "." + mantissa.substr(point) + "0";
+    literal += "e" + std::to_string(static_cast<int>(random() % 60) - 40);
+    literals.push_back(literal);
   }
-  EXPECT_EQ(failures, 0);
+  expectWrittenAsTheirDoubles(literals);
 }
 
 // A document past the size (4 MiB) from which parseStrict reads it directly: parts with coordinates, names

@@ -109,9 +109,10 @@ struct JsonAccess {
     std::memcpy(slot.raw_, &value, sizeof value);
     slot.raw_[Json::kInexactAt] = inexact ? 1 : 0;
   }
-  // A real whose shortest digits are known: `count` of them (1 to 15), the point after `point`.
+  // A real read from a literal of `count` significant digits, the point after `point` of them. Up to 15
+  // they are the value's shortest; 16 and 17 name the grid its shortest digits are first looked for on.
   static void placeRealWithDigits(Json& slot, double value, int count, int point) noexcept {
-    placeReal(slot, value, false);
+    placeReal(slot, value, count > 15);
     slot.raw_[Json::kDigitsAt] = static_cast<unsigned char>(count);
     const auto at = static_cast<std::int16_t>(point);
     std::memcpy(slot.raw_ + Json::kPointAt, &at, sizeof at);

@@ -308,6 +308,73 @@ struct Scaled {
   return true;
 }
 
+constexpr std::uint64_t kPowersOfFive[] = {1,
+                                           5,
+                                           25,
+                                           125,
+                                           625,
+                                           3125,
+                                           15625,
+                                           78125,
+                                           390625,
+                                           1953125,
+                                           9765625,
+                                           48828125,
+                                           244140625,
+                                           1220703125,
+                                           6103515625,
+                                           30517578125,
+                                           152587890625,
+                                           762939453125,
+                                           3814697265625,
+                                           19073486328125,
+                                           95367431640625,
+                                           476837158203125,
+                                           2384185791015625,
+                                           11920928955078125,
+                                           59604644775390625,
+                                           298023223876953125,
+                                           1490116119384765625,
+                                           7450580596923828125u};
+
+// The shortest digits of a normal value tried on the grid of 10^-scale (0 <= scale <= 27), exactly, with one
+// product: the grid point nearest the value, when it lies in the value's rounding interval and no point of
+// the ten times coarser grid does. Then no decimal of fewer digits reads as the value and of those of as many
+// the nearest is the one chosen. False where that does not settle it (a tie, a power of two, another grid).
+[[gnu::always_inline]] inline bool shortestOnGrid(double value, int scale, std::uint64_t& out) {
+  if (scale < 0 || scale > 27) return false;
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
+  const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction = bits & kFractionMask;
+  // A power of two has a narrower interval below; subnormals and the non-finite are not for this road.
+  if (fraction == 0 || biased == 0 || biased == 0x7FF) return false;
+  const std::uint64_t c = fraction | (std::uint64_t{1} << 52);
+  // |value| * 10^scale = c * 5^scale / 2^shift.
+  const int shift = 1075 - biased - scale;
+  if (shift < 1 || shift > 126) return false;
+  using U128 = unsigned __int128;
+  // In units of 2^-(shift + 1) of the grid: the value x and its interval [x - w, x + w], whose bounds read
+  // as the value when c is even.
+  const std::uint64_t w = kPowersOfFive[scale];
+  const U128 x = static_cast<U128>(c) * w << 1;
+  const std::uint64_t open = c & 1;
+  const U128 low = x - w + open;
+  const U128 high = x + w - open;
+  const int unit = shift + 1;
+  const U128 half = U128{1} << shift;
+  if ((x & ((half << 1) - 1)) == half) return false;  // halfway between two grid points
+  const U128 nearest = (x + half) >> unit;
+  if ((nearest >> 62) != 0) return false;
+  const U128 nearestAt = nearest << unit;
+  if (nearestAt < low || nearestAt > high) return false;
+  const auto top = static_cast<std::uint64_t>(high >> unit);  // the last grid point in the interval
+  if (static_cast<U128>(top - top % 10) << unit >= low) return false;
+  out = static_cast<std::uint64_t>(nearest);
+  return true;
+}
+
 // The digit words of a decimal's digits, '0' after them.
 DigitWords wordsOf(const ShortestDecimal& decimal) {
   DigitWords out{};
@@ -351,20 +418,27 @@ char* writeShortestDecimal(char* at, const Json& number, const DecimalLayout& la
   const double value = number.asDouble();
   int count = 0;
   int point = 0;
-  if (JsonAccess::keptDigits(number, count, point)) {
+  if (!JsonAccess::keptDigits(number, count, point)) return writeShortestDecimal(at, value, layout);
+  const int scale = count - point;
+  if (count > 15) {
+    // A longer literal only names the grid where the shortest digits are looked for first.
+    std::uint64_t f = 0;
+    if (shortestOnGrid(value, scale, f)) {
+      int all = 0;
+      const DigitWords words = digitWords(f, all);
+      return layOut(at, value < 0, words, all - scale, layout);
+    }
+  } else if (scale >= -22 && scale <= 22) {
     // The digits are |value| * 10^scale rounded: the value is within half a unit in its last place of
     // them (below 2^50), and one more rounding of the exact power of ten keeps the product within a quarter.
-    const int scale = count - point;
-    if (scale >= -22 && scale <= 22) {
-      const double magnitude = value < 0 ? -value : value;
-      const double scaled =
-          scale >= 0 ? magnitude * kExactPowersOfTen[scale] : magnitude / kExactPowersOfTen[-scale];
-      const auto f = static_cast<std::uint64_t>(scaled + 0.5);
-      int all = 0;
-      if (f == 0) return writeShortestDecimal(at, value, layout);
-      const DigitWords words = digitWords(f, all);
-      if (all == count && words.count == count) return layOut(at, value < 0, words, point, layout);
-    }
+    const double magnitude = value < 0 ? -value : value;
+    const double scaled =
+        scale >= 0 ? magnitude * kExactPowersOfTen[scale] : magnitude / kExactPowersOfTen[-scale];
+    const auto f = static_cast<std::uint64_t>(scaled + 0.5);
+    int all = 0;
+    if (f == 0) return writeShortestDecimal(at, value, layout);
+    const DigitWords words = digitWords(f, all);
+    if (all == count && words.count == count) return layOut(at, value < 0, words, point, layout);
   }
   return writeShortestDecimal(at, value, layout);
 }

@@ -52,8 +52,9 @@ void appendShortestDecimal(std::string& out, double value, const DecimalLayout& 
 // rest is scratch); returns its end.
 inline constexpr std::size_t kDecimalRoom = 64;
 char* writeShortestDecimal(char* at, double value, const DecimalLayout& layout);
-// The same for a number value (a real, or an integer as its double), from the digits its literal
-// carried where the direct parser kept them (at most 15 significant digits, which are the shortest).
+// The same for a number value (a real, or an integer as its double), from what the direct parser kept of
+// its literal: up to 15 significant digits, which are the shortest; of 16 or 17, the grid they stood on,
+// where the shortest digits are looked for first.
 char* writeShortestDecimal(char* at, const Json& number, const DecimalLayout& layout);
 
 }  // namespace kit::json
