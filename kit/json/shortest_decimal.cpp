@@ -140,11 +140,16 @@ inline int usedBytes(const std::uint64_t (&w)[3]) {
   return 8 - __builtin_clzll(w[0]) / 8;
 }
 
+// The digit count of f (nonzero, below 10^19).
+[[gnu::always_inline]] inline int digitCount(std::uint64_t f) {
+  // From the bit length (log10(2) is about 1233 / 4096), one too few at most.
+  const int count = ((64 - __builtin_clzll(f)) * 1233) >> 12;
+  return count + (f >= kPowersOfTen[count] ? 1 : 0);
+}
+
 // The digits of f (nonzero, below 10^19) without trailing zeros, and how many digits f has.
 [[gnu::always_inline]] inline DigitWords digitWords(std::uint64_t f, int& allDigits) {
-  // The digit count from the bit length (log10(2) is about 1233 / 4096), one too few at most.
-  int count = ((64 - __builtin_clzll(f)) * 1233) >> 12;
-  count += f >= kPowersOfTen[count] ? 1 : 0;
+  const int count = digitCount(f);
   allDigits = count;
   DigitWords out{};
   if (count <= 16) {
@@ -375,6 +380,33 @@ constexpr std::uint64_t kPowersOfFive[] = {1,
   return true;
 }
 
+// The n digits (1 to 16) of x as text at p; 16 bytes are written.
+[[gnu::always_inline]] inline void storeDigits(char* p, std::uint64_t x, int n) {
+  if (n <= 8) {
+    const std::uint64_t w = eightDigits(static_cast<std::uint32_t>(x * kPowersOfTen[8 - n])) | kZeroBytes;
+    std::memcpy(p, &w, 8);
+  } else {
+    const std::uint64_t g = x * kPowersOfTen[16 - n];
+    const std::uint64_t high = eightDigits(static_cast<std::uint32_t>(g / 100000000)) | kZeroBytes;
+    const std::uint64_t low = eightDigits(static_cast<std::uint32_t>(g % 100000000)) | kZeroBytes;
+    std::memcpy(p, &high, 8);
+    std::memcpy(p + 8, &low, 8);
+  }
+}
+
+// The plain text of f * 10^-fraction, f of at most 17 digits, no trailing zero, `point` of them before
+// the point (both parts 1 to 16 digits): each part written on its own, so no digit moves for the point.
+[[gnu::always_inline]] inline char* layOutFraction(char* p, bool negative, std::uint64_t f, int point,
+                                                   int fraction) {
+  if (negative) *p++ = '-';
+  const std::uint64_t whole = f / kPowersOfTen[fraction];
+  storeDigits(p, whole, point);
+  p += point;
+  *p++ = '.';
+  storeDigits(p, f - whole * kPowersOfTen[fraction], fraction);
+  return p + fraction;
+}
+
 // The digit words of a decimal's digits, '0' after them.
 DigitWords wordsOf(const ShortestDecimal& decimal) {
   DigitWords out{};
@@ -424,9 +456,12 @@ char* writeShortestDecimal(char* at, const Json& number, const DecimalLayout& la
     // A longer literal only names the grid where the shortest digits are looked for first.
     std::uint64_t f = 0;
     if (shortestOnGrid(value, scale, f)) {
-      int all = 0;
-      const DigitWords words = digitWords(f, all);
-      return layOut(at, value < 0, words, all - scale, layout);
+      const int all = digitCount(f);
+      const int digitsPoint = all - scale;
+      if (scale > 0 && digitsPoint > 0 && all <= 17 && digitsPoint <= layout.largestPlainPoint)
+        return layOutFraction(at, value < 0, f, digitsPoint, scale);
+      int ignored = 0;
+      return layOut(at, value < 0, digitWords(f, ignored), digitsPoint, layout);
     }
   } else if (scale >= -22 && scale <= 22) {
     // The digits are |value| * 10^scale rounded: the value is within half a unit in its last place of
@@ -437,6 +472,8 @@ char* writeShortestDecimal(char* at, const Json& number, const DecimalLayout& la
     const auto f = static_cast<std::uint64_t>(scaled + 0.5);
     int all = 0;
     if (f == 0) return writeShortestDecimal(at, value, layout);
+    if (scale > 0 && point > 0 && point <= layout.largestPlainPoint && f % 10 != 0 && digitCount(f) == count)
+      return layOutFraction(at, value < 0, f, point, scale);
     const DigitWords words = digitWords(f, all);
     if (all == count && words.count == count) return layOut(at, value < 0, words, point, layout);
   }
