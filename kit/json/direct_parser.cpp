@@ -150,7 +150,10 @@ class DirectParser {
     }
   }
 
-  bool atNumber() const { return at_ != end_ && (*at_ == '-' || (*at_ >= '0' && *at_ <= '9')); }
+  // Without a branch on the sign, which is as likely as not.
+  bool atNumber() const {
+    return at_ != end_ && ((*at_ == '-') | (static_cast<unsigned char>(*at_ - '0') < 10));
+  }
 
   void literal(std::string_view word) {
     if (static_cast<std::size_t>(end_ - at_) < word.size() || std::memcmp(at_, word.data(), word.size()) != 0)
@@ -394,9 +397,10 @@ class DirectParser {
     std::uint64_t mantissa = 0;
     if (held <= 19) {
       if (significantFirst < integerEnd) {
-        mantissa = addDigits(addDigits(0, significantFirst, integerEnd), fractionFirst, fractionEnd);
+        mantissa = addDigits(addDigits(0, significantFirst, integerEnd, text_.data()), fractionFirst,
+                             fractionEnd, text_.data());
       } else {
-        mantissa = addDigits(0, significantFirst, fractionEnd);
+        mantissa = addDigits(0, significantFirst, fractionEnd, text_.data());
       }
     }
     const char* last = p;
@@ -414,7 +418,10 @@ class DirectParser {
     }
     double d = 0;
     if (held <= 19 && scale >= -22 && scale <= 22 && nearestDouble(mantissa, scale, d)) {
-      if (negative) d = -d;
+      std::uint64_t bits;
+      std::memcpy(&bits, &d, sizeof bits);
+      bits |= static_cast<std::uint64_t>(negative) << 63;  // the sign set without a branch
+      std::memcpy(&d, &bits, sizeof bits);
     } else {
       auto [ptr, ec] = std::from_chars(first, last, d);
       if (ec != std::errc() || ptr != last) refuse();  // out of range: the careful parser decides

@@ -191,7 +191,8 @@ void setDigits(ShortestDecimal& out, std::uint64_t f, int e) {
   // Every piece is stored whole (24 bytes of digits, 8 of zeros) and the pointer moves by what counts;
   // the longest text is "-0." with 5 zeros, 17 digits and 24 bytes of slack.
   char* p = at;
-  if (negative) *p++ = '-';
+  *p = '-';
+  p += negative ? 1 : 0;
   const int k = digits.count;
   // Word by word: a wider copy would read the words back across their stores (a forwarding stall).
   auto store = [&p](const std::uint64_t(&w)[3], int at) {
@@ -398,7 +399,8 @@ constexpr std::uint64_t kPowersOfFive[] = {1,
 // the point (both parts 1 to 16 digits): each part written on its own, so no digit moves for the point.
 [[gnu::always_inline]] inline char* layOutFraction(char* p, bool negative, std::uint64_t f, int point,
                                                    int fraction) {
-  if (negative) *p++ = '-';
+  *p = '-';
+  p += negative ? 1 : 0;
   const std::uint64_t whole = f / kPowersOfTen[fraction];
   storeDigits(p, whole, point);
   p += point;
