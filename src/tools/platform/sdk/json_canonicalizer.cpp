@@ -337,7 +337,8 @@ template <class Value>
 struct Member {
   std::string_view key;
   Value value;
-  std::uint32_t order;  // its place in the object, which breaks ties between repeated names
+  std::uint32_t order;     // its place in the object, which breaks ties between repeated names
+  std::uint64_t head = 0;  // the name's first eight bytes as a big-endian number, set for sorting
 };
 
 template <class Value>
@@ -365,7 +366,17 @@ It sortMembers(It first, It last, std::vector<std::u16string>& units) {
   bool utf16 = false;
   for (It member = first; member != last; ++member) utf16 = utf16 || needsUtf16Order(member->key);
   if (!utf16) {
+    // Most names differ in their first eight bytes, which compare as one number (zeros after a short name).
+    for (It member = first; member != last; ++member) {
+      unsigned char head[8] = {};
+      if (!member->key.empty())
+        std::memcpy(head, member->key.data(), std::min<std::size_t>(member->key.size(), sizeof head));
+      std::uint64_t word = 0;
+      for (const unsigned char byte : head) word = word << 8 | byte;
+      member->head = word;
+    }
     std::sort(first, last, [](const auto& x, const auto& y) {
+      if (x.head != y.head) return x.head < y.head;
       return x.key < y.key || (x.key == y.key && x.order < y.order);
     });
   } else {
@@ -677,6 +688,7 @@ class TextReader {
     std::uint32_t order;
     std::size_t begin;
     std::size_t end;
+    std::uint64_t head = 0;  // as Member::head
   };
 
   // Writes the canonical text to `out`, or returns false. The text is `out` as it is, or, when

@@ -67,6 +67,11 @@ TEST(Canonicalize, OrdersAndCompactsNestedValues) {
   EXPECT_EQ(canonicalize(Json::object()), "{}");
   EXPECT_EQ(canonicalize(Json::array()), "[]");
   EXPECT_EQ(canonicalize(Json::parse(R"([[],{},[{}],{"x":[]}])")), R"([[],{},[{}],{"x":[]}])");
+  // Names alike in their first eight bytes, or prefixes of one another, or short.
+  EXPECT_EQ(
+      canonicalize(Json::parse(
+          R"({"abcdefghj":1,"abcdefgh":2,"abcdefgh\u0000":3,"abcdefghi":4,"abc":5,"b":6,"":7,"abcdefgg~":8})")),
+      R"({"":7,"abc":5,"abcdefgg~":8,"abcdefgh":2,"abcdefgh\u0000":3,"abcdefghi":4,"abcdefghj":1,"b":6})");
 
   const Json shared = Json::array({1, 2});
   const Json twice = kit::JsonObjectBuilder().set("p", shared).set("q", shared).build();
@@ -332,6 +337,8 @@ TEST(CanonicalizeText, GivesWhatTheTreeOfTheTextGives) {
   };
   const std::vector<Case> cases = {
       {"members sorted", R"({"b":1,"a":[true,null],"\u20ac":3,"Z":2})"},
+      {"names alike in their first bytes",
+       R"({"abcdefghj":1,"abcdefgh":2,"abcdefgh\u0000":3,"abcdefgh":4,"abc":5})"},
       {"utf-16 order", R"({"\ud83d\ude00":1,"\ufb00":2,"\u00e9":3,"e":4})"},
       {"repeated name takes its last value", R"({"b":0,"a":1,"c":2,"a":{"x":[3]}})"},
       {"repeated name thrice", R"({"a":1,"a":2,"a":3})"},
