@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ostream>
 
@@ -267,6 +268,25 @@ JsonAccess::Arena::~Arena() {
   if (block_ != nullptr) releaseBlock(reinterpret_cast<ArenaBlock*>(block_));
 }
 
+#ifdef MADV_POPULATE_WRITE
+// The first large block is filled with small pages and timed; the next ones are asked for as huge pages
+// (one fault and one clearing each instead of 512) while a block of them fills faster than that. Where the
+// kernel has to compact memory to find one, that block is slower and the rest take small pages again.
+void JsonAccess::Arena::populate(void* memory, std::size_t size) {
+  const bool huge = hugePages_ && smallPagesNanoseconds_ != 0;
+  if (huge) madvise(memory, size, MADV_HUGEPAGE);
+  const auto start = std::chrono::steady_clock::now();
+  madvise(memory, size, MADV_POPULATE_WRITE);
+  const std::int64_t took =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+  if (smallPagesNanoseconds_ == 0) {
+    smallPagesNanoseconds_ = took > 0 ? took : 1;
+  } else if (huge && took >= smallPagesNanoseconds_) {
+    hugePages_ = false;
+  }
+}
+#endif
+
 JsonAccess::Node* JsonAccess::Arena::allocate(Json::Kind kind, std::size_t bytes) {
   bytes = (bytes + 7) & ~std::size_t{7};
   if (bytes > kArenaBlock / 8) return allocateNode(kind, bytes);
@@ -280,7 +300,7 @@ JsonAccess::Node* JsonAccess::Arena::allocate(Json::Kind kind, std::size_t bytes
 #ifdef MADV_POPULATE_WRITE
     // Its pages made at once, not one fault each (Linux 5.14; an older kernel refuses the advice and the
     // pages come one fault each).
-    if (next) madvise(memory, size, MADV_POPULATE_WRITE);
+    if (next) populate(memory, size);
 #endif
     block_ = static_cast<char*>(memory);
     new (block_) ArenaBlock{1};

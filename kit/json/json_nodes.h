@@ -25,9 +25,14 @@ struct JsonAccess {
     Node* allocate(Json::Kind kind, std::size_t bytes);
 
    private:
+    void populate(void* memory, std::size_t size);
     char* block_ = nullptr;
     std::size_t used_ = 0;
     int blocks_ = 0;  // blocks taken so far
+    // How long the first large block took to fill with small pages, and whether huge pages still fill
+    // faster.
+    std::int64_t smallPagesNanoseconds_ = 0;
+    bool hugePages_ = true;
   };
 
   // With an arena, the node comes from it.
