@@ -50,32 +50,17 @@ struct ProjectSourceWorld : CalendarSourcesWorld {
 };
 
 TEST(ProjectCalendarSource, ListsOnlyWithBothRightsAndBothModules) {
-  struct Case {
-    const char* name;
-    std::string role;
-    std::set<std::string> keys;
-    std::string closedModule;
-    bool listed;
-  };
-  const std::vector<Case> cases = {
-      {"an owner", "owner", {}, "", true},
-      {"a member with both rights", "member", {"calendar.view", "projects.view"}, "", true},
-      {"a member without projects.view", "member", {"calendar.view"}, "", false},
-      {"a member without calendar.view", "member", {"projects.view"}, "", false},
-      {"the projects module closed", "owner", {}, "projects", false},
-      {"the calendar module closed", "owner", {}, "calendar", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ProjectSourceWorld world;
-    if (!c.closedModule.empty()) world.deniedModules.insert(c.closedModule);
-    world.actAs(c.role, c.keys);
-    world.deadlines->results.push(deadlinePage(1, 2));
-    auto listing = world.list();
-    EXPECT_EQ(world.outcome(listing), "");
-    EXPECT_EQ(listing.value().size(), c.listed ? 2u : 0u);
-    EXPECT_EQ(world.deadlines->calls.size(), c.listed ? 1u : 0u);
-  }
+  testing::expectListedOnlyFor<ProjectSourceWorld>(
+      {
+          {"an owner", "owner", {}, "", true},
+          {"a member with both rights", "member", {"calendar.view", "projects.view"}, "", true},
+          {"a member without projects.view", "member", {"calendar.view"}, "", false},
+          {"a member without calendar.view", "member", {"projects.view"}, "", false},
+          {"the projects module closed", "owner", {}, "projects", false},
+          {"the calendar module closed", "owner", {}, "calendar", false},
+      },
+      2, [](ProjectSourceWorld& world) { world.deadlines->results.push(deadlinePage(1, 2)); },
+      [](ProjectSourceWorld& world) { return world.deadlines->calls.size(); });
 }
 
 TEST(ProjectCalendarSource, AWindowOfThirtyTwoDaysFailsWithoutACall) {

@@ -33,30 +33,15 @@ struct RentalSourceWorld : CalendarSourcesWorld {
 };
 
 TEST(RentalCalendarSource, ListsOnlyWithBothRightsAndBothModules) {
-  struct Case {
-    const char* name;
-    std::string role;
-    std::set<std::string> keys;
-    std::string closedModule;
-    bool listed;
-  };
-  const std::vector<Case> cases = {
-      {"an owner", "owner", {}, "", true},
-      {"a member with both rights", "member", {"calendar.view", "rentals.view"}, "", true},
-      {"a member without rentals.view", "member", {"calendar.view"}, "", false},
-      {"the rentals module closed", "owner", {}, "rentals", false},
-      {"the calendar module closed", "owner", {}, "calendar", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    RentalSourceWorld world;
-    if (!c.closedModule.empty()) world.deniedModules.insert(c.closedModule);
-    world.actAs(c.role, c.keys);
-    auto listing = world.list();
-    EXPECT_EQ(world.outcome(listing), "");
-    EXPECT_EQ(listing.value().size(), c.listed ? 1u : 0u);
-    EXPECT_EQ(world.sent.size(), c.listed ? 1u : 0u);
-  }
+  testing::expectListedOnlyFor<RentalSourceWorld>(
+      {
+          {"an owner", "owner", {}, "", true},
+          {"a member with both rights", "member", {"calendar.view", "rentals.view"}, "", true},
+          {"a member without rentals.view", "member", {"calendar.view"}, "", false},
+          {"the rentals module closed", "owner", {}, "rentals", false},
+          {"the calendar module closed", "owner", {}, "calendar", false},
+      },
+      1, [](RentalSourceWorld&) {}, [](RentalSourceWorld& world) { return world.sent.size(); });
 }
 
 TEST(RentalCalendarSource, SendsTheWindowsCivilDatesAndRefusesALongWindow) {

@@ -45,31 +45,16 @@ struct WorkforceSourceWorld : CalendarSourcesWorld {
 };
 
 TEST(WorkforceCalendarSource, ListsOnlyForAWorkforceRightAndTheModule) {
-  struct Case {
-    const char* name;
-    std::string role;
-    std::set<std::string> keys;
-    bool moduleAllowed;
-    bool listed;
-  };
-  const std::vector<Case> cases = {
-      {"an owner", "owner", {}, true, true},
-      {"a member who may view the workforce", "member", {"technicians.view"}, true, true},
-      {"a member with self-service only", "member", {"technicians.self_service"}, true, true},
-      {"a member with neither, even with the calendar open", "member", {"calendar.view"}, true, false},
-      {"the workforce module closed", "owner", {}, false, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    WorkforceSourceWorld world;
-    if (!c.moduleAllowed) world.deniedModules.insert("technicians");
-    world.actAs(c.role, c.keys);
-    world.operations->assignmentResults.push(assignmentPage(1, 2));
-    auto listing = world.list();
-    EXPECT_EQ(world.outcome(listing), "");
-    EXPECT_EQ(listing.value().size(), c.listed ? 2u : 0u);
-    EXPECT_EQ(world.operations->assignmentQueries.size(), c.listed ? 1u : 0u);
-  }
+  testing::expectListedOnlyFor<WorkforceSourceWorld>(
+      {
+          {"an owner", "owner", {}, "", true},
+          {"a member who may view the workforce", "member", {"technicians.view"}, "", true},
+          {"a member with self-service only", "member", {"technicians.self_service"}, "", true},
+          {"a member with neither, even with the calendar open", "member", {"calendar.view"}, "", false},
+          {"the workforce module closed", "owner", {}, "technicians", false},
+      },
+      2, [](WorkforceSourceWorld& world) { world.operations->assignmentResults.push(assignmentPage(1, 2)); },
+      [](WorkforceSourceWorld& world) { return world.operations->assignmentQueries.size(); });
 }
 
 TEST(WorkforceCalendarSource, AsksTheStoreForTheWindowsDaysBothIncluded) {

@@ -8,11 +8,15 @@
 //   "2026-05-04")})); EXPECT_EQ(world.outcome(source->list(world.window(2026, 5, 4, 7))), "");
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "kit/json/document.h"
 #include "kit/json/json.h"
@@ -105,6 +109,33 @@ struct CalendarSourcesWorld : DeadlineFakes,
     return all;
   }
 };
+
+// Who lists: a role, its keys and the module closed ("" for none).
+struct ListingAccessCase {
+  const char* name;
+  std::string role;
+  std::set<std::string> keys;
+  std::string closedModule;
+  bool listed;
+};
+
+// Lists each case in a fresh World after `prepare` scripted its reply: a listed case gets `entries` entries
+// and one read (`reads` counts them), a refused one none and no read; neither fails.
+template <class World, class Prepare, class Reads>
+void expectListedOnlyFor(const std::vector<ListingAccessCase>& cases, std::size_t entries, Prepare prepare,
+                         Reads reads) {
+  for (const ListingAccessCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    if (!c.closedModule.empty()) world.deniedModules.insert(c.closedModule);
+    world.actAs(c.role, c.keys);
+    prepare(world);
+    auto listing = world.list();
+    EXPECT_EQ(world.outcome(listing), "");
+    EXPECT_EQ(listing.value().size(), c.listed ? entries : 0u);
+    EXPECT_EQ(reads(world), c.listed ? 1u : 0u);
+  }
+}
 
 // One day of the rental schedule: midnight to midnight at the given UTC offsets ("+01:00").
 inline kit::Json scheduleDay(const std::string& day, const std::string& start, const std::string& end) {
