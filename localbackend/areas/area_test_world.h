@@ -18,11 +18,14 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "kit/async/future.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/core/errors.h"
 #include "localbackend/areas/area_test_support.h"
 #include "src/testing/organization_context_test_world.h"
+#include "src/testing/test_world.h"
 
 namespace talvaris::localbackend {
 
@@ -51,6 +54,22 @@ std::string failureCodeOf(std::exception_ptr error) {
     }
   }
 }
+
+// A world of the stand-in's `areas` whose test signs in when it chooses: `settle` a call that must go
+// through.
+struct LocalAreasWorld : talvaris::testing::TestWorld {
+  explicit LocalAreasWorld(std::initializer_list<std::string_view> areas) {
+    installLocalAreas(*backend, areas);
+  }
+  void signInAs(const char* email, const char* password) { signInOnTheWire(*client, loop, email, password); }
+  template <class T>
+  T settle(kit::Future<T> future) {
+    loop.runUntilIdle();
+    EXPECT_TRUE(future.isReady());
+    EXPECT_FALSE(future.hasError()) << (future.hasError() ? kit::describeException(future.error()) : "");
+    if constexpr (!std::is_void_v<T>) return future.value();
+  }
+};
 
 struct SignedInAreaWorld : talvaris::testing::OrganizationContextTestWorld {
   // Installs `areas`, runs `prepare` on the backend, then signs in as `email`.

@@ -11,6 +11,7 @@
 #include "kit/core/errors.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/area_test_world.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 #include "src/core/request_ids.h"
@@ -95,21 +96,13 @@ TEST(CommerceArea, OnlyTheOwnerReachesTheOrganizationsCommerce) {
   expectCalls(cases);
 }
 
-struct CommerceAreaWorld : talvaris::testing::TestWorld {
+struct CommerceAreaWorld : LocalAreasWorld {
   std::shared_ptr<commerce::SupabaseOrganizationCommerceRepository> repository;
   const OrganizationId organization = OrganizationId::require(demo::kOrganizationId);
-  CommerceAreaWorld() {
-    installLocalAreas(*backend, {"accounts", "commercial", "commerce"});
-    signInOnTheWire(*client, loop, "owner@demo.talvaris.test", "demo-owner-1");
+  CommerceAreaWorld() : LocalAreasWorld({"accounts", "commercial", "commerce"}) {
+    signInAs("owner@demo.talvaris.test", "demo-owner-1");
     repository = std::make_shared<commerce::SupabaseOrganizationCommerceRepository>(
         client, builtInSettings().checkoutHost);
-  }
-  template <class T>
-  T settle(kit::Future<T> future) {
-    loop.runUntilIdle();
-    EXPECT_TRUE(future.isReady());
-    EXPECT_FALSE(future.hasError()) << (future.hasError() ? kit::describeException(future.error()) : "");
-    return future.value();
   }
   // The application's text for the call's refusal ("" when it passed, "none" for a refusal without one).
   template <class T>

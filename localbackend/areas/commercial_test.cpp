@@ -6,6 +6,7 @@
 #include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/area_test_world.h"
 #include "localbackend/areas/commerce_commands.h"
 
 #include "kit/backend/client.h"
@@ -29,18 +30,8 @@ using module_presets::PresetCatalogDefinition;
 using module_presets::PresetCatalogVisibility;
 using module_presets::SupabaseDurablePresetCatalogRepository;
 
-struct CommercialAreaWorld : talvaris::testing::TestWorld {
-  CommercialAreaWorld() { installLocalAreas(*backend, {"accounts", "people", "commercial"}); }
-  void signInAs(const char* email, const char* password) {
-    localbackend::signInOnTheWire(*client, loop, email, password);
-  }
-  template <class T>
-  T settle(kit::Future<T> future) {
-    loop.runUntilIdle();
-    EXPECT_TRUE(future.isReady());
-    EXPECT_FALSE(future.hasError()) << (future.hasError() ? kit::describeException(future.error()) : "");
-    if constexpr (!std::is_void_v<T>) return future.value();
-  }
+struct CommercialAreaWorld : LocalAreasWorld {
+  CommercialAreaWorld() : LocalAreasWorld({"accounts", "people", "commercial"}) {}
   // The backend's error code of a refused call, or "" when it went through.
   template <class T>
   std::string refusal(kit::Future<T> future) {

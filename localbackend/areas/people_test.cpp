@@ -6,6 +6,7 @@
 #include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/area_test_world.h"
 
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
@@ -21,18 +22,8 @@ namespace {
 
 using Outcome = OrganizationPeopleOutcome;
 
-struct PeopleAreaWorld : talvaris::testing::TestWorld {
-  PeopleAreaWorld() { installLocalAreas(*backend, {"accounts", "people", "commercial"}); }
-  void signInOnTheWire(const char* email, const char* password) {
-    localbackend::signInOnTheWire(*client, loop, email, password);
-  }
-  template <class T>
-  T settle(kit::Future<T> future) {
-    loop.runUntilIdle();
-    EXPECT_TRUE(future.isReady());
-    EXPECT_FALSE(future.hasError()) << (future.hasError() ? kit::describeException(future.error()) : "");
-    return future.value();
-  }
+struct PeopleAreaWorld : LocalAreasWorld {
+  PeopleAreaWorld() : LocalAreasWorld({"accounts", "people", "commercial"}) {}
   template <class T>
   std::string failure(kit::Future<T> future) {
     loop.runUntilIdle();
@@ -42,7 +33,7 @@ struct PeopleAreaWorld : talvaris::testing::TestWorld {
 
 TEST(PeopleArea, TheOwnerReplacesAMembersRightsAsACompareAndSet) {
   PeopleAreaWorld world;
-  world.signInOnTheWire("owner@demo.talvaris.test", "demo-owner-1");
+  world.signInAs("owner@demo.talvaris.test", "demo-owner-1");
   SupabaseOrganizationPeopleSource source(world.client);
   const OrganizationPeopleListResult people =
       world.settle(source.list(OrganizationId::require(demo::kOrganizationId)));
@@ -70,7 +61,7 @@ TEST(PeopleArea, TheOwnerReplacesAMembersRightsAsACompareAndSet) {
 
 TEST(PeopleArea, AMemberMayNotListOrChangePeople) {
   PeopleAreaWorld world;
-  world.signInOnTheWire("member@demo.talvaris.test", "demo-member-1");
+  world.signInAs("member@demo.talvaris.test", "demo-member-1");
   SupabaseOrganizationPeopleSource source(world.client);
   EXPECT_EQ(world.settle(source.list(OrganizationId::require(demo::kOrganizationId))).outcome,
             Outcome::forbidden);
@@ -87,7 +78,7 @@ TEST(PeopleArea, AMemberMayNotListOrChangePeople) {
 
 TEST(PeopleArea, ASetUpRequestCreatesOneOrganization) {
   PeopleAreaWorld world;
-  world.signInOnTheWire("member@demo.talvaris.test", "demo-member-1");
+  world.signInAs("member@demo.talvaris.test", "demo-member-1");
   SupabaseOwnedOrganizationCreator creator(world.client);
   const talvaris::OrganizationId first =
       world.settle(creator.createForCurrentIdentity({.name = "Moja firma", .requestId = "r-1"}));
@@ -99,13 +90,13 @@ TEST(PeopleArea, ASetUpRequestCreatesOneOrganization) {
 
 TEST(PeopleArea, OwnerAccessIsTheOperatorsAndSavedAgainstItsRevision) {
   PeopleAreaWorld world;
-  world.signInOnTheWire("owner@demo.talvaris.test", "demo-owner-1");
+  world.signInAs("owner@demo.talvaris.test", "demo-owner-1");
   auto gateway = std::make_shared<SupabaseCommerceCommandGateway>(world.client);
   SupabaseOrganizationOwnerAccessPort port(world.client, OrganizationOwnerAccessCommand(gateway));
   EXPECT_NE(world.failure(port.read(OrganizationId::require(demo::kOrganizationId))), "")
       << "an organization owner is no operator";
 
-  world.signInOnTheWire("operator@demo.talvaris.test", "demo-operator-1");
+  world.signInAs("operator@demo.talvaris.test", "demo-operator-1");
   const OrganizationOwnerAccess access =
       world.settle(port.read(OrganizationId::require(demo::kOrganizationId)));
   const OrganizationOwnerAccessChange change{
