@@ -1,5 +1,5 @@
 // The port of a customer's analytics pages and its adapter over get_customer_device_analytics_page: the raw
-// reply for (organization, customer, cursor); logic/customer_analytics.h reads it strictly.
+// reply for (organization, customer, cursor); data/customer_analytics_page.h reads it strictly.
 //
 //   kit::Json reply = co_await ref.watch(talvaris::device_analytics::customerAnalyticsSourceProvider)(
 //       organizationId, customerId, std::nullopt);

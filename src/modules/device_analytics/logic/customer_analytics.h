@@ -1,5 +1,5 @@
 // Device analytics' figures: the recorded repairs tile of the organization dashboard, and the pages of a
-// customer's devices with their repairs and what they cost, read strictly. Both for owners only.
+// customer's devices with their repairs and what they cost. Both for owners only.
 //
 //   CustomerAnalyticsPage page = talvaris::parseCustomerAnalyticsPage(reply, key);
 #pragma once
@@ -14,11 +14,10 @@
 
 #include "kit/async/future.h"
 #include "kit/json/json.h"
-#include "kit/money/decimal.h"
 #include "kit/state/async_provider.h"
 #include "kit/state/provider.h"
-#include "kit/time/date_time.h"
 #include "src/core/ids.h"
+#include "src/modules/device_analytics/data/customer_analytics_page.h"
 #include "src/modules/device_analytics/data/customer_analytics_source.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 
@@ -45,22 +44,7 @@ struct CustomerAnalyticsPageKeyHash {
   std::size_t operator()(const CustomerAnalyticsPageKey& key) const;
 };
 
-struct CustomerAnalyticsRow {
-  DeviceId deviceId;
-  std::string deviceName{};
-  std::int64_t repairCount = 0;
-  kit::Decimal totalRepairCost{};
-  std::optional<kit::DateTime> lastRepairAt{};
-};
-
-struct CustomerAnalyticsPage {
-  std::vector<CustomerAnalyticsRow> rows{};  // at most 50, no device twice
-  bool hasMore = false;
-  std::optional<DeviceId> nextId{};  // the last row's device id when hasMore
-};
-
-// The page of `reply` for `key`; a kit::FormatError "Invalid customer analytics page", "Invalid customer
-// analytics row" (also for a blank device id) or "Invalid analytics cursor" rejects it whole.
+// The page of `reply` for `key`, read by readCustomerAnalyticsPage (data/customer_analytics_page.h).
 CustomerAnalyticsPage parseCustomerAnalyticsPage(const kit::Json& reply, const CustomerAnalyticsPageKey& key);
 
 // The page for the key while its context is current and the caller is an owner with both modules
