@@ -59,6 +59,10 @@ std::optional<PersonalAmount> personalAmount(const kit::Json& amountMinor, std::
   return PersonalAmount{amount, std::string(currency), places};
 }
 
+void personalReplyWrongKind(std::string_view what) {
+  throw kit::FormatError("personal commerce reply: " + std::string(what) + " has the wrong kind");
+}
+
 bool personalOrderCanResume(const kit::Json& status) {
   if (!status.isString()) return false;
   const std::string_view s = status.asString();

@@ -42,6 +42,9 @@ struct PersonalAmount {
 std::optional<PersonalAmount> personalAmount(const kit::Json& amountMinor, std::string_view currency,
                                              const kit::Json& exponent);
 
+// kit::FormatError "personal commerce reply: <what> has the wrong kind".
+[[noreturn]] void personalReplyWrongKind(std::string_view what);
+
 // True for "created", "pending", "failed" and "expired"; false for any other status and for none.
 bool personalOrderCanResume(const kit::Json& status);
 

@@ -1,6 +1,9 @@
 // The personal commerce panel's amounts.
 #include "src/modules/personal_commerce/data/personal_panel_amounts.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace talvaris::personal_commerce {
 namespace {
 
@@ -51,6 +54,41 @@ PersonalPriceBreakdown readPersonalOrderBreakdown(const kit::Json& order) {
   kit::JsonObjectBuilder priced(terms);
   priced.set("amountMinor", order["amountMinor"]);
   return readPersonalPriceBreakdown(priced.build(), textOf(order["currency"]));
+}
+
+void checkPersonalOrderRows(const std::vector<kit::Json>& orders) {
+  for (const kit::Json& order : orders) {
+    if (!order["status"].isString()) personalReplyWrongKind("order.status");
+    if (!order["currency"].isString()) personalReplyWrongKind("order.currency");
+    if (!order["amountMinor"].isNumber()) personalReplyWrongKind("order.amountMinor");
+    if (!order["currencyExponent"].isNull() && !order["currencyExponent"].isInteger())
+      personalReplyWrongKind("order.currencyExponent");
+  }
+}
+
+bool personalPreviewMatches(const kit::Json& preview, const PersonalPreviewRequest& request) {
+  if (preview["schemaVersion"] != kit::Json(1) ||
+      preview["skuVersionId"] != kit::Json(request.skuVersionId.value()) ||
+      preview["quantity"] != kit::Json(1) || preview["currency"] != kit::Json(request.currency) ||
+      preview["providerMode"] != kit::Json(request.providerMode)) {
+    return false;
+  }
+  const kit::Json& gross = preview["grossAmountMinor"];
+  const kit::Json& discount = preview["discountAmountMinor"];
+  const kit::Json& amount = preview["amountMinor"];
+  if (!gross.isInteger() || !discount.isInteger() || !amount.isInteger()) return false;
+  const std::int64_t g = gross.asInt();
+  const std::int64_t d = discount.asInt();
+  const std::int64_t a = amount.asInt();
+  if (g < 0 || d < 0 || a < 0 || g < d || a != g - d) return false;
+  const kit::Json& hash = preview["calculationHash"];
+  if (!hash.isString() || hash.asString().size() != 64 ||
+      !std::all_of(hash.asString().begin(), hash.asString().end(),
+                   [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); })) {
+    return false;
+  }
+  const bool snapshot = preview.contains("discountSnapshot");
+  return request.withCode ? preview["discountSnapshot"].isObject() : !snapshot;
 }
 
 }  // namespace talvaris::personal_commerce

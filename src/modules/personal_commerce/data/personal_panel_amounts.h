@@ -14,6 +14,7 @@
 
 #include "kit/json/json.h"
 #include "src/modules/personal_commerce/data/personal_commerce_readers.h"
+#include "src/tools/platform/personal_backend/personal_commerce_ids.h"
 
 namespace talvaris::personal_commerce {
 
@@ -54,5 +55,21 @@ PersonalPriceBreakdown readPersonalPriceBreakdown(const kit::Json& preview, std:
 // An order's frozen `terms` read so, in the order's `currency`, the order's own `amountMinor` standing in
 // where the terms name none.
 PersonalPriceBreakdown readPersonalOrderBreakdown(const kit::Json& order);
+
+// The orders section's rows: kit::FormatError (personalReplyWrongKind) naming the first of `status`,
+// `currency` (text), `amountMinor` (a number) or `currencyExponent` (an integer or none) of another kind.
+void checkPersonalOrderRows(const std::vector<kit::Json>& orders);
+
+// What a preview must match: the request it answers.
+struct PersonalPreviewRequest {
+  PersonalSkuVersionId skuVersionId;
+  std::string currency;
+  std::string providerMode;
+  bool withCode = false;
+};
+// The preview answers the request (schema 1, one unit, the sku, currency and mode asked, a discount
+// snapshot just when a code was sent), its integer amounts hold amountMinor = gross - discount, none
+// negative, and its calculationHash is 64 lower-case hex digits.
+bool personalPreviewMatches(const kit::Json& preview, const PersonalPreviewRequest& request);
 
 }  // namespace talvaris::personal_commerce

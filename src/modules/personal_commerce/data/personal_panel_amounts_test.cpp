@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/json/testing/json_edit.h"
+
 namespace talvaris::personal_commerce {
 namespace {
 
@@ -140,6 +142,53 @@ TEST(PersonalPanelAmounts, ReadAnOrdersTermsInItsCurrencyWithItsOwnAmountWhereTh
       readPersonalOrderBreakdown(Json{{"currency", "PLN"}, {"amountMinor", 4000}});
   EXPECT_EQ(described(bare.beforeDiscount), "40 PLN/2");
   EXPECT_EQ(described(bare.final), "40 PLN/2");
+}
+
+Json preview(std::initializer_list<std::pair<std::string_view, Json>> changes = {}) {
+  kit::JsonObjectBuilder out(Json{{"schemaVersion", 1},
+                                  {"skuVersionId", "sku-1"},
+                                  {"quantity", 1},
+                                  {"currency", "PLN"},
+                                  {"providerMode", "test"},
+                                  {"grossAmountMinor", 1000},
+                                  {"discountAmountMinor", 200},
+                                  {"amountMinor", 800},
+                                  {"calculationHash", std::string(64, 'a')}});
+  for (const auto& [key, value] : changes) out.set(key, value);
+  return out.build();
+}
+
+TEST(PersonalPreview, MatchesOnlyTheRequestItAnswers) {
+  const PersonalPreviewRequest plain{
+      .skuVersionId = PersonalSkuVersionId::require("sku-1"), .currency = "PLN", .providerMode = "test"};
+  PersonalPreviewRequest coded = plain;
+  coded.withCode = true;
+  struct Case {
+    const char* name;
+    Json preview;
+    PersonalPreviewRequest request;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"as asked", preview(), plain, true},
+      {"with a code and its snapshot", preview({{"discountSnapshot", Json{{"code", "SPRING"}}}}), coded,
+       true},
+      {"a code without a snapshot", preview(), coded, false},
+      {"a snapshot without a code", preview({{"discountSnapshot", Json::object()}}), plain, false},
+      {"sum broken", preview({{"amountMinor", 900}}), plain, false},
+      {"discount over gross", preview({{"discountAmountMinor", 1200}, {"amountMinor", -200}}), plain, false},
+      {"upper-case hash", preview({{"calculationHash", std::string(64, 'A')}}), plain, false},
+      {"short hash", preview({{"calculationHash", std::string(63, 'a')}}), plain, false},
+      {"another currency", preview({{"currency", "EUR"}}), plain, false},
+      {"another mode", preview({{"providerMode", "live"}}), plain, false},
+      {"two units", preview({{"quantity", 2}}), plain, false},
+      {"schema 2", preview({{"schemaVersion", 2}}), plain, false},
+      {"amount as text", preview({{"grossAmountMinor", "1000"}}), plain, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(personalPreviewMatches(c.preview, c.request), c.matches);
+  }
 }
 
 }  // namespace

@@ -16,12 +16,8 @@ namespace talvaris::personal_commerce {
 
 namespace {
 
-[[noreturn]] void wrongKind(std::string_view what) {
-  throw kit::FormatError("personal commerce reply: " + std::string(what) + " has the wrong kind");
-}
-
 void requireText(const kit::Json& value, std::string_view what) {
-  if (!value.isString()) wrongKind(what);
+  if (!value.isString()) personalReplyWrongKind(what);
 }
 
 // An id is text that is not blank: an offer without one could only be ordered as "".
@@ -32,16 +28,16 @@ void requireId(const kit::Json& value, std::string_view what) {
 }
 
 void optionalText(const kit::Json& value, std::string_view what) {
-  if (!value.isNull() && !value.isString()) wrongKind(what);
+  if (!value.isNull() && !value.isString()) personalReplyWrongKind(what);
 }
 
 void requireNumber(const kit::Json& value, std::string_view what) {
-  if (!value.isNumber()) wrongKind(what);
+  if (!value.isNumber()) personalReplyWrongKind(what);
 }
 
 void checkNames(const kit::Json& names, std::string_view what) {
   if (names.isNull()) return;
-  if (!names.isObject()) wrongKind(what);
+  if (!names.isObject()) personalReplyWrongKind(what);
   for (const kit::JsonMember& member : names.members()) optionalText(member.value, what);
 }
 
@@ -102,13 +98,7 @@ void checkSectionReply(PersonalToolCommerceSection section, const PersonalCommer
       checkOffers(slots, section, toolKey);
       break;
     case PersonalToolCommerceSection::orders:
-      for (const kit::Json& order : slots.orders) {
-        requireText(order["status"], "order.status");
-        requireText(order["currency"], "order.currency");
-        requireNumber(order["amountMinor"], "order.amountMinor");
-        if (!order["currencyExponent"].isNull() && !order["currencyExponent"].isInteger())
-          wrongKind("order.currencyExponent");
-      }
+      checkPersonalOrderRows(slots.orders);
       break;
     case PersonalToolCommerceSection::wallet:
     case PersonalToolCommerceSection::ledger:
@@ -158,31 +148,6 @@ bool isPersonalDiscountCode(std::string_view code) {
   };
   if (code.size() < 3 || code.size() > 48 || !alnum(code[0])) return false;
   return std::all_of(code.begin() + 1, code.end(), [&](char c) { return alnum(c) || c == '_' || c == '-'; });
-}
-
-bool personalPreviewMatches(const kit::Json& preview, const PersonalPreviewRequest& request) {
-  if (preview["schemaVersion"] != kit::Json(1) ||
-      preview["skuVersionId"] != kit::Json(request.skuVersionId.value()) ||
-      preview["quantity"] != kit::Json(1) || preview["currency"] != kit::Json(request.currency) ||
-      preview["providerMode"] != kit::Json(request.providerMode)) {
-    return false;
-  }
-  const kit::Json& gross = preview["grossAmountMinor"];
-  const kit::Json& discount = preview["discountAmountMinor"];
-  const kit::Json& amount = preview["amountMinor"];
-  if (!gross.isInteger() || !discount.isInteger() || !amount.isInteger()) return false;
-  const std::int64_t g = gross.asInt();
-  const std::int64_t d = discount.asInt();
-  const std::int64_t a = amount.asInt();
-  if (g < 0 || d < 0 || a < 0 || g < d || a != g - d) return false;
-  const kit::Json& hash = preview["calculationHash"];
-  if (!hash.isString() || hash.asString().size() != 64 ||
-      !std::all_of(hash.asString().begin(), hash.asString().end(),
-                   [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); })) {
-    return false;
-  }
-  const bool snapshot = preview.contains("discountSnapshot");
-  return request.withCode ? preview["discountSnapshot"].isObject() : !snapshot;
 }
 
 std::optional<std::string> selectedOfferCurrency(const std::vector<std::string>& currencies,

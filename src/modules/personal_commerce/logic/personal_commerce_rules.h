@@ -1,6 +1,6 @@
 // The rules of the personal commerce panel that need no screen: its sections and the six slots a load
 // fills, the check of each section's reply, the money format of minor units, the discount code rule, the
-// check of an order preview, the currency an offer card selects and the history quota's figures.
+// currency an offer card selects and the history quota's figures.
 //
 //   personalMoney(personalAmount(Json(250), "PLN", Json()), "en");   // "PLN 2.50"
 //   isPersonalDiscountCode("SPRING");               // true
@@ -58,15 +58,6 @@ std::string personalMoney(const std::optional<PersonalAmount>& amount, std::stri
 
 // ^[A-Za-z0-9][A-Za-z0-9_-]{2,47}$
 bool isPersonalDiscountCode(std::string_view code);
-
-// What a preview must match: the request it answers.
-struct PersonalPreviewRequest {
-  PersonalSkuVersionId skuVersionId;
-  std::string currency;
-  std::string providerMode;
-  bool withCode = false;
-};
-bool personalPreviewMatches(const kit::Json& preview, const PersonalPreviewRequest& request);
 
 // The currency an offer card shows: `wanted` when it is one of the prices', else the region's, else the
 // group's default, else the first; none without prices.

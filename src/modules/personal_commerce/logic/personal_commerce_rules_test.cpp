@@ -1,4 +1,4 @@
-// The panel's rules without a screen: reply checks, money, codes, previews, currencies, quota figures.
+// The panel's rules without a screen: reply checks, money, codes, currencies, quota figures.
 #include "src/modules/personal_commerce/logic/personal_commerce_rules.h"
 
 #include <gtest/gtest.h>
@@ -48,53 +48,6 @@ TEST(PersonalDiscountCode, TheLocalRuleBeforeAnyPreview) {
   }
   EXPECT_TRUE(isPersonalDiscountCode(std::string(48, 'A')));
   EXPECT_FALSE(isPersonalDiscountCode(std::string(49, 'A')));
-}
-
-Json preview(std::initializer_list<std::pair<std::string_view, Json>> changes = {}) {
-  kit::JsonObjectBuilder out(Json{{"schemaVersion", 1},
-                                  {"skuVersionId", "sku-1"},
-                                  {"quantity", 1},
-                                  {"currency", "PLN"},
-                                  {"providerMode", "test"},
-                                  {"grossAmountMinor", 1000},
-                                  {"discountAmountMinor", 200},
-                                  {"amountMinor", 800},
-                                  {"calculationHash", std::string(64, 'a')}});
-  for (const auto& [key, value] : changes) out.set(key, value);
-  return out.build();
-}
-
-TEST(PersonalPreview, MatchesOnlyTheRequestItAnswers) {
-  const PersonalPreviewRequest plain{
-      .skuVersionId = PersonalSkuVersionId::require("sku-1"), .currency = "PLN", .providerMode = "test"};
-  PersonalPreviewRequest coded = plain;
-  coded.withCode = true;
-  struct Case {
-    const char* name;
-    Json preview;
-    PersonalPreviewRequest request;
-    bool matches;
-  };
-  const Case cases[] = {
-      {"as asked", preview(), plain, true},
-      {"with a code and its snapshot", preview({{"discountSnapshot", Json{{"code", "SPRING"}}}}), coded,
-       true},
-      {"a code without a snapshot", preview(), coded, false},
-      {"a snapshot without a code", preview({{"discountSnapshot", Json::object()}}), plain, false},
-      {"sum broken", preview({{"amountMinor", 900}}), plain, false},
-      {"discount over gross", preview({{"discountAmountMinor", 1200}, {"amountMinor", -200}}), plain, false},
-      {"upper-case hash", preview({{"calculationHash", std::string(64, 'A')}}), plain, false},
-      {"short hash", preview({{"calculationHash", std::string(63, 'a')}}), plain, false},
-      {"another currency", preview({{"currency", "EUR"}}), plain, false},
-      {"another mode", preview({{"providerMode", "live"}}), plain, false},
-      {"two units", preview({{"quantity", 2}}), plain, false},
-      {"schema 2", preview({{"schemaVersion", 2}}), plain, false},
-      {"amount as text", preview({{"grossAmountMinor", "1000"}}), plain, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(personalPreviewMatches(c.preview, c.request), c.matches);
-  }
 }
 
 TEST(SelectedOfferCurrency, ChoiceThenRegionThenDefaultThenFirst) {
