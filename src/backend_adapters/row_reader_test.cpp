@@ -323,7 +323,7 @@ TEST(RowReader, OrganizationChecks) {
     } catch (const KernelArgumentError& e) {
       EXPECT_EQ(e.argumentName(), "organizationId");
       EXPECT_EQ(e.invalidValue(), blank);
-      EXPECT_EQ(e.message(), "nie może być pusty");
+      EXPECT_EQ(e.message(), "must not be blank");
     }
   }
   const OrganizationId org1 = OrganizationId::require("org-1");

@@ -201,7 +201,7 @@ TEST(CustomerCardBindings, ARepeatedActionKeyStillFailsAfterFiltering) {
     customers::buildCustomerModuleActionRegistry(actions, product.modulesWithout(""));
     ADD_FAILURE() << "built";
   } catch (const KernelArgumentError& e) {
-    EXPECT_EQ(e.message(), "powtórzony CustomerModuleActionKey w rejestrze");
+    EXPECT_EQ(e.message(), "duplicate CustomerModuleActionKey in the registry");
   }
 }
 

@@ -46,8 +46,8 @@ TEST(CustomerPortalProductSections, AMissingModuleFailsTheRegistryNamingTheSecti
     std::string message;
   };
   const std::vector<Case> cases{
-      {"customer_cases", "sekcja customer_cases wskazuje moduł nieobecny w ModuleRegistry"},
-      {"service_requests", "sekcja service_requests wskazuje moduł nieobecny w ModuleRegistry"}};
+      {"customer_cases", "the section customer_cases names a module missing from the ModuleRegistry"},
+      {"service_requests", "the section service_requests names a module missing from the ModuleRegistry"}};
   testing::ProductRoot product;
   for (const Case& c : cases) {
     const ModuleRegistry modules = product.modulesWithout(c.removed);

@@ -40,9 +40,9 @@ TEST(DeviceDetailsProductSections, AMissingModuleFailsTheRegistryNamingTheSectio
     std::string message;
   };
   const std::vector<Case> cases{
-      {"resources", "sekcja resource_identity wskazuje moduł nieobecny w ModuleRegistry"},
-      {"service_history", "sekcja service_history wskazuje moduł nieobecny w ModuleRegistry"},
-      {"maintenance", "sekcja maintenance_plans wskazuje moduł nieobecny w ModuleRegistry"}};
+      {"resources", "the section resource_identity names a module missing from the ModuleRegistry"},
+      {"service_history", "the section service_history names a module missing from the ModuleRegistry"},
+      {"maintenance", "the section maintenance_plans names a module missing from the ModuleRegistry"}};
   for (const Case& c : cases) {
     const ModuleRegistry modules = product.modulesWithout(c.removed);
     try {

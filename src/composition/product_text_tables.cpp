@@ -1,10 +1,7 @@
 // The product's text tables.
 #include "src/composition/product_text_tables.h"
-#include "src/core/texts/core_texts.h"
 #include "src/identity/texts/account_keyed_texts.h"
-#include "src/navigation/texts/navigation_texts.h"
 #include "src/organizations/texts/organizations_keyed_texts.h"
-#include "src/platform/texts/platform_keyed_texts.h"
 #include "src/tools/platform/catalogue/tools_catalog_categories.h"
 
 #include "src/app/auth/google_auth_strings.h"
@@ -51,9 +48,6 @@ std::vector<ModuleTextTable> productTextTables() {
   std::vector<ModuleTextTable> tables{
       {.file = "src/l10n/texts/b5_texts.inc", .rows = b5StringsTable()},
       keyed<AccountTexts>("src/identity/texts/account_keyed_texts.inc", accountKeyedTextTable()),
-      {.file = "src/core/texts/core_texts.inc", .rows = coreTextTable()},
-      {.file = "src/navigation/texts/navigation_texts.inc", .rows = navigationTextTable()},
-      keyed<PlatformTexts>("src/platform/texts/platform_keyed_texts.inc", platformKeyedTextTable()),
       keyed<OrganizationsTexts>("src/organizations/texts/organizations_keyed_texts.inc",
                                 organizationsKeyedTextTable()),
       {.file = "src/platform/texts/module_display_name_texts.inc", .rows = moduleDisplayNameTextTable()},

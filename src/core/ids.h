@@ -22,7 +22,6 @@
 #include <string_view>
 
 #include "kit/json/shared_text.h"
-#include "src/core/texts/core_texts.h"
 
 namespace talvaris {
 
@@ -62,7 +61,7 @@ class TypedId {
   }
   // The id, or a KernelArgumentError(argumentName, text, message) for a blank text.
   static TypedId require(std::string_view text, std::string_view argumentName = "id",
-                         std::string_view message = polishText(coreTextTable(), "blankValue")) {
+                         std::string_view message = "must not be blank") {
     std::optional<TypedId> id = from(text);
     if (!id) ids_detail::throwInvalidId(argumentName, text, message);
     return std::move(*id);
@@ -93,7 +92,7 @@ class TypedSharedId {
     return spanOf(text, ids_detail::checkedUuidSpan(text));
   }
   static TypedSharedId require(const kit::SharedText& text, std::string_view argumentName = "id",
-                               std::string_view message = polishText(coreTextTable(), "blankValue")) {
+                               std::string_view message = "must not be blank") {
     std::optional<TypedSharedId> id = from(text);
     if (!id) ids_detail::throwInvalidId(argumentName, text, message);
     return std::move(*id);

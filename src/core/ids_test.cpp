@@ -46,21 +46,21 @@ TEST(TypedId, FromUuidNeedsTheUuidForm) {
 }
 
 TEST(TypedId, RequireNamesTheArgumentAndTheRejectedText) {
-  EXPECT_EQ(ProfileId::require(" p1 ", "profileId", "profileId nie może być pusty").value(), "p1");
+  EXPECT_EQ(ProfileId::require(" p1 ", "profileId", "profileId must not be blank").value(), "p1");
   try {
-    ProfileId::require(" ", "profileId", "profileId nie może być pusty");
+    ProfileId::require(" ", "profileId", "profileId must not be blank");
     FAIL() << "a blank id was accepted";
   } catch (const KernelArgumentError& e) {
     EXPECT_EQ(e.argumentName(), "profileId");
     EXPECT_EQ(e.invalidValue(), " ");
-    EXPECT_EQ(e.message(), "profileId nie może być pusty");
+    EXPECT_EQ(e.message(), "profileId must not be blank");
   }
   try {
     OrganizationId::require("\t");
     FAIL() << "a blank id was accepted";
   } catch (const KernelArgumentError& e) {
     EXPECT_EQ(e.argumentName(), "id");
-    EXPECT_EQ(e.message(), "nie może być pusty");
+    EXPECT_EQ(e.message(), "must not be blank");
   }
 }
 
@@ -115,12 +115,12 @@ TEST(TypedSharedId, ChecksAsTypedIdAndKeepsTheReplysBytes) {
 TEST(TypedSharedId, RequireRefusesBlankTextAsTypedIdDoes) {
   EXPECT_EQ(ProjectSharedId::require(kit::SharedText(" p1 "), "projectId").view(), "p1");
   try {
-    ProjectSharedId::require(kit::SharedText("\t"), "projectId", "projectId nie może być pusty");
+    ProjectSharedId::require(kit::SharedText("\t"), "projectId", "projectId must not be blank");
     FAIL() << "a blank id was accepted";
   } catch (const KernelArgumentError& e) {
     EXPECT_EQ(e.argumentName(), "projectId");
     EXPECT_EQ(e.invalidValue(), "\t");
-    EXPECT_EQ(e.message(), "projectId nie może być pusty");
+    EXPECT_EQ(e.message(), "projectId must not be blank");
   }
 }
 

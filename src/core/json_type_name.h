@@ -1,7 +1,7 @@
 // The name of a JSON value's type as the backend readers' format errors give it ("String", "int",
 // "double", "bool", "List", "Map", "Null").
 //
-//   throw kit::FormatError("x musi być String, otrzymano: " + talvaris::jsonTypeName(&value));
+//   throw kit::FormatError("x must be a String, got: " + talvaris::jsonTypeName(&value));
 #pragma once
 #include <string>
 

@@ -1,7 +1,7 @@
 // The invalid-argument error of the kernel values: it names the argument and carries the rejected value
 // besides the message, so tests and start-up reports can tell which value broke which rule.
 //
-//   throw talvaris::KernelArgumentError("sortOrder", "-1", "sortOrder nie może być ujemny");
+//   throw talvaris::KernelArgumentError("sortOrder", "-1", "sortOrder cannot be negative");
 #pragma once
 
 #include <string>

@@ -5,7 +5,6 @@
 
 #include "kit/text/trim.h"
 #include "src/core/kernel_argument_error.h"
-#include "src/navigation/texts/navigation_texts.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/platform/membership_role.h"
 
@@ -67,7 +66,8 @@ std::vector<TalvarisNavigationDestination> TalvarisNavigationGroup::membersOf(
 std::string TalvarisNavigationPresentationResolver::requireLocation(const std::string& targetKey) {
   auto it = locations().find(targetKey);
   if (it == locations().end()) {
-    throw KernelArgumentError("targetKey", targetKey, polishText(navigationTextTable(), "targetKeyUnmapped"));
+    throw KernelArgumentError("targetKey", targetKey,
+                              "no presentation maps the targetKey to a router location");
   }
   return it->second;
 }
@@ -75,7 +75,7 @@ std::string TalvarisNavigationPresentationResolver::requireLocation(const std::s
 std::string TalvarisNavigationPresentationResolver::requireIcon(const std::string& iconKey) {
   auto it = icons().find(iconKey);
   if (it == icons().end())
-    throw KernelArgumentError("iconKey", iconKey, polishText(navigationTextTable(), "iconKeyUnmapped"));
+    throw KernelArgumentError("iconKey", iconKey, "no presentation maps the iconKey to an icon");
   return it->second;
 }
 

@@ -4,8 +4,6 @@
 #include <set>
 
 #include "src/core/kernel_argument_error.h"
-#include "src/core/texts/core_texts.h"
-#include "src/platform/texts/platform_keyed_texts.h"
 
 namespace talvaris {
 
@@ -13,9 +11,7 @@ ExtensionRegistry::ExtensionRegistry(std::vector<std::shared_ptr<const TalvarisE
     : extensions_(std::move(extensions)) {
   for (const auto& e : extensions_) {
     if (!byKey_.emplace(e->key(), e).second) {
-      throw KernelArgumentError(
-          "extensions", e->key().value(),
-          fillPlaceholder(polishText(coreTextTable(), "duplicateKeyInRegistry"), "key", "ExtensionKey"));
+      throw KernelArgumentError("extensions", e->key().value(), "duplicate ExtensionKey in the registry");
     }
   }
   std::map<ExtensionKey, int> inDegree;
@@ -23,14 +19,12 @@ ExtensionRegistry::ExtensionRegistry(std::vector<std::shared_ptr<const TalvarisE
   for (const auto& e : extensions_) {
     for (const ExtensionKey& dep : e->dependencies()) {
       if (dep == e->key()) {
-        throw KernelArgumentError("dependencies", e->key().value(),
-                                  polishText(platformKeyedTextTable(), "extensionDependsOnItself"));
+        throw KernelArgumentError("dependencies", e->key().value(), "an extension cannot depend on itself");
       }
       if (!byKey_.contains(dep)) {
         throw KernelArgumentError(
             "dependencies", dep.value(),
-            fillPlaceholder(polishText(platformKeyedTextTable(), "extensionDependencyMissing"), "extension",
-                            e->key().value()));
+            "a dependency of the extension " + e->key().value() + " names a missing extension");
       }
       dependents[dep].insert(e->key());
     }
@@ -49,7 +43,7 @@ ExtensionRegistry::ExtensionRegistry(std::vector<std::shared_ptr<const TalvarisE
     }
   }
   if (order_.size() < extensions_.size()) {
-    throw KernelArgumentError("", "", polishText(platformKeyedTextTable(), "extensionDependencyCycle"));
+    throw KernelArgumentError("", "", "a cycle was found in the extensions' dependencies");
   }
 }
 

@@ -2,7 +2,6 @@
 #include "src/platform/module_access_decision.h"
 
 #include "src/core/kernel_argument_error.h"
-#include "src/platform/texts/platform_keyed_texts.h"
 
 namespace talvaris {
 
@@ -16,8 +15,7 @@ ModuleAccessDecision ModuleAccessDecision::allowed(bool readOnly) {
 ModuleAccessDecision ModuleAccessDecision::denied(ModuleAccessDenialReason reason,
                                                   OrderedKeySet<ModuleKey> missingDependencies) {
   if (!missingDependencies.empty() && reason != ModuleAccessDenialReason::dependencyNotEnabled) {
-    throw KernelArgumentError("", "",
-                              polishText(platformKeyedTextTable(), "missingDependenciesOnlyWhenNotEnabled"));
+    throw KernelArgumentError("", "", "missingDependencies are only allowed with dependencyNotEnabled");
   }
   ModuleAccessDecision d;
   d.reason_ = reason;

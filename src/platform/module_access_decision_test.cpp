@@ -67,7 +67,7 @@ TEST(OrganizationModuleResolutionSnapshot, IsReadStrictly) {
       {"item not an object", snapshotJson("none", Json::array({1})),
        "Module resolution item must be an object."},
       {"blank module key", snapshotJson("none", Json::array({Json{{"module_key", ""}}})),
-       "get_organization_environment_module_states wymaga niepustego module_key"},
+       "get_organization_environment_module_states requires a non-blank module_key"},
       {"duplicate key", snapshotJson("none", Json::array({state("devices", {}), state("devices", {})})),
        "Duplicate module resolution key: devices"},
       {"consistent source",
@@ -96,7 +96,7 @@ TEST(OrganizationModuleResolutionSnapshot, EveryRequiredKeyMustBeThere) {
        {"assignmentKind", "Unsupported assignmentKind: null"},
        {"modules", "Module resolution snapshot requires a modules list."},
        {{"modules", 0, "module_key"},
-        "get_organization_environment_module_states wymaga niepustego module_key"}},
+        "get_organization_environment_module_states requires a non-blank module_key"}},
       [](const Json& value) {
         return kit::testing::failureOf([&] { (void)OrganizationModuleResolutionSnapshot::fromJson(value); });
       });
@@ -220,7 +220,7 @@ TEST(ModuleAccessResolver, ChecksTheContextFirst) {
     (void)ModuleAccessDecision::denied(ModuleAccessDenialReason::moduleNotEnabled, {ModuleKey("customers")});
     FAIL();
   } catch (const KernelArgumentError& e) {
-    EXPECT_EQ(e.message(), "missingDependencies są dozwolone tylko przy dependencyNotEnabled");
+    EXPECT_EQ(e.message(), "missingDependencies are only allowed with dependencyNotEnabled");
   }
 }
 

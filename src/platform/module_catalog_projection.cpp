@@ -2,7 +2,6 @@
 #include "src/platform/module_catalog_projection.h"
 
 #include "src/core/kernel_argument_error.h"
-#include "src/platform/texts/platform_keyed_texts.h"
 
 namespace talvaris {
 
@@ -11,7 +10,7 @@ ModuleCatalogProjection::ModuleCatalogProjection(std::shared_ptr<const ModuleReg
     : modules_(std::move(moduleRegistry)), presets_(std::move(presetRegistry)) {
   if (presets_->moduleRegistry() != modules_) {
     throw KernelArgumentError("presetRegistry", "ModulePresetRegistry",
-                              polishText(platformKeyedTextTable(), "presetRegistryOfAnotherModuleRegistry"));
+                              "the ModulePresetRegistry must use the same ModuleRegistry instance");
   }
 }
 

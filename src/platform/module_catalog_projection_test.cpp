@@ -80,7 +80,7 @@ TEST(ModuleOfferDependencyValidator, SplitsUnofferedFromUnselectedDependencies) 
   EXPECT_EQ(refusal([&] {
               validator.validate({{"i1", "Devices"}}, {"i1"});
             }),
-            "value|Devices|ModuleKey musi być niepusty i zgodny z ^[a-z0-9_]+$");
+            "value|Devices|ModuleKey must be non-empty and match ^[a-z0-9_]+$");
 }
 
 TEST(ModuleCatalogProjection, StatusFollowsTheModuleAndItsDependencies) {
@@ -115,8 +115,8 @@ TEST(ModuleCatalogProjection, StatusFollowsTheModuleAndItsDependencies) {
 TEST(ModuleCatalogProjection, NeedsPresetsOfTheSameRegistryInstance) {
   auto presets = std::make_shared<const ModulePresetRegistry>(catalogRegistry(), std::vector<ModulePreset>{});
   EXPECT_EQ(refusal([&] { ModuleCatalogProjection(catalogRegistry(), presets); }),
-            "presetRegistry|ModulePresetRegistry|ModulePresetRegistry musi korzystać z tej samej instancji "
-            "ModuleRegistry");
+            "presetRegistry|ModulePresetRegistry|the ModulePresetRegistry must use the same ModuleRegistry "
+            "instance");
 }
 
 // The organization is checked where its text enters (the resolution snapshot's reader refuses a blank one).

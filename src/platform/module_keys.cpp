@@ -3,7 +3,6 @@
 
 #include "kit/core/errors.h"
 #include "src/core/kernel_argument_error.h"
-#include "src/platform/texts/platform_keyed_texts.h"
 
 namespace talvaris {
 
@@ -18,9 +17,8 @@ bool isLowerSnakeKey(std::string_view text) {
 namespace detail {
 void requireValueKey(std::string_view className, const std::string& value) {
   if (isLowerSnakeKey(value)) return;
-  throw KernelArgumentError(
-      "value", value,
-      fillPlaceholder(polishText(platformKeyedTextTable(), "valueKeyInvalid"), "class", className));
+  throw KernelArgumentError("value", value,
+                            std::string(className) + " must be non-empty and match ^[a-z0-9_]+$");
 }
 }  // namespace detail
 

@@ -22,7 +22,7 @@ void expectRejected(const std::string& text, const std::string& className) {
   } catch (const KernelArgumentError& error) {
     EXPECT_EQ(error.argumentName(), "value");
     EXPECT_EQ(error.invalidValue(), text);
-    EXPECT_EQ(error.message(), className + " musi być niepusty i zgodny z ^[a-z0-9_]+$");
+    EXPECT_EQ(error.message(), className + " must be non-empty and match ^[a-z0-9_]+$");
   }
 }
 
@@ -98,18 +98,17 @@ TEST(ModuleNavigationItem, ReportsTheFirstBrokenRuleWithItsArgument) {
          f.sortOrder = -1;
        },
        "displayNameKey", "ModuleDevices",
-       "displayNameKey musi być zgodny z formatem kluczy lokalizacji (^[a-z][A-Za-z0-9_]*$)"},
+       "displayNameKey must match the format of text keys (^[a-z][A-Za-z0-9_]*$)"},
       {"leading dot", [](auto& f) { f.targetKey = ".devices"; }, "targetKey", ".devices",
-       "targetKey musi być zgodny z ^[a-z0-9_]+(\\.[a-z0-9_]+)*$"},
+       "targetKey must match ^[a-z0-9_]+(\\.[a-z0-9_]+)*$"},
       {"trailing dot", [](auto& f) { f.targetKey = "devices."; }, "targetKey", "devices.",
-       "targetKey musi być zgodny z ^[a-z0-9_]+(\\.[a-z0-9_]+)*$"},
+       "targetKey must match ^[a-z0-9_]+(\\.[a-z0-9_]+)*$"},
       {"double dot", [](auto& f) { f.targetKey = "devices..list"; }, "targetKey", "devices..list",
-       "targetKey musi być zgodny z ^[a-z0-9_]+(\\.[a-z0-9_]+)*$"},
+       "targetKey must match ^[a-z0-9_]+(\\.[a-z0-9_]+)*$"},
       {"icon", [](auto& f) { f.iconKey = "Devices"; }, "iconKey", "Devices",
-       "iconKey musi być zgodny z ^[a-z0-9_]+$"},
-      {"section", [](auto& f) { f.sectionKey = ""; }, "sectionKey", "",
-       "sectionKey musi być zgodny z ^[a-z0-9_]+$"},
-      {"sort order", [](auto& f) { f.sortOrder = -5; }, "sortOrder", "-5", "sortOrder nie może być ujemny"},
+       "iconKey must match ^[a-z0-9_]+$"},
+      {"section", [](auto& f) { f.sectionKey = ""; }, "sectionKey", "", "sectionKey must match ^[a-z0-9_]+$"},
+      {"sort order", [](auto& f) { f.sortOrder = -5; }, "sortOrder", "-5", "sortOrder cannot be negative"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,7 +143,7 @@ TEST(TalvarisExtension, RefusesAVersionThatIsNotSimpleSemVer) {
     } catch (const KernelArgumentError& error) {
       EXPECT_EQ(error.argumentName(), "version");
       EXPECT_EQ(error.invalidValue(), version);
-      EXPECT_EQ(error.message(), "version musi być zgodne z prostym SemVer major.minor.patch, np. 1.0.0");
+      EXPECT_EQ(error.message(), "version must be a plain SemVer major.minor.patch, e.g. 1.0.0");
     }
   }
   EXPECT_EQ(TalvarisExtension(ExtensionKey("devices")).version(), "1.0.0");

@@ -2,8 +2,6 @@
 #include "src/platform/module_navigation_item.h"
 
 #include "src/core/kernel_argument_error.h"
-#include "src/core/texts/core_texts.h"
-#include "src/platform/texts/platform_keyed_texts.h"
 
 namespace talvaris {
 
@@ -31,22 +29,20 @@ bool isDottedTargetKey(std::string_view text) {
 ModuleNavigationItem::ModuleNavigationItem(Fields fields) : fields_(std::move(fields)) {
   if (!isTextTableKey(fields_.displayNameKey)) {
     throw KernelArgumentError("displayNameKey", fields_.displayNameKey,
-                              polishText(coreTextTable(), "displayNameKeyInvalid"));
+                              "displayNameKey must match the format of text keys (^[a-z][A-Za-z0-9_]*$)");
   }
   if (!isDottedTargetKey(fields_.targetKey)) {
     throw KernelArgumentError("targetKey", fields_.targetKey,
-                              polishText(platformKeyedTextTable(), "targetKeyInvalid"));
+                              "targetKey must match ^[a-z0-9_]+(\\.[a-z0-9_]+)*$");
   }
   if (!isLowerSnakeKey(fields_.iconKey)) {
-    throw KernelArgumentError("iconKey", fields_.iconKey, polishText(coreTextTable(), "iconKeyInvalid"));
+    throw KernelArgumentError("iconKey", fields_.iconKey, "iconKey must match ^[a-z0-9_]+$");
   }
   if (!isLowerSnakeKey(fields_.sectionKey)) {
-    throw KernelArgumentError("sectionKey", fields_.sectionKey,
-                              polishText(platformKeyedTextTable(), "sectionKeyInvalid"));
+    throw KernelArgumentError("sectionKey", fields_.sectionKey, "sectionKey must match ^[a-z0-9_]+$");
   }
   if (fields_.sortOrder < 0) {
-    throw KernelArgumentError("sortOrder", std::to_string(fields_.sortOrder),
-                              polishText(coreTextTable(), "sortOrderNegative"));
+    throw KernelArgumentError("sortOrder", std::to_string(fields_.sortOrder), "sortOrder cannot be negative");
   }
 }
 

@@ -5,7 +5,6 @@
 #include <set>
 
 #include "src/core/kernel_argument_error.h"
-#include "src/platform/texts/platform_keyed_texts.h"
 
 namespace talvaris {
 
@@ -17,18 +16,15 @@ ModuleNavigationRegistry::ModuleNavigationRegistry(std::vector<ModuleNavigationI
   for (const ModuleNavigationItem& item : items) {
     if (!keys.insert(item.key()).second) {
       throw KernelArgumentError("items", item.key().value(),
-                                polishText(platformKeyedTextTable(), "duplicateNavigationItemKey"));
+                                "duplicate NavigationItemKey in the navigation registry");
     }
     if (!targets.insert(item.targetKey()).second) {
-      throw KernelArgumentError("items", item.targetKey(),
-                                polishText(platformKeyedTextTable(), "duplicateNavigationTargetKey"));
+      throw KernelArgumentError("items", item.targetKey(), "duplicate targetKey in the navigation registry");
     }
     if (!moduleRegistry_->contains(item.moduleKey())) {
-      throw KernelArgumentError(
-          "moduleKey", item.moduleKey().value(),
-          fillPlaceholder(fillPlaceholder(polishText(platformKeyedTextTable(), "navigationItemModuleMissing"),
-                                          "module", item.moduleKey().value()),
-                          "item", item.key().value()));
+      throw KernelArgumentError("moduleKey", item.moduleKey().value(),
+                                "the module " + item.moduleKey().value() + " of the navigation item " +
+                                    item.key().value() + " does not exist in the ModuleRegistry");
     }
   }
   sorted_ = std::move(items);

@@ -2,8 +2,6 @@
 #include "src/platform/module_preset_registry.h"
 
 #include "src/core/kernel_argument_error.h"
-#include "src/core/texts/core_texts.h"
-#include "src/platform/texts/platform_keyed_texts.h"
 
 namespace talvaris {
 
@@ -13,28 +11,21 @@ ModulePresetRegistry::ModulePresetRegistry(std::shared_ptr<const ModuleRegistry>
   for (std::size_t i = 0; i < presets_.size(); ++i) {
     const ModulePreset& preset = presets_[i];
     if (!byKey_.emplace(preset.key, i).second) {
-      throw KernelArgumentError(
-          "presets", preset.key.value(),
-          fillPlaceholder(polishText(coreTextTable(), "duplicateKeyInRegistry"), "key", "ModulePresetKey"));
+      throw KernelArgumentError("presets", preset.key.value(), "duplicate ModulePresetKey in the registry");
     }
     for (const ModuleKey& key : preset.moduleKeys) {
       if (!moduleRegistry_->contains(key)) {
-        throw KernelArgumentError(
-            "moduleKeys", key.value(),
-            fillPlaceholder(fillPlaceholder(polishText(platformKeyedTextTable(), "presetModuleMissing"),
-                                            "module", key.value()),
-                            "preset", preset.key.value()));
+        throw KernelArgumentError("moduleKeys", key.value(),
+                                  "the module " + key.value() + " of the preset " + preset.key.value() +
+                                      " does not exist in the ModuleRegistry");
       }
     }
     for (const ModuleKey& key : preset.moduleKeys) {
       for (const ModuleKey& dep : moduleRegistry_->mandatoryDependencyClosureFor(key)) {
         if (!preset.moduleKeys.contains(dep)) {
-          throw KernelArgumentError(
-              "moduleKeys", dep.value(),
-              fillPlaceholder(
-                  fillPlaceholder(polishText(platformKeyedTextTable(), "presetDependencyClosureMissing"),
-                                  "preset", preset.key.value()),
-                  "module", dep.value()));
+          throw KernelArgumentError("moduleKeys", dep.value(),
+                                    "the preset " + preset.key.value() +
+                                        " must hold every mandatory dependency of the module " + dep.value());
         }
       }
     }

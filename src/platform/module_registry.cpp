@@ -5,8 +5,6 @@
 #include <set>
 
 #include "src/core/kernel_argument_error.h"
-#include "src/core/texts/core_texts.h"
-#include "src/platform/texts/platform_keyed_texts.h"
 
 namespace talvaris {
 
@@ -14,33 +12,28 @@ ModuleRegistry::ModuleRegistry(std::vector<std::shared_ptr<const TalvarisModule>
     : modules_(std::move(modules)) {
   for (const auto& m : modules_) {
     if (!byKey_.emplace(m->key(), m).second) {
-      throw KernelArgumentError(
-          "modules", m->key().value(),
-          fillPlaceholder(polishText(coreTextTable(), "duplicateKeyInRegistry"), "key", "ModuleKey"));
+      throw KernelArgumentError("modules", m->key().value(), "duplicate ModuleKey in the registry");
     }
   }
   for (const auto& m : modules_) {
     for (const ModuleKey& dep : m->dependencies()) {
       if (dep == m->key()) {
-        throw KernelArgumentError("dependencies", m->key().value(),
-                                  polishText(platformKeyedTextTable(), "moduleDependsOnItself"));
+        throw KernelArgumentError("dependencies", m->key().value(), "a module cannot depend on itself");
       }
       if (!byKey_.contains(dep)) {
         throw KernelArgumentError(
             "dependencies", dep.value(),
-            fillPlaceholder(polishText(platformKeyedTextTable(), "moduleDependencyMissing"), "module",
-                            m->key().value()));
+            "a dependency of the module " + m->key().value() + " names a missing module");
       }
     }
     for (const ModuleKey& optional : m->optionalIntegrationKeys()) {
       if (optional == m->key()) {
         throw KernelArgumentError("optionalIntegrationKeys", m->key().value(),
-                                  polishText(platformKeyedTextTable(), "moduleIntegratesItself"));
+                                  "a module cannot name itself as an optional integration");
       }
       if (m->dependencies().contains(optional)) {
-        throw KernelArgumentError(
-            "optionalIntegrationKeys", optional.value(),
-            polishText(platformKeyedTextTable(), "moduleKeyBothDependencyAndIntegration"));
+        throw KernelArgumentError("optionalIntegrationKeys", optional.value(),
+                                  "one ModuleKey cannot be in both dependencies and optionalIntegrationKeys");
       }
     }
   }
@@ -63,7 +56,7 @@ ModuleRegistry::ModuleRegistry(std::vector<std::shared_ptr<const TalvarisModule>
     }
   }
   if (order_.size() < modules_.size())
-    throw KernelArgumentError("", "", polishText(platformKeyedTextTable(), "moduleDependencyCycle"));
+    throw KernelArgumentError("", "", "a cycle was found in the modules' dependencies");
 }
 
 std::shared_ptr<const TalvarisModule> ModuleRegistry::find(const ModuleKey& key) const {
@@ -74,8 +67,7 @@ std::shared_ptr<const TalvarisModule> ModuleRegistry::find(const ModuleKey& key)
 const TalvarisModule& ModuleRegistry::require(const ModuleKey& key) const {
   auto it = byKey_.find(key);
   if (it == byKey_.end())
-    throw KernelArgumentError("key", key.value(),
-                              polishText(platformKeyedTextTable(), "moduleNotRegistered"));
+    throw KernelArgumentError("key", key.value(), "the module does not exist in the registry");
   return *it->second;
 }
 

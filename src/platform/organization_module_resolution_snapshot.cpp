@@ -35,7 +35,7 @@ OrganizationEnvironmentModuleState OrganizationEnvironmentModuleState::fromJson(
   constexpr std::string_view kStates = "get_organization_environment_module_states";
   auto key = json.find("module_key");
   if (key == nullptr || !key->isString() || kit::text::trim(key->asString()).empty()) {
-    throw kit::FormatError(std::string(kStates) + " wymaga niepustego module_key");
+    throw kit::FormatError(std::string(kStates) + " requires a non-blank module_key");
   }
   OrganizationEnvironmentModuleState state;
   state.moduleKey = moduleKeyFromWire(key, kStates).value();

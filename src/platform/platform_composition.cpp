@@ -7,7 +7,6 @@
 
 #include "src/core/kernel_argument_error.h"
 #include "src/platform/extension_registry.h"
-#include "src/platform/texts/platform_keyed_texts.h"
 #include "src/tools/platform/sdk/tool_registry.h"
 
 namespace talvaris {
@@ -37,7 +36,7 @@ std::shared_ptr<const PlatformComposition> PlatformComposition::fromExtensions(
   // The knowledge registry knows no manifest format, so it accepts only the empty list.
   if (!knowledgeManifests.empty()) {
     throw KernelArgumentError("knowledgeManifests", std::to_string(knowledgeManifests.size()),
-                              polishText(platformKeyedTextTable(), "knowledgeRegistryTakesNoManifests"));
+                              "the knowledge registry only takes an empty list of manifests");
   }
   composition->presets_ =
       std::make_shared<const ModulePresetRegistry>(composition->modules_, std::move(presets));

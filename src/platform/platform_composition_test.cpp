@@ -84,18 +84,20 @@ TEST(ModuleRegistry, RefusesBrokenModuleLists) {
   const std::vector<Case> cases = {
       {"duplicate before dependencies",
        {mod("a", {"zz"}), mod("a")},
-       "modules|a|powtórzony ModuleKey w rejestrze"},
+       "modules|a|duplicate ModuleKey in the registry"},
       {"self dependency first",
        {mod("a", {"a", "b"}), mod("b", {"a"})},
-       "dependencies|a|moduł nie może zależeć od samego siebie"},
-      {"missing dependency", {mod("a", {"b"})}, "dependencies|b|zależność modułu a wskazuje nieobecny moduł"},
-      {"cycle", {mod("a", {"b"}), mod("b", {"a"})}, "||wykryto cykl w zależnościach modułów"},
+       "dependencies|a|a module cannot depend on itself"},
+      {"missing dependency",
+       {mod("a", {"b"})},
+       "dependencies|b|a dependency of the module a names a missing module"},
+      {"cycle", {mod("a", {"b"}), mod("b", {"a"})}, "||a cycle was found in the modules' dependencies"},
       {"optional self",
        {mod("a", {}, {"a"})},
-       "optionalIntegrationKeys|a|moduł nie może opcjonalnie wskazywać samego siebie"},
+       "optionalIntegrationKeys|a|a module cannot name itself as an optional integration"},
       {"optional and mandatory",
        {mod("b"), mod("a", {"b"}, {"b"})},
-       "optionalIntegrationKeys|b|ten sam ModuleKey nie może być jednocześnie w dependencies i "
+       "optionalIntegrationKeys|b|one ModuleKey cannot be in both dependencies and "
        "optionalIntegrationKeys"},
       {"optional unregistered", {mod("a", {}, {"nowhere"})}, "accepted"},
   };
@@ -104,7 +106,8 @@ TEST(ModuleRegistry, RefusesBrokenModuleLists) {
     EXPECT_EQ(compositionRefusal([&] { ModuleRegistry r(c.modules); }), c.refusal);
   }
   ModuleRegistry r({mod("a")});
-  EXPECT_EQ(compositionRefusal([&] { r.require(ModuleKey("x")); }), "key|x|moduł nie istnieje w rejestrze");
+  EXPECT_EQ(compositionRefusal([&] { r.require(ModuleKey("x")); }),
+            "key|x|the module does not exist in the registry");
 }
 
 TEST(ModulePresetRegistry, NeedsTheFullDependencyClosure) {
@@ -118,18 +121,18 @@ TEST(ModulePresetRegistry, NeedsTheFullDependencyClosure) {
   EXPECT_EQ(compositionRefusal([&] {
               ModulePresetRegistry(registry, {preset({"service_history", "customers"})});
             }),
-            "moduleKeys|devices|preset cmms musi zawierać pełne domknięcie obowiązkowych dependencies modułu "
+            "moduleKeys|devices|the preset cmms must hold every mandatory dependency of the module "
             "devices");
   EXPECT_EQ(compositionRefusal([&] {
               ModulePresetRegistry(registry, {preset({"service_history", "devices", "customers"})});
             }),
             "accepted");
   EXPECT_EQ(compositionRefusal([&] { ModulePresetRegistry(registry, {preset({"pumps"})}); }),
-            "moduleKeys|pumps|moduł pumps z presetu cmms nie istnieje w ModuleRegistry");
+            "moduleKeys|pumps|the module pumps of the preset cmms does not exist in the ModuleRegistry");
   EXPECT_EQ(compositionRefusal([&] {
               ModulePresetRegistry(registry, {preset({"customers"}), preset({"customers"})});
             }),
-            "presets|cmms|powtórzony ModulePresetKey w rejestrze");
+            "presets|cmms|duplicate ModulePresetKey in the registry");
 }
 
 TEST(ExtensionRegistry, BreaksTiesByKeyText) {
@@ -146,15 +149,15 @@ TEST(ExtensionRegistry, BreaksTiesByKeyText) {
   EXPECT_EQ(compositionRefusal([&] {
               ExtensionRegistry({ext("a", {"b"}), ext("b", {"a"})});
             }),
-            "||wykryto cykl w zależnościach rozszerzeń");
+            "||a cycle was found in the extensions' dependencies");
   EXPECT_EQ(compositionRefusal([&] { ExtensionRegistry({ext("a", {"a"})}); }),
-            "dependencies|a|rozszerzenie nie może zależeć od samego siebie");
+            "dependencies|a|an extension cannot depend on itself");
   EXPECT_EQ(compositionRefusal([&] { ExtensionRegistry({ext("a", {"x"})}); }),
-            "dependencies|x|zależność rozszerzenia a wskazuje nieobecne rozszerzenie");
+            "dependencies|x|a dependency of the extension a names a missing extension");
   EXPECT_EQ(compositionRefusal([&] {
               ExtensionRegistry({ext("a"), ext("a")});
             }),
-            "extensions|a|powtórzony ExtensionKey w rejestrze");
+            "extensions|a|duplicate ExtensionKey in the registry");
 }
 
 TEST(PlatformComposition, ConcatenatesInExtensionOrderAndSortsContributions) {
@@ -204,14 +207,14 @@ TEST(PlatformComposition, RefusesBrokenBindings) {
        {extension("a", {.modules = {mod("alpha")},
                         .navigationItems = {item("one", "alpha", "alpha.list", 1),
                                             item("two", "alpha", "alpha.list", 2)}})},
-       "items|alpha.list|powtórzony targetKey w rejestrze nawigacji"},
+       "items|alpha.list|duplicate targetKey in the navigation registry"},
       {"navigation of an unknown module",
        {extension("a",
                   {.modules = {mod("alpha")}, .navigationItems = {item("one", "zulu", "zulu.list", 1)}})},
-       "moduleKey|zulu|moduł zulu z pozycji nawigacji one nie istnieje w ModuleRegistry"},
+       "moduleKey|zulu|the module zulu of the navigation item one does not exist in the ModuleRegistry"},
       {"a knowledge manifest",
        {extension("a", {.modules = {mod("alpha")}, .knowledgeManifests = {nullptr}})},
-       "knowledgeManifests|1|rejestr wiedzy przyjmuje tylko pustą listę manifestów"},
+       "knowledgeManifests|1|the knowledge registry only takes an empty list of manifests"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

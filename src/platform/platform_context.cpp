@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "src/core/kernel_argument_error.h"
-#include "src/platform/texts/platform_keyed_texts.h"
 
 namespace talvaris {
 
@@ -18,12 +17,12 @@ PlatformContext::PlatformContext(PlatformIdentity identity, std::vector<Organiza
   for (const OrganizationMembership& m : memberships_) {
     if (!seen.insert(m.serviceCompanyId).second) {
       throw KernelArgumentError("memberships", m.serviceCompanyId.value(),
-                                polishText(platformKeyedTextTable(), "oneMembershipPerOrganization"));
+                                "the list cannot hold more than one membership of the same organization");
     }
   }
   if (activeOrganizationId_ && !seen.contains(*activeOrganizationId_)) {
     throw KernelArgumentError("activeOrganizationId", activeOrganizationId_->value(),
-                              polishText(platformKeyedTextTable(), "activeOrganizationNotAMembership"));
+                              "must name an organization on the list of memberships");
   }
 }
 

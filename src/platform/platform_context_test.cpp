@@ -35,15 +35,14 @@ TEST(PlatformContext, RejectsDuplicatesAndUnknownActiveOrganization) {
   } catch (const KernelArgumentError& e) {
     EXPECT_EQ(e.argumentName(), "memberships");
     EXPECT_EQ(e.invalidValue(), "o1");
-    EXPECT_EQ(e.message(),
-              "lista nie może zawierać więcej niż jednego członkostwa dla tej samej organizacji");
+    EXPECT_EQ(e.message(), "the list cannot hold more than one membership of the same organization");
   }
   try {
     PlatformContext(kContextIdentity, {contextMembership("o1", true)}, contextOrganization("o2"));
     FAIL();
   } catch (const KernelArgumentError& e) {
     EXPECT_EQ(e.argumentName(), "activeOrganizationId");
-    EXPECT_EQ(e.message(), "musi wskazywać organizację obecną na liście członkostw");
+    EXPECT_EQ(e.message(), "must name an organization on the list of memberships");
   }
   PlatformContext inactiveActive(kContextIdentity, {contextMembership("o1", false)},
                                  contextOrganization("o1"));

@@ -2,7 +2,6 @@
 #include "src/platform/talvaris_extension.h"
 
 #include "src/core/kernel_argument_error.h"
-#include "src/platform/texts/platform_keyed_texts.h"
 
 namespace talvaris {
 
@@ -29,7 +28,7 @@ TalvarisExtension::TalvarisExtension(ExtensionKey key, Contents contents)
     : key_(std::move(key)), contents_(std::move(contents)) {
   if (!isSimpleSemVer(contents_.version)) {
     throw KernelArgumentError("version", contents_.version,
-                              polishText(platformKeyedTextTable(), "extensionVersionInvalid"));
+                              "version must be a plain SemVer major.minor.patch, e.g. 1.0.0");
   }
 }
 

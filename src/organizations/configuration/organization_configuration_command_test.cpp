@@ -56,7 +56,7 @@ TEST(OrganizationConfigurationCommandRead, ReadsTheRecordStrictly) {
       {"preset version text", with("presetVersion", "3"),
        "Organization command read: presetVersion must be a number."},
       {"blank module key", with("modules", Json::array({Json{{"module_key", " "}}})),
-       "get_organization_environment_module_states wymaga niepustego module_key"},
+       "get_organization_environment_module_states requires a non-blank module_key"},
       {"no snapshot yet", with("currentSnapshotId", nullptr), ""},
       {"blank snapshot id", with("currentSnapshotId", " "),
        "Organization command read: currentSnapshotId must not be blank."},
@@ -77,7 +77,7 @@ TEST(OrganizationConfigurationCommandRead, EveryRequiredKeyMustBeThere) {
        {"assignmentKind", incomplete},
        {"modules", incomplete},
        {{"modules", 0, "module_key"},
-        "get_organization_environment_module_states wymaga niepustego module_key"}},
+        "get_organization_environment_module_states requires a non-blank module_key"}},
       [](const Json& value) { return readFailure(value); });
 }
 

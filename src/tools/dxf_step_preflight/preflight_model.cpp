@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "kit/core/errors.h"
 #include "kit/crypto/base64.h"
 #include "kit/crypto/hashed_base64.h"
 #include "kit/crypto/sha256.h"

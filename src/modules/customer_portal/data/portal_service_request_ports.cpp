@@ -10,7 +10,6 @@
 #include "kit/text/uuid_text.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/core/kernel_argument_error.h"
-#include "src/core/texts/core_texts.h"
 #include "src/platform/membership_role.h"
 #include "src/platform/platform_context.h"
 

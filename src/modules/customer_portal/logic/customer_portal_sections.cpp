@@ -6,7 +6,6 @@
 
 #include "kit/text/trim.h"
 #include "src/core/kernel_argument_error.h"
-#include "src/core/texts/core_texts.h"
 #include "src/platform/module_key_catalog.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_extension.h"
@@ -18,9 +17,7 @@ namespace {
 
 std::string requireNonBlank(const char* name, const std::string& text) {
   std::string trimmed(kit::text::trim(text));
-  if (trimmed.empty())
-    throw KernelArgumentError(name, text,
-                              fillPlaceholder(polishText(coreTextTable(), "namedValueBlank"), "name", name));
+  if (trimmed.empty()) throw KernelArgumentError(name, text, std::string(name) + " must not be blank");
   return trimmed;
 }
 
@@ -39,8 +36,7 @@ CustomerPortalSection::CustomerPortalSection(
       unavailableMessageBuilder_(std::move(unavailableMessageBuilder)),
       builder_(std::move(builder)) {
   if (sortOrder_ < 0)
-    throw KernelArgumentError("sortOrder", std::to_string(sortOrder_),
-                              polishText(coreTextTable(), "sortOrderNegative"));
+    throw KernelArgumentError("sortOrder", std::to_string(sortOrder_), "sortOrder cannot be negative");
 }
 
 CustomerPortalSectionRegistry::CustomerPortalSectionRegistry(
@@ -54,12 +50,10 @@ std::vector<std::shared_ptr<const CustomerPortalSection>> CustomerPortalSectionR
     const std::string& key = section->key().value();
     if (!seen.emplace(key, true).second)
       throw KernelArgumentError("sections", section->key().toString(),
-                                fillPlaceholder(polishText(coreTextTable(), "duplicateKeyInRegistry"), "key",
-                                                "CustomerPortalSectionKey"));
+                                "duplicate CustomerPortalSectionKey in the registry");
     if (!modules.contains(section->requiredModuleKey())) {
-      throw KernelArgumentError(
-          "requiredModuleKey", section->requiredModuleKey().toString(),
-          fillPlaceholder(polishText(coreTextTable(), "sectionModuleMissing"), "key", key));
+      throw KernelArgumentError("requiredModuleKey", section->requiredModuleKey().toString(),
+                                "the section " + key + " names a module missing from the ModuleRegistry");
     }
   }
   std::stable_sort(sections.begin(), sections.end(), [](const auto& a, const auto& b) {

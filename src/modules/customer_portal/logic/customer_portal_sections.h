@@ -37,7 +37,7 @@ struct CustomerPortalData;
 struct CustomerPortalSectionKeyTag {
   static constexpr std::string_view name = "CustomerPortalSectionKey";
 };
-// A KernelArgumentError "CustomerPortalSectionKey musi być niepusty i zgodny z ^[a-z0-9_]+$" otherwise.
+// A KernelArgumentError "CustomerPortalSectionKey must be non-empty and match ^[a-z0-9_]+$" otherwise.
 using CustomerPortalSectionKey = ValueKey<CustomerPortalSectionKeyTag>;
 
 using CustomerPortalSectionBuilder = std::function<std::shared_ptr<const kit::ui::Widget>(
@@ -47,8 +47,8 @@ using CustomerPortalUnavailableMessageBuilder = std::function<std::string(kit::u
 
 class CustomerPortalSection {
  public:
-  // Checks, in order: a blank label, a blank unavailable message ("<name> nie może być puste"), a negative
-  // sort order ("sortOrder nie może być ujemny"); each a KernelArgumentError. The label is kept trimmed.
+  // Checks, in order: a blank label, a blank unavailable message ("<name> must not be blank"), a negative
+  // sort order ("sortOrder cannot be negative"); each a KernelArgumentError. The label is kept trimmed.
   CustomerPortalSection(CustomerPortalSectionKey key, ModuleKey requiredModuleKey, std::int64_t sortOrder,
                         std::string label, std::string unavailableMessage, std::string icon,
                         CustomerPortalUnavailableMessageBuilder unavailableMessageBuilder,

@@ -47,7 +47,7 @@ TEST(CustomerPortalSectionKey, AcceptsLowerSnakeKeysOnly) {
   }
   for (const char* bad : {"", "Service", "service-requests", "with blank", " "}) {
     KernelArgumentError e = argumentErrorOf([&] { CustomerPortalSectionKey key(bad); });
-    EXPECT_EQ(e.message(), "CustomerPortalSectionKey musi być niepusty i zgodny z ^[a-z0-9_]+$") << bad;
+    EXPECT_EQ(e.message(), "CustomerPortalSectionKey must be non-empty and match ^[a-z0-9_]+$") << bad;
     EXPECT_EQ(e.invalidValue(), bad);
   }
   EXPECT_EQ(CustomerPortalSectionKey("a"), CustomerPortalSectionKey("a"));
@@ -69,10 +69,10 @@ TEST(CustomerPortalSection, ChecksLabelThenMessageThenSortOrder) {
     std::string text;
   };
   for (const Case& c : std::vector<Case>{
-           {"blank label", "   ", "m", 0, "label", "label nie może być puste"},
-           {"blank label before negative order", "", "m", -1, "label", "label nie może być puste"},
-           {"blank message", "l", " \t", 0, "unavailableMessage", "unavailableMessage nie może być puste"},
-           {"negative order", "l", "m", -1, "sortOrder", "sortOrder nie może być ujemny"}}) {
+           {"blank label", "   ", "m", 0, "label", "label must not be blank"},
+           {"blank label before negative order", "", "m", -1, "label", "label must not be blank"},
+           {"blank message", "l", " \t", 0, "unavailableMessage", "unavailableMessage must not be blank"},
+           {"negative order", "l", "m", -1, "sortOrder", "sortOrder cannot be negative"}}) {
     KernelArgumentError e = argumentErrorOf([&] { make(c.label, c.message, c.order); });
     EXPECT_EQ(e.argumentName(), c.argument) << c.name;
     EXPECT_EQ(e.message(), c.text) << c.name;
@@ -100,13 +100,13 @@ TEST(CustomerPortalSectionRegistry, RefusesDuplicatesBeforeMissingModules) {
                                     modules);
   });
   EXPECT_EQ(duplicate.argumentName(), "sections");
-  EXPECT_EQ(duplicate.message(), "powtórzony CustomerPortalSectionKey w rejestrze");
+  EXPECT_EQ(duplicate.message(), "duplicate CustomerPortalSectionKey in the registry");
   KernelArgumentError missing = argumentErrorOf([&] {
     CustomerPortalSectionRegistry r({portalSection("ok", 1), portalSection("rentals", 2, "calendar")},
                                     modules);
   });
   EXPECT_EQ(missing.argumentName(), "requiredModuleKey");
-  EXPECT_EQ(missing.message(), "sekcja rentals wskazuje moduł nieobecny w ModuleRegistry");
+  EXPECT_EQ(missing.message(), "the section rentals names a module missing from the ModuleRegistry");
 }
 
 TEST(CustomerPortalSectionRegistry, TheDefaultProviderIsEmpty) {

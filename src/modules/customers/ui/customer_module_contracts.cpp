@@ -9,7 +9,6 @@
 #include "kit/text/trim.h"
 #include "kit/time/date_time.h"
 #include "src/core/kernel_argument_error.h"
-#include "src/core/texts/core_texts.h"
 #include "src/platform/membership_role.h"
 #include "src/platform/module_registry.h"
 
@@ -93,13 +92,13 @@ CustomerModuleAction::CustomerModuleAction(CustomerModuleActionOptions options)
   options_.allowedRoleKeys = std::move(roles);
   if (!isTextKey(options_.displayNameKey)) {
     throw KernelArgumentError("displayNameKey", options_.displayNameKey,
-                              polishText(coreTextTable(), "displayNameKeyInvalid"));
+                              "displayNameKey must match the format of text keys (^[a-z][A-Za-z0-9_]*$)");
   }
   if (!isLowerSnakeKey(options_.iconKey))
-    throw KernelArgumentError("iconKey", options_.iconKey, polishText(coreTextTable(), "iconKeyInvalid"));
+    throw KernelArgumentError("iconKey", options_.iconKey, "iconKey must match ^[a-z0-9_]+$");
   if (options_.sortOrder < 0) {
     throw KernelArgumentError("sortOrder", std::to_string(options_.sortOrder),
-                              polishText(coreTextTable(), "sortOrderNegative"));
+                              "sortOrder cannot be negative");
   }
 }
 
@@ -113,13 +112,10 @@ std::vector<std::shared_ptr<const CustomerModuleAction>> CustomerModuleActionReg
   for (const auto& action : actions) {
     const std::string& key = action->key().value();
     if (byKey.contains(key))
-      throw KernelArgumentError("actions", key,
-                                fillPlaceholder(polishText(coreTextTable(), "duplicateKeyInRegistry"), "key",
-                                                "CustomerModuleActionKey"));
+      throw KernelArgumentError("actions", key, "duplicate CustomerModuleActionKey in the registry");
     if (!modules.contains(action->requiredModuleKey())) {
-      throw KernelArgumentError(
-          "requiredModuleKey", action->requiredModuleKey().value(),
-          fillPlaceholder(polishText(coreTextTable(), "actionModuleMissing"), "key", key));
+      throw KernelArgumentError("requiredModuleKey", action->requiredModuleKey().value(),
+                                "the action " + key + " names a module missing from the ModuleRegistry");
     }
     byKey.emplace(key, action);
   }

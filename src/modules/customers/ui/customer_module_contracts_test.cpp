@@ -74,9 +74,9 @@ TEST(CustomerModuleActionTest, ConstructionChecksInOrder) {
        },
        ": Invalid customer contribution"},
       {"display key", [](auto& o) { o.displayNameKey = "9devices"; },
-       "displayNameKey: displayNameKey musi być zgodny z formatem kluczy lokalizacji (^[a-z][A-Za-z0-9_]*$)"},
-      {"icon key", [](auto& o) { o.iconKey = "Devices"; }, "iconKey: iconKey musi być zgodny z ^[a-z0-9_]+$"},
-      {"negative order", [](auto& o) { o.sortOrder = -1; }, "sortOrder: sortOrder nie może być ujemny"},
+       "displayNameKey: displayNameKey must match the format of text keys (^[a-z][A-Za-z0-9_]*$)"},
+      {"icon key", [](auto& o) { o.iconKey = "Devices"; }, "iconKey: iconKey must match ^[a-z0-9_]+$"},
+      {"negative order", [](auto& o) { o.sortOrder = -1; }, "sortOrder: sortOrder cannot be negative"},
   };
   for (const Case& c : cases) {
     CustomerModuleActionOptions options = actionOptions("customer_devices", "devices");
@@ -87,7 +87,7 @@ TEST(CustomerModuleActionTest, ConstructionChecksInOrder) {
   EXPECT_EQ(errorOf([] { CustomerRef::from("org-1", "\t"); }), ": Empty customer reference");
   EXPECT_EQ(CustomerRef::from(" org-1 ", "c-1\n"), CustomerRef::from("org-1", "c-1"));
   EXPECT_EQ(errorOf([] { CustomerModuleActionKey("Bad key"); }),
-            "value: CustomerModuleActionKey musi być niepusty i zgodny z ^[a-z0-9_]+$");
+            "value: CustomerModuleActionKey must be non-empty and match ^[a-z0-9_]+$");
 }
 
 TEST(CustomerModuleActionRegistryTest, ValidatesAndOrders) {
@@ -110,12 +110,12 @@ TEST(CustomerModuleActionRegistryTest, ValidatesAndOrders) {
                   {action("customer_devices", "devices", 1), action("customer_devices", "rentals", 2)},
                   modules);
             }),
-            "actions: powtórzony CustomerModuleActionKey w rejestrze");
+            "actions: duplicate CustomerModuleActionKey in the registry");
   EXPECT_EQ(errorOf([&] {
               CustomerModuleActionRegistry::validateAndFreeze({action("customer_cases", "customer_cases", 1)},
                                                               modules);
             }),
-            "requiredModuleKey: akcja customer_cases wskazuje moduł nieobecny w ModuleRegistry");
+            "requiredModuleKey: the action customer_cases names a module missing from the ModuleRegistry");
   EXPECT_TRUE(CustomerModuleActionRegistry().actions().empty());
 }
 

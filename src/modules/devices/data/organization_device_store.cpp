@@ -13,7 +13,6 @@
 #include "src/core/backend_client_provider.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/core/read_failure.h"
-#include "src/modules/devices/texts/devices_keyed_texts.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 
 namespace talvaris::devices {
@@ -182,12 +181,13 @@ kit::JsonObjectBuilder devicePayload(const OrganizationId& organizationId, const
   const std::string model = trimmedCopy(device.model);
   const std::string serial = trimmedCopy(device.serialNumber);
   if (manufacturer.empty() || model.empty() || serial.empty()) {
-    throw KernelArgumentError("device", "", polishText(devicesKeyedTextTable(), "deviceIdentityBlank"));
+    throw KernelArgumentError("device", "", "manufacturer, model and serialNumber must not be blank");
   }
   kit::Json customer = idOrNull(device.customerId);
   kit::Json location = idOrNull(device.locationId);
   if (!location.isNull() && customer.isNull()) {
-    throw KernelArgumentError("locationId", std::string(location.asString()), "locationId wymaga customerId");
+    throw KernelArgumentError("locationId", std::string(location.asString()),
+                              "locationId requires customerId");
   }
   kit::JsonObjectBuilder payload;
   payload.set("organization_id_input", organizationId.value());

@@ -218,9 +218,9 @@ TEST(DeviceStoreWrites, ThePayloadIsCheckedAndEncoded) {
        [](Device& d) { d.updatedAt = kit::parseIso8601("2025-01-10T12:30:45.120+02:00"); },
        "2025-01-10T10:30:45.120Z", "expected_updated_at_input"},
       {"a blank manufacturer", [](Device& d) { d.manufacturer = "   "; },
-       "device: manufacturer, model i serialNumber nie mogą być puste", nullptr},
+       "device: manufacturer, model and serialNumber must not be blank", nullptr},
       {"a location without a customer", [](Device& d) { d.customerId.reset(); },
-       "locationId: locationId wymaga customerId", nullptr},
+       "locationId: locationId requires customerId", nullptr},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -281,7 +281,7 @@ TEST(DeviceStoreCalls, RepliesOfAnotherShapeAreRefusedAndBlankArgumentsNeverCall
   auto refused = world.store.addForOrganization(world.org, blank.fields());
   world.settle(refused);
   EXPECT_EQ(talvaris::testing::failureText(refused),
-            "device: manufacturer, model i serialNumber nie mogą być puste");
+            "device: manufacturer, model and serialNumber must not be blank");
   EXPECT_TRUE(world.fake->callsTo("POST", "/rest/v1/rpc/create_device_for_organization").size() == 1u);
 }
 

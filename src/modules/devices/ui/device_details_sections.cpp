@@ -5,7 +5,6 @@
 #include <set>
 
 #include "src/core/kernel_argument_error.h"
-#include "src/core/texts/core_texts.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
@@ -19,8 +18,7 @@ DeviceDetailsSection::DeviceDetailsSection(DeviceDetailsSectionKey key, ModuleKe
       sortOrder_(sortOrder),
       builder_(std::move(builder)) {
   if (sortOrder_ < 0)
-    throw KernelArgumentError("sortOrder", std::to_string(sortOrder_),
-                              polishText(coreTextTable(), "sortOrderNegative"));
+    throw KernelArgumentError("sortOrder", std::to_string(sortOrder_), "sortOrder cannot be negative");
 }
 
 DeviceDetailsSectionRegistry::DeviceDetailsSectionRegistry(
@@ -33,13 +31,10 @@ std::vector<std::shared_ptr<const DeviceDetailsSection>> DeviceDetailsSectionReg
   for (const auto& section : sections) {
     const std::string& key = section->key().value();
     if (!keys.insert(key).second)
-      throw KernelArgumentError("sections", key,
-                                fillPlaceholder(polishText(coreTextTable(), "duplicateKeyInRegistry"), "key",
-                                                "DeviceDetailsSectionKey"));
+      throw KernelArgumentError("sections", key, "duplicate DeviceDetailsSectionKey in the registry");
     if (!modules.contains(section->requiredModuleKey())) {
-      throw KernelArgumentError(
-          "requiredModuleKey", section->requiredModuleKey().value(),
-          fillPlaceholder(polishText(coreTextTable(), "sectionModuleMissing"), "key", key));
+      throw KernelArgumentError("requiredModuleKey", section->requiredModuleKey().value(),
+                                "the section " + key + " names a module missing from the ModuleRegistry");
     }
   }
   std::stable_sort(sections.begin(), sections.end(), [](const auto& a, const auto& b) {

@@ -47,7 +47,7 @@ using DeviceDetailsSectionBuilder =
 
 class DeviceDetailsSection {
  public:
-  // KernelArgumentError "sortOrder nie może być ujemny" below 0.
+  // KernelArgumentError "sortOrder cannot be negative" below 0.
   DeviceDetailsSection(DeviceDetailsSectionKey key, ModuleKey requiredModuleKey, std::int64_t sortOrder,
                        DeviceDetailsSectionBuilder builder);
   const DeviceDetailsSectionKey& key() const { return key_; }

@@ -54,15 +54,16 @@ TEST(DeviceDetailsSectionRegistryTest, ValidatesAndOrders) {
             {section("service_history", "service_history", 1), section("service_history", "rentals", 1)},
             modules);
       }),
-      "sections: powtórzony DeviceDetailsSectionKey w rejestrze");
-  EXPECT_EQ(errorOf([&] {
-              DeviceDetailsSectionRegistry::validateAndFreeze({section("resource_identity", "resources", 1)},
-                                                              modules);
-            }),
-            "requiredModuleKey: sekcja resource_identity wskazuje moduł nieobecny w ModuleRegistry");
-  EXPECT_EQ(errorOf([&] { section("x", "devices", -5); }), "sortOrder: sortOrder nie może być ujemny");
+      "sections: duplicate DeviceDetailsSectionKey in the registry");
+  EXPECT_EQ(
+      errorOf([&] {
+        DeviceDetailsSectionRegistry::validateAndFreeze({section("resource_identity", "resources", 1)},
+                                                        modules);
+      }),
+      "requiredModuleKey: the section resource_identity names a module missing from the ModuleRegistry");
+  EXPECT_EQ(errorOf([&] { section("x", "devices", -5); }), "sortOrder: sortOrder cannot be negative");
   EXPECT_EQ(errorOf([] { DeviceDetailsSectionKey(""); }),
-            "value: DeviceDetailsSectionKey musi być niepusty i zgodny z ^[a-z0-9_]+$");
+            "value: DeviceDetailsSectionKey must be non-empty and match ^[a-z0-9_]+$");
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ TEST(VisibleCommercialCatalogSource, RefusesBlanksAndMalformedReplies) {
     bool called;
   };
   const Case cases[] = {
-      {"an empty id", "", Json::array(), "organizationId: organizationId nie może być pusty", false},
-      {"an id of blanks", "   ", Json::array(), "organizationId: organizationId nie może być pusty", false},
+      {"an empty id", "", Json::array(), "organizationId: organizationId must not be blank", false},
+      {"an id of blanks", "   ", Json::array(), "organizationId: organizationId must not be blank", false},
       {"an object for a list", "org-1", Json{{"id", "x"}},
        "get_visible_platform_modules_for_organization: the reply is not a list", true},
       {"a row that is not an object", "org-1", Json::array({"devices"}),
@@ -65,8 +65,8 @@ TEST(VisibleCommercialCatalogSource, RefusesBlanksAndMalformedReplies) {
     // The id's text enters here: a blank one is refused before any call.
     const auto fetch = [&]() -> kit::Future<std::vector<CommercialModuleDefinition>> {
       try {
-        return source.fetchVisibleForOrganization(OrganizationId::require(
-            c.organizationId, "organizationId", polishText(coreTextTable(), "organizationIdBlank")));
+        return source.fetchVisibleForOrganization(
+            OrganizationId::require(c.organizationId, "organizationId", "organizationId must not be blank"));
       } catch (...) {
         return kit::Future<std::vector<CommercialModuleDefinition>>::failed(std::current_exception());
       }

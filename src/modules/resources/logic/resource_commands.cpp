@@ -1,6 +1,7 @@
 // The pure rules of the resource screens.
 #include "src/modules/resources/logic/resource_commands.h"
 
+#include "kit/core/errors.h"
 #include "kit/json/document.h"
 #include "kit/router/location.h"
 #include "kit/text/trim.h"

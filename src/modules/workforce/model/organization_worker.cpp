@@ -10,7 +10,6 @@
 #include "kit/text/utf8.h"
 #include "kit/time/date_time.h"
 #include "src/core/kernel_argument_error.h"
-#include "src/core/texts/core_texts.h"
 #include "src/modules/projects/model/project_values.h"
 
 namespace talvaris::workforce {
@@ -57,8 +56,7 @@ std::string normalizeWorkforceKey(std::string_view key) {
   const bool valid = !normalized.empty() && std::all_of(normalized.begin(), normalized.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
   });
-  if (!valid)
-    throw KernelArgumentError("key", std::string(key), polishText(coreTextTable(), "lowerSnakeKeyRequired"));
+  if (!valid) throw KernelArgumentError("key", std::string(key), "must have the format [a-z0-9_]+");
   return normalized;
 }
 

@@ -26,7 +26,7 @@ namespace talvaris::workforce {
 bool isWorkforceId(std::string_view text);
 
 // The key trimmed and lower-cased; a result outside [a-z0-9_]+ is a KernelArgumentError naming "key",
-// carrying the key given, with the message "musi mieć format [a-z0-9_]+".
+// carrying the key given, with the message "must have the format [a-z0-9_]+".
 std::string normalizeWorkforceKey(std::string_view key);
 
 // "YYYY-MM-DD" naming a day that exists (2024-02-29 yes, 2023-02-29 and "2024-2-01" no).

@@ -97,7 +97,7 @@ TEST(OrganizationWorkerReader, RefusesEachBrokenRuleWithItsMessage) {
        with(base, "jobFunctions", jobs({{"technician", "Technik"}, {" TECHNICIAN ", "Inny"}})),
        "Duplicate Workforce job function"},
       {"a key with a hyphen", with(base, "jobFunctions", jobs({{"tech-lead", "Lider"}})),
-       "argument key: musi mieć format [a-z0-9_]+"},
+       "argument key: must have the format [a-z0-9_]+"},
       {"archived at a timestamp", with(base, "archivedAt", "2026-03-05T10:00:00Z"), ""},
       {"archived at no timestamp", with(base, "archivedAt", "wczoraj"), "*"},
       {"created at missing", without(base, "createdAt"), "*"},
