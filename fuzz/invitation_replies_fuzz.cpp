@@ -9,6 +9,7 @@
 #include "src/invitations/access_invitation_values.h"
 #include "src/invitations/invitation_material.h"
 #include "src/invitations/invitation_outcomes.h"
+#include "src/invitations/invitation_strings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using talvaris::fuzz::require;
@@ -22,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(!material.material->empty() && material.material->size() <= 512, "a token of 1 to 512 bytes");
     require(talvaris::parseInvitationPersonInput(*material.material) == material, "a token reads as itself");
   } else {
-    require(!talvaris::invitationMaterialValidationMessage(material.kind).empty(), "a refusal has a message");
+    const std::optional<std::string_view> key = talvaris::invitationMaterialValidationKey(material.kind);
+    require(key.has_value() && !talvaris::InvitationStrings::forLanguage("en").text(*key).empty(),
+            "a refusal has a message");
   }
   (void)talvaris::invitationPersonInputFromActivationRoute(std::string(parts[0]));
 

@@ -182,8 +182,8 @@ TEST(SessionController, TheProfileIdIsCheckedWhereTheRowEnters) {
   const std::vector<Case> cases = {
       {"plain", "u-1", "u-1"},
       {"padded", " u-1\t", "u-1"},
-      {"blank", "  ", "profiles.id must not be blank"},
-      {"a number", 7, "profiles.id must be a string"},
+      {"blank", "  ", "profileReplyInvalid: profiles.id must not be blank"},
+      {"a number", 7, "profileReplyInvalid: profiles.id must be a string"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -223,14 +223,14 @@ TEST(SessionController, SessionIdentityProjection) {
 TEST(SessionController, EveryProfileColumnMustBeInTheRow) {
   kit::testing::expectMembersRequired(
       profileRow("u-1"),
-      {{"id", "profiles.id must be a string"},
-       {"first_name", "profiles.first_name must be a string"},
-       {"last_name", "profiles.last_name must be a string"},
-       {"created_at", "profiles.created_at must be a string"},
-       {"updated_at", "profiles.updated_at must be a string"},
-       {"role", "profiles.role must be a string or null"},
-       {"service_company_id", "profiles.service_company_id must be a string or null"},
-       {"customer_id", "profiles.customer_id must be a string or null"}},
+      {{"id", "profileReplyInvalid: profiles.id must be a string"},
+       {"first_name", "profileReplyInvalid: profiles.first_name must be a string"},
+       {"last_name", "profileReplyInvalid: profiles.last_name must be a string"},
+       {"created_at", "profileReplyInvalid: profiles.created_at must be a string"},
+       {"updated_at", "profileReplyInvalid: profiles.updated_at must be a string"},
+       {"role", "profileReplyInvalid: profiles.role must be a string or null"},
+       {"service_company_id", "profileReplyInvalid: profiles.service_company_id must be a string or null"},
+       {"customer_id", "profileReplyInvalid: profiles.customer_id must be a string or null"}},
       [](const Json& row) {
         return kit::testing::failureOf([&] { compatibilityAppUserFromActiveProfile(kEmail, row); });
       });

@@ -9,6 +9,7 @@
 #include "kit/json/readers.h"
 #include "kit/time/date_time.h"
 #include "src/backend_adapters/row_reader.h"
+#include "src/core/read_failure.h"
 
 namespace talvaris {
 
@@ -17,8 +18,13 @@ namespace {
 constexpr const char* kProfileColumns =
     "id,first_name,last_name,role,service_company_id,customer_id,is_active,created_at,updated_at";
 
+// The reply's refusal; `detail` (what broke) goes to the logs.
+[[noreturn]] void failProfileRow(const std::string& detail) {
+  throw ReadFailure("profileReplyInvalid", detail);
+}
+
 [[noreturn]] void refuseProfileText(std::string_view key, kit::json::Broken) {
-  throw kit::FormatError("profiles." + std::string(key) + " must be a string");
+  failProfileRow("profiles." + std::string(key) + " must be a string");
 }
 
 // A name column: selected, so present; text, or null read as the empty text.
@@ -28,14 +34,15 @@ std::string nameText(const kit::Json& row, const char* key) {
 
 // Selected, so present: an absent column is refused, not read as null.
 void requireTextOrNull(const kit::Json& row, const char* key) {
-  rowNullableText(row, key,
-                  kit::json::refuseWith(std::string("profiles.") + key + " must be a string or null"));
+  rowNullableText(row, key, [](std::string_view column, kit::json::Broken) {
+    failProfileRow("profiles." + std::string(column) + " must be a string or null");
+  });
 }
 
 void requireTimestamp(const kit::Json& row, const char* key) {
   rowDateTime(row, key, [](std::string_view column, kit::json::Broken rule) {
     if (rule != kit::json::Broken::range) refuseProfileText(column, rule);
-    throw kit::FormatError("profiles." + std::string(column) + " must be an ISO-8601 timestamp");
+    failProfileRow("profiles." + std::string(column) + " must be an ISO-8601 timestamp");
   });
 }
 
@@ -76,13 +83,13 @@ std::optional<IdentityAuthSession> identitySessionFrom(const std::optional<kit::
 }
 
 AppUser compatibilityAppUserFromActiveProfile(const std::string& principalEmail, const kit::Json& row) {
-  if (!row.isObject()) throw kit::FormatError("profiles row must be an object");
+  if (!row.isObject()) failProfileRow("profiles row must be an object");
   requireTextOrNull(row, "role");
   requireTextOrNull(row, "service_company_id");
   requireTextOrNull(row, "customer_id");
   const std::string idText = kit::json::requiredText(row, "id", refuseProfileText);
   std::optional<ProfileId> id = ProfileId::from(idText);
-  if (!id) throw kit::FormatError("profiles.id must not be blank");
+  if (!id) failProfileRow("profiles.id must not be blank");
   AppUser user{.id = std::move(*id),
                .firstName = nameText(row, "first_name"),
                .lastName = nameText(row, "last_name"),
@@ -137,7 +144,7 @@ kit::Future<IdentityProfileRead<AppUser>> SupabaseIdentitySessionGateway::readPr
     co_return IdentityProfileRead<AppUser>::ofIssue({IdentitySessionIssueKind::missingProfile, false});
   }
   const kit::Json& row = result.data;
-  if (!row.isObject()) throw kit::FormatError("profiles row must be an object");
+  if (!row.isObject()) failProfileRow("profiles row must be an object");
   const kit::Json* active = row.find("is_active");
   if (!active || !active->isBool() || !active->asBool()) {
     co_return IdentityProfileRead<AppUser>::ofIssue({IdentitySessionIssueKind::inactiveProfile, false});

@@ -4,7 +4,6 @@
 #include "kit/text/trim.h"
 #include "kit/text/utf8.h"
 #include "src/core/web_address.h"
-#include "src/invitations/invitation_strings.h"
 
 namespace talvaris {
 
@@ -69,19 +68,19 @@ InvitationMaterialParse parseInvitationPersonInput(std::string_view input) {
   return parseRawInvitationMaterial(trimmed);
 }
 
-std::string invitationMaterialValidationMessage(InvitationMaterialKind kind) {
+std::optional<std::string_view> invitationMaterialValidationKey(InvitationMaterialKind kind) {
   switch (kind) {
     case InvitationMaterialKind::material:
-      return {};
+      return std::nullopt;
     case InvitationMaterialKind::empty:
-      return polishText(invitationTextTable(), "materialEmpty");
+      return "materialEmpty";
     case InvitationMaterialKind::tooLong:
-      return polishText(invitationTextTable(), "materialTooLong");
+      return "materialTooLong";
     case InvitationMaterialKind::invalid:
     case InvitationMaterialKind::ambiguous:
-      return polishText(invitationTextTable(), "materialInvalid");
+      return "materialInvalid";
   }
-  return polishText(invitationTextTable(), "materialInvalid");
+  return "materialInvalid";
 }
 
 std::optional<std::string> invitationPersonInputFromActivationRoute(const std::string& entryAddress) {

@@ -3,7 +3,8 @@
 // refused. One-time codes are typed on the activation page and are never taken from a link.
 //
 //   InvitationMaterialParse p = talvaris::parseInvitationPersonInput(pasted);
-//   if (p.kind != InvitationMaterialKind::material) showError(invitationMaterialValidationMessage(p.kind));
+//   if (auto key = invitationMaterialValidationKey(p.kind)) showError(strings.text(*key));  //
+//   InvitationStrings
 #pragma once
 
 #include <optional>
@@ -25,8 +26,8 @@ struct InvitationMaterialParse {
 // A-Z a-z 0-9 . _ - ~ =.
 InvitationMaterialParse parseInvitationPersonInput(std::string_view input);
 
-// The Polish message of a refused kind; empty for material.
-std::string invitationMaterialValidationMessage(InvitationMaterialKind kind);
+// The InvitationStrings key of a refused kind's message; none for material.
+std::optional<std::string_view> invitationMaterialValidationKey(InvitationMaterialKind kind);
 
 // The whole entry address when its path is "/activate" and it has a query or a fragment; else none.
 std::optional<std::string> invitationPersonInputFromActivationRoute(const std::string& entryAddress);

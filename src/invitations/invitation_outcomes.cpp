@@ -6,6 +6,7 @@
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
 #include "kit/text/trim.h"
+#include "src/core/read_failure.h"
 #include "src/invitations/invitation_strings.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 
@@ -108,7 +109,7 @@ std::string_view accessInvitationAcceptanceOutcomeWire(AccessInvitationAcceptanc
 }
 
 AccessInvitationAcceptanceResult parseAccessInvitationAcceptanceResult(const kit::Json& reply) {
-  if (!reply.isObject()) throw kit::FormatError("invitation acceptance: the reply is not an object");
+  if (!reply.isObject()) throw ReadFailure("acceptanceReplyInvalid", "the reply is not an object");
   AccessInvitationAcceptanceResult result;
   result.outcome = accessInvitationAcceptanceOutcomeFromWire(reply["outcome"]);
   if (std::optional<std::string> organization = nonBlankInvitationText(reply["organization_id"]))

@@ -37,6 +37,12 @@ enum class InvitationText : std::size_t {
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 
+std::string_view InvitationStrings::text(std::string_view key) const {
+  const TextTableEntry* entry = findTextEntry(kInvitationTexts, key);
+  if (entry == nullptr) throwMissingTextKey("InvitationStrings", key);
+  return pick(*entry);
+}
+
 InvitationStrings InvitationStrings::of(kit::ui::BuildContext& context) {
   return InvitationStrings(AppLocalizations::of(context));
 }

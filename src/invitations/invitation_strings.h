@@ -24,6 +24,9 @@ class InvitationStrings : public AreaStrings {
   static InvitationStrings of(kit::ui::BuildContext& context);
   // Polish for "pl", English for "en", German for any other language.
   static InvitationStrings forLanguage(std::string_view languageCode);
+  // The row of `key` (a getter's or one the invitation values choose); a key the table lacks is a
+  // TextArgumentError.
+  std::string_view text(std::string_view key) const;
 
 #define TALVARIS_TEXT(name, pl, en, de) std::string_view name() const;
 #define TALVARIS_CASE(name, pl, en, de)

@@ -3,12 +3,15 @@
 
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
+#include "src/core/read_failure.h"
 #include "src/invitations/access_invitation_values.h"
 #include "src/invitations/invitation_material.h"
 #include "src/invitations/invitation_outcomes.h"
+#include "src/invitations/invitation_strings.h"
 #include "src/l10n/app_localizations.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 
@@ -58,11 +61,32 @@ TEST(InvitationMaterial, ParsesWhatAPersonPastes) {
     EXPECT_EQ(parse.kind, c.kind);
     EXPECT_EQ(parse.material, c.material);
   }
-  EXPECT_EQ(invitationMaterialValidationMessage(Kind::empty), "Wklej poprawny link albo kod zaproszenia.");
-  EXPECT_EQ(invitationMaterialValidationMessage(Kind::tooLong), "Wklejony link albo kod jest za długi.");
-  EXPECT_EQ(invitationMaterialValidationMessage(Kind::invalid), "Nieprawidłowy link albo kod zaproszenia.");
-  EXPECT_EQ(invitationMaterialValidationMessage(Kind::ambiguous), "Nieprawidłowy link albo kod zaproszenia.");
-  EXPECT_EQ(invitationMaterialValidationMessage(Kind::material), "");
+  // Each refused kind names its message's row; the screens show it in the user's language.
+  struct Message {
+    Kind kind;
+    const char* key;
+    const char* pl;
+    const char* en;
+    const char* de;
+  };
+  for (const Message& m : std::vector<Message>{
+           {Kind::empty, "materialEmpty", "Wklej poprawny link albo kod zaproszenia.",
+            "Paste a valid invitation link or code.",
+            "Fügen Sie einen gültigen Einladungslink oder -code ein."},
+           {Kind::tooLong, "materialTooLong", "Wklejony link albo kod jest za długi.",
+            "The pasted link or code is too long.", "Der eingefügte Link oder Code ist zu lang."},
+           {Kind::invalid, "materialInvalid", "Nieprawidłowy link albo kod zaproszenia.",
+            "Invalid invitation link or code.", "Ungültiger Einladungslink oder -code."},
+           {Kind::ambiguous, "materialInvalid", "Nieprawidłowy link albo kod zaproszenia.",
+            "Invalid invitation link or code.", "Ungültiger Einladungslink oder -code."}}) {
+    SCOPED_TRACE(m.key);
+    ASSERT_EQ(invitationMaterialValidationKey(m.kind), m.key);
+    EXPECT_EQ(InvitationStrings::forLanguage("pl").text(m.key), m.pl);
+    EXPECT_EQ(InvitationStrings::forLanguage("en").text(m.key), m.en);
+    EXPECT_EQ(InvitationStrings::forLanguage("de").text(m.key), m.de);
+  }
+  EXPECT_EQ(invitationMaterialValidationKey(Kind::material), std::nullopt);
+  EXPECT_THROW((void)InvitationStrings::forLanguage("en").text("noSuchKey"), TextArgumentError);
 }
 
 TEST(InvitationMaterial, InputFromTheActivationAddress) {
@@ -145,7 +169,12 @@ TEST(InvitationOutcomes, AcceptanceReplies) {
   EXPECT_EQ(member.canAccept(), OrganizationMemberCapabilityCatalog::isComplete(member.capabilityKeys));
   member.outcome = AccessInvitationAcceptanceOutcome::expired;
   EXPECT_FALSE(member.canAccept());
-  EXPECT_THROW((void)parseAccessInvitationAcceptanceResult(Json::array()), kit::FormatError);
+  try {
+    (void)parseAccessInvitationAcceptanceResult(Json::array());
+    ADD_FAILURE() << "a reply that is no object was read";
+  } catch (const ReadFailure& failure) {
+    EXPECT_EQ(failure.key(), "acceptanceReplyInvalid");
+  }
 }
 
 TEST(InvitationOutcomes, ActivationReplies) {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "kit/core/errors.h"
+#include "src/core/read_failure.h"
 #include "src/identity/session_providers.h"
 #include "src/organizations/active_organization_directory_request_clock.h"
 #include "src/organizations/active_organization_directory_source.h"
@@ -32,16 +33,18 @@ std::vector<ActiveOrganizationSelectorOption> projectActiveOrganizationSelectorO
   std::set<OrganizationId> seen;
   for (const OrganizationPublicIdentity& entry : directory) {
     if (!seen.insert(entry.organizationId).second) {
-      throw kit::FormatError("the organization directory holds a duplicate organizationId: " +
-                             entry.organizationId.value());
+      throw ReadFailure(
+          "directoryReplyInvalid",
+          "the organization directory holds a duplicate organizationId: " + entry.organizationId.value());
     }
   }
   std::map<OrganizationId, const OrganizationMembership*> active;
   for (const OrganizationMembership& m : memberships) {
     if (!m.isActive) continue;
     if (!active.emplace(m.serviceCompanyId, &m).second) {
-      throw kit::FormatError("the active memberships hold a duplicate organizationId: " +
-                             m.serviceCompanyId.value());
+      throw ReadFailure(
+          "membershipsReplyInvalid",
+          "the active memberships hold a duplicate organizationId: " + m.serviceCompanyId.value());
     }
   }
   std::vector<ActiveOrganizationSelectorOption> options;
@@ -49,9 +52,9 @@ std::vector<ActiveOrganizationSelectorOption> projectActiveOrganizationSelectorO
   for (const OrganizationPublicIdentity& entry : directory) {
     auto it = active.find(entry.organizationId);
     if (it == active.end()) {
-      throw kit::FormatError(
-          "the organization directory holds an organizationId without an active membership: " +
-          entry.organizationId.value());
+      throw ReadFailure("directoryReplyInvalid",
+                        "the organization directory holds an organizationId without an active membership: " +
+                            entry.organizationId.value());
     }
     options.push_back({entry, *it->second});
   }

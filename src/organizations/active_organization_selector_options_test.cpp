@@ -55,23 +55,31 @@ TEST(ActiveOrganizationDirectoryRow, IsReadStrictly) {
       {"no logo", good, ""},
       {"logo", with(with(good, "logo_asset_id", kUuid), "logo_version", 3), ""},
       {"extra columns", with(with(good, "slug", "a"), "owner", 1),
-       "get_my_active_organization_directory_v2 zwróciło nieoczekiwane kolumny: slug, owner"},
+       "directoryReplyInvalid: get_my_active_organization_directory_v2 returned unexpected columns: slug, "
+       "owner"},
       {"id a number", with(good, "organization_id", 7),
-       "get_my_active_organization_directory_v2.organization_id musi być String, otrzymano: int"},
+       "directoryReplyInvalid: get_my_active_organization_directory_v2.organization_id must be a String, "
+       "got: int"},
       {"id blank", with(good, "organization_id", "  "),
-       "get_my_active_organization_directory_v2.organization_id nie może być pusty"},
+       "directoryReplyInvalid: get_my_active_organization_directory_v2.organization_id must not be blank"},
       {"name missing", without(good, "organization_name"),
-       "get_my_active_organization_directory_v2.organization_name musi być String, otrzymano: Null"},
+       "directoryReplyInvalid: get_my_active_organization_directory_v2.organization_name must be a String, "
+       "got: Null"},
       {"name blank", with(good, "organization_name", ""),
-       "get_my_active_organization_directory_v2.organization_name nie może być pusta"},
+       "directoryReplyInvalid: get_my_active_organization_directory_v2.organization_name must not be blank"},
       {"unknown access state", with(good, "organization_access_state", "Available"),
-       "Invalid organization access state"},
-      {"logo key missing", missingLogo, "Invalid organization logo reference"},
-      {"asset with version 0", with(good, "logo_asset_id", kUuid), "Invalid organization logo reference"},
+       "directoryReplyInvalid: get_my_active_organization_directory_v2.organization_access_state has an "
+       "unknown value"},
+      {"logo key missing", missingLogo,
+       "directoryReplyInvalid: get_my_active_organization_directory_v2 holds an invalid logo reference"},
+      {"asset with version 0", with(good, "logo_asset_id", kUuid),
+       "directoryReplyInvalid: get_my_active_organization_directory_v2 holds an invalid logo reference"},
       {"asset not a UUID", with(with(good, "logo_asset_id", "logo.png"), "logo_version", 1),
-       "Invalid organization logo reference"},
-      {"negative version", with(good, "logo_version", -1), "Invalid organization logo reference"},
-      {"real version", with(good, "logo_version", 1.0), "Invalid organization logo reference"},
+       "directoryReplyInvalid: get_my_active_organization_directory_v2 holds an invalid logo reference"},
+      {"negative version", with(good, "logo_version", -1),
+       "directoryReplyInvalid: get_my_active_organization_directory_v2 holds an invalid logo reference"},
+      {"real version", with(good, "logo_version", 1.0),
+       "directoryReplyInvalid: get_my_active_organization_directory_v2 holds an invalid logo reference"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,15 +126,16 @@ TEST(ActiveOrganizationSelectorOptions, PairsDirectoryWithActiveMembershipsByNam
       {"duplicate directory id",
        {selectorEntry("o1", "A"), selectorEntry("o1", "B")},
        {membership("o1")},
-       "the organization directory holds a duplicate organizationId: o1"},
+       "directoryReplyInvalid: the organization directory holds a duplicate organizationId: o1"},
       {"two active memberships of one organization",
        {selectorEntry("o1", "A")},
        {membership("o1"), membership("o1")},
-       "the active memberships hold a duplicate organizationId: o1"},
+       "membershipsReplyInvalid: the active memberships hold a duplicate organizationId: o1"},
       {"only an inactive membership",
        {selectorEntry("o1", "A")},
        {membership("o1", false)},
-       "the organization directory holds an organizationId without an active membership: o1"},
+       "directoryReplyInvalid: the organization directory holds an organizationId without an active "
+       "membership: o1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -124,7 +124,7 @@ TEST(CurrentOrganizationModuleResolution, FailsWithTheSourcesError) {
   try {
     std::rethrow_exception(world.value().error());
   } catch (const kit::FormatError& e) {
-    EXPECT_STREQ(e.what(), "Organization module configuration response mismatch.");
+    EXPECT_STREQ(e.what(), "moduleConfigurationReplyInvalid: the reply names another organization");
   }
 }
 

@@ -9,6 +9,7 @@
 #include "src/core/backend_client_provider.h"
 #include "src/core/json_type_name.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/core/read_failure.h"
 #include "src/platform/membership_role.h"
 
 namespace talvaris {
@@ -17,15 +18,17 @@ namespace {
 
 constexpr const char* kPrefix = "organization_memberships.";
 
-[[noreturn]] void failMembershipRow(const std::string& message) {
-  throw kit::FormatError(kPrefix + message);
+// The reply's refusal; `detail` (what broke, after the table's name) goes to the logs.
+[[noreturn]] void failMembershipRow(const std::string& detail) {
+  throw ReadFailure("membershipsReplyInvalid", kPrefix + detail);
 }
 
 }  // namespace
 
 OrganizationMembership organizationMembershipFromRow(const kit::Json& row) {
   if (!row.isObject())
-    throw kit::FormatError("organization_memberships row must be a Map, got: " + jsonTypeName(&row));
+    throw ReadFailure("membershipsReplyInvalid",
+                      "organization_memberships row must be a Map, got: " + jsonTypeName(&row));
   const kit::Json* company = row.find("service_company_id");
   if (!company || !company->isString())
     failMembershipRow("service_company_id must be a String, got: " + jsonTypeName(company));
@@ -69,7 +72,8 @@ kit::Future<std::vector<OrganizationMembership>> SupabaseOrganizationMembershipS
                                          .eq("profile_id", profileId.value())
                                          .order("service_company_id")
                                          .execute();
-  if (!result.data.isArray()) throw kit::FormatError("organization_memberships must return a list");
+  if (!result.data.isArray())
+    throw ReadFailure("membershipsReplyInvalid", "organization_memberships must return a list");
   std::vector<OrganizationMembership> memberships;
   for (const kit::Json& row : result.data.elements())
     memberships.push_back(organizationMembershipFromRow(row));

@@ -4,6 +4,7 @@
 #include "kit/backend/client.h"
 #include "kit/core/errors.h"
 #include "src/core/backend_client_provider.h"
+#include "src/core/read_failure.h"
 
 namespace talvaris {
 
@@ -21,10 +22,11 @@ SupabaseOrganizationModuleConfigurationSource::fetchForOrganization(const Organi
   params.set("organization_id_input", id);
   const kit::Json reply = co_await client->rpc(kModuleConfigurationRpc, params.build());
   if (!reply.isObject())
-    throw kit::FormatError(std::string(kModuleConfigurationRpc) + " must return an object.");
+    throw ReadFailure("moduleConfigurationReplyInvalid",
+                      std::string(kModuleConfigurationRpc) + " must return an object");
   OrganizationModuleResolutionSnapshot snapshot = OrganizationModuleResolutionSnapshot::fromJson(reply);
   if (snapshot.organizationId() != id)
-    throw kit::FormatError("Organization module configuration response mismatch.");
+    throw ReadFailure("moduleConfigurationReplyInvalid", "the reply names another organization");
   co_return snapshot;
 }
 

@@ -69,14 +69,16 @@ TEST(SupabaseOrganizationModuleConfigurationSource, RefusesWhatBreaksTheContract
   };
   const std::vector<Case> cases = {
       {"list reply", "org-1", Json::array({snapshot("org-1")}),
-       "get_my_organization_module_configuration_snapshot must return an object."},
+       "moduleConfigurationReplyInvalid: get_my_organization_module_configuration_snapshot must return an "
+       "object"},
       {"null reply", "org-1", nullptr,
-       "get_my_organization_module_configuration_snapshot must return an object."},
+       "moduleConfigurationReplyInvalid: get_my_organization_module_configuration_snapshot must return an "
+       "object"},
       {"another organization", "org-1", snapshot("org-2"),
-       "Organization module configuration response mismatch."},
+       "moduleConfigurationReplyInvalid: the reply names another organization"},
       {"padded organization in the reply is read trimmed", "org-1", snapshot(" org-1"), ""},
       {"another organization, padded", "org-1", snapshot(" org-2 "),
-       "Organization module configuration response mismatch."},
+       "moduleConfigurationReplyInvalid: the reply names another organization"},
       {"snapshot format", "org-1", Json{{"organizationId", "org-1"}, {"assignmentKind", "x"}},
        "Unsupported assignmentKind: x"},
   };
@@ -113,17 +115,19 @@ TEST(SupabaseOrganizationEnabledModuleKeysSource, RefusesTheFirstBadKey) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {"object reply", Json::object(), rpc + " musi zwrócić listę, otrzymano: Map"},
-      {"null reply", nullptr, rpc + " musi zwrócić listę, otrzymano: Null"},
-      {"number item", Json::array({"devices", 7}), rpc + "[1] musi być String, otrzymano: int"},
-      {"blank item", Json::array({"  "}), rpc + " nie może zawierać pustego klucza"},
+      {"object reply", Json::object(), "moduleKeysReplyInvalid: " + rpc + " must return a list, got: Map"},
+      {"null reply", nullptr, "moduleKeysReplyInvalid: " + rpc + " must return a list, got: Null"},
+      {"number item", Json::array({"devices", 7}),
+       "moduleKeysReplyInvalid: " + rpc + "[1] must be a String, got: int"},
+      {"blank item", Json::array({"  "}), "moduleKeysReplyInvalid: " + rpc + " must not contain a blank key"},
       {"padded item before a bad one", Json::array({" devices", "Bad"}),
-       rpc + " zawiera nieznormalizowany klucz:  devices"},
-      {"upper case", Json::array({"Devices"}), rpc + " zawiera klucz niezgodny z ^[a-z0-9_]+$: Devices"},
+       "moduleKeysReplyInvalid: " + rpc + " holds a key that is not normalized:  devices"},
+      {"upper case", Json::array({"Devices"}),
+       "moduleKeysReplyInvalid: " + rpc + " holds a key not matching ^[a-z0-9_]+$: Devices"},
       {"hyphen", Json::array({"service-history"}),
-       rpc + " zawiera klucz niezgodny z ^[a-z0-9_]+$: service-history"},
+       "moduleKeysReplyInvalid: " + rpc + " holds a key not matching ^[a-z0-9_]+$: service-history"},
       {"duplicate", Json::array({"devices", "customers", "devices"}),
-       rpc + " zawiera zduplikowany klucz: devices"},
+       "moduleKeysReplyInvalid: " + rpc + " holds a duplicate key: devices"},
       {"empty list", Json::array(), ""},
   };
   for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/core/read_failure.h"
 #include "src/organizations/active_organization_directory_source.h"
 #include "src/organizations/organization_enabled_module_keys_source.h"
 #include "src/organizations/organization_member_capabilities_source.h"
@@ -89,8 +90,8 @@ TEST(OrganizationSources, EveryReadRunsTheFaultMatrix) {
                   return testing::discard(
                       configuration.fetchForOrganization(OrganizationId::require("org-1")));
                 }},
-           testing::passThroughFaults(FaultOutcome::throws<kit::FormatError>(
-               "Organization module configuration response mismatch."))},
+           testing::passThroughFaults(
+               testing::failsWithCode<ReadFailure>("moduleConfigurationReplyInvalid"))},
           // Module keys carry no organization.
           {{.name = "enabled module keys",
             .method = "POST",

@@ -37,26 +37,26 @@ TEST(OrganizationMembershipRow, IsReadStrictly) {
       {"member with blanks", row("p", "o1", " member ", true), ""},
       {"customer scope trimmed", row("p", "o1", "customer", true, " c1 "), ""},
       {"capital role", row("p", "o1", "Member", true),
-       "organization_memberships.membership_role has an unsupported value: Member"},
+       "membershipsReplyInvalid: organization_memberships.membership_role has an unsupported value: Member"},
       {"empty role", row("p", "o1", "  ", true),
-       "organization_memberships.membership_role must not be blank"},
+       "membershipsReplyInvalid: organization_memberships.membership_role must not be blank"},
       {"role a number", row("p", "o1", 5, true),
-       "organization_memberships.membership_role must be a String, got: int"},
+       "membershipsReplyInvalid: organization_memberships.membership_role must be a String, got: int"},
       {"is_active text", row("p", "o1", "member", "true"),
-       "organization_memberships.is_active must be a bool, got: String"},
+       "membershipsReplyInvalid: organization_memberships.is_active must be a bool, got: String"},
       {"blank organization", row("p", " ", "member", true),
-       "organization_memberships.service_company_id must not be blank"},
+       "membershipsReplyInvalid: organization_memberships.service_company_id must not be blank"},
       {"organization null",
        kit::JsonObjectBuilder(row("p", "o1", "member", true)).set("service_company_id", nullptr).build(),
-       "organization_memberships.service_company_id must be a String, got: Null"},
+       "membershipsReplyInvalid: organization_memberships.service_company_id must be a String, got: Null"},
       {"owner with a customer", row("p", "o1", "owner", true, "c1"),
-       "organization_memberships.customer_id must be null for the role owner"},
+       "membershipsReplyInvalid: organization_memberships.customer_id must be null for the role owner"},
       {"customer without one", row("p", "o1", "customer", true),
-       "organization_memberships.customer_id is required for the role customer"},
+       "membershipsReplyInvalid: organization_memberships.customer_id is required for the role customer"},
       {"blank customer", row("p", "o1", "customer", true, " "),
-       "organization_memberships.customer_id must not be blank"},
+       "membershipsReplyInvalid: organization_memberships.customer_id must not be blank"},
       {"customer a number", row("p", "o1", "customer", true, 4),
-       "organization_memberships.customer_id must be a String or null, got: int"},
+       "membershipsReplyInvalid: organization_memberships.customer_id must be a String or null, got: int"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -78,7 +78,7 @@ TEST(OrganizationMembershipRow, IsReadStrictly) {
 
 // A column missing from the row is refused as the null it is not allowed to be, never read as a default.
 TEST(OrganizationMembershipRow, EveryRequiredColumnMustBeThere) {
-  const std::string prefix = "organization_memberships.";
+  const std::string prefix = "membershipsReplyInvalid: organization_memberships.";
   kit::testing::expectMembersRequired(
       row("p", "o1", "customer", true, "c1"),
       {{"service_company_id", prefix + "service_company_id must be a String, got: Null"},

@@ -4,6 +4,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/text/trim.h"
+#include "src/core/read_failure.h"
 
 namespace talvaris {
 
@@ -19,11 +20,12 @@ kit::Future<OrganizationConfigurationCommandRead> SupabaseOrganizationConfigurat
   params.set("organization_id_input", organizationId.value());
   const kit::Json reply = co_await client->rpc("get_organization_configuration_command_read", params.build());
   if (!reply.isObject()) {
-    throw kit::FormatError("Organization configuration command read must return an object.");
+    throw ReadFailure("configurationReplyInvalid",
+                      "Organization configuration command read must return an object.");
   }
   OrganizationConfigurationCommandRead read = OrganizationConfigurationCommandRead::fromJson(reply);
   if (read.organizationId() != organizationId) {
-    throw kit::FormatError("Organization configuration command response mismatch.");
+    throw ReadFailure("configurationReplyInvalid", "Organization configuration command response mismatch.");
   }
   co_return read;
 }

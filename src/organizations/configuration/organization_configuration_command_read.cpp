@@ -6,6 +6,7 @@
 #include "kit/core/errors.h"
 #include "kit/json/readers.h"
 #include "kit/text/trim.h"
+#include "src/core/read_failure.h"
 #include "src/platform/module_key_catalog.h"
 
 namespace talvaris {
@@ -33,7 +34,8 @@ std::optional<OrganizationModuleAssignmentKind> assignmentKindOf(const kit::Json
 }
 
 [[noreturn]] void refuseCommandText(std::string_view key, kit::json::Broken) {
-  throw kit::FormatError("Organization command read: " + std::string(key) + " must be a string.");
+  throw ReadFailure("configurationReplyInvalid",
+                    "Organization command read: " + std::string(key) + " must be a string.");
 }
 
 // An id that is absent or null is none; a blank one refuses the read.
@@ -42,7 +44,9 @@ std::optional<Id> optionalCommandId(const kit::Json& json, const char* key) {
   std::optional<std::string> text = kit::json::optionalText(json, key, refuseCommandText);
   if (!text) return std::nullopt;
   std::optional<Id> id = Id::from(*text);
-  if (!id) throw kit::FormatError("Organization command read: " + std::string(key) + " must not be blank.");
+  if (!id)
+    throw ReadFailure("configurationReplyInvalid",
+                      "Organization command read: " + std::string(key) + " must not be blank.");
   return id;
 }
 
@@ -66,17 +70,19 @@ OrganizationConfigurationCommandRead OrganizationConfigurationCommandRead::fromJ
   const kit::Json* id = json.find("organizationId");
   std::optional<OrganizationId> organizationId =
       id != nullptr && id->isString() ? OrganizationId::from(id->asString()) : std::nullopt;
-  if (!organizationId) throw kit::FormatError("Organization command read requires organizationId.");
+  if (!organizationId)
+    throw ReadFailure("configurationReplyInvalid", "Organization command read requires organizationId.");
   OrganizationConfigurationCommandRead read(std::move(*organizationId));
   const kit::Json* version = json.find("configurationVersion");
   if (version == nullptr || !version->isString() || version->asString().empty()) {
-    throw kit::FormatError("Organization command read requires configurationVersion.");
+    throw ReadFailure("configurationReplyInvalid",
+                      "Organization command read requires configurationVersion.");
   }
   read.configurationVersion_ = std::string(version->asString());
   const auto kind = assignmentKindOf(json.find("assignmentKind"));
   const kit::Json* modules = json.find("modules");
   if (!kind || modules == nullptr || !modules->isArray()) {
-    throw kit::FormatError("Organization command read is incomplete.");
+    throw ReadFailure("configurationReplyInvalid", "Organization command read is incomplete.");
   }
   read.assignmentKind_ = *kind;
   const kit::Json* ownerAccess = json.find("ownerAccessActive");
@@ -84,7 +90,7 @@ OrganizationConfigurationCommandRead OrganizationConfigurationCommandRead::fromJ
   if (const kit::Json* source = json.find("configurationSource"); source != nullptr && !source->isNull()) {
     const std::string expected = read.ownerAccessActive_ ? "owner_access" : assignmentKindWire(*kind);
     if (!source->isString() || source->asString() != expected) {
-      throw kit::FormatError("Inconsistent organization configuration source.");
+      throw ReadFailure("configurationReplyInvalid", "Inconsistent organization configuration source.");
     }
   }
   read.organizationName_ = kit::json::optionalText(json, "organizationName", refuseCommandText).value_or("");
@@ -94,7 +100,8 @@ OrganizationConfigurationCommandRead OrganizationConfigurationCommandRead::fromJ
   if (const kit::Json* preset = json.find("presetVersion"); preset != nullptr && !preset->isNull()) {
     if (!preset->isNumber() || !std::isfinite(preset->asDouble()) ||
         std::abs(preset->asDouble()) > 2147483647.0) {
-      throw kit::FormatError("Organization command read: presetVersion must be a number.");
+      throw ReadFailure("configurationReplyInvalid",
+                        "Organization command read: presetVersion must be a number.");
     }
     read.presetVersion_ = static_cast<int>(std::trunc(preset->asDouble()));
   }

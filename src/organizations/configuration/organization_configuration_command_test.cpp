@@ -43,37 +43,41 @@ TEST(OrganizationConfigurationCommandRead, ReadsTheRecordStrictly) {
   };
   const std::vector<Case> cases = {
       {"accepted", base, ""},
-      {"blank id", with("organizationId", "  "), "Organization command read requires organizationId."},
+      {"blank id", with("organizationId", "  "),
+       "configurationReplyInvalid: Organization command read requires organizationId."},
       {"empty version", with("configurationVersion", ""),
-       "Organization command read requires configurationVersion."},
-      {"unknown kind", with("assignmentKind", "trial"), "Organization command read is incomplete."},
-      {"modules not a list", with("modules", Json::object()), "Organization command read is incomplete."},
+       "configurationReplyInvalid: Organization command read requires configurationVersion."},
+      {"unknown kind", with("assignmentKind", "trial"),
+       "configurationReplyInvalid: Organization command read is incomplete."},
+      {"modules not a list", with("modules", Json::object()),
+       "configurationReplyInvalid: Organization command read is incomplete."},
       {"owner source without owner access", with("configurationSource", "owner_access"),
-       "Inconsistent organization configuration source."},
+       "configurationReplyInvalid: Inconsistent organization configuration source."},
       {"matching source", with("configurationSource", "commercial"), ""},
       {"name of another type", with("organizationName", 5),
-       "Organization command read: organizationName must be a string."},
+       "configurationReplyInvalid: Organization command read: organizationName must be a string."},
       {"preset version text", with("presetVersion", "3"),
-       "Organization command read: presetVersion must be a number."},
+       "configurationReplyInvalid: Organization command read: presetVersion must be a number."},
       {"blank module key", with("modules", Json::array({Json{{"module_key", " "}}})),
        "get_organization_environment_module_states requires a non-blank module_key"},
       {"no snapshot yet", with("currentSnapshotId", nullptr), ""},
       {"blank snapshot id", with("currentSnapshotId", " "),
-       "Organization command read: currentSnapshotId must not be blank."},
+       "configurationReplyInvalid: Organization command read: currentSnapshotId must not be blank."},
       {"snapshot id of another type", with("currentSnapshotId", 4),
-       "Organization command read: currentSnapshotId must be a string."},
+       "configurationReplyInvalid: Organization command read: currentSnapshotId must be a string."},
       {"blank source preset version", with("sourcePresetVersionId", ""),
-       "Organization command read: sourcePresetVersionId must not be blank."},
+       "configurationReplyInvalid: Organization command read: sourcePresetVersionId must not be blank."},
   };
   for (const Case& c : cases) EXPECT_EQ(readFailure(c.reply), c.error) << c.name;
 }
 
 TEST(OrganizationConfigurationCommandRead, EveryRequiredKeyMustBeThere) {
-  const std::string incomplete = "Organization command read is incomplete.";
+  const std::string incomplete = "configurationReplyInvalid: Organization command read is incomplete.";
   kit::testing::expectMembersRequired(
       configurationReply("org-1", {moduleJson("customers", true)}),
-      {{"organizationId", "Organization command read requires organizationId."},
-       {"configurationVersion", "Organization command read requires configurationVersion."},
+      {{"organizationId", "configurationReplyInvalid: Organization command read requires organizationId."},
+       {"configurationVersion",
+        "configurationReplyInvalid: Organization command read requires configurationVersion."},
        {"assignmentKind", incomplete},
        {"modules", incomplete},
        {{"modules", 0, "module_key"},
@@ -248,10 +252,10 @@ TEST(SupabaseOrganizationConfigurationCommandPort, SendsTheTrimmedIdAndRefusesAn
       << "a padded reply id is read trimmed";
   reply = configurationReply("org-2", {});
   EXPECT_EQ(testing::settledFailure(world, port.read(OrganizationId::require("org-1"))),
-            "Organization configuration command response mismatch.");
+            "configurationReplyInvalid: Organization configuration command response mismatch.");
   reply = Json::array();
   EXPECT_EQ(testing::settledFailure(world, port.read(OrganizationId::require("org-1"))),
-            "Organization configuration command read must return an object.");
+            "configurationReplyInvalid: Organization configuration command read must return an object.");
 }
 
 TEST(SupabaseOrganizationConfigurationCommandPort, FaultMatrix) {

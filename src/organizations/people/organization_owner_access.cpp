@@ -13,19 +13,27 @@
 #include "src/commerce/commerce_command_gateway.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/core/read_failure.h"
 #include "src/identity/session_state_providers.h"
 
 namespace talvaris {
 namespace {
 
+// The reply's refusal; `detail` (what broke) goes to the logs.
+[[noreturn]] void failOwnerAccessReply(const std::string& detail) {
+  throw ReadFailure("ownerAccessReplyInvalid", detail);
+}
+
 // A list of non-empty keys.
 std::set<std::string> keySetOf(const kit::Json& reply, std::string_view field) {
-  const std::string message = "Invalid owner access field: " + std::string(field);
-  const kit::json::Refuse invalid = kit::json::refuseWith(message);
+  const std::string detail = "Invalid owner access field: " + std::string(field);
+  const kit::json::Refuse invalid = [&detail](std::string_view, kit::json::Broken) {
+    failOwnerAccessReply(detail);
+  };
   std::set<std::string> keys;
   for (const kit::Json& element : kit::json::requiredArrayMember(reply, field, invalid).elements()) {
     std::string key = kit::json::textValue(&element, invalid);
-    if (key.empty()) throw kit::FormatError(message);
+    if (key.empty()) failOwnerAccessReply(detail);
     keys.insert(std::move(key));
   }
   return keys;
@@ -58,7 +66,7 @@ OrganizationOwnerAccess OrganizationOwnerAccess::fromJson(const kit::Json& reply
   const bool complete = organization.has_value() && revision.kind() == kit::Json::Kind::integer &&
                         revision.asInt() >= 0 && version.isString() && !version.asString().empty() &&
                         enabled.isBool() && active.isBool();
-  if (!complete) throw kit::FormatError("Incomplete owner access response");
+  if (!complete) failOwnerAccessReply("Incomplete owner access response");
   OrganizationOwnerAccess access{.organizationId = *organization};
   access.revision = revision.asInt();
   access.configurationVersion = std::string(version.asString());
@@ -67,7 +75,7 @@ OrganizationOwnerAccess OrganizationOwnerAccess::fromJson(const kit::Json& reply
   access.licensedModuleKeys = keySetOf(reply, "licensedModuleKeys");
   access.configuredModuleKeys = keySetOf(reply, "configuredModuleKeys");
   if (!within(access.configuredModuleKeys, access.licensedModuleKeys)) {
-    throw kit::FormatError("Configured owner modules must be licensed");
+    failOwnerAccessReply("Configured owner modules must be licensed");
   }
   access.availableModuleKeys = keySetOf(reply, "availableModuleKeys");
   return access;
@@ -93,7 +101,7 @@ kit::Future<OrganizationOwnerAccess> OrganizationOwnerAccessCommand::save(
   const std::optional<std::int64_t> expectedRevision = access.revision;
   kit::Json reply = co_await gateway->execute("organization.owner_access", params.build(),
                                               access.organizationId.value(), expectedRevision);
-  if (!reply.isObject()) throw kit::FormatError("Owner access reply is not an object");
+  if (!reply.isObject()) failOwnerAccessReply("Owner access reply is not an object");
   OrganizationOwnerAccess stored = OrganizationOwnerAccess::fromJson(reply);
   if (stored.organizationId != access.organizationId || stored.revision != access.revision + 1) {
     throw kit::StateError("Owner access response mismatch");
@@ -107,7 +115,7 @@ kit::Future<OrganizationOwnerAccess> SupabaseOrganizationOwnerAccessPort::read(
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId.value());
   kit::Json reply = co_await client->rpc("get_organization_owner_access_for_administration", params.build());
-  if (!reply.isObject()) throw kit::FormatError("Owner access reply is not an object");
+  if (!reply.isObject()) failOwnerAccessReply("Owner access reply is not an object");
   OrganizationOwnerAccess access = OrganizationOwnerAccess::fromJson(reply);
   if (access.organizationId != organizationId) throw kit::StateError("Owner access organization mismatch");
   co_return access;
@@ -125,7 +133,7 @@ kit::Future<void> SupabaseOrganizationOwnerAssigner::assignOwner(OrganizationId 
 kit::Future<OrganizationId> SupabaseOwnedOrganizationCreator::createForCurrentIdentity(
     OwnedOrganizationDraft draft) {
   const std::string name(kit::text::trim(draft.name));
-  if (name.empty()) throw KernelArgumentError("name", draft.name, "Nazwa jest wymagana.");
+  if (name.empty()) throw KernelArgumentError("name", draft.name, "the name must not be blank");
   auto client = client_;
   kit::JsonObjectBuilder params;
   std::string rpc;

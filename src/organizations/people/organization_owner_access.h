@@ -132,7 +132,7 @@ class SupabaseOwnedOrganizationCreator final : public OwnedOrganizationCreator {
  public:
   explicit SupabaseOwnedOrganizationCreator(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  // A KernelArgumentError on "name" ("Nazwa jest wymagana.") for a blank name, before any call. With a
+  // A KernelArgumentError on "name" ("the name must not be blank") for a blank name, before any call. With a
   // request id the set-up RPC, which creates one organization per id. Only a UUID reply is an id;
   // anything else is kit::StateError kOwnedOrganizationNotConfirmed.
   kit::Future<OrganizationId> createForCurrentIdentity(OwnedOrganizationDraft draft) override;

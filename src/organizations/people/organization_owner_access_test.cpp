@@ -51,20 +51,23 @@ TEST(OrganizationOwnerAccess, RepliesAreReadStrictlyInOrder) {
   };
   const std::vector<Case> cases = {
       {"complete", accessReply(), ""},
-      {"revision -1", accessReply(-1), "Incomplete owner access response"},
-      {"revision 3.5", accessReply(3.5), "Incomplete owner access response"},
-      {"revision as text", accessReply("3"), "Incomplete owner access response"},
-      {"enabled as text", with(accessReply(), "enabled", "true"), "Incomplete owner access response"},
-      {"empty version", with(accessReply(), "configurationVersion", ""), "Incomplete owner access response"},
-      {"blank organization", with(accessReply(), "organizationId", "  "), "Incomplete owner access response"},
+      {"revision -1", accessReply(-1), "ownerAccessReplyInvalid: Incomplete owner access response"},
+      {"revision 3.5", accessReply(3.5), "ownerAccessReplyInvalid: Incomplete owner access response"},
+      {"revision as text", accessReply("3"), "ownerAccessReplyInvalid: Incomplete owner access response"},
+      {"enabled as text", with(accessReply(), "enabled", "true"),
+       "ownerAccessReplyInvalid: Incomplete owner access response"},
+      {"empty version", with(accessReply(), "configurationVersion", ""),
+       "ownerAccessReplyInvalid: Incomplete owner access response"},
+      {"blank organization", with(accessReply(), "organizationId", "  "),
+       "ownerAccessReplyInvalid: Incomplete owner access response"},
       {"an empty licensed key", with(accessReply(), "licensedModuleKeys", Json::array({"customers", ""})),
-       "Invalid owner access field: licensedModuleKeys"},
+       "ownerAccessReplyInvalid: Invalid owner access field: licensedModuleKeys"},
       {"configured not a list", with(accessReply(), "configuredModuleKeys", "customers"),
-       "Invalid owner access field: configuredModuleKeys"},
+       "ownerAccessReplyInvalid: Invalid owner access field: configuredModuleKeys"},
       {"configured outside licensed", with(accessReply(), "configuredModuleKeys", Json::array({"rentals"})),
-       "Configured owner modules must be licensed"},
+       "ownerAccessReplyInvalid: Configured owner modules must be licensed"},
       {"available missing", with(accessReply(), "availableModuleKeys", nullptr),
-       "Invalid owner access field: availableModuleKeys"},
+       "ownerAccessReplyInvalid: Invalid owner access field: availableModuleKeys"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,7 +79,7 @@ TEST(OrganizationOwnerAccess, RepliesAreReadStrictlyInOrder) {
 }
 
 TEST(OrganizationOwnerAccess, EveryMemberOfTheRecordIsRequired) {
-  const char* kIncomplete = "Incomplete owner access response";
+  const char* kIncomplete = "ownerAccessReplyInvalid: Incomplete owner access response";
   kit::testing::expectMembersRequired(
       accessReply(),
       {{"organizationId", kIncomplete},
@@ -84,9 +87,9 @@ TEST(OrganizationOwnerAccess, EveryMemberOfTheRecordIsRequired) {
        {"configurationVersion", kIncomplete},
        {"enabled", kIncomplete},
        {"active", kIncomplete},
-       {"licensedModuleKeys", "Invalid owner access field: licensedModuleKeys"},
-       {"configuredModuleKeys", "Invalid owner access field: configuredModuleKeys"},
-       {"availableModuleKeys", "Invalid owner access field: availableModuleKeys"}},
+       {"licensedModuleKeys", "ownerAccessReplyInvalid: Invalid owner access field: licensedModuleKeys"},
+       {"configuredModuleKeys", "ownerAccessReplyInvalid: Invalid owner access field: configuredModuleKeys"},
+       {"availableModuleKeys", "ownerAccessReplyInvalid: Invalid owner access field: availableModuleKeys"}},
       readFailure);
 }
 
@@ -251,7 +254,7 @@ TEST_F(CreationFixture, TheRequestIdChoosesTheSetUpCall) {
   const std::size_t before = calls.size();
   EXPECT_EQ(
       testing::settledFailure(world, creator.createForCurrentIdentity({.name = "  ", .requestId = "req-2"})),
-      "name: Nazwa jest wymagana.");
+      "name: the name must not be blank");
   EXPECT_EQ(calls.size(), before);
 }
 

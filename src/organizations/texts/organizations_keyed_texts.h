@@ -1,8 +1,8 @@
-// OrganizationsTexts: the texts of the organization sources and repositories (their errors keep the Polish
-// text a screen translates), read by key with the rules of KeyedStrings (strict keys, Polish for "pl", German
-// for "de", English for any other language). The rows are in organizations_keyed_texts.inc.
+// OrganizationsTexts: the texts of the organization sources and repositories (a ReadFailure of theirs names
+// its row by key), read by key with the rules of KeyedStrings (strict keys, Polish for "pl", German for "de",
+// English for any other language). The rows are in organizations_keyed_texts.inc.
 //
-//   talvaris::polishText(organizationsKeyedTextTable(), "KEY");
+//   talvaris::OrganizationsTexts("en").text("directoryReplyInvalid");
 #pragma once
 
 #include <span>

@@ -109,7 +109,7 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
       });
     } else if (initial_.kind != InvitationMaterialKind::empty) {
       entry_->setText(std::string(kit::text::trim(initialInput_)));
-      entryError_ = invitationMaterialValidationMessage(initial_.kind);
+      entryError_ = invitationMaterialValidationKey(initial_.kind);
     }
   }
 
@@ -174,7 +174,7 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
     const bool busy = loadingPreview_ || accepting_;
     const bool failed = error_ != nullptr;
     std::optional<std::string> errorText;
-    if (entryError_ && !entryError_->empty()) errorText = std::string(b4.textOrKey(*entryError_));
+    if (entryError_) errorText = std::string(strings.text(*entryError_));
     WidgetList children = acceptanceHeading(
         context, strings,
         make<Text>(std::string(strings.invitedMessage()), TextOptions{.align = TextAlign::center}));
@@ -413,7 +413,7 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
       loadPreview(*value);
       return;
     }
-    setState([this, kind = parse.kind] { entryError_ = invitationMaterialValidationMessage(kind); });
+    setState([this, kind = parse.kind] { entryError_ = invitationMaterialValidationKey(kind); });
   }
 
   void loadPreview(std::string value) {
@@ -622,7 +622,7 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
       usesEntryFlow_ = !material_.has_value();
       entryError_.reset();
       if (initial_.kind != InvitationMaterialKind::empty)
-        entryError_ = invitationMaterialValidationMessage(initial_.kind);
+        entryError_ = invitationMaterialValidationKey(initial_.kind);
     });
   }
 
@@ -633,7 +633,7 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
   bool usesEntryFlow_ = true;
   std::optional<std::string> material_;
   std::shared_ptr<TextEditingController> entry_ = std::make_shared<TextEditingController>();
-  std::optional<std::string> entryError_;
+  std::optional<std::string_view> entryError_;  // the InvitationStrings key of the entry's message
   std::optional<AccessInvitationAcceptancePreview> preview_;
   std::optional<AccessInvitationAcceptanceResult> result_;
   std::exception_ptr error_;

@@ -149,6 +149,35 @@ TEST(InvitationAcceptancePage, InputThatIsNoMaterialOpensTheEntryFormWithItsMess
   }
 }
 
+// The entry's message is the invitations' row in the user's language, for an empty entry too.
+TEST(InvitationAcceptancePage, EntryMessagesInEachLanguage) {
+  struct Case {
+    const char* language;
+    std::string entered;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"en", "", "Paste a valid invitation link or code."},
+      {"de", "", "Fügen Sie einen gültigen Einladungslink oder -code ein."},
+      {"pl", "", "Wklej poprawny link albo kod zaproszenia."},
+      {"en", std::string(513, 'a'), "The pasted link or code is too long."},
+      {"de", "/activate?code=K7Q2M9X4W1ZP", "Ungültiger Einladungslink oder -code."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.message);
+    InvitationApp app(c.language);
+    app.show(kit::ui::make<InvitationAcceptancePage>(std::nullopt));
+    app.tester.enterText(find::byKey("invitation-acceptance-entry-field"), c.entered);
+    app.tester.tap(find::byKey("invitation-acceptance-continue"));
+    app.tester.pumpAndSettle();
+    const auto* field =
+        app.tester.widget<kit::ui::material::TextField>(find::byKey("invitation-acceptance-entry-field"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->options.decoration.errorText, std::optional<std::string>(c.message));
+    EXPECT_TRUE(app.acceptance->previews.empty());
+  }
+}
+
 TEST(InvitationAcceptancePage, AMemberProposalMissingImpliedRightsCannotBeAccepted) {
   InvitationApp app;
   app.show(kit::ui::make<InvitationAcceptancePage>(std::string("tok-1234")));

@@ -7,7 +7,6 @@
 #include "src/commerce/talvaris_catalog_access_providers.h"
 #include "src/core/read_failure.h"
 #include "src/modules/module_catalog/data/visible_commercial_catalog_source.h"
-#include "src/modules/module_catalog/texts/module_catalog_keyed_texts.h"
 #include "src/organizations/current_organization_module_resolution.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/active_organization_context_fingerprint.h"
@@ -17,12 +16,11 @@ namespace talvaris::module_catalog {
 
 namespace {
 
-std::string mismatchMessage(std::string_view subject, const std::string& expected,
-                            const std::string& received) {
-  std::string text =
-      fillPlaceholder(polishText(moduleCatalogKeyedTextTable(), "contextMismatch"), "subject", subject);
-  text = fillPlaceholder(text, "expected", expected);
-  return fillPlaceholder(text, "received", received);
+// Two answers of the same context naming different organizations: a developer's error.
+[[noreturn]] void throwContextMismatch(std::string_view subject, const std::string& expected,
+                                       const std::string& received) {
+  throw kit::StateError(std::string(subject) + " does not match the active organization. Expected \"" +
+                        expected + "\", got \"" + received + "\".");
 }
 
 // The fingerprint still names the context read now.
@@ -58,8 +56,8 @@ kit::Future<std::optional<ModuleCatalogSnapshot>> buildModuleCatalog(kit::Ref re
   if (!ref.mounted() || !fingerprintHolds(ref, *fingerprint) || !entitlements) co_return std::nullopt;
   const OrganizationId& expected = fingerprint->organizationId;
   if (entitlements->organizationId() != expected) {
-    throw kit::StateError(mismatchMessage("OrganizationModuleEntitlements.organizationId", expected.value(),
-                                          entitlements->organizationId().value()));
+    throwContextMismatch("OrganizationModuleEntitlements.organizationId", expected.value(),
+                         entitlements->organizationId().value());
   }
   co_return projection->project(*entitlements);
 }
@@ -84,8 +82,8 @@ kit::Future<std::optional<TalvarisCatalogSnapshot>> buildCatalog(kit::Ref ref) {
     co_return std::nullopt;
   }
   if (organizationId != moduleCatalog->organizationId) {
-    throw kit::StateError(mismatchMessage("ModuleCatalogSnapshot.organizationId", organizationId.value(),
-                                          moduleCatalog->organizationId.value()));
+    throwContextMismatch("ModuleCatalogSnapshot.organizationId", organizationId.value(),
+                         moduleCatalog->organizationId.value());
   }
   std::shared_ptr<OrganizationVisibleCommercialCatalogSource> source =
       ref.read(organizationVisibleCommercialCatalogSourceProvider);

@@ -231,15 +231,15 @@ TEST(CurrentTalvarisCatalog, AnotherOrganizationsEntitlementsOrModulesFailWithou
          return kit::Future<Entitlements>::ready(OrganizationModuleEntitlements(
              OrderedKeySet<ModuleKey>({ModuleKey("customers")}), OrganizationId::require("org-2")));
        }),
-       "OrganizationModuleEntitlements.organizationId nie jest zgodny z aktywną organizacją. Oczekiwano "
-       "\"org-1\", otrzymano \"org-2\"."},
+       "OrganizationModuleEntitlements.organizationId does not match the active organization. Expected "
+       "\"org-1\", got \"org-2\"."},
       {"the module catalogue of org-2", currentTalvarisModuleCatalogProvider.overrideWith([](kit::Ref&) {
          ModuleCatalogSnapshot other = moduleCatalog({"customers"});
          other.organizationId = OrganizationId::require("org-2");
          return kit::Future<Modules>::ready(std::move(other));
        }),
-       "ModuleCatalogSnapshot.organizationId nie jest zgodny z aktywną organizacją. Oczekiwano \"org-1\", "
-       "otrzymano \"org-2\"."},
+       "ModuleCatalogSnapshot.organizationId does not match the active organization. Expected \"org-1\", "
+       "got \"org-2\"."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

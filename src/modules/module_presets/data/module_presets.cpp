@@ -13,7 +13,6 @@
 #include "src/backend_adapters/row_id_reader.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/core/read_failure.h"
-#include "src/modules/module_presets/texts/presets_keyed_texts.h"
 #include "src/platform/module_key_catalog.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_extension.h"
@@ -194,39 +193,39 @@ bool DurablePresetCatalogEntry::isEditableDraft() const {
   return !presetArchivedAt && isCurrentVersion && definition.lifecycle == PresetCatalogLifecycle::draft;
 }
 
-std::string_view presetCatalogValidationMessage(PresetCatalogValidationIssue issue) {
+std::string_view presetCatalogValidationKey(PresetCatalogValidationIssue issue) {
   using I = PresetCatalogValidationIssue;
   switch (issue) {
     case I::emptyName:
-      return polishText(presetsKeyedTextTable(), "emptyName");
+      return "emptyName";
     case I::invalidVersion:
-      return polishText(presetsKeyedTextTable(), "invalidVersion");
+      return "invalidVersion";
     case I::emptyModuleSet:
-      return polishText(presetsKeyedTextTable(), "emptyModuleSet");
+      return "emptyModuleSet";
     case I::unknownModule:
-      return polishText(presetsKeyedTextTable(), "unknownModule");
+      return "unknownModule";
     case I::missingMandatoryDependency:
-      return polishText(presetsKeyedTextTable(), "missingMandatoryDependency");
+      return "missingMandatoryDependency";
     case I::individualMustBeOwnerOnly:
-      return polishText(presetsKeyedTextTable(), "individualMustBeOwnerOnly");
+      return "individualMustBeOwnerOnly";
     case I::individualCannotBePublished:
-      return polishText(presetsKeyedTextTable(), "individualCannotBePublished");
+      return "individualCannotBePublished";
     case I::questionnaireMustBeIndividual:
-      return polishText(presetsKeyedTextTable(), "questionnaireMustBeIndividual");
+      return "questionnaireMustBeIndividual";
     case I::questionnaireRequiresSubmissionId:
-      return polishText(presetsKeyedTextTable(), "questionnaireRequiresSubmissionId");
+      return "questionnaireRequiresSubmissionId";
     case I::publicCatalogRequiresReady:
-      return polishText(presetsKeyedTextTable(), "publicCatalogRequiresReady");
+      return "publicCatalogRequiresReady";
     case I::draftCannotBePublicCatalog:
-      return polishText(presetsKeyedTextTable(), "draftCannotBePublicCatalog");
+      return "draftCannotBePublicCatalog";
     case I::publicCatalogRequiresPublished:
-      return polishText(presetsKeyedTextTable(), "publicCatalogRequiresPublished");
+      return "publicCatalogRequiresPublished";
     case I::selectedOrganizationsRequiresTargets:
-      return polishText(presetsKeyedTextTable(), "selectedOrganizationsRequiresTargets");
+      return "selectedOrganizationsRequiresTargets";
     case I::ownerOnlyCannotHaveVisibleOrganizations:
-      return polishText(presetsKeyedTextTable(), "ownerOnlyCannotHaveVisibleOrganizations");
+      return "ownerOnlyCannotHaveVisibleOrganizations";
     case I::publicCatalogCannotHaveVisibleOrganizations:
-      return polishText(presetsKeyedTextTable(), "publicCatalogCannotHaveVisibleOrganizations");
+      return "publicCatalogCannotHaveVisibleOrganizations";
   }
   return "";
 }

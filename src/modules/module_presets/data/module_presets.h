@@ -17,6 +17,7 @@
 #include "kit/json/json.h"
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
+#include "src/core/write_failure.h"
 #include "src/modules/module_presets/model/preset_ids.h"
 #include "src/platform/module_preset.h"
 
@@ -98,13 +99,14 @@ enum class PresetCatalogValidationIssue {
   publicCatalogCannotHaveVisibleOrganizations,
 };
 
-// The issue's Polish message (the same in every interface language).
-std::string_view presetCatalogValidationMessage(PresetCatalogValidationIssue issue);
+// The PresetTexts key of the issue's message.
+std::string_view presetCatalogValidationKey(PresetCatalogValidationIssue issue);
 
-class PresetCatalogValidationException : public kit::StateError {
+// An invalid definition: a WriteFailure(invalid) keyed by its issue's message.
+class PresetCatalogValidationException : public WriteFailure {
  public:
   explicit PresetCatalogValidationException(PresetCatalogValidationIssue issue)
-      : kit::StateError(std::string(presetCatalogValidationMessage(issue))), issue_(issue) {}
+      : WriteFailure(WriteOutcome::invalid, std::string(presetCatalogValidationKey(issue))), issue_(issue) {}
   PresetCatalogValidationIssue issue() const { return issue_; }
 
  private:

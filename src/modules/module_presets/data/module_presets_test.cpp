@@ -250,6 +250,7 @@ TEST(PresetCatalogPolicy, TheFirstIssueInCheckingOrderWins) {
     PresetCatalogDefinition d = recipe();
     c.edit(d);
     EXPECT_EQ(policy.firstIssue(d), c.issue);
+    if (c.issue) EXPECT_TRUE(PresetTexts("pl").contains(presetCatalogValidationKey(*c.issue)));
   }
   PresetCatalogDefinition blank = recipe();
   blank.displayName = "";
@@ -258,7 +259,9 @@ TEST(PresetCatalogPolicy, TheFirstIssueInCheckingOrderWins) {
     FAIL();
   } catch (const PresetCatalogValidationException& e) {
     EXPECT_EQ(e.issue(), I::emptyName);
-    EXPECT_STREQ(e.what(), "Nazwa presetu katalogowego jest wymagana.");
+    EXPECT_EQ(e.kind(), WriteOutcome::invalid);
+    EXPECT_EQ(talvaris::testing::keyedFailureText(PresetTexts("pl"), std::current_exception()),
+              "Nazwa presetu katalogowego jest wymagana.");
   }
 }
 

@@ -1,10 +1,8 @@
-// PresetTexts: the texts of the module presets' rules and catalogue (their errors keep the Polish text a
-// screen translates), read by key with the rules of KeyedStrings (strict keys, Polish for "pl", German for
-// "de", English for any other language). The rows are in presets_keyed_texts.inc.
+// PresetTexts: the texts of the module presets' rules and catalogue (their failures name their row by key),
+// read by key with the rules of KeyedStrings (strict keys, Polish for "pl", German for "de", English for any
+// other language). The rows are in presets_keyed_texts.inc.
 //
-//   talvaris::PresetTexts("en").text("emptyName");
-//   // "Nazwa presetu katalogowego jest wymagana."
-//   talvaris::polishText(talvaris::presetsKeyedTextTable(), "emptyName");
+//   talvaris::PresetTexts("en").text("emptyName");  // "The catalogue preset needs a name."
 #pragma once
 
 #include <span>

@@ -12,6 +12,7 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "src/invitations/invitation_material.h"
+#include "src/invitations/invitation_strings.h"
 #include "src/modules/personal_account/texts/account_screens_keyed_texts.h"
 #include "src/shared/controls/app_surfaces.h"
 
@@ -41,7 +42,7 @@ class FirstStepState final : public State<PersonalAccountFirstStepSection> {
     const AccountScreensTexts strings = AccountScreensTexts::ofScope(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.textOrKey(key)); };
     std::optional<std::string> error;
-    if (message_) error = text(*message_);
+    if (message_) error = std::string(InvitationStrings::of(context).text(*message_));
     const PersonalAccountFirstStepOptions& options = widget().options;
     WidgetPtr invitation = stepCard(
         context, text("yourInvitations"),
@@ -86,11 +87,11 @@ class FirstStepState final : public State<PersonalAccountFirstStepSection> {
       callback(parsed.kind == InvitationMaterialKind::empty ? std::nullopt : parsed.material);
       return;
     }
-    setState([&] { message_ = invitationMaterialValidationMessage(parsed.kind); });
+    setState([&] { message_ = invitationMaterialValidationKey(parsed.kind); });
   }
 
   std::shared_ptr<TextEditingController> input_ = std::make_shared<TextEditingController>();
-  std::optional<std::string> message_;
+  std::optional<std::string_view> message_;  // the InvitationStrings key of the input's message
 };
 
 }  // namespace

@@ -52,6 +52,11 @@ TEST(PersonalAccountFirstStepSection, OpensTheEntryWithAcceptedMaterialOnly) {
     if (c.input.empty()) {
       EXPECT_EQ(step.opened[0], std::nullopt);
     }
+    const auto* field = step.world.tester->widget<kit::ui::material::TextField>(
+        kit::ui::find::byKey("invitation-token-field"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->options.decoration.errorText,
+              c.opens ? std::nullopt : std::optional<std::string>("Invalid invitation link or code."));
   }
 }
 
