@@ -17,9 +17,9 @@
 # and one test program module_<name>_tests from the *_test.cpp files of every layer folder and of the
 # entry's folder, linking every layer (and the entry, when it has tests), the module's testing target and
 # TEST_USES. CTest runs it once per layer with tests, as module_<name>_<layer> (the tests whose file lies
-# in that folder), and once as module_<name> (the rest: the entry's tests). When the Qt host is built the
-# program also holds ui/qt_tests/, run as module_<name>_qt_tests (screenshots go to the build's
-# src/screenshots/).
+# in that folder), and, where there are such tests, once as module_<name> (the rest: the entry's tests and
+# suites from shared headers). When the Qt host is built the program also holds ui/qt_tests/, run as
+# module_<name>_qt_tests (screenshots go to the build's src/screenshots/).
 # With shared libraries each layer also gets a link check, module_<name>_<layer>_link_test: an empty
 # program linking the layer alone, whose linker reports any symbol the layer uses from a library it does
 # not link (the test program links them all, and mold does not check a shared library's symbols).
@@ -79,6 +79,49 @@ function(_talvaris_module_mains)
     set_property(TARGET ${main} PROPERTY TALVARIS_TEST_ONLY ON)
     target_compile_options(${main} PRIVATE ${TALVARIS_WARNINGS})
   endforeach()
+endfunction()
+
+# Adds the CTest runs of a test program over folders: each of `runs` is <name>%<folder>/ (the tests whose
+# file lies in that folder) or <name>%- (the tests in none of the others). Without such a rest, each run
+# also passes every folder (--tests_all_in), and fails when a test of the program lies in none.
+function(_talvaris_folder_runs program runs)
+  set(folders)
+  set(rest)
+  foreach(run IN LISTS runs)
+    string(REPLACE "%" ";" run "${run}")
+    list(GET run 0 run_name)
+    list(GET run 1 run_folder)
+    if(run_folder STREQUAL "-")
+      set(rest ${run_name})
+    else()
+      list(APPEND folders ${run_folder})
+    endif()
+  endforeach()
+  list(JOIN folders "," joined)
+  set(everywhere --tests_all_in=${joined})
+  if(rest)
+    add_test(NAME ${rest} COMMAND ${program} --gtest_brief=1 --tests_outside=${joined})
+    set(everywhere)
+  endif()
+  foreach(run IN LISTS runs)
+    string(REPLACE "%" ";" run "${run}")
+    list(GET run 0 run_name)
+    list(GET run 1 run_folder)
+    if(NOT run_folder STREQUAL "-")
+      add_test(NAME ${run_name} COMMAND ${program} --gtest_brief=1 --tests_in=${run_folder} ${everywhere})
+    endif()
+  endforeach()
+  # Once: a run whose folders leave some of the program's tests out fails, naming them.
+  list(LENGTH folders count)
+  get_property(checked GLOBAL PROPERTY TALVARIS_FOLDER_RUNS_CHECKED)
+  if(NOT checked AND count GREATER 1)
+    set_property(GLOBAL PROPERTY TALVARIS_FOLDER_RUNS_CHECKED ON)
+    list(GET folders 0 first)
+    add_test(NAME talvaris_test_runs_cover_their_program
+             COMMAND ${program} --gtest_brief=1 --tests_in=${first} --tests_all_in=${first})
+    set_tests_properties(talvaris_test_runs_cover_their_program PROPERTIES
+                         PASS_REGULAR_EXPRESSION "tests lie in none of the folders of the program's runs")
+  endif()
 endfunction()
 
 # The link check of `library` (see above). mold leaves symbols a shared library needs unchecked; lld (or
@@ -199,21 +242,30 @@ function(talvaris_module name)
     endif()
     target_link_libraries(${program} PRIVATE ${tested} ${testing} ${ARG_TEST_USES} GTest::gmock GTest::gtest)
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${dir})
-    set(layer_folders)
+    set(runs)
     foreach(layer IN LISTS tested_layers)
-      add_test(NAME module_${name}_${layer} COMMAND ${program} --gtest_brief=1 --tests_in=${folder}/${layer}/)
-      list(APPEND layer_folders ${folder}/${layer}/)
+      list(APPEND runs module_${name}_${layer}%${folder}/${layer}/)
     endforeach()
     # The screenshots (their tests make the suite's QApplication, offscreen unless QT_QPA_PLATFORM says
     # otherwise) go to the build's src/screenshots/.
     if(qt_tests)
       target_link_libraries(${program} PRIVATE src_app kit_qt kit_qt_testing)
       target_compile_definitions(${program} PRIVATE TALVARIS_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/src/screenshots")
-      add_test(NAME module_${name}_qt_tests COMMAND ${program} --gtest_brief=1 --tests_in=${folder}/ui/qt_tests/)
-      list(APPEND layer_folders ${folder}/ui/qt_tests/)
+      list(APPEND runs module_${name}_qt_tests%${folder}/ui/qt_tests/)
     endif()
-    list(JOIN layer_folders "," layer_folders)
-    add_test(NAME ${entry} COMMAND ${program} --gtest_brief=1 --tests_outside=${layer_folders})
+    # The rest, module_<name>, only where there are such tests: the entry's, and those of a suite written
+    # elsewhere (a shared header) that a test file instantiates. Without it every run also checks that
+    # each test of the program lies in one of the runs' folders, so that none goes unrun.
+    set(rest ${entry_tests})
+    foreach(source IN LISTS test_sources)
+      if(NOT rest)
+        file(STRINGS ${source} rest REGEX "INSTANTIATE_(TYPED_)?TEST_SUITE_P" LIMIT_COUNT 1)
+      endif()
+    endforeach()
+    if(rest)
+      list(APPEND runs ${entry}%-)
+    endif()
+    _talvaris_folder_runs(${program} "${runs}")
   endif()
 endfunction()
 

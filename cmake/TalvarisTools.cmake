@@ -94,12 +94,7 @@ function(talvaris_tool key)
     string(TOUPPER "${key}_TESTDATA" testdata)
     target_compile_definitions(${program} PRIVATE ${testdata}="${dir}/testdata")
   endif()
-  foreach(run IN LISTS runs)
-    string(REPLACE "%" ";" run "${run}")
-    list(GET run 0 run_name)
-    list(GET run 1 run_folders)
-    add_test(NAME ${run_name} COMMAND ${program} --gtest_brief=1 --tests_in=${run_folders})
-  endforeach()
+  _talvaris_folder_runs(${program} "${runs}")
 endfunction()
 
 # Links every tool's libraries into `root` (the composition root, whose tools extension makes them).

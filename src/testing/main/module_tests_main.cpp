@@ -3,11 +3,14 @@
 //   --tests_in=<folder>/         only those tests
 //   --tests_outside=<f1>/,<f2>/  only the tests in none of these folders (the module's own folder, and any
 //                                test written elsewhere, so that every test of the program runs once)
+//   --tests_all_in=<f1>/,<f2>/   where no run takes the rest: fails, naming them, when some of the
+//                                program's tests lie in none of these folders (they would go unrun)
 // Folders are paths from the source root. Any --gtest_filter narrows the selection further.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,11 +37,28 @@ std::vector<std::string_view> splitAtCommas(std::string_view text) {
   return parts;
 }
 
+bool directlyInAny(std::string_view file, const std::vector<std::string_view>& folders) {
+  for (std::string_view folder : folders) {
+    if (directlyIn(file, folder)) return true;
+  }
+  return false;
+}
+
+template <typename Visit>
+void forEachTest(Visit visit) {
+  const testing::UnitTest& all = *testing::UnitTest::GetInstance();
+  for (int s = 0; s < all.total_test_suite_count(); ++s) {
+    const testing::TestSuite& suite = *all.GetTestSuite(s);
+    for (int t = 0; t < suite.total_test_count(); ++t) visit(*suite.GetTestInfo(t));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> inside;
   std::vector<std::string_view> outside;
+  std::vector<std::string_view> everywhere;
   bool selecting = false;
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
@@ -49,6 +69,8 @@ int main(int argc, char** argv) {
     } else if (arg.starts_with("--tests_outside=")) {
       outside = splitAtCommas(arg.substr(std::string_view("--tests_outside=").size()));
       selecting = true;
+    } else if (arg.starts_with("--tests_all_in=")) {
+      everywhere = splitAtCommas(arg.substr(std::string_view("--tests_all_in=").size()));
     } else {
       argv[kept++] = argv[i];
     }
@@ -56,31 +78,32 @@ int main(int argc, char** argv) {
   argc = kept;
   argv[argc] = nullptr;
   testing::InitGoogleMock(&argc, argv);
+  if (!everywhere.empty()) {
+    std::string strays;
+    forEachTest([&](const testing::TestInfo& test) {
+      if (directlyInAny(test.file(), everywhere)) return;
+      strays += std::string("\n  ") + test.test_suite_name() + "." + test.name() + " (" + test.file() + ")";
+    });
+    if (!strays.empty()) {
+      std::fprintf(stderr, "These tests lie in none of the folders of the program's runs:%s\n",
+                   strays.c_str());
+      return 1;
+    }
+  }
   if (selecting) {
     // The tests not selected join the filter's negative patterns, so a given filter still applies.
     auto selected = [&](std::string_view file) {
-      for (std::string_view folder : outside) {
-        if (directlyIn(file, folder)) return false;
-      }
-      if (inside.empty()) return true;
-      for (std::string_view folder : inside) {
-        if (directlyIn(file, folder)) return true;
-      }
-      return false;
+      if (directlyInAny(file, outside)) return false;
+      return inside.empty() || directlyInAny(file, inside);
     };
     std::string left;
-    const testing::UnitTest& all = *testing::UnitTest::GetInstance();
-    for (int s = 0; s < all.total_test_suite_count(); ++s) {
-      const testing::TestSuite& suite = *all.GetTestSuite(s);
-      for (int t = 0; t < suite.total_test_count(); ++t) {
-        const testing::TestInfo& test = *suite.GetTestInfo(t);
-        if (selected(test.file())) continue;
-        left += ':';
-        left += test.test_suite_name();
-        left += '.';
-        left += test.name();
-      }
-    }
+    forEachTest([&](const testing::TestInfo& test) {
+      if (selected(test.file())) return;
+      left += ':';
+      left += test.test_suite_name();
+      left += '.';
+      left += test.name();
+    });
     if (!left.empty()) {
       std::string filter = GTEST_FLAG_GET(filter);
       std::size_t dash = filter.find('-');
