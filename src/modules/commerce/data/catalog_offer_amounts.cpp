@@ -1,6 +1,8 @@
 // A prepared catalogue offer's amounts.
 #include "src/modules/commerce/data/catalog_offer_amounts.h"
 
+#include "kit/json/readers.h"
+
 namespace talvaris::commerce {
 
 CatalogOfferAmounts readCatalogOfferAmounts(const kit::Json& calculation, const std::string& cardCurrency) {
@@ -15,7 +17,7 @@ CatalogOfferAmounts readCatalogOfferAmounts(const kit::Json& calculation, const 
                              .gross = catalogAmount(calculation["grossAmountMinor"], card, exponent),
                              .discount = catalogAmount(calculation["discountAmountMinor"], card, exponent),
                              .final = catalogAmount(amount, card, exponent),
-                             .zeroCharge = amount.isInteger() && amount.asInt() == 0};
+                             .zeroCharge = kit::json::intIfWithin(amount, 0, 0).has_value()};
 }
 
 }  // namespace talvaris::commerce

@@ -105,6 +105,9 @@ TEST(CatalogOfferAmounts, ReadNetAndTaxInTheCalculationsCurrencyAndTheDiscountIn
   EXPECT_TRUE(sameAmount(yen.final, CommerceAmount{kit::Decimal(0), kit::Currency::of("JPY")}));
   EXPECT_TRUE(yen.zeroCharge);
   EXPECT_FALSE(readCatalogOfferAmounts(Json{{"currency", "PLN"}, {"amountMinor", 0.0}}, "PLN").zeroCharge);
+  EXPECT_FALSE(
+      readCatalogOfferAmounts(Json{{"currency", "PLN"}, {"amountMinor", Json(std::uint64_t{1} << 63)}}, "PLN")
+          .zeroCharge);
   const CatalogOfferAmounts unreadable =
       readCatalogOfferAmounts(Json{{"netAmountMinor", "81"}, {"amountMinor", 1}}, "");
   EXPECT_FALSE(unreadable.net.has_value());

@@ -41,9 +41,8 @@ std::vector<kit::Json> personalPurchaseOffers(const kit::Json& skus, const Perso
 
 std::optional<PersonalAmount> personalAmount(const kit::Json& amountMinor, std::string_view currency,
                                              const kit::Json& exponent) {
-  const int places = exponent.isInteger() && exponent.asInt() >= 0 && exponent.asInt() <= 6
-                         ? static_cast<int>(exponent.asInt())
-                         : (currency == "JPY" ? 0 : 2);
+  const int places =
+      static_cast<int>(kit::json::intIfWithin(exponent, 0, 6).value_or(currency == "JPY" ? 0 : 2));
   if (!amountMinor.isNumber()) return std::nullopt;
   kit::Decimal minor;
   try {

@@ -42,6 +42,7 @@ TEST(PersonalAmount, MinorUnitsOverTheReplysExponent) {
       {"the reply's exponent", Json(1250), "JPY", Json(3), "1.25", 3},
       {"an exponent past six", Json(1250), "PLN", Json(7), "12.5", 2},
       {"a negative exponent", Json(1250), "PLN", Json(-1), "12.5", 2},
+      {"an exponent past the 64-bit range", Json(1250), "PLN", Json(std::uint64_t{1} << 63), "12.5", 2},
       {"a code ICU does not know", Json(1999), "XQZ", Json(), "19.99", 2},
       {"numeric text", Json("1250"), "PLN", Json(), std::nullopt, 0},
       {"none", Json(), "PLN", Json(), std::nullopt, 0},

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "kit/json/readers.h"
+
 namespace talvaris::personal_commerce {
 namespace {
 
@@ -76,11 +78,10 @@ bool personalPreviewMatches(const kit::Json& preview, const PersonalPreviewReque
   const kit::Json& gross = preview["grossAmountMinor"];
   const kit::Json& discount = preview["discountAmountMinor"];
   const kit::Json& amount = preview["amountMinor"];
-  if (!gross.isInteger() || !discount.isInteger() || !amount.isInteger()) return false;
-  const std::int64_t g = gross.asInt();
-  const std::int64_t d = discount.asInt();
-  const std::int64_t a = amount.asInt();
-  if (g < 0 || d < 0 || a < 0 || g < d || a != g - d) return false;
+  const auto g = kit::json::intIfWithin(gross, 0, kit::json::kIntMax);
+  const auto d = kit::json::intIfWithin(discount, 0, kit::json::kIntMax);
+  const auto a = kit::json::intIfWithin(amount, 0, kit::json::kIntMax);
+  if (!g || !d || !a || *g < *d || *a != *g - *d) return false;
   const kit::Json& hash = preview["calculationHash"];
   if (!hash.isString() || hash.asString().size() != 64 ||
       !std::all_of(hash.asString().begin(), hash.asString().end(),

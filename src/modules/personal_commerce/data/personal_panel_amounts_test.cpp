@@ -184,6 +184,11 @@ TEST(PersonalPreview, MatchesOnlyTheRequestItAnswers) {
       {"two units", preview({{"quantity", 2}}), plain, false},
       {"schema 2", preview({{"schemaVersion", 2}}), plain, false},
       {"amount as text", preview({{"grossAmountMinor", "1000"}}), plain, false},
+      {"amounts past the 64-bit range",
+       preview({{"grossAmountMinor", Json(std::uint64_t{1} << 63)},
+                {"amountMinor", Json(std::uint64_t{1} << 63)},
+                {"discountAmountMinor", 0}}),
+       plain, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
