@@ -12,6 +12,8 @@
 #include "kit/json/testing/reply_checks.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/modules/customers/testing/customer_row_json.h"
+#include "src/modules/devices/testing/device_row_json.h"
 
 namespace talvaris::customer_portal {
 namespace {
@@ -20,31 +22,13 @@ using kit::Json;
 using talvaris::testing::FaultOutcome;
 
 Json portalCustomer(const std::string& id) {
-  return Json{{"id", id},
-              {"service_company_id", "org-1"},
-              {"name", "Klient"},
-              {"nip", nullptr},
-              {"email", nullptr},
-              {"phone", nullptr},
-              {"address", nullptr},
-              {"created_at", "2026-01-01T00:00:00Z"},
-              {"updated_at", "2026-01-01T00:00:00Z"}};
+  return customers::testing::customerRowJson(
+      {.id = id, .organization = "org-1", .name = "Klient", .archivedColumn = false});
 }
 
 Json portalDevice(const std::string& id) {
-  return Json{{"id", id},
-              {"customer_id", "c-1"},
-              {"location_id", nullptr},
-              {"manufacturer", "Atlas"},
-              {"model", "GA"},
-              {"serial_number", "SN"},
-              {"inventory_number", nullptr},
-              {"installation_date", nullptr},
-              {"warranty_until", nullptr},
-              {"status", "unheard-of"},
-              {"notes", nullptr},
-              {"created_at", "2026-01-01T00:00:00Z"},
-              {"updated_at", "2026-01-01T00:00:00Z"}};
+  return devices::testing::deviceRowJson(
+      {.id = id, .model = "GA", .serial = "SN", .status = "unheard-of", .archivedColumn = false});
 }
 
 Json portalHistory(const std::string& type) {

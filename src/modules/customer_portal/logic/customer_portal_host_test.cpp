@@ -14,6 +14,8 @@
 #include "src/modules/customer_portal/data/customer_portal_read_repository.h"
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
 #include "src/modules/customer_portal/testing/portal_state_shown.h"
+#include "src/modules/customers/testing/customer_row_json.h"
+#include "src/modules/devices/testing/device_row_json.h"
 #include "src/platform/membership_role.h"
 #include "src/testing/organization_context_test_world.h"
 
@@ -295,30 +297,12 @@ struct PortalLoaderFixture : ::testing::Test {
     });
   }
   static kit::Json customer(const std::string& organization) {
-    return kit::Json::array({kit::Json{{"id", "c-1"},
-                                       {"service_company_id", organization},
-                                       {"name", "Mleczarnia"},
-                                       {"nip", nullptr},
-                                       {"email", nullptr},
-                                       {"phone", nullptr},
-                                       {"address", nullptr},
-                                       {"created_at", "2026-01-01T00:00:00Z"},
-                                       {"updated_at", "2026-01-01T00:00:00Z"}}});
+    return kit::Json::array({customers::testing::customerRowJson(
+        {.id = "c-1", .organization = organization, .archivedColumn = false})});
   }
   static kit::Json device(const std::string& id, const std::string& customer) {
-    return kit::Json{{"id", id},
-                     {"customer_id", customer},
-                     {"location_id", nullptr},
-                     {"manufacturer", "Atlas"},
-                     {"model", "GA"},
-                     {"serial_number", "SN"},
-                     {"inventory_number", nullptr},
-                     {"installation_date", nullptr},
-                     {"warranty_until", nullptr},
-                     {"status", "active"},
-                     {"notes", nullptr},
-                     {"created_at", "2026-01-01T00:00:00Z"},
-                     {"updated_at", "2026-01-01T00:00:00Z"}};
+    return devices::testing::deviceRowJson(
+        {.id = id, .customer = customer, .model = "GA", .serial = "SN", .archivedColumn = false});
   }
 };
 

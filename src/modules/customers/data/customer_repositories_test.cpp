@@ -11,6 +11,7 @@
 #include "src/core/kernel_argument_error.h"
 #include "src/modules/customers/data/customer_location_repository.h"
 #include "src/modules/customers/data/customer_repository.h"
+#include "src/modules/customers/testing/customer_row_json.h"
 
 namespace talvaris::customers {
 namespace {
@@ -21,16 +22,13 @@ using talvaris::testing::StoreTestWorld;
 
 Json customerRow(const std::string& id, const std::string& organization, const std::string& created,
                  Json archivedAt = nullptr) {
-  return Json{{"id", id},
-              {"service_company_id", organization},
-              {"name", "Customer " + id},
-              {"nip", nullptr},
-              {"email", "a@b.pl"},
-              {"phone", nullptr},
-              {"address", nullptr},
-              {"created_at", created},
-              {"updated_at", "2026-01-02T10:00:00.123456+00:00"},
-              {"archived_at", archivedAt}};
+  return testing::customerRowJson({.id = id,
+                                   .organization = organization,
+                                   .name = "Customer " + id,
+                                   .email = "a@b.pl",
+                                   .createdAt = created,
+                                   .updatedAt = "2026-01-02T10:00:00.123456+00:00",
+                                   .archivedAt = std::move(archivedAt)});
 }
 
 Json locationRow(const std::string& id, const std::string& customer, const std::string& created) {

@@ -10,6 +10,7 @@
 #include "kit/json/json.h"
 #include "src/backend_adapters/testing/row_columns.h"
 #include "src/modules/customers/data/customer_rows.h"
+#include "src/modules/customers/testing/customer_row_json.h"
 
 // A namespace of its own keeps these rows apart from the other files of a unity batch.
 namespace talvaris::customers::customer_row_columns_test {
@@ -20,17 +21,10 @@ using talvaris::testing::expectColumnsRequired;
 using talvaris::testing::kRowContext;
 
 TEST(RowRequiredColumns, Customer) {
-  expectColumnsRequired(Json{{"id", "c-1"},
-                             {"service_company_id", "o1"},
-                             {"name", "Mleczarnia"},
-                             {"nip", nullptr},
-                             {"email", nullptr},
-                             {"phone", nullptr},
-                             {"address", nullptr},
-                             {"created_at", "2026-01-01T00:00:00Z"},
-                             {"updated_at", "2026-01-02T00:00:00Z"}},
-                        {"id", "service_company_id", "name", "created_at", "updated_at"},
-                        [](const Json& row) { customerFromRow(row, kRowContext); });
+  expectColumnsRequired(
+      testing::customerRowJson({.id = "c-1", .updatedAt = "2026-01-02T00:00:00Z", .archivedColumn = false}),
+      {"id", "service_company_id", "name", "created_at", "updated_at"},
+      [](const Json& row) { customerFromRow(row, kRowContext); });
 }
 
 TEST(RowRequiredColumns, CustomerLocation) {

@@ -9,6 +9,7 @@
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/devices/data/device_repository.h"
+#include "src/modules/devices/testing/device_row_json.h"
 
 namespace talvaris::devices {
 namespace {
@@ -18,20 +19,14 @@ using talvaris::testing::FaultOutcome;
 
 Json deviceRow(const std::string& id, const std::string& customer, Json location, Json archivedAt = nullptr,
                const std::string& created = "2026-01-01T00:00:00+00:00") {
-  return Json{{"id", id},
-              {"customer_id", customer},
-              {"location_id", location},
-              {"manufacturer", "Atlas"},
-              {"model", "GA 30"},
-              {"serial_number", "SN-" + id},
-              {"inventory_number", nullptr},
-              {"installation_date", "2024-03-01"},
-              {"warranty_until", nullptr},
-              {"status", "service"},
-              {"notes", nullptr},
-              {"created_at", created},
-              {"updated_at", "2026-01-02T00:00:00+00:00"},
-              {"archived_at", archivedAt}};
+  return testing::deviceRowJson({.id = id,
+                                 .customer = customer,
+                                 .location = std::move(location),
+                                 .installationDate = "2024-03-01",
+                                 .status = "service",
+                                 .createdAt = created,
+                                 .updatedAt = "2026-01-02T00:00:00+00:00",
+                                 .archivedAt = std::move(archivedAt)});
 }
 
 struct DevicesFixture : ::testing::Test {

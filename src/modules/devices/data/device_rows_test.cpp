@@ -11,6 +11,7 @@
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/backend_adapters/testing/row_columns.h"
 #include "src/modules/devices/data/device_rows.h"
+#include "src/modules/devices/testing/device_row_json.h"
 
 // A namespace of its own keeps these rows apart from the other files of a unity batch.
 namespace talvaris::devices::row_required_columns_test {
@@ -18,26 +19,16 @@ namespace {
 
 using kit::Json;
 using talvaris::testing::expectColumnsRequired;
-using talvaris::testing::failureOf;
 using talvaris::testing::kRowContext;
-using talvaris::testing::RowReader;
 
 TEST(RowRequiredColumns, Device) {
   kit::testing::ScopedLocalTimeZone zone("Europe/Warsaw");
   expectColumnsRequired(
-      Json{{"id", "d-1"},
-           {"customer_id", nullptr},
-           {"location_id", nullptr},
-           {"manufacturer", "Atlas"},
-           {"model", "GA 30"},
-           {"serial_number", "SN-1"},
-           {"inventory_number", nullptr},
-           {"installation_date", nullptr},
-           {"warranty_until", nullptr},
-           {"status", "service"},
-           {"notes", nullptr},
-           {"created_at", "2026-01-01T00:00:00Z"},
-           {"updated_at", "2026-01-02T00:00:00Z"}},
+      testing::deviceRowJson({.id = "d-1",
+                              .customer = nullptr,
+                              .status = "service",
+                              .updatedAt = "2026-01-02T00:00:00Z",
+                              .archivedColumn = false}),
       {"id", "manufacturer", "model", "serial_number", "status", "created_at", "updated_at"},
       [](const Json& row) { deviceFromRow(row, kRowContext); });
 }

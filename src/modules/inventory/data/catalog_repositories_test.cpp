@@ -10,6 +10,7 @@
 #include "src/core/kernel_argument_error.h"
 #include "src/modules/inventory/data/global_inventory_part_repository.h"
 #include "src/modules/inventory/data/supplier_repository.h"
+#include "src/modules/inventory/testing/inventory_rows.h"
 
 namespace talvaris::inventory {
 namespace {
@@ -32,18 +33,7 @@ Json globalPartRow(const std::string& id, const std::string& name, Json archived
 }
 
 Json supplierRow(const std::string& id, const std::string& name) {
-  return Json{{"id", id},
-              {"name", name},
-              {"tax_number", nullptr},
-              {"contact_person", nullptr},
-              {"email", nullptr},
-              {"phone", nullptr},
-              {"address", nullptr},
-              {"address_components", nullptr},
-              {"notes", nullptr},
-              {"archived_at", nullptr},
-              {"created_at", "2026-01-01T00:00:00Z"},
-              {"updated_at", "2026-01-03T12:00:00.000042+00:00"}};
+  return testing::supplierRowJson({.id = id, .name = name, .updatedAt = "2026-01-03T12:00:00.000042+00:00"});
 }
 
 struct CatalogFixture : ::testing::Test {

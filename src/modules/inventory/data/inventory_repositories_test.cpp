@@ -13,6 +13,7 @@
 #include "src/modules/inventory/data/inventory_category_repository.h"
 #include "src/modules/inventory/data/part_repository.h"
 #include "src/modules/inventory/data/stock_movement_repository.h"
+#include "src/modules/inventory/testing/inventory_rows.h"
 #include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 
@@ -25,53 +26,21 @@ using talvaris::testing::FaultOutcome;
 
 Json partRow(const std::string& id, const std::string& organization, const std::string& name,
              Json archivedAt = nullptr) {
-  return Json{{"id", id},
-              {"service_company_id", organization},
-              {"global_part_id", "g-" + id},
-              {"catalog_category_snapshot", nullptr},
-              {"name", name},
-              {"sku", "SKU-" + id},
-              {"manufacturer", "Bosch"},
-              {"category_id", nullptr},
-              {"global_supplier_id", nullptr},
-              {"supplier_id", nullptr},
-              {"unit", "szt"},
-              {"current_stock", 4},
-              {"minimum_stock", 1},
-              {"purchase_price", 10},
-              {"selling_price", 12.5},
-              {"storage_location", nullptr},
-              {"barcode", nullptr},
-              {"qr_code", nullptr},
-              {"description", nullptr},
-              {"created_at", "2026-01-01T00:00:00Z"},
-              {"updated_at", "2026-01-01T00:00:00Z"},
-              {"archived_at", archivedAt}};
+  return testing::partRowJson({.id = id,
+                               .organization = organization,
+                               .name = name,
+                               .globalPartId = "g-" + id,
+                               .unit = "szt",
+                               .archivedAt = std::move(archivedAt)});
 }
 
 Json categoryRow(const std::string& id, const std::string& organization, const std::string& name) {
-  return Json{{"id", id},
-              {"service_company_id", organization},
-              {"name", name},
-              {"description", nullptr},
-              {"created_at", "2026-01-01T00:00:00Z"},
-              {"updated_at", "2026-01-01T00:00:00Z"},
-              {"archived_at", nullptr}};
+  return testing::categoryRowJson({.id = id, .organization = organization, .name = name});
 }
 
 Json movementRow(const std::string& id, const std::string& type, Json quantity) {
-  return Json{{"id", id},
-              {"part_id", "p-1"},
-              {"type", type},
-              {"quantity_change", quantity},
-              {"unit_cost", nullptr},
-              {"global_supplier_id", nullptr},
-              {"supplier_name_snapshot", "Hurt"},
-              {"reference_number", nullptr},
-              {"notes", nullptr},
-              {"supplier_id", nullptr},
-              {"work_order_id", nullptr},
-              {"created_at", "2026-01-01T00:00:00Z"}};
+  return testing::movementRowJson(
+      {.id = id, .type = type, .quantity = std::move(quantity), .supplierName = "Hurt"});
 }
 
 template <class T>

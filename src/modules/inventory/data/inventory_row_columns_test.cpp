@@ -12,6 +12,7 @@
 #include "src/backend_adapters/testing/row_columns.h"
 #include "src/modules/inventory/data/catalog_rows.h"
 #include "src/modules/inventory/data/inventory_rows.h"
+#include "src/modules/inventory/testing/inventory_rows.h"
 
 namespace talvaris::inventory::inventory_row_columns_test {
 namespace {
@@ -22,56 +23,30 @@ using talvaris::testing::kRowContext;
 
 TEST(RowRequiredColumns, Part) {
   expectColumnsRequired(
-      Json{{"id", "p-1"},
-           {"service_company_id", "o1"},
-           {"global_part_id", nullptr},
-           {"catalog_category_snapshot", nullptr},
-           {"name", "Filtr"},
-           {"sku", "SKU-1"},
-           {"manufacturer", "Bosch"},
-           {"category_id", nullptr},
-           {"global_supplier_id", nullptr},
-           {"supplier_id", nullptr},
-           {"unit", "szt"},
-           {"current_stock", nullptr},
-           {"minimum_stock", nullptr},
-           {"purchase_price", nullptr},
-           {"selling_price", nullptr},
-           {"storage_location", nullptr},
-           {"barcode", nullptr},
-           {"qr_code", nullptr},
-           {"description", nullptr},
-           {"created_at", "2026-01-01T00:00:00Z"},
-           {"updated_at", "2026-01-02T00:00:00Z"}},
+      kit::testing::jsonWithout(testing::partRowJson({.id = "p-1",
+                                                      .unit = "szt",
+                                                      .currentStock = nullptr,
+                                                      .minimumStock = nullptr,
+                                                      .purchasePrice = nullptr,
+                                                      .sellingPrice = nullptr,
+                                                      .updatedAt = "2026-01-02T00:00:00Z"}),
+                                {"archived_at"}),
       {"id", "service_company_id", "name", "sku", "manufacturer", "unit", "created_at", "updated_at"},
       [](const Json& row) { partFromRow(row, kRowContext); });
 }
 
 TEST(RowRequiredColumns, InventoryCategory) {
-  expectColumnsRequired(Json{{"id", "k-1"},
-                             {"service_company_id", "o1"},
-                             {"name", "Zawory"},
-                             {"description", nullptr},
-                             {"created_at", "2026-01-01T00:00:00Z"},
-                             {"updated_at", "2026-01-02T00:00:00Z"}},
-                        {"id", "service_company_id", "name", "created_at", "updated_at"},
-                        [](const Json& row) { inventoryCategoryFromRow(row, kRowContext); });
+  expectColumnsRequired(
+      kit::testing::jsonWithout(
+          testing::categoryRowJson({.id = "k-1", .name = "Zawory", .updatedAt = "2026-01-02T00:00:00Z"}),
+          {"archived_at"}),
+      {"id", "service_company_id", "name", "created_at", "updated_at"},
+      [](const Json& row) { inventoryCategoryFromRow(row, kRowContext); });
 }
 
 TEST(RowRequiredColumns, StockMovement) {
   expectColumnsRequired(
-      Json{{"id", "m-1"},
-           {"part_id", "p-1"},
-           {"type", "receipt"},
-           {"quantity_change", 5},
-           {"unit_cost", nullptr},
-           {"global_supplier_id", nullptr},
-           {"supplier_name_snapshot", nullptr},
-           {"reference_number", nullptr},
-           {"notes", nullptr},
-           {"supplier_id", nullptr},
-           {"work_order_id", nullptr},
-           {"created_at", "2026-01-01T00:00:00Z"}},
+      testing::movementRowJson({.id = "m-1"}),
       {"id", "part_id", "type", "quantity_change", "created_at", "supplier_id", "work_order_id"},
       [](const Json& row) { stockMovementFromRow(row, kRowContext); }, {"supplier_id", "work_order_id"});
 }
@@ -181,20 +156,9 @@ TEST(RowRequiredColumns, GlobalInventoryPart) {
 }
 
 TEST(RowRequiredColumns, Supplier) {
-  expectColumnsRequired(Json{{"id", "s-1"},
-                             {"name", "Techmet"},
-                             {"tax_number", nullptr},
-                             {"contact_person", nullptr},
-                             {"email", nullptr},
-                             {"phone", nullptr},
-                             {"address", nullptr},
-                             {"address_components", nullptr},
-                             {"notes", nullptr},
-                             {"archived_at", nullptr},
-                             {"created_at", "2026-01-01T00:00:00Z"},
-                             {"updated_at", "2026-01-02T00:00:00Z"}},
-                        {"id", "name", "created_at", "updated_at"},
-                        [](const Json& row) { supplierFromRow(row, kRowContext); });
+  expectColumnsRequired(
+      testing::supplierRowJson({.id = "s-1", .name = "Techmet", .updatedAt = "2026-01-02T00:00:00Z"}),
+      {"id", "name", "created_at", "updated_at"}, [](const Json& row) { supplierFromRow(row, kRowContext); });
 }
 
 }  // namespace

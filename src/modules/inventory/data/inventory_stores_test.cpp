@@ -8,6 +8,7 @@
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/backend_client_provider.h"
 #include "src/modules/inventory/data/inventory_stores.h"
+#include "src/modules/inventory/testing/inventory_rows.h"
 
 namespace talvaris::inventory {
 namespace {
@@ -16,43 +17,19 @@ using kit::Json;
 using talvaris::testing::FaultOutcome;
 
 Json storeSupplierRow(const std::string& id, const std::string& updatedAt) {
-  return Json{{"id", id},
-              {"name", "Hurtownia Techmet"},
-              {"tax_number", nullptr},
-              {"contact_person", nullptr},
-              {"email", nullptr},
-              {"phone", nullptr},
-              {"address", nullptr},
-              {"address_components", nullptr},
-              {"notes", nullptr},
-              {"archived_at", nullptr},
-              {"created_at", "2026-01-01T00:00:00Z"},
-              {"updated_at", updatedAt}};
+  return testing::supplierRowJson({.id = id, .updatedAt = updatedAt});
 }
 
 Json storePartRow(const std::string& organization) {
-  return Json{{"id", "p-x"},
-              {"service_company_id", organization},
-              {"global_part_id", nullptr},
-              {"catalog_category_snapshot", nullptr},
-              {"name", "Zawór"},
-              {"sku", "Z-1"},
-              {"manufacturer", "Danfoss"},
-              {"category_id", nullptr},
-              {"global_supplier_id", nullptr},
-              {"supplier_id", nullptr},
-              {"unit", "szt."},
-              {"current_stock", 1},
-              {"minimum_stock", 0},
-              {"purchase_price", 1},
-              {"selling_price", 2},
-              {"storage_location", nullptr},
-              {"barcode", nullptr},
-              {"qr_code", nullptr},
-              {"description", nullptr},
-              {"created_at", "2026-01-01T00:00:00Z"},
-              {"updated_at", "2026-01-01T00:00:00Z"},
-              {"archived_at", nullptr}};
+  return testing::partRowJson({.id = "p-x",
+                               .organization = organization,
+                               .name = "Zawór",
+                               .sku = "Z-1",
+                               .manufacturer = "Danfoss",
+                               .currentStock = 1,
+                               .minimumStock = 0,
+                               .purchasePrice = 1,
+                               .sellingPrice = 2});
 }
 
 struct InventoryStoreWorld : talvaris::testing::StoreTestWorld {

@@ -13,6 +13,7 @@
 #include "src/modules/inventory/logic/inventory_controller.h"
 #include "src/modules/inventory/logic/stock_movement_controller.h"
 #include "src/modules/inventory/logic/supplier_controller.h"
+#include "src/modules/inventory/testing/inventory_rows.h"
 #include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/testing/organization_context_test_world.h"
@@ -25,68 +26,29 @@ using kit::backend::testing::InjectedFailure;
 
 Json inventoryPartRow(const std::string& id, const std::string& name, Json categoryId = nullptr,
                       Json archivedAt = nullptr, Json globalPartId = nullptr) {
-  return Json{{"id", id},
-              {"service_company_id", "o1"},
-              {"global_part_id", globalPartId},
-              {"catalog_category_snapshot", nullptr},
-              {"name", name},
-              {"sku", "SKU-" + id},
-              {"manufacturer", "Bosch"},
-              {"category_id", categoryId},
-              {"global_supplier_id", nullptr},
-              {"supplier_id", nullptr},
-              {"unit", "szt."},
-              {"current_stock", 4},
-              {"minimum_stock", 1},
-              {"purchase_price", 10},
-              {"selling_price", 12.5},
-              {"storage_location", nullptr},
-              {"barcode", "590" + id},
-              {"qr_code", nullptr},
-              {"description", nullptr},
-              {"created_at", "2026-01-01T00:00:00Z"},
-              {"updated_at", "2026-01-01T00:00:00Z"},
-              {"archived_at", archivedAt}};
+  return testing::partRowJson({.id = id,
+                               .name = name,
+                               .globalPartId = std::move(globalPartId),
+                               .categoryId = std::move(categoryId),
+                               .barcode = "590" + id,
+                               .archivedAt = std::move(archivedAt)});
 }
 
 Json inventoryCategoryRow(const std::string& id, const std::string& name) {
-  return Json{{"id", id},
-              {"service_company_id", "o1"},
-              {"name", name},
-              {"description", nullptr},
-              {"created_at", "2026-01-01T00:00:00Z"},
-              {"updated_at", "2026-01-01T00:00:00Z"},
-              {"archived_at", nullptr}};
+  return testing::categoryRowJson({.id = id, .name = name});
 }
 
 Json inventorySupplierRow(const std::string& id, const std::string& name, Json phone = nullptr) {
-  return Json{{"id", id},
-              {"name", name},
-              {"tax_number", "5270103391"},
-              {"contact_person", "Jan Kowalski"},
-              {"email", "biuro@" + id + ".pl"},
-              {"phone", phone},
-              {"address", nullptr},
-              {"address_components", nullptr},
-              {"notes", nullptr},
-              {"archived_at", nullptr},
-              {"created_at", "2026-01-01T00:00:00Z"},
-              {"updated_at", "2026-01-01T00:00:00Z"}};
+  return testing::supplierRowJson({.id = id,
+                                   .name = name,
+                                   .taxNumber = "5270103391",
+                                   .contactPerson = "Jan Kowalski",
+                                   .email = "biuro@" + id + ".pl",
+                                   .phone = std::move(phone)});
 }
 
 Json inventoryMovementRow(const std::string& id, const std::string& type, int quantity) {
-  return Json{{"id", id},
-              {"part_id", "p-1"},
-              {"type", type},
-              {"quantity_change", quantity},
-              {"unit_cost", nullptr},
-              {"global_supplier_id", nullptr},
-              {"supplier_name_snapshot", nullptr},
-              {"reference_number", nullptr},
-              {"notes", nullptr},
-              {"supplier_id", nullptr},
-              {"work_order_id", nullptr},
-              {"created_at", "2026-01-01T00:00:00Z"}};
+  return testing::movementRowJson({.id = id, .type = type, .quantity = quantity});
 }
 
 constexpr const char* kSuppliersRpc = "get_active_global_inventory_suppliers_for_organization";

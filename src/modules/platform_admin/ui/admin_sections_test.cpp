@@ -6,6 +6,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "kit/ui/material/dropdown.h"
+#include "src/modules/inventory/testing/inventory_rows.h"
 #include "src/modules/platform_admin/logic/personal_accounts.h"
 #include "src/modules/platform_admin/testing/platform_admin_screen_world.h"
 #include "src/modules/platform_admin/ui/global_inventory_catalog_section.h"
@@ -77,18 +78,8 @@ TEST(PlatformPersonalAccountsSection, AReplyThatIsNoListShowsTheErrorAndTheRetry
 }
 
 Json supplierRow(const char* id, const char* name, Json archivedAt = nullptr) {
-  return Json{{"id", id},
-              {"name", name},
-              {"tax_number", nullptr},
-              {"contact_person", nullptr},
-              {"email", nullptr},
-              {"phone", nullptr},
-              {"address", nullptr},
-              {"address_components", nullptr},
-              {"notes", nullptr},
-              {"archived_at", std::move(archivedAt)},
-              {"created_at", "2026-01-01T00:00:00Z"},
-              {"updated_at", "2026-01-03T12:00:00Z"}};
+  return inventory::testing::supplierRowJson(
+      {.id = id, .name = name, .archivedAt = std::move(archivedAt), .updatedAt = "2026-01-03T12:00:00Z"});
 }
 
 Json partRow(const char* id, const char* name, Json supplier, Json category, Json archivedAt = nullptr) {

@@ -9,8 +9,11 @@
 #include "src/core/read_failure.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/customers/data/customer_repository.h"
+#include "src/modules/customers/testing/customer_row_json.h"
 #include "src/modules/devices/data/device_repository.h"
+#include "src/modules/devices/testing/device_row_json.h"
 #include "src/modules/inventory/data/part_repository.h"
+#include "src/modules/inventory/testing/inventory_rows.h"
 #include "src/modules/work_orders/data/work_order_part_usage_repository.h"
 #include "src/modules/work_orders/data/work_order_report_repository.h"
 #include "src/modules/work_orders/logic/work_order_billing_summary.h"
@@ -30,33 +33,13 @@ using kit::backend::testing::InjectedFailure;
 using testing::refused;
 
 Json sectionCustomerRow(const std::string& id, Json archivedAt = nullptr) {
-  return Json{{"id", id},
-              {"service_company_id", "o1"},
-              {"name", "Piekarnia " + id},
-              {"nip", nullptr},
-              {"email", nullptr},
-              {"phone", nullptr},
-              {"address", nullptr},
-              {"created_at", "2026-01-01T00:00:00Z"},
-              {"updated_at", "2026-01-01T00:00:00Z"},
-              {"archived_at", archivedAt}};
+  return customers::testing::customerRowJson(
+      {.id = id, .name = "Piekarnia " + id, .archivedAt = std::move(archivedAt)});
 }
 
 Json sectionDeviceRow(const std::string& id, const std::string& customer, Json archivedAt = nullptr) {
-  return Json{{"id", id},
-              {"customer_id", customer},
-              {"location_id", nullptr},
-              {"manufacturer", "Atlas Copco"},
-              {"model", "GA 30"},
-              {"serial_number", "SN-" + id},
-              {"inventory_number", nullptr},
-              {"installation_date", nullptr},
-              {"warranty_until", nullptr},
-              {"status", "active"},
-              {"notes", nullptr},
-              {"created_at", "2026-01-01T00:00:00Z"},
-              {"updated_at", "2026-01-01T00:00:00Z"},
-              {"archived_at", archivedAt}};
+  return devices::testing::deviceRowJson(
+      {.id = id, .customer = customer, .manufacturer = "Atlas Copco", .archivedAt = std::move(archivedAt)});
 }
 
 Json sectionOrderRow(const std::string& id, const std::string& customer, const std::string& device,
@@ -107,28 +90,7 @@ Json sectionUsageRow(const std::string& id, const std::string& order, const std:
 }
 
 Json sectionPartRow(const std::string& id, const std::string& name) {
-  return Json{{"id", id},
-              {"service_company_id", "o1"},
-              {"global_part_id", nullptr},
-              {"catalog_category_snapshot", nullptr},
-              {"name", name},
-              {"sku", "SKU-" + id},
-              {"manufacturer", "Bosch"},
-              {"category_id", nullptr},
-              {"global_supplier_id", nullptr},
-              {"supplier_id", nullptr},
-              {"unit", "szt."},
-              {"current_stock", 4},
-              {"minimum_stock", 1},
-              {"purchase_price", 10},
-              {"selling_price", 12.5},
-              {"storage_location", nullptr},
-              {"barcode", nullptr},
-              {"qr_code", nullptr},
-              {"description", nullptr},
-              {"created_at", "2026-01-01T00:00:00Z"},
-              {"updated_at", "2026-01-01T00:00:00Z"},
-              {"archived_at", nullptr}};
+  return inventory::testing::partRowJson({.id = id, .name = name});
 }
 
 constexpr const char* kUsagesRpc = "get_work_order_part_usages_for_organization";

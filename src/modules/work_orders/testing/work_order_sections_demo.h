@@ -15,6 +15,9 @@
 #include "kit/json/json.h"
 #include "kit/state/notifier_provider.h"
 #include "src/core/backend_client_provider.h"
+#include "src/modules/customers/testing/customer_row_json.h"
+#include "src/modules/devices/testing/device_row_json.h"
+#include "src/modules/inventory/testing/inventory_rows.h"
 #include "src/modules/work_orders/logic/work_order_service_schedule.h"
 #include "src/modules/work_orders/model/work_order.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -24,35 +27,14 @@
 namespace talvaris::work_orders::testing {
 
 inline kit::Json demoSectionsCustomer(const std::string& id, const std::string& name) {
-  return kit::Json{{"id", id},
-                   {"service_company_id", "org-1"},
-                   {"name", name},
-                   {"nip", nullptr},
-                   {"email", nullptr},
-                   {"phone", nullptr},
-                   {"address", nullptr},
-                   {"created_at", "2026-01-01T00:00:00Z"},
-                   {"updated_at", "2026-01-01T00:00:00Z"},
-                   {"archived_at", nullptr}};
+  return customers::testing::customerRowJson({.id = id, .organization = "org-1", .name = name});
 }
 
 inline kit::Json demoSectionsDevice(const std::string& id, const std::string& customer,
                                     const std::string& maker, const std::string& model,
                                     const std::string& serial) {
-  return kit::Json{{"id", id},
-                   {"customer_id", customer},
-                   {"location_id", nullptr},
-                   {"manufacturer", maker},
-                   {"model", model},
-                   {"serial_number", serial},
-                   {"inventory_number", nullptr},
-                   {"installation_date", nullptr},
-                   {"warranty_until", nullptr},
-                   {"status", "active"},
-                   {"notes", nullptr},
-                   {"created_at", "2026-01-01T00:00:00Z"},
-                   {"updated_at", "2026-01-01T00:00:00Z"},
-                   {"archived_at", nullptr}};
+  return devices::testing::deviceRowJson(
+      {.id = id, .customer = customer, .manufacturer = maker, .model = model, .serial = serial});
 }
 
 inline kit::Json demoSectionsReport(const std::string& id, const std::string& order) {
@@ -81,28 +63,14 @@ inline kit::Json demoSectionsUsage(const std::string& id, const std::string& ord
 }
 
 inline kit::Json demoSectionsPart(const std::string& id, const std::string& name) {
-  return kit::Json{{"id", id},
-                   {"service_company_id", "org-1"},
-                   {"global_part_id", nullptr},
-                   {"catalog_category_snapshot", nullptr},
-                   {"name", name},
-                   {"sku", "SKU-" + id},
-                   {"manufacturer", "Atlas Copco"},
-                   {"category_id", nullptr},
-                   {"global_supplier_id", nullptr},
-                   {"supplier_id", nullptr},
-                   {"unit", "szt."},
-                   {"current_stock", 8},
-                   {"minimum_stock", 2},
-                   {"purchase_price", 40},
-                   {"selling_price", 55},
-                   {"storage_location", nullptr},
-                   {"barcode", nullptr},
-                   {"qr_code", nullptr},
-                   {"description", nullptr},
-                   {"created_at", "2026-01-01T00:00:00Z"},
-                   {"updated_at", "2026-01-01T00:00:00Z"},
-                   {"archived_at", nullptr}};
+  return inventory::testing::partRowJson({.id = id,
+                                          .organization = "org-1",
+                                          .name = name,
+                                          .manufacturer = "Atlas Copco",
+                                          .currentStock = 8,
+                                          .minimumStock = 2,
+                                          .purchasePrice = 40,
+                                          .sellingPrice = 55});
 }
 
 inline kit::Json demoSectionsOrderRow(const std::string& id, const std::string& status) {

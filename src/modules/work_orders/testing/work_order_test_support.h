@@ -11,6 +11,8 @@
 
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/json.h"
+#include "src/modules/customers/testing/customer_row_json.h"
+#include "src/modules/devices/testing/device_row_json.h"
 #include "src/modules/service_requests/testing/service_request_test_support.h"
 #include "src/modules/work_orders/logic/work_order_controller.h"
 #include "src/modules/work_orders/logic/work_order_service_request_read.h"
@@ -38,34 +40,22 @@ inline std::string shownFailure(const std::exception_ptr& error) {
 
 inline kit::Json workOrderCustomerRow(const std::string& id, const std::string& name,
                                       kit::Json archivedAt = nullptr) {
-  return kit::Json{{"id", id},
-                   {"service_company_id", "o1"},
-                   {"name", name},
-                   {"nip", nullptr},
-                   {"email", nullptr},
-                   {"phone", nullptr},
-                   {"address", nullptr},
-                   {"created_at", "2026-01-01T00:00:00.000000Z"},
-                   {"updated_at", "2026-01-01T00:00:00.000000Z"},
-                   {"archived_at", archivedAt}};
+  return customers::testing::customerRowJson({.id = id,
+                                              .name = name,
+                                              .createdAt = "2026-01-01T00:00:00.000000Z",
+                                              .updatedAt = "2026-01-01T00:00:00.000000Z",
+                                              .archivedAt = std::move(archivedAt)});
 }
 
 inline kit::Json workOrderDeviceRow(const std::string& id, const std::string& customer,
                                     const std::string& model, kit::Json archivedAt = nullptr) {
-  return kit::Json{{"id", id},
-                   {"customer_id", customer},
-                   {"location_id", nullptr},
-                   {"manufacturer", "Atlas Copco"},
-                   {"model", model},
-                   {"serial_number", "SN-" + id},
-                   {"inventory_number", nullptr},
-                   {"installation_date", nullptr},
-                   {"warranty_until", nullptr},
-                   {"status", "active"},
-                   {"notes", nullptr},
-                   {"created_at", "2026-01-01T00:00:00.000000Z"},
-                   {"updated_at", "2026-01-01T00:00:00.000000Z"},
-                   {"archived_at", archivedAt}};
+  return devices::testing::deviceRowJson({.id = id,
+                                          .customer = customer,
+                                          .manufacturer = "Atlas Copco",
+                                          .model = model,
+                                          .createdAt = "2026-01-01T00:00:00.000000Z",
+                                          .updatedAt = "2026-01-01T00:00:00.000000Z",
+                                          .archivedAt = std::move(archivedAt)});
 }
 
 struct WorkOrderRowSpec {
