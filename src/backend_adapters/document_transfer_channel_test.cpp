@@ -8,6 +8,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "src/backend_adapters/document_transfer_test_support.h"
+#include "src/backend_adapters/testing/case_document_failure_cases.h"
 
 namespace talvaris {
 namespace {
@@ -50,28 +51,8 @@ TEST(DocumentChannelCodes, TheRecordFunctionsKeepTheirEightCodes) {
 }
 
 TEST(DocumentChannelCodes, CaseFilesMapEachCodeThenTheStatus) {
-  struct Row {
-    std::optional<std::string> code;
-    int status;
-    const char* expected;
-  };
-  const Row rows[] = {
-      {"customer_case_documents.authentication_required", 403, "fileAuth"},
-      {"customer_case_documents.access_denied", 403, "fileDenied"},
-      {"customer_case_documents.revision_conflict", 409, "fileConflict"},
-      {"customer_case_documents.quota_unconfigured", 413, "fileQuotaMissing"},
-      {"customer_case_documents.quota_exceeded", 413, "fileQuotaExceeded"},
-      {"customer_case_documents.unverified", 409, "fileUnverified"},
-      {"customer_case_documents.invalid_file", 422, "fileInvalid"},
-      {"customer_case_documents.invalid_input", 400, "fileInput"},
-      {"customer_case_documents.invalid_input", 401, "fileInput"},
-      {"project_documents.access_denied", 403, "fileUnconfirmed"},
-      {"anything", 401, "fileAuth"},
-      {std::nullopt, 401, "fileAuth"},
-      {std::nullopt, 403, "fileUnconfirmed"},
-      {std::nullopt, 0, "fileUnconfirmed"},
-  };
-  for (const Row& row : rows) {
+  for (const talvaris::testing::CaseDocumentFailureCase& row :
+       talvaris::testing::caseDocumentFailureCases()) {
     SCOPED_TRACE(row.code.value_or("(none)") + " " + std::to_string(row.status));
     EXPECT_EQ(caseDocumentsChannel().failureCode(row.code, row.status), row.expected);
   }

@@ -82,14 +82,9 @@ struct CompaniesFixture : ::testing::Test {
   }
   template <class T>
   T run(kit::Future<T> future) {
-    world.settle(future);
-    EXPECT_EQ(testing::failureText(future), "");
-    return future.value();
+    return testing::settledValue(world, std::move(future));
   }
-  std::string failure(kit::Future<void> future) {
-    world.settle(future);
-    return testing::failureText(future);
-  }
+  std::string failure(kit::Future<void> future) { return testing::settledFailure(world, future); }
 };
 
 TEST_F(CompaniesFixture, ListsByArchiveStateNewestFirstWithLenientStatus) {

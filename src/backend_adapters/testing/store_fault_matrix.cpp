@@ -269,6 +269,18 @@ std::vector<StoreFaultCase> everyFault(const FaultOutcome& outcome, bool withOth
   return table;
 }
 
+std::vector<StoreFaultCase> writeOutcomeFaults(const std::function<FaultOutcome(const char* outcome)>& as,
+                                               const char* conflict, const char* invalid) {
+  return {{StoreFault::timeout, as("unavailable")},
+          {StoreFault::serverError, as("unavailable")},
+          {StoreFault::malformedJson, as("unavailable")},
+          {StoreFault::otherOrganizationRow, as("unavailable")},
+          {StoreFault::insufficientPrivilege, as("denied")},
+          {StoreFault::jwtExpired, as("denied")},
+          {StoreFault::serializationFailure, as(conflict)},
+          {StoreFault::invalidParameter, as(invalid)}};
+}
+
 std::vector<StoreFaultCase> withOutcomes(std::vector<StoreFaultCase> table,
                                          std::vector<StoreFaultCase> changes) {
   for (StoreFaultCase& change : changes) {

@@ -135,6 +135,11 @@ FaultOutcome failsWithCode(std::string code) {
 }
 // One outcome for every fault (a call that turns each failure into the same value or error).
 std::vector<StoreFaultCase> everyFault(const FaultOutcome& outcome, bool withOtherOrganizationRow = true);
+// The table of a write that reads each failure as an outcome's word, given to `as`: "unavailable" for a
+// time-out, a 5xx, a malformed reply and another organization's row, "denied" for 42501 and PGRST301,
+// `conflict` for 40001 and `invalid` for 22023.
+std::vector<StoreFaultCase> writeOutcomeFaults(const std::function<FaultOutcome(const char* outcome)>& as,
+                                               const char* conflict, const char* invalid);
 // The same table with the outcome of some faults replaced.
 std::vector<StoreFaultCase> withOutcomes(std::vector<StoreFaultCase> table,
                                          std::vector<StoreFaultCase> changes);

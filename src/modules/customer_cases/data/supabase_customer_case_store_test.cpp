@@ -9,6 +9,7 @@
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/testing/case_document_failure_cases.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/customer_cases/data/supabase_customer_case_store.h"
 
@@ -121,26 +122,8 @@ TEST(CustomerCaseRefusalCodes, EachStoreMapsCodesByItsOwnTable) {
 }
 
 TEST(CustomerCaseRefusalCodes, EdgeFunctionErrorsMapByBodyCodeThenStatus) {
-  struct Row {
-    std::optional<std::string> code;
-    int status;
-    const char* expected;
-  };
-  const Row rows[] = {
-      {"customer_case_documents.authentication_required", 403, "fileAuth"},
-      {"customer_case_documents.access_denied", 403, "fileDenied"},
-      {"customer_case_documents.revision_conflict", 409, "fileConflict"},
-      {"customer_case_documents.quota_unconfigured", 413, "fileQuotaMissing"},
-      {"customer_case_documents.quota_exceeded", 413, "fileQuotaExceeded"},
-      {"customer_case_documents.unverified", 409, "fileUnverified"},
-      {"customer_case_documents.invalid_file", 422, "fileInvalid"},
-      {"customer_case_documents.invalid_input", 400, "fileInput"},
-      {"project_documents.access_denied", 403, "fileUnconfirmed"},
-      {std::nullopt, 401, "fileAuth"},
-      {std::nullopt, 403, "fileUnconfirmed"},
-      {"anything", 401, "fileAuth"},
-  };
-  for (const Row& row : rows) {
+  for (const talvaris::testing::CaseDocumentFailureCase& row :
+       talvaris::testing::caseDocumentFailureCases()) {
     SCOPED_TRACE(row.code.value_or("(none)") + " " + std::to_string(row.status));
     EXPECT_EQ(caseDocumentEdgeFailureCode(row.code, row.status), row.expected);
   }

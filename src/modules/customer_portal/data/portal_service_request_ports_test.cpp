@@ -12,6 +12,7 @@
 #include "kit/state/provider_container.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
+#include "src/modules/service_requests/testing/service_request_test_support.h"
 #include "src/platform/membership_role.h"
 #include "src/platform/platform_context.h"
 
@@ -49,24 +50,6 @@ Json portalDeviceRow(const std::string& id, Json serial, const std::string& cust
               {"serial_number", serial},
               {"organization_id", kPortalOrg},
               {"archived_at", Json()}};
-}
-
-std::string portalResultText(const service_requests::ServiceRequestWriteResult& result) {
-  if (std::holds_alternative<service_requests::ServiceRequestWriteSuccess>(result)) return "success";
-  if (std::holds_alternative<service_requests::ServiceRequestWriteBlocked>(result)) return "blocked";
-  switch (std::get<service_requests::ServiceRequestWriteFailure>(result).code) {
-    case WriteOutcome::invalid:
-      return "invalidCommand";
-    case WriteOutcome::denied:
-      return "denied";
-    case WriteOutcome::conflict:
-      return "conflict";
-    case WriteOutcome::unavailable:
-      return "unavailable";
-    default:
-      break;
-  }
-  return "";
 }
 
 TEST(CustomerServiceRequestReadStore, ReadsOnlyTheCustomersRequests) {
@@ -151,7 +134,9 @@ TEST(CustomerServiceRequestWriter, SendsTheCommandAndReadsTheNewId) {
         .title = " Wyciek ",
         .description = "Kocioł",
         .priority = service_requests::ServiceRequestPriority::critical};
-    EXPECT_EQ(portalResultText(talvaris::testing::settledValue(world, writer.create(command))), c.result);
+    EXPECT_EQ(service_requests::testing::writeResultText(
+                  talvaris::testing::settledValue(world, writer.create(command))),
+              c.result);
     std::vector<std::string> keys;
     for (const auto& [key, value] : sent.members()) keys.push_back(std::string(key));
     EXPECT_EQ(keys, (std::vector<std::string>{"organization_id_input", "device_id_input", "title_input",
@@ -164,22 +149,10 @@ TEST(CustomerServiceRequestWriter, SendsTheCommandAndReadsTheNewId) {
   SupabaseCustomerServiceRequestWriter writer(world.client);
   CreateCustomerServiceRequestCommand blank{
       .organizationId = OrganizationId::require(kPortalOrg), .title = "  ", .description = "D"};
-  EXPECT_EQ(portalResultText(talvaris::testing::settledValue(world, writer.create(blank))), "invalidCommand");
+  EXPECT_EQ(service_requests::testing::writeResultText(
+                talvaris::testing::settledValue(world, writer.create(blank))),
+            "invalidCommand");
   EXPECT_TRUE(world.fake->calls().empty());
-}
-
-kit::Future<void> portalResultAsError(kit::Future<service_requests::ServiceRequestWriteResult> write) {
-  kit::Completer<void> done;
-  write.onComplete([done](const kit::Future<service_requests::ServiceRequestWriteResult>& settled) {
-    if (settled.hasError()) {
-      done.completeError(settled.error());
-    } else if (std::holds_alternative<service_requests::ServiceRequestWriteSuccess>(settled.value())) {
-      done.complete();
-    } else {
-      done.completeError(std::make_exception_ptr(kit::StateError(portalResultText(settled.value()))));
-    }
-  });
-  return done.future();
 }
 
 TEST(CustomerServiceRequestStores, TheFaultMatrix) {
@@ -215,16 +188,7 @@ TEST(CustomerServiceRequestStores, TheFaultMatrix) {
       reads);
 
   SupabaseCustomerServiceRequestWriter writer(world.client);
-  auto as = [](const char* text) { return FaultOutcome::throws<kit::StateError>(text); };
-  const std::vector<talvaris::testing::StoreFaultCase> writes{
-      {StoreFault::timeout, as("unavailable")},
-      {StoreFault::serverError, as("unavailable")},
-      {StoreFault::malformedJson, as("unavailable")},
-      {StoreFault::otherOrganizationRow, as("unavailable")},
-      {StoreFault::insufficientPrivilege, as("denied")},
-      {StoreFault::jwtExpired, as("denied")},
-      {StoreFault::serializationFailure, as("conflict")},
-      {StoreFault::invalidParameter, as("invalidCommand")}};
+  const std::vector<talvaris::testing::StoreFaultCase> writes = service_requests::testing::writeFaultCases();
   talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "POST",
@@ -234,7 +198,7 @@ TEST(CustomerServiceRequestStores, TheFaultMatrix) {
            [&] {
              CreateCustomerServiceRequestCommand command{
                  .organizationId = OrganizationId::require(kPortalOrg), .title = "T", .description = "D"};
-             return portalResultAsError(writer.create(command));
+             return service_requests::testing::writeResultAsError(writer.create(command));
            }},
       writes);
 }

@@ -43,9 +43,7 @@ struct MaintenancePlansFixture : ::testing::Test {
 
   template <class T>
   T run(kit::Future<T> future) {
-    world.settle(future);
-    EXPECT_EQ(testing::failureText(future), "");
-    return future.value();
+    return testing::settledValue(world, std::move(future));
   }
 };
 

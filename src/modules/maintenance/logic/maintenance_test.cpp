@@ -193,15 +193,8 @@ TEST(MaintenancePlanWriterTest, SendsTheDayAndTrimmedTextsAndAnswersFaultsAsResu
             "invalid");
   EXPECT_EQ(world.fake->callsTo("POST", "/rest/v1/rpc/").size(), calls);
 
-  auto code = [](const char* name) { return FaultOutcome::throws<kit::StateError>(name); };
-  const std::vector<testing::StoreFaultCase> table = {{StoreFault::timeout, code("unavailable")},
-                                                      {StoreFault::serverError, code("unavailable")},
-                                                      {StoreFault::malformedJson, code("unavailable")},
-                                                      {StoreFault::otherOrganizationRow, code("unavailable")},
-                                                      {StoreFault::insufficientPrivilege, code("denied")},
-                                                      {StoreFault::jwtExpired, code("denied")},
-                                                      {StoreFault::serializationFailure, code("unavailable")},
-                                                      {StoreFault::invalidParameter, code("invalid")}};
+  const std::vector<testing::StoreFaultCase> table = testing::writeOutcomeFaults(
+      [](const char* name) { return FaultOutcome::throws<kit::StateError>(name); }, "unavailable", "invalid");
   world.fake->onRpc("update_maintenance_plan_for_organization",
                     [](const Json&, const auto&) { return Json("p-1"); });
   world.fake->onRpc("deactivate_maintenance_plan_for_organization",

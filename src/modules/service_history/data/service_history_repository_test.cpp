@@ -42,9 +42,7 @@ struct ServiceHistoryFixture : ::testing::Test {
 
   template <class T>
   T run(kit::Future<T> future) {
-    world.settle(future);
-    EXPECT_EQ(testing::failureText(future), "");
-    return future.value();
+    return testing::settledValue(world, std::move(future));
   }
 };
 

@@ -144,14 +144,7 @@ TEST(ServiceHistoryWriterTest, AnswersEveryFaultAsAResult) {
                                 .path = "/rest/v1/rpc/create_service_history_entry_for_organization",
                                 .foreignReply = Json(42),
                                 .call = [&] { return failOnFailure(creator.create(command())); }},
-                               {{StoreFault::timeout, code("unavailable")},
-                                {StoreFault::serverError, code("unavailable")},
-                                {StoreFault::malformedJson, code("unavailable")},
-                                {StoreFault::otherOrganizationRow, code("unavailable")},
-                                {StoreFault::insufficientPrivilege, code("denied")},
-                                {StoreFault::jwtExpired, code("denied")},
-                                {StoreFault::serializationFailure, code("unavailable")},
-                                {StoreFault::invalidParameter, code("invalid")}});
+                               testing::writeOutcomeFaults(code, "unavailable", "invalid"));
   auto ok = testing::settledValue(world, creator.create(command()));
   EXPECT_EQ(std::get<CreateServiceHistoryEntrySuccess>(ok).entryId, ServiceHistoryEntryId::require("e-1"));
   world.fake->onRpc("create_service_history_entry_for_organization",

@@ -12,6 +12,7 @@
 #include "src/l10n/testing/keyed_failure_text.h"
 #include "src/modules/service_requests/data/service_request_read_store.h"
 #include "src/modules/service_requests/data/service_request_writer.h"
+#include "src/modules/service_requests/testing/service_request_test_support.h"
 #include "src/modules/service_requests/texts/service_requests_keyed_texts.h"
 
 namespace talvaris::service_requests {
@@ -191,32 +192,6 @@ TEST(ServiceRequestReadStore, EveryFaultIsTheReadFailure) {
       allReadFailures());
 }
 
-std::string resultText(const ServiceRequestWriteResult& result) {
-  if (std::holds_alternative<ServiceRequestWriteSuccess>(result)) return "success";
-  if (const auto* blocked = std::get_if<ServiceRequestWriteBlocked>(&result)) {
-    std::string text = "blocked";
-    for (ServiceRequestWriteBlockerCode code : blocked->codes) {
-      text += code == ServiceRequestWriteBlockerCode::activeMachineServiceWorkOrder   ? ":active"
-              : code == ServiceRequestWriteBlockerCode::linkedMachineServiceWorkOrder ? ":linked"
-                                                                                      : ":unknown";
-    }
-    return text;
-  }
-  switch (std::get<ServiceRequestWriteFailure>(result).code) {
-    case WriteOutcome::invalid:
-      return "invalidCommand";
-    case WriteOutcome::denied:
-      return "denied";
-    case WriteOutcome::conflict:
-      return "conflict";
-    case WriteOutcome::unavailable:
-      return "unavailable";
-    default:
-      break;
-  }
-  return "?";
-}
-
 TEST(ServiceRequestWriter, ReadsTheOutcomeRowByItsTable) {
   const Json uuid = kRequestId;
   auto outcome = [&](Json flag, Json codes, Json id = Json(kRequestId)) {
@@ -256,10 +231,11 @@ TEST(ServiceRequestWriter, ReadsTheOutcomeRowByItsTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(resultText(serviceRequestMutationOutcome(c.reply, "updated")), c.result);
+    EXPECT_EQ(testing::writeResultText(serviceRequestMutationOutcome(c.reply, "updated")), c.result);
   }
-  EXPECT_EQ(resultText(serviceRequestMutationOutcome(outcome(true, Json::array()), "cancelled")),
-            "unavailable");
+  EXPECT_EQ(
+      testing::writeResultText(serviceRequestMutationOutcome(outcome(true, Json::array()), "cancelled")),
+      "unavailable");
 }
 
 TEST(ServiceRequestWriter, MapsBackendCodesByOneTable) {
@@ -312,7 +288,9 @@ TEST(ServiceRequestWriter, SendsTrimmedParametersAndRefusesBlankTextsWithoutACal
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(resultText(talvaris::testing::settledValue(world, world.writer.create(c.command))), c.result);
+    EXPECT_EQ(
+        testing::writeResultText(talvaris::testing::settledValue(world, world.writer.create(c.command))),
+        c.result);
   }
   EXPECT_TRUE(world.sent.empty());
 
@@ -323,7 +301,8 @@ TEST(ServiceRequestWriter, SendsTrimmedParametersAndRefusesBlankTextsWithoutACal
                                      .description = " Kocioł cieknie ",
                                      .priority = ServiceRequestPriority::critical,
                                      .dueDate = kit::DateTime::local(2025, 3, 5)};
-  EXPECT_EQ(resultText(talvaris::testing::settledValue(world, world.writer.create(create))), "success");
+  EXPECT_EQ(testing::writeResultText(talvaris::testing::settledValue(world, world.writer.create(create))),
+            "success");
   EXPECT_EQ(world.sent["create_service_request_for_organization"],
             (Json{{"organization_id_input", kOrg},
                   {"customer_id_input", Json()},
@@ -339,7 +318,8 @@ TEST(ServiceRequestWriter, SendsTrimmedParametersAndRefusesBlankTextsWithoutACal
       .title = "Tytuł",
       .description = "Opis",
       .expectedUpdatedAt = kit::parseIso8601("2025-03-02T09:15:30.123456+00:00")};
-  EXPECT_EQ(resultText(talvaris::testing::settledValue(world, world.writer.update(update))), "success");
+  EXPECT_EQ(testing::writeResultText(talvaris::testing::settledValue(world, world.writer.update(update))),
+            "success");
   const Json& sentUpdate = world.sent["update_service_request_for_organization"];
   EXPECT_EQ(sentUpdate.at("due_date_input"), Json());
   EXPECT_EQ(sentUpdate.at("priority_input"), "normal");
@@ -349,7 +329,8 @@ TEST(ServiceRequestWriter, SendsTrimmedParametersAndRefusesBlankTextsWithoutACal
   CancelServiceRequestCommand cancel{.organizationId = OrganizationId::require(kOrg),
                                      .requestId = ServiceRequestId::require(kRequestId),
                                      .expectedUpdatedAt = kit::parseIso8601("2025-03-02T09:15:30Z")};
-  EXPECT_EQ(resultText(talvaris::testing::settledValue(world, world.writer.cancel(cancel))), "success");
+  EXPECT_EQ(testing::writeResultText(talvaris::testing::settledValue(world, world.writer.cancel(cancel))),
+            "success");
   EXPECT_EQ(world.sent["cancel_service_request_for_organization"],
             (Json{{"organization_id_input", kOrg},
                   {"request_id_input", kRequestId},
@@ -375,38 +356,15 @@ TEST(ServiceRequestWriter, ACreateIsSuccessOnlyForAnIdReply) {
     SupabaseOrganizationServiceRequestWriter writer(world.client);
     CreateServiceRequestCommand command{
         .organizationId = OrganizationId::require(kOrg), .title = "T", .description = "D"};
-    EXPECT_EQ(resultText(talvaris::testing::settledValue(world, writer.create(command))), c.result);
+    EXPECT_EQ(testing::writeResultText(talvaris::testing::settledValue(world, writer.create(command))),
+              c.result);
   }
 }
 
 // The writer never throws: the matrix sees its result as the text of a StateError.
-kit::Future<void> resultAsError(kit::Future<ServiceRequestWriteResult> write) {
-  kit::Completer<void> done;
-  write.onComplete([done](const kit::Future<ServiceRequestWriteResult>& settled) {
-    if (settled.hasError()) {
-      done.completeError(settled.error());
-    } else if (std::holds_alternative<ServiceRequestWriteSuccess>(settled.value())) {
-      done.complete();
-    } else {
-      done.completeError(std::make_exception_ptr(kit::StateError(resultText(settled.value()))));
-    }
-  });
-  return done.future();
-}
-
 TEST(ServiceRequestWriter, TheFaultMatrixEndsInFailureResults) {
   WriterWorld world;
-  auto as = [](const char* text) { return FaultOutcome::throws<kit::StateError>(text); };
-  const std::vector<talvaris::testing::StoreFaultCase> table{
-      {StoreFault::timeout, as("unavailable")},
-      {StoreFault::serverError, as("unavailable")},
-      {StoreFault::malformedJson, as("unavailable")},
-      {StoreFault::otherOrganizationRow, as("unavailable")},
-      {StoreFault::insufficientPrivilege, as("denied")},
-      {StoreFault::jwtExpired, as("denied")},
-      {StoreFault::serializationFailure, as("conflict")},
-      {StoreFault::invalidParameter, as("invalidCommand")},
-  };
+  const std::vector<talvaris::testing::StoreFaultCase> table = testing::writeFaultCases();
   talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "POST",
@@ -417,7 +375,7 @@ TEST(ServiceRequestWriter, TheFaultMatrixEndsInFailureResults) {
            [&] {
              CancelServiceRequestCommand command{.organizationId = OrganizationId::require(kOrg),
                                                  .requestId = ServiceRequestId::require(kRequestId)};
-             return resultAsError(world.writer.cancel(command));
+             return testing::writeResultAsError(world.writer.cancel(command));
            }},
       table);
   talvaris::testing::runStoreFaultMatrix(
@@ -429,7 +387,7 @@ TEST(ServiceRequestWriter, TheFaultMatrixEndsInFailureResults) {
            [&] {
              CreateServiceRequestCommand command{
                  .organizationId = OrganizationId::require(kOrg), .title = "T", .description = "D"};
-             return resultAsError(world.writer.create(command));
+             return testing::writeResultAsError(world.writer.create(command));
            }},
       table);
 }

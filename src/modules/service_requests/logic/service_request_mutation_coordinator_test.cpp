@@ -54,24 +54,7 @@ struct CoordinatorWorld : testing::ServiceRequestsWorld {
         return e.what();
       }
     }
-    return text(f.value());
-  }
-  static std::string text(const ServiceRequestWriteResult& r) {
-    if (std::holds_alternative<ServiceRequestWriteSuccess>(r)) return "success";
-    if (std::holds_alternative<ServiceRequestWriteBlocked>(r)) return "blocked";
-    switch (std::get<ServiceRequestWriteFailure>(r).code) {
-      case WriteOutcome::invalid:
-        return "invalidCommand";
-      case WriteOutcome::denied:
-        return "denied";
-      case WriteOutcome::conflict:
-        return "conflict";
-      case WriteOutcome::unavailable:
-        return "unavailable";
-      default:
-        break;
-    }
-    return "?";
+    return testing::writeResultText(f.value());
   }
   ServiceRequestEditableFields fields() {
     return {.customerId = CustomerId::require("c-1"),
@@ -210,7 +193,7 @@ TEST(ServiceRequestMutationCoordinator, ReportsOnlyABackendDenialAndMarksOnlyASu
       {"conflict", ServiceRequestWriteFailure{Code::conflict}, false, "conflict", 0, 0, false},
       {"invalid", ServiceRequestWriteFailure{Code::invalid}, false, "invalidCommand", 0, 0, false},
       {"blocked", ServiceRequestWriteBlocked{{ServiceRequestWriteBlockerCode::linkedMachineServiceWorkOrder}},
-       false, "blocked", 0, 0, false},
+       false, "blocked:linked", 0, 0, false},
       {"a thrown authorization denial", {}, true, "unavailable", 1, 0, false},
   };
   for (const Case& c : cases) {

@@ -5,15 +5,68 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "kit/async/completer.h"
 #include "kit/core/errors.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/service_requests/data/service_request_read_store.h"
 #include "src/modules/service_requests/data/service_request_writer.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::service_requests::testing {
+
+// A write's result in one word: "success", "blocked" followed by ":active", ":linked" or ":unknown" per
+// blocker, the failure's outcome ("invalidCommand", "denied", "conflict", "unavailable") or "?".
+inline std::string writeResultText(const ServiceRequestWriteResult& result) {
+  if (std::holds_alternative<ServiceRequestWriteSuccess>(result)) return "success";
+  if (const auto* blocked = std::get_if<ServiceRequestWriteBlocked>(&result)) {
+    std::string text = "blocked";
+    for (ServiceRequestWriteBlockerCode code : blocked->codes) {
+      text += code == ServiceRequestWriteBlockerCode::activeMachineServiceWorkOrder   ? ":active"
+              : code == ServiceRequestWriteBlockerCode::linkedMachineServiceWorkOrder ? ":linked"
+                                                                                      : ":unknown";
+    }
+    return text;
+  }
+  switch (std::get<ServiceRequestWriteFailure>(result).code) {
+    case WriteOutcome::invalid:
+      return "invalidCommand";
+    case WriteOutcome::denied:
+      return "denied";
+    case WriteOutcome::conflict:
+      return "conflict";
+    case WriteOutcome::unavailable:
+      return "unavailable";
+    default:
+      break;
+  }
+  return "?";
+}
+
+// The write settled as a plain future: done on success, else failed with the write's error or a StateError
+// naming its result (writeResultText), for the fault matrix.
+inline kit::Future<void> writeResultAsError(kit::Future<ServiceRequestWriteResult> write) {
+  kit::Completer<void> done;
+  write.onComplete([done](const kit::Future<ServiceRequestWriteResult>& settled) {
+    if (settled.hasError()) {
+      done.completeError(settled.error());
+    } else if (std::holds_alternative<ServiceRequestWriteSuccess>(settled.value())) {
+      done.complete();
+    } else {
+      done.completeError(std::make_exception_ptr(kit::StateError(writeResultText(settled.value()))));
+    }
+  });
+  return done.future();
+}
+
+// What each backend fault ends in for a write seen through writeResultAsError.
+inline std::vector<talvaris::testing::StoreFaultCase> writeFaultCases() {
+  return talvaris::testing::writeOutcomeFaults(
+      [](const char* text) { return talvaris::testing::FaultOutcome::throws<kit::StateError>(text); },
+      "conflict", "invalidCommand");
+}
 
 // Optional typed ids from test texts, read as at the edge: trimmed, and a blank text is no id.
 template <class Id>
