@@ -18,6 +18,7 @@
 #include "src/platform/membership_role.h"
 #include "src/platform/module_key_catalog.h"
 #include "src/platform/platform_composition_providers.h"
+#include "src/testing/composition_parts.h"
 #include "src/testing/test_world.h"
 
 namespace talvaris::testing {
@@ -84,20 +85,11 @@ class OrganizationContextTestWorld : private SettableActiveContext, public TestW
   }
 
   static std::shared_ptr<const PlatformComposition> composition() {
-    auto def = [](const std::string& key,
-                  std::vector<ModuleKey> deps = {}) -> std::shared_ptr<const TalvarisModule> {
-      return std::make_shared<const TalvarisModuleDefinition>(
-          "moduleName", ModuleKey(key),
-          TalvarisModuleDefinition::Options{.dependencies = OrderedKeySet<ModuleKey>(deps)});
+    auto def = [](const std::string& key, std::vector<ModuleKey> deps = {}) {
+      return talvaris::testing::moduleDefinition(key, std::move(deps));
     };
     auto item = [](const std::string& module, int order) {
-      return ModuleNavigationItem({.key = NavigationItemKey(module + "_primary"),
-                                   .moduleKey = ModuleKey(module),
-                                   .displayNameKey = "moduleName",
-                                   .targetKey = module + ".list",
-                                   .iconKey = module,
-                                   .sectionKey = "operations",
-                                   .sortOrder = order});
+      return talvaris::testing::primaryNavigationItem(module, order);
     };
     return PlatformComposition::fromExtensions({std::make_shared<const TalvarisExtension>(
         ExtensionKey("workspace"),

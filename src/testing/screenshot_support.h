@@ -74,6 +74,9 @@ class ScreenshotHost : public kit::qt::QtHostApplication {
                                                      .logicalPosition = kit::ui::Offset{0, 0},
                                                      .overrides = std::move(overrides)}) {}
 
+  // The home page's context, once showAndGrab has shown one.
+  kit::ui::BuildContext* home = nullptr;
+
  private:
   static inline int argc_ = 1;
   static inline char name_[] = "talvaris-screenshot";
@@ -159,6 +162,23 @@ kit::qt::testing::Picture grabSettled(kit::qt::QtHostApplication& app,
                                       kit::ui::BuildContext* home, const Open& open, Args&&... args) {
   if (settle.before.count() > 0) kit::qt::testing::runFor(settle.before);
   if (open && home != nullptr) open(*home, std::forward<Args>(args)...);
+  kit::qt::testing::runFor(settle.after);
+  return kit::qt::testing::grabPicture(app, shows);
+}
+
+// `body` as the home page of the app under its light theme in `language`, shown until its first frame is
+// painted (a test failure when none is) and grabbed after `settle`, with `open(*home, scope())` run between
+// when `open` is given (a dialog opened over the home page, with the scope the page reads).
+template <class Open, class Scope>
+kit::qt::testing::Picture showAndGrab(ScreenshotHost& app, std::function<kit::ui::WidgetPtr()> body,
+                                      std::string language, const std::vector<kit::ui::Finder>& shows,
+                                      const Open& open, const Scope& scope,
+                                      Settle settle = {.before = std::chrono::milliseconds(400)}) {
+  app.setRootWidget(themedApp(false, std::move(body), &app.home, std::move(language)));
+  app.show();
+  EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
+  kit::qt::testing::runFor(settle.before);
+  if (open && app.home != nullptr) open(*app.home, scope());
   kit::qt::testing::runFor(settle.after);
   return kit::qt::testing::grabPicture(app, shows);
 }

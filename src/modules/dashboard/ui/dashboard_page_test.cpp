@@ -27,6 +27,7 @@
 #include "src/platform/talvaris_extension.h"
 #include "src/platform/talvaris_module.h"
 #include "src/shared/controls/shared_navigation.h"
+#include "src/testing/composition_parts.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::dashboard {
@@ -110,17 +111,9 @@ struct DashboardApp {
   }
 
   kit::ui::WidgetTester::Options options(double width) {
-    auto def = [](const std::string& key) -> std::shared_ptr<const TalvarisModule> {
-      return std::make_shared<const TalvarisModuleDefinition>("moduleName", ModuleKey(key));
-    };
+    auto def = [](const std::string& key) { return talvaris::testing::moduleDefinition(key); };
     auto item = [](const std::string& module, int order) {
-      return ModuleNavigationItem({.key = NavigationItemKey(module + "_primary"),
-                                   .moduleKey = ModuleKey(module),
-                                   .displayNameKey = "moduleName",
-                                   .targetKey = module + ".list",
-                                   .iconKey = module,
-                                   .sectionKey = "operations",
-                                   .sortOrder = order});
+      return talvaris::testing::primaryNavigationItem(module, order);
     };
     auto composition = PlatformComposition::fromExtensions({std::make_shared<const TalvarisExtension>(
         ExtensionKey("workspace"),

@@ -12,6 +12,7 @@
 #include "src/modules/customers/data/customer_location_store.h"
 #include "src/modules/customers/data/customer_store.h"
 #include "src/modules/customers/model/customers_definitions.h"
+#include "src/modules/customers/testing/listed_locations.h"
 #include "src/modules/devices/data/device_reference_data.h"
 #include "src/modules/devices/logic/device_controller.h"
 #include "src/modules/devices/testing/device_test_support.h"
@@ -326,8 +327,7 @@ struct ScriptedCustomers final : customers::CustomerStore {
   }
 };
 
-struct ScriptedLocations final : customers::CustomerLocationStore {
-  std::vector<customers::CustomerLocation> rows;
+struct ScriptedLocations final : customers::testing::ListedLocations {
   bool fail = false;
   mutable int reads = 0;
   kit::Future<std::vector<customers::CustomerLocation>> getForCustomers(
@@ -339,16 +339,6 @@ struct ScriptedLocations final : customers::CustomerLocationStore {
     }
     return kit::Future<std::vector<customers::CustomerLocation>>::ready(rows);
   }
-  kit::Future<std::optional<customers::CustomerLocation>> getById(CustomerLocationId) const override {
-    return kit::Future<std::optional<customers::CustomerLocation>>::ready(std::nullopt);
-  }
-  kit::Future<void> addLocation(customers::CustomerLocation) const override {
-    return kit::Future<void>::ready();
-  }
-  kit::Future<void> updateLocation(customers::CustomerLocation) const override {
-    return kit::Future<void>::ready();
-  }
-  kit::Future<void> deleteLocation(CustomerLocationId) const override { return kit::Future<void>::ready(); }
 };
 
 enum class Access { yes, no, fails };

@@ -129,4 +129,20 @@ class ScriptedCommerceStore final : public PersonalCommerceStore {
   void note(std::string call) { calls.push_back(std::move(call)); }
 };
 
+// The backend's preview of an order of one unit for 19.00 without a discount (the code asked for kept in its
+// snapshot).
+inline kit::Json previewJsonOf(const PersonalOrderRequest& r) {
+  kit::JsonObjectBuilder out(kit::Json{{"schemaVersion", 1},
+                                       {"skuVersionId", r.skuVersionId.value()},
+                                       {"quantity", 1},
+                                       {"currency", r.currency},
+                                       {"providerMode", r.providerMode},
+                                       {"grossAmountMinor", 1900},
+                                       {"discountAmountMinor", 0},
+                                       {"amountMinor", 1900},
+                                       {"calculationHash", std::string(64, 'c')}});
+  if (r.discountCode) out.set("discountSnapshot", kit::Json{{"code", *r.discountCode}});
+  return out.build();
+}
+
 }  // namespace talvaris::personal_commerce::testing

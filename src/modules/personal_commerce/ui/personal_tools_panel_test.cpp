@@ -46,20 +46,6 @@ Json unitsRow(Json prices = Json::array({Json{{"currency", "PLN"}, {"amountMinor
               {"group", Json{{"defaultCurrency", "PLN"}, {"regionCurrencies", Json{{"DE", "EUR"}}}}}};
 }
 
-Json previewFor(const PersonalOrderRequest& r) {
-  kit::JsonObjectBuilder out(Json{{"schemaVersion", 1},
-                                  {"skuVersionId", r.skuVersionId.value()},
-                                  {"quantity", 1},
-                                  {"currency", r.currency},
-                                  {"providerMode", r.providerMode},
-                                  {"grossAmountMinor", 1900},
-                                  {"discountAmountMinor", 0},
-                                  {"amountMinor", 1900},
-                                  {"calculationHash", std::string(64, 'c')}});
-  if (r.discountCode) out.set("discountSnapshot", Json{{"code", *r.discountCode}});
-  return out.build();
-}
-
 Json orderOf(const char* id, const char* status) {
   return Json{{"orderId", id},
               {"status", status},
@@ -75,7 +61,7 @@ class PanelTest : public ::testing::Test {
     store->catalogReply =
         ScriptedCommerceStore::value(Json{{"providerMode", "test"}, {"skus", Json::array({unitsRow()})}});
     store->previewReply = [](const PersonalOrderRequest& r) {
-      return kit::Future<Json>::ready(previewFor(r));
+      return kit::Future<Json>::ready(testing::previewJsonOf(r));
     };
     store->createReply = [](const PersonalOrderRequest&) {
       return kit::Future<Json>::ready(orderOf("order-new", "created"));
@@ -469,7 +455,7 @@ TEST_F(PanelTest, CreationRefusalsDecideAboutTheIntent) {
 
 TEST_F(PanelTest, AMismatchedPreviewCreatesNothing) {
   store->previewReply = [](const PersonalOrderRequest& r) {
-    kit::JsonObjectBuilder broken(previewFor(r));
+    kit::JsonObjectBuilder broken(testing::previewJsonOf(r));
     broken.set("calculationHash", std::string(64, 'C'));
     return kit::Future<Json>::ready(broken.build());
   };
@@ -575,7 +561,7 @@ TEST_F(PanelTest, OneActionRunsAtATime) {
   EXPECT_FALSE(enabled("personal-section-orders"));  // no section change meanwhile
   EXPECT_FALSE(enabled("personal-commerce-refresh"));
   EXPECT_EQ(store->previews.size(), 1u);
-  pending.complete(previewFor(store->previews[0]));
+  pending.complete(testing::previewJsonOf(store->previews[0]));
   tester.pump();
   tapKey("personal-preview-cancel");
   EXPECT_TRUE(enabled(std::string("personal-offer-buy-") + kSku));

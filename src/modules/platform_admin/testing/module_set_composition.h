@@ -6,26 +6,18 @@
 
 #include "src/platform/platform_composition.h"
 #include "src/platform/texts/module_display_names.h"
+#include "src/testing/composition_parts.h"
 
 namespace talvaris::platform_admin::testing {
 
 // customers; devices needs customers; maintenance needs devices; rentals. One preset: customers and
 // devices.
 inline std::shared_ptr<const PlatformComposition> moduleSetComposition() {
-  auto def = [](const std::string& key,
-                std::vector<ModuleKey> deps = {}) -> std::shared_ptr<const TalvarisModule> {
-    return std::make_shared<const TalvarisModuleDefinition>(
-        displayNameKeyForModuleKey(key), ModuleKey(key),
-        TalvarisModuleDefinition::Options{.dependencies = OrderedKeySet<ModuleKey>(deps)});
+  auto def = [](const std::string& key, std::vector<ModuleKey> deps = {}) {
+    return talvaris::testing::moduleDefinition(key, std::move(deps), displayNameKeyForModuleKey(key));
   };
   auto item = [](const std::string& module, int order) {
-    return ModuleNavigationItem({.key = NavigationItemKey(module + "_primary"),
-                                 .moduleKey = ModuleKey(module),
-                                 .displayNameKey = displayNameKeyForModuleKey(module),
-                                 .targetKey = module + ".list",
-                                 .iconKey = module,
-                                 .sectionKey = "operations",
-                                 .sortOrder = order});
+    return talvaris::testing::primaryNavigationItem(module, order, displayNameKeyForModuleKey(module));
   };
   return PlatformComposition::fromExtensions({std::make_shared<const TalvarisExtension>(
       ExtensionKey("workspace"),

@@ -22,7 +22,6 @@ namespace {
 
 using kit::ui::BuildContext;
 using kit::ui::make;
-using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 
@@ -92,15 +91,9 @@ class CostsScreenshots : public talvaris::testing::ScreenshotTest {
                             testing::summaryTotalJson("EUR", "net", "material", "1899000", "1")});
     sources.costs->historyResults.fallback = demoHistory();
     talvaris::testing::ScreenshotHost app("costs", {1280, 900}, sources.overrides());
-    BuildContext* home = nullptr;
-    app.setRootWidget(talvaris::testing::themedApp(
-        false, [] { return make<CostsPage>(); }, &home, language));
-    app.show();
-    EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    kit::qt::testing::runFor(std::chrono::milliseconds(400));
-    if (openDialog && home != nullptr) openDialog(*home, readScopeRecord(app.container()));
-    kit::qt::testing::runFor(std::chrono::milliseconds(600));  // frames and animations
-    return kit::qt::testing::grabPicture(app, shows);
+    return talvaris::testing::showAndGrab(
+        app, [] { return make<CostsPage>(); }, language, shows, openDialog,
+        [&app] { return readScopeRecord(app.container()); });
   }
 };
 

@@ -19,6 +19,7 @@
 #include "src/modules/customers/logic/customer_controller.h"
 #include "src/modules/customers/logic/customer_location_controller.h"
 #include "src/modules/customers/logic/location_usage_guard.h"
+#include "src/modules/customers/testing/listed_locations.h"
 #include "src/modules/customers/ui/customer_locations_dialog.h"
 #include "src/modules/customers/ui/customers_page.h"
 #include "src/modules/customers/ui/location_form.h"
@@ -35,6 +36,7 @@
 #include "src/platform/platform_composition_providers.h"
 #include "src/platform/talvaris_extension.h"
 #include "src/platform/talvaris_module.h"
+#include "src/testing/composition_parts.h"
 #include "src/testing/screenshot_support.h"
 
 namespace talvaris::dashboard {
@@ -97,24 +99,12 @@ customers::CustomerLocation site(const char* id, const char* name, const char* a
   return l;
 }
 
-struct Sites final : customers::CustomerLocationStore {
-  kit::Future<std::vector<customers::CustomerLocation>> getForCustomers(
-      std::vector<CustomerId>) const override {
-    return kit::Future<std::vector<customers::CustomerLocation>>::ready(
-        {site("l-1", "Hala produkcyjna", "ul. Przemysłowa 4, 99-400 Łowicz"),
-         site("l-2", "Magazyn chłodniczy", "ul. Przemysłowa 6, 99-400 Łowicz"),
-         site("l-3", "Biuro handlowe", "")});
+struct Sites final : customers::testing::ListedLocations {
+  Sites() {
+    rows = {site("l-1", "Hala produkcyjna", "ul. Przemysłowa 4, 99-400 Łowicz"),
+            site("l-2", "Magazyn chłodniczy", "ul. Przemysłowa 6, 99-400 Łowicz"),
+            site("l-3", "Biuro handlowe", "")};
   }
-  kit::Future<std::optional<customers::CustomerLocation>> getById(CustomerLocationId) const override {
-    return kit::Future<std::optional<customers::CustomerLocation>>::ready(std::nullopt);
-  }
-  kit::Future<void> addLocation(customers::CustomerLocation) const override {
-    return kit::Future<void>::ready();
-  }
-  kit::Future<void> updateLocation(customers::CustomerLocation) const override {
-    return kit::Future<void>::ready();
-  }
-  kit::Future<void> deleteLocation(CustomerLocationId) const override { return kit::Future<void>::ready(); }
 };
 
 struct NothingUsed final : customers::LocationUsageGuard {
@@ -143,17 +133,9 @@ std::shared_ptr<const DashboardContribution> tile(const char* id, const char* mo
 }
 
 std::shared_ptr<const PlatformComposition> composition() {
-  auto def = [](const std::string& key) -> std::shared_ptr<const TalvarisModule> {
-    return std::make_shared<const TalvarisModuleDefinition>("moduleName", ModuleKey(key));
-  };
+  auto def = [](const std::string& key) { return talvaris::testing::moduleDefinition(key); };
   auto item = [](const std::string& module, int order) {
-    return ModuleNavigationItem({.key = NavigationItemKey(module + "_primary"),
-                                 .moduleKey = ModuleKey(module),
-                                 .displayNameKey = "moduleName",
-                                 .targetKey = module + ".list",
-                                 .iconKey = module,
-                                 .sectionKey = "operations",
-                                 .sortOrder = order});
+    return talvaris::testing::primaryNavigationItem(module, order);
   };
   return PlatformComposition::fromExtensions({std::make_shared<const TalvarisExtension>(
       ExtensionKey("workspace"),

@@ -112,14 +112,8 @@ class FinanceScreenshots : public talvaris::testing::ScreenshotTest {
     overrides.push_back(financeFileSaverProvider.overrideWithValue(
         FinanceFileSaver([](std::string, std::string) { return kit::Future<void>::ready(); })));
     talvaris::testing::ScreenshotHost app("finance", size, overrides);
-    BuildContext* home = nullptr;
-    app.setRootWidget(talvaris::testing::themedApp(false, std::move(body), &home, language));
-    app.show();
-    EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    kit::qt::testing::runFor(std::chrono::milliseconds(400));
-    if (openDialog && home != nullptr) openDialog(*home, readScopeRecord(app.container()));
-    kit::qt::testing::runFor(std::chrono::milliseconds(600));  // frames and animations
-    return kit::qt::testing::grabPicture(app, shows);
+    return talvaris::testing::showAndGrab(app, std::move(body), language, shows, openDialog,
+                                          [&app] { return readScopeRecord(app.container()); });
   }
 };
 

@@ -27,23 +27,6 @@ using kit::ui::BuildContext;
 using kit::ui::make;
 namespace find = kit::ui::find;
 
-// A press and release at the centre of what `finder` finds first on the shown surface.
-bool tapOn(kit::qt::QtHostApplication& app, const kit::ui::Finder& finder) {
-  kit::ui::Element* root = app.root().rootElement();
-  if (root == nullptr) return false;
-  for (kit::ui::Element* found : finder.evaluate(*root)) {
-    kit::ui::RenderBox* box = found->findRenderBox();
-    if (box == nullptr || !box->hasSize()) continue;
-    const kit::ui::Offset centre = box->globalRect().center();
-    app.root().dispatchPointer(
-        kit::ui::PointerEvent{.kind = kit::ui::PointerEventKind::down, .position = centre});
-    app.root().dispatchPointer(
-        kit::ui::PointerEvent{.kind = kit::ui::PointerEventKind::up, .position = centre, .buttons = 0});
-    return true;
-  }
-  return false;
-}
-
 // Types `text` into the text input under `finder`, as the host's input would.
 bool typeInto(kit::qt::QtHostApplication& app, const kit::ui::Finder& finder, const std::string& text) {
   kit::ui::Element* root = app.root().rootElement();
@@ -103,11 +86,14 @@ TEST_F(ModuleCatalogScreenshots, TheGridASearchAndTheDetailsInPolishAndEnglish) 
     EXPECT_TRUE(kit::qt::testing::savedShowing(
         render(language, {find::semanticsId("module-offer-details")},
                [pl](talvaris::testing::ScreenshotHost& app) {
-                 EXPECT_TRUE(tapOn(app, find::semanticsId("module-offer-details-projects")));
-                 kit::qt::testing::runFor(std::chrono::milliseconds(600));
                  EXPECT_TRUE(
-                     tapOn(app, find::text(pl ? "Historyczne informacje katalogowe — nie są bieżącą ofertą"
-                                              : "Historical catalog facts — not the current offer")));
+                     talvaris::testing::tapOnScreen(app, find::semanticsId("module-offer-details-projects"),
+                                                    std::chrono::milliseconds(600)));
+                 EXPECT_TRUE(talvaris::testing::tapOnScreen(
+                     app,
+                     find::text(pl ? "Historyczne informacje katalogowe — nie są bieżącą ofertą"
+                                   : "Historical catalog facts — not the current offer"),
+                     std::chrono::milliseconds(0)));
                }),
         path("module-catalog-details-" + language + ".png")));
   }

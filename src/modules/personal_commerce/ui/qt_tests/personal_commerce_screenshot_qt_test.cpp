@@ -30,7 +30,6 @@ using kit::Json;
 using kit::ui::BuildContext;
 using kit::ui::Key;
 using kit::ui::make;
-using kit::ui::WidgetPtr;
 using testing::ScriptedCommerceStore;
 namespace material = kit::ui::material;
 namespace find = kit::ui::find;
@@ -106,15 +105,7 @@ std::shared_ptr<ScriptedCommerceStore> demoStore() {
   store->quotaReply = ScriptedCommerceStore::value(
       Json{{"records", 1}, {"maxRecords", 50}, {"bytes", 52428}, {"maxBytes", 104857600}});
   store->previewReply = [](const PersonalOrderRequest& r) {
-    return kit::Future<Json>::ready(Json{{"schemaVersion", 1},
-                                         {"skuVersionId", r.skuVersionId.value()},
-                                         {"quantity", 1},
-                                         {"currency", r.currency},
-                                         {"providerMode", r.providerMode},
-                                         {"grossAmountMinor", 1900},
-                                         {"discountAmountMinor", 0},
-                                         {"amountMinor", 1900},
-                                         {"calculationHash", std::string(64, 'c')}});
+    return kit::Future<Json>::ready(testing::previewJsonOf(r));
   };
   return store;
 }

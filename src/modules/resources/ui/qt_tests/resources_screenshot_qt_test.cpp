@@ -142,14 +142,8 @@ class ResourcesScreenshots : public talvaris::testing::ScreenshotTest {
     app.container()
         .read(sources.context.notifier())
         ->setState(projects::testing::projectContext("owner", kOrg));
-    BuildContext* home = nullptr;
-    app.setRootWidget(talvaris::testing::themedApp(false, std::move(page), &home, language));
-    app.show();
-    EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    kit::qt::testing::runFor(std::chrono::milliseconds(400));
-    if (openDialog && home != nullptr) openDialog(*home, readScopeRecord(app.container()));
-    kit::qt::testing::runFor(std::chrono::milliseconds(600));  // frames and animations
-    return kit::qt::testing::grabPicture(app, shows);
+    return talvaris::testing::showAndGrab(app, std::move(page), language, shows, openDialog,
+                                          [&app] { return readScopeRecord(app.container()); });
   }
 };
 

@@ -133,12 +133,7 @@ class SheetPartScreenshots : public talvaris::testing::ScreenshotTest {
                                        watchScopeRecord(ref), projects::testing::projectIdOf(1), true)));
       });
     };
-    app.setRootWidget(talvaris::testing::themedApp(
-        false, [screen] { return make<material::Scaffold>(material::ScaffoldOptions{.body = screen()}); },
-        nullptr, language));
-    app.show();
-    EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    kit::qt::testing::runFor(std::chrono::milliseconds(400));
+    talvaris::testing::showOnScaffold(app, screen, nullptr, language);
     EXPECT_TRUE(talvaris::testing::tapOnScreen(app, find::semanticsId("part-" + partUuidOf(1))));
     EXPECT_TRUE(
         talvaris::testing::tapOnScreen(app, find::byKey(kit::ui::Key("part-creator-" + partUuidOf(1)))));

@@ -156,18 +156,12 @@ class WorkforceScreenshots : public talvaris::testing::ScreenshotTest {
         WorkforceOperationsPage<WorkforceAssignment>{.items = demoAssignments()};
     sources.operations->historyResults.fallback = demoHistory();
     talvaris::testing::ScreenshotHost app("workforce", {1280, 800}, sources.overrides());
-    BuildContext* home = nullptr;
     if (!root)
       root = [] {
         return make<material::Scaffold>(material::ScaffoldOptions{.body = make<WorkforcePage>()});
       };
-    app.setRootWidget(talvaris::testing::themedApp(false, root, &home, language));
-    app.show();
-    EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    kit::qt::testing::runFor(std::chrono::milliseconds(400));
-    if (openDialog && home != nullptr) openDialog(*home, readScopeRecord(app.container()));
-    kit::qt::testing::runFor(std::chrono::milliseconds(600));  // frames and animations
-    return kit::qt::testing::grabPicture(app, shows);
+    return talvaris::testing::showAndGrab(app, root, language, shows, openDialog,
+                                          [&app] { return readScopeRecord(app.container()); });
   }
 };
 
