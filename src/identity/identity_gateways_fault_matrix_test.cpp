@@ -16,6 +16,7 @@
 #include "src/identity/session_auth_gateway.h"
 #include "src/identity/session_controller.h"
 #include "src/identity/supabase_identity_session_gateway.h"
+#include "src/testing/profile_rows.h"
 
 namespace talvaris {
 namespace {
@@ -27,15 +28,8 @@ constexpr const char* kMatrixEmail = "ala@example.com";
 constexpr const char* kMatrixPassword = "correct-horse-battery";
 
 Json ownProfileRow(const std::string& id, const char* organizationId) {
-  return Json{{"id", id},
-              {"first_name", "Ala"},
-              {"last_name", "Nowak"},
-              {"role", "member"},
-              {"service_company_id", organizationId},
-              {"customer_id", nullptr},
-              {"is_active", true},
-              {"created_at", "2026-01-01T10:00:00+00:00"},
-              {"updated_at", "2026-01-02T10:00:00+00:00"}};
+  return talvaris::testing::alaProfileRow(
+      id, {.organization = organizationId, .updatedAt = "2026-01-02T10:00:00+00:00"});
 }
 
 struct IdentityMatrixWorld {

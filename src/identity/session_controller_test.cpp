@@ -10,6 +10,7 @@
 #include "kit/json/testing/reply_checks.h"
 #include "src/identity/session_providers.h"
 #include "src/identity/supabase_identity_session_gateway.h"
+#include "src/testing/profile_rows.h"
 #include "src/testing/test_world.h"
 
 namespace talvaris {
@@ -17,22 +18,14 @@ namespace {
 
 using namespace std::chrono_literals;
 using kit::Json;
-using kit::backend::testing::FakeBackend;
 using kit::backend::testing::InjectedFailure;
 
 constexpr const char* kEmail = "ala@example.com";
 constexpr const char* kPassword = "correct-horse-battery";
 
 Json profileRow(const std::string& id) {
-  return Json{{"id", id},
-              {"first_name", "Ala"},
-              {"last_name", "Nowak"},
-              {"role", "member"},
-              {"service_company_id", nullptr},
-              {"customer_id", nullptr},
-              {"is_active", true},
-              {"created_at", "2026-01-01T10:00:00.000000+00:00"},
-              {"updated_at", "2026-01-02T10:00:00+00:00"}};
+  return talvaris::testing::alaProfileRow(
+      id, {.createdAt = "2026-01-01T10:00:00.000000+00:00", .updatedAt = "2026-01-02T10:00:00+00:00"});
 }
 
 // The real session over the fake backend: one auth user with a `profiles` row.

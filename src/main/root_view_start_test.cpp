@@ -22,6 +22,7 @@
 #include "src/main/texts/startup_keyed_texts.h"
 #include "src/shared/update/app_release.h"
 #include "src/shared/update/app_update_providers.h"
+#include "src/testing/profile_rows.h"
 
 namespace talvaris {
 namespace {
@@ -35,15 +36,7 @@ constexpr const char* kRootEmail = "ala@example.com";
 constexpr const char* kRootPassword = "correct-horse-battery";
 
 Json rootProfileRow(const std::string& id) {
-  return Json{{"id", id},
-              {"first_name", "Ala"},
-              {"last_name", "Nowak"},
-              {"role", "member"},
-              {"service_company_id", nullptr},
-              {"customer_id", nullptr},
-              {"is_active", true},
-              {"created_at", "2026-01-01T10:00:00+00:00"},
-              {"updated_at", "2026-01-01T10:00:00+00:00"}};
+  return talvaris::testing::alaProfileRow(id);
 }
 
 // One backend and one credential store; each start() is a new run of the application over them.
@@ -296,16 +289,21 @@ TEST(CmmsApp, PasswordResetFromTheLoginPageSendsOneMailToTheWebAddress) {
   EXPECT_TRUE(t.exists(find::text(std::string(StartupTexts("en").text("resetConfirmation")))));
 }
 
+// Opens the password reset from the sign-in form and sends it for `email`.
+void requestPasswordReset(kit::ui::WidgetTester& t, const std::string& email) {
+  t.pumpAndSettle();
+  ASSERT_TRUE(t.tap(find::byKey("login-forgot-password")));
+  t.pumpAndSettle();
+  ASSERT_TRUE(t.enterText(find::byKey("password-reset-email"), email));
+  ASSERT_TRUE(t.tap(find::byKey("password-reset-send")));
+  t.pumpAndSettle();
+}
+
 TEST(CmmsApp, PasswordResetAnswersNeutrallyForAnUnknownAddress) {
   RootViewWorld world;
   world.environmentFile = "APP_WEB_URL=https://app.talvaris.test\n";
   kit::ui::WidgetTester& t = world.start();
-  t.pumpAndSettle();
-  ASSERT_TRUE(t.tap(find::byKey("login-forgot-password")));
-  t.pumpAndSettle();
-  ASSERT_TRUE(t.enterText(find::byKey("password-reset-email"), "nobody@example.com"));
-  ASSERT_TRUE(t.tap(find::byKey("password-reset-send")));
-  t.pumpAndSettle();
+  ASSERT_NO_FATAL_FAILURE(requestPasswordReset(t, "nobody@example.com"));
   EXPECT_TRUE(world.backend->mails().empty());
   EXPECT_TRUE(t.exists(find::text(std::string(StartupTexts("en").text("resetConfirmation")))));
 }
@@ -323,12 +321,7 @@ TEST(CmmsApp, PasswordResetSaysItIsUnavailableWithoutAWebAddress) {
     RootViewWorld world;
     world.environmentFile = c.file;
     kit::ui::WidgetTester& t = world.start("de-DE");
-    t.pumpAndSettle();
-    ASSERT_TRUE(t.tap(find::byKey("login-forgot-password")));
-    t.pumpAndSettle();
-    ASSERT_TRUE(t.enterText(find::byKey("password-reset-email"), kRootEmail));
-    ASSERT_TRUE(t.tap(find::byKey("password-reset-send")));
-    t.pumpAndSettle();
+    ASSERT_NO_FATAL_FAILURE(requestPasswordReset(t, kRootEmail));
     EXPECT_TRUE(world.backend->callsTo("POST", "/auth/v1/recover").empty());
     EXPECT_TRUE(t.exists(find::text(passwordResetUnavailableText("de"))));
     EXPECT_FALSE(t.exists(find::text(std::string(StartupTexts("de").text("resetConfirmation")))));
@@ -339,12 +332,7 @@ TEST(CmmsApp, PasswordResetRefusesAnAddressWithoutAtSign) {
   RootViewWorld world;
   world.environmentFile = "APP_WEB_URL=https://app.talvaris.test\n";
   kit::ui::WidgetTester& t = world.start();
-  t.pumpAndSettle();
-  ASSERT_TRUE(t.tap(find::byKey("login-forgot-password")));
-  t.pumpAndSettle();
-  ASSERT_TRUE(t.enterText(find::byKey("password-reset-email"), "ala.example.com"));
-  ASSERT_TRUE(t.tap(find::byKey("password-reset-send")));
-  t.pumpAndSettle();
+  ASSERT_NO_FATAL_FAILURE(requestPasswordReset(t, "ala.example.com"));
   EXPECT_TRUE(t.exists(find::textContaining("Enter a valid email address.")));
   EXPECT_TRUE(t.exists(find::semanticsId("password-reset-dialog")));
   EXPECT_TRUE(world.backend->callsTo("POST", "/auth/v1/recover").empty());

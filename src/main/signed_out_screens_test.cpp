@@ -20,6 +20,7 @@
 #include "src/l10n/supported_app_locale.h"
 #include "src/main/talvaris_main.h"
 #include "src/main/texts/startup_keyed_texts.h"
+#include "src/testing/profile_rows.h"
 
 namespace talvaris {
 namespace {
@@ -45,17 +46,7 @@ struct SignedOutWorld {
   std::ostringstream console;
   std::unique_ptr<kit::ui::WidgetTester> tester;
 
-  SignedOutWorld() {
-    backend->setTable("profiles", Json::array({Json{{"id", userId},
-                                                    {"first_name", "Ala"},
-                                                    {"last_name", "Nowak"},
-                                                    {"role", "member"},
-                                                    {"service_company_id", nullptr},
-                                                    {"customer_id", nullptr},
-                                                    {"is_active", true},
-                                                    {"created_at", "2026-01-01T10:00:00+00:00"},
-                                                    {"updated_at", "2026-01-01T10:00:00+00:00"}}}));
-  }
+  SignedOutWorld() { backend->setTable("profiles", Json::array({talvaris::testing::alaProfileRow(userId)})); }
 
   kit::ui::WidgetTester& start(std::string languageTag = "en-US", std::string entry = "/home/ala",
                                kit::ui::Size size = {1280, 900}) {

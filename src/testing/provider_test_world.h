@@ -20,6 +20,16 @@
 
 namespace talvaris::testing {
 
+// A row of a loader guard's table: who acts (a role and the keys granted), whether the module is allowed,
+// and the loader's outcome as outcomeOf names it.
+struct GuardRow {
+  const char* name;
+  const char* role;
+  std::set<std::string> keys;
+  bool moduleAllowed;
+  const char* outcome;
+};
+
 template <class Sources, class Failure>
 struct ProviderTestWorld : Sources {
   kit::ManualEventLoop loop;

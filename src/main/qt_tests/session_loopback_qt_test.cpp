@@ -16,6 +16,7 @@
 #include "kit/qt/testing/qt_test_support.h"
 #include "src/identity/session_providers.h"
 #include "src/main/talvaris_main.h"
+#include "src/testing/profile_rows.h"
 
 namespace talvaris {
 namespace {
@@ -35,15 +36,7 @@ class SessionOverLoopback : public ::testing::Test {
 
   SessionOverLoopback() {
     userId_ = backend_->addUser(kLoopbackEmail, kLoopbackPassword);
-    backend_->setTable("profiles", Json::array({Json{{"id", userId_},
-                                                     {"first_name", "Ala"},
-                                                     {"last_name", "Nowak"},
-                                                     {"role", "member"},
-                                                     {"service_company_id", nullptr},
-                                                     {"customer_id", nullptr},
-                                                     {"is_active", true},
-                                                     {"created_at", "2026-01-01T10:00:00+00:00"},
-                                                     {"updated_at", "2026-01-01T10:00:00+00:00"}}}));
+    backend_->setTable("profiles", Json::array({talvaris::testing::alaProfileRow(userId_)}));
     TalvarisEntryOptions options;
     options.settings = {.supabaseUrl = served_.url(), .supabasePublishableKey = backend_->publishableKey()};
     options.readEnvironmentFile = [] { return std::optional<std::string>(); };

@@ -282,12 +282,23 @@ struct HeldPeopleSource final : OrganizationPeopleSource {
   }
 };
 
+struct HeldPeople {
+  std::shared_ptr<HeldPeopleSource> held = std::make_shared<HeldPeopleSource>();
+};
+
+// The owner of org-1 signed in, the people read through a source the test answers.
+struct HeldPeopleWorld : HeldPeople, testing::OrganizationContextTestWorld {
+  HeldPeopleWorld()
+      : OrganizationContextTestWorld({organizationPeopleSourceProvider.overrideWithValue(
+            std::shared_ptr<OrganizationPeopleSource>(held))}) {
+    signIn(testing::testProfile("p1"));
+    setContext(context(testing::testOrganization("org-1"), "owner"));
+  }
+};
+
 TEST(OrganizationPeopleCoordinator, LateAndSupersededAnswersAreContextChanged) {
-  auto held = std::make_shared<HeldPeopleSource>();
-  testing::OrganizationContextTestWorld world(
-      {organizationPeopleSourceProvider.overrideWithValue(std::shared_ptr<OrganizationPeopleSource>(held))});
-  world.signIn(testing::testProfile("p1"));
-  world.setContext(world.context(testing::testOrganization("org-1"), "owner"));
+  HeldPeopleWorld world;
+  auto& held = world.held;
   auto coordinator = world.container.read(organizationPeopleCoordinatorProvider);
   const OrganizationPeopleListResult ready{Outcome::ready, org("org-1"), {}};
 
@@ -307,11 +318,8 @@ TEST(OrganizationPeopleCoordinator, LateAndSupersededAnswersAreContextChanged) {
 }
 
 TEST(OrganizationPeopleCoordinator, AListNamingAnotherOrganizationIsContextChanged) {
-  auto held = std::make_shared<HeldPeopleSource>();
-  testing::OrganizationContextTestWorld world(
-      {organizationPeopleSourceProvider.overrideWithValue(std::shared_ptr<OrganizationPeopleSource>(held))});
-  world.signIn(testing::testProfile("p1"));
-  world.setContext(world.context(testing::testOrganization("org-1"), "owner"));
+  HeldPeopleWorld world;
+  auto& held = world.held;
   auto coordinator = world.container.read(organizationPeopleCoordinatorProvider);
   for (const char* answered : {"org-2", "org-1"}) {
     SCOPED_TRACE(answered);
@@ -324,11 +332,8 @@ TEST(OrganizationPeopleCoordinator, AListNamingAnotherOrganizationIsContextChang
 }
 
 TEST(OrganizationPeopleCoordinator, ReplacementsAreSingleFlightAndBoundToTheirOrigin) {
-  auto held = std::make_shared<HeldPeopleSource>();
-  testing::OrganizationContextTestWorld world(
-      {organizationPeopleSourceProvider.overrideWithValue(std::shared_ptr<OrganizationPeopleSource>(held))});
-  world.signIn(testing::testProfile("p1"));
-  world.setContext(world.context(testing::testOrganization("org-1"), "owner"));
+  HeldPeopleWorld world;
+  auto& held = world.held;
   auto coordinator = world.container.read(organizationPeopleCoordinatorProvider);
   const auto origin = world.container.read(activeOrganizationContextSnapshotProvider);
 

@@ -4,16 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "src/l10n/app_localizations.h"
+#include "src/l10n/testing/languages.h"
 
 namespace talvaris {
 namespace {
 
-const AppLocalizations& pl() {
-  return *lookupAppLocalizations("pl");
-}
-const AppLocalizations& de() {
-  return *lookupAppLocalizations("de");
-}
+using talvaris::testing::de;
+using talvaris::testing::pl;
 
 TEST(TalvarisOrganizationContextStrings, RoleIsExactRelationshipIsTrimmed) {
   const TalvarisOrganizationContextStrings strings(pl());

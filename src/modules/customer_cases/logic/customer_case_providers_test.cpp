@@ -32,13 +32,7 @@ struct CasesWorld : talvaris::testing::ProviderTestWorld<testing::CaseTestSource
 };
 
 TEST(CaseReadGuard, LetsCustomersAndPermittedStaffRead) {
-  struct Row {
-    const char* name;
-    const char* role;
-    std::set<std::string> keys;
-    bool moduleAllowed;
-    const char* outcome;
-  };
+  using Row = talvaris::testing::GuardRow;
   const Row rows[] = {
       {"a customer without capability keys", "customer", {}, true, ""},
       {"an owner", "owner", {}, true, ""},

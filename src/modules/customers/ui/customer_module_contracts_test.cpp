@@ -10,6 +10,7 @@
 #include "src/platform/membership_role.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_module.h"
+#include "src/testing/error_text.h"
 
 namespace talvaris::customers {
 namespace {
@@ -31,16 +32,7 @@ CustomerModuleActionOptions actionOptions(std::string key, std::string module, s
   return options;
 }
 
-std::string errorOf(const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const KernelArgumentError& e) {
-    return e.argumentName() + ": " + e.message();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using talvaris::testing::errorOf;
 
 TEST(CustomerModuleActionTest, ConstructionChecksInOrder) {
   struct Case {

@@ -10,6 +10,7 @@
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
 #include "src/l10n/app_localizations.h"
+#include "src/l10n/testing/languages.h"
 
 namespace talvaris::devices {
 namespace {
@@ -19,15 +20,9 @@ using kit::ui::make;
 using kit::ui::WidgetPtr;
 using kit::ui::WidgetTester;
 
-const AppLocalizations& pl() {
-  return *lookupAppLocalizations("pl");
-}
-const AppLocalizations& en() {
-  return *lookupAppLocalizations("en");
-}
-const AppLocalizations& de() {
-  return *lookupAppLocalizations("de");
-}
+using talvaris::testing::de;
+using talvaris::testing::en;
+using talvaris::testing::pl;
 
 TEST(DeviceStrings, GettersPerLanguage) {
   EXPECT_EQ(DeviceStrings(pl()).columnModel(), "Model");

@@ -12,6 +12,7 @@
 #include "src/core/kernel_argument_error.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_module.h"
+#include "src/testing/error_text.h"
 
 // A namespace of its own keeps these helpers apart from the other files of a unity batch.
 namespace talvaris::devices::device_details_sections_test {
@@ -24,16 +25,7 @@ ModuleRegistry registryOf(std::vector<std::string> keys) {
   return ModuleRegistry(std::move(modules));
 }
 
-std::string errorOf(const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const KernelArgumentError& e) {
-    return e.argumentName() + ": " + e.message();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using talvaris::testing::errorOf;
 
 TEST(DeviceDetailsSectionRegistryTest, ValidatesAndOrders) {
   const ModuleRegistry modules = registryOf({"devices", "service_history", "maintenance"});

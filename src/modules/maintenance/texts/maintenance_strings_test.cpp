@@ -6,19 +6,14 @@
 #include <vector>
 
 #include "src/l10n/app_localizations.h"
+#include "src/l10n/testing/languages.h"
 
 namespace talvaris::maintenance {
 namespace {
 
-const AppLocalizations& pl() {
-  return *lookupAppLocalizations("pl");
-}
-const AppLocalizations& en() {
-  return *lookupAppLocalizations("en");
-}
-const AppLocalizations& de() {
-  return *lookupAppLocalizations("de");
-}
+using talvaris::testing::de;
+using talvaris::testing::en;
+using talvaris::testing::pl;
 
 TEST(MaintenanceStrings, DueDaysOverdueUsesThePluralCategory) {
   struct Case {

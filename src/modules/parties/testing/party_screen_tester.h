@@ -74,6 +74,12 @@ class PartyScreenTester : private PartyScreenSession {
     setUser(profile);
     setContext(std::move(context));
   }
+  // p1 signed in, acting as the owner of o1 (and as a platform owner when `platformOwner`).
+  void signInAsOwner(bool platformOwner = false) {
+    signIn(talvaris::testing::testProfile("p1"),
+           context(talvaris::testing::testProfile("p1"), talvaris::testing::testOrganization("o1"),
+                   platformOwner));
+  }
   void bumpEpoch() {
     auto epoch = tester.container().read(sessionAuthEpochProvider.notifier());
     epoch->setState(epoch->state() + 1);

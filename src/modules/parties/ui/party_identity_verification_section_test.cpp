@@ -46,9 +46,7 @@ class VerificationSectionTest : public ::testing::Test {
     };
   }
   void show(testing::PartyScreenTester& t, PartyProjection party = verifiedPerson()) {
-    t.signIn(testing::testProfile("p1"),
-             testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
-                                                 false));
+    t.signInAsOwner();
     t.show(make<PartyIdentityVerificationSection>(PartyIdentityVerificationSectionOptions{
         .party = std::move(party), .organizationId = OrganizationId::require("o1"), .onChanged = [this] {
           ++changes_;
@@ -89,9 +87,7 @@ TEST_F(VerificationSectionTest, ShowsNothingOutsideItsOrganizationOrForAnOrganiz
 TEST_F(VerificationSectionTest, WithoutADirectoryTheCardsOwnFlagAndUnavailableShow) {
   for (bool linked : {false, true}) {
     testing::PartyScreenTester t("pl", {900, 1600}, false);
-    t.signIn(testing::testProfile("p1"),
-             testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
-                                                 false));
+    t.signInAsOwner();
     t.show(make<PartyIdentityVerificationSection>(PartyIdentityVerificationSectionOptions{
         .party = verifiedPerson(linked), .organizationId = OrganizationId::require("o1"), .readOnly = true}));
     t.tester.pump();

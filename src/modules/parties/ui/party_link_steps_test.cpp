@@ -327,9 +327,7 @@ TEST(PartyQuestion, ConfirmAloneAnswersTrueAndAContextChangeClosesItWithFalse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::PartyScreenTester t;
-    t.signIn(testing::testProfile("p1"),
-             testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
-                                                 false));
+    t.signInAsOwner();
     kit::ui::BuildContext* screen = nullptr;
     t.show(kit::ui::make<kit::ui::Builder>([&screen](kit::ui::BuildContext& context) {
       screen = &context;

@@ -63,9 +63,7 @@ std::string pickerText(std::string_view key) {
 class PartyPickerTest : public ::testing::Test {
  protected:
   void show(PartyKind kind = PartyKind::organization) {
-    t_.signIn(testing::testProfile("p1"),
-              testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
-                                                  false));
+    t_.signInAsOwner();
     t_.show(make<PartyPicker>(
         PartyPickerOptions{.kind = kind,
                            .organizationId = OrganizationId::require("o1"),
@@ -201,9 +199,7 @@ TEST_F(PartyPickerTest, SelectingHandsTheProjectionOverAndAPartyWithoutKindIsAcc
 
 TEST_F(PartyPickerTest, AnInitialQueryIsSearchedAtOnce) {
   source_->pages.push_back(PartySearchPage({pickerParty(1)}, false));
-  t_.signIn(testing::testProfile("p1"),
-            testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
-                                                false));
+  t_.signInAsOwner();
   t_.show(make<PartyPicker>(PartyPickerOptions{.kind = PartyKind::organization,
                                                .organizationId = OrganizationId::require("o1"),
                                                .searchSource = source_,
@@ -224,9 +220,7 @@ TEST_F(PartyPickerTest, TheRegistryLookupShowsOnlyForOrganizationsAfterAComplete
   testing::PartyScreenTester t;
   auto source = std::make_shared<ScriptedSearchSource>();
   source->pages.push_back(PartySearchPage({}, false));
-  t.signIn(testing::testProfile("p1"),
-           testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
-                                               false));
+  t.signInAsOwner();
   t.show(make<PartyPicker>(PartyPickerOptions{.kind = PartyKind::person, .searchSource = source}));
   t.tester.enterText(find::byKey("party-picker-query"), "Jan Kowalski");
   t.tester.tap(find::byKey("party-picker-search"));

@@ -49,9 +49,7 @@ PartyProfileLink decided(PartyProfileLink claim, PartyProfileLinkState state) {
 class CustodyPanelTest : public ::testing::Test {
  protected:
   void show(bool readOnly = false, PartyProjection party = custodyPerson(), const char* organization = "o1") {
-    t_.signIn(testing::testProfile("p1"),
-              testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
-                                                  false));
+    t_.signInAsOwner();
     t_.show(make<PartyProfileCustodyPanel>(
         PartyProfileCustodyPanelOptions{.party = std::move(party),
                                         .organizationId = OrganizationId::require(organization),
@@ -102,9 +100,7 @@ TEST_F(CustodyPanelTest, ShowsOnlyForAnUnlinkedPersonOfTheActiveOrganization) {
     t.directory->onProfileLinkAccess = [](PartyId) {
       return kit::Future<PartyProfileLinkAccess>::ready(PartyProfileLinkAccess{.canIssue = true});
     };
-    t.signIn(testing::testProfile("p1"),
-             testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
-                                                 false));
+    t.signInAsOwner();
     t.show(make<PartyProfileCustodyPanel>(PartyProfileCustodyPanelOptions{
         .party = row.party, .organizationId = OrganizationId::require(row.organization)}));
     EXPECT_EQ(t.tester.exists(find::byKey("party-link-issue")), row.shown) << row.name;
@@ -279,9 +275,7 @@ TEST_F(CustodyPanelTest, ARefusedDecisionSaysWhyAndLeavesNothingUncertain) {
       return kit::Future<PartyProfileLink>::failed(
           std::make_exception_ptr(PartyProfileLinkFailure(row.kind)));
     };
-    t.signIn(testing::testProfile("p1"),
-             testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
-                                                 false));
+    t.signInAsOwner();
     t.show(make<PartyProfileCustodyPanel>(PartyProfileCustodyPanelOptions{
         .party = custodyPerson(), .organizationId = OrganizationId::require("o1"), .onDenied = [&denials] {
           ++denials;
@@ -310,9 +304,7 @@ TEST_F(CustodyPanelTest, ReadOnlyKeepsRejectAndCancelOnly) {
   t.directory->onProfileLinkAccess = [](PartyId) {
     return kit::Future<PartyProfileLinkAccess>::ready(PartyProfileLinkAccess{.canIssue = true});
   };
-  t.signIn(testing::testProfile("p1"),
-           testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
-                                               false));
+  t.signInAsOwner();
   t.show(make<PartyProfileCustodyPanel>(PartyProfileCustodyPanelOptions{
       .party = custodyPerson(), .organizationId = OrganizationId::require("o1"), .readOnly = true}));
   EXPECT_FALSE(t.tester.isEnabled(find::byKey("party-link-issue")));
@@ -355,9 +347,7 @@ TEST_F(CustodyPanelTest, AContextOrSessionChangeStartsAFreshScopeAndDropsTheLate
 TEST_F(CustodyPanelTest, DisposalCancelsTheDeadlineTimer) {
   answerAccess(
       PartyProfileLinkAccess{.canCancel = true, .claim = custodyClaim("issued", "2026-01-01T00:10:00Z")});
-  t_.signIn(testing::testProfile("p1"),
-            testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
-                                                false));
+  t_.signInAsOwner();
   t_.show(kit::ui::SizedBox::shrink());
   const std::size_t idle = t_.tester.loop().pendingTimers();
   show();

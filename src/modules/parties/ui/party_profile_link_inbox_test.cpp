@@ -48,9 +48,7 @@ class InboxTest : public ::testing::Test {
  protected:
   void SetUp() override { answerPage({}); }
   void show(const char* profileId = "p1") {
-    t_.signIn(testing::testProfile("p1"),
-              testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
-                                                  false));
+    t_.signInAsOwner();
     t_.show(make<PartyProfileLinkInbox>(ProfileId::require(profileId), [this] { ++refreshes_; }));
     t_.tester.pump();
   }

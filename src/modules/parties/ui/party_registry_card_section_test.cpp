@@ -37,9 +37,7 @@ PartyRegistryState registryState(std::string_view freshUntil = "2026-01-01T00:00
 class PartyRegistryCardSectionTest : public ::testing::Test {
  protected:
   void showSection(bool platformOwner = true, PartyProjection party = registryParty()) {
-    t_.signIn(testing::testProfile("p1"),
-              testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
-                                                  platformOwner));
+    t_.signInAsOwner(platformOwner);
     t_.show(make<PartyRegistryCardSection>(party, OrganizationId::require("o1"), [this] { ++changes_; }));
     t_.tester.pump();
   }
@@ -224,9 +222,7 @@ TEST_F(PartyRegistryCardSectionTest, AContextChangeStartsAFreshCardAndDropsTheLa
 }
 
 TEST_F(PartyRegistryCardSectionTest, TheLookupFormIsPrefilledAndLocked) {
-  t_.signIn(testing::testProfile("p1"),
-            testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
-                                                false));
+  t_.signInAsOwner();
   PartyRegistryState ceidg = registryState();
   ceidg.provider = PartyRegistryProvider::ceidg;
   t_.show(make<PartyRegistryLookupPanel>(

@@ -54,9 +54,7 @@ TEST(PartyScreenContext, EachPartOfTheContextEndsItAndTheWatchedFormRebuilds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::PartyScreenTester t;
-    t.signIn(testing::testProfile("p1"),
-             testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
-                                                 false));
+    t.signInAsOwner();
     std::vector<std::pair<bool, bool>> seen;
     t.show(kit::ui::make<ScopeProbe>(c.profileId, &seen));
     ASSERT_FALSE(seen.empty());

@@ -46,9 +46,7 @@ class SharingTest : public ::testing::Test {
     };
   }
   void show(const char* profileId = "p1") {
-    t_.signIn(testing::testProfile("p1"),
-              testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
-                                                  false));
+    t_.signInAsOwner();
     t_.directory->onProfileLinkRequests = [](std::optional<PartyClaimId>) {
       return kit::Future<PartyProfileLinkPage>::ready(PartyProfileLinkPage{});
     };
@@ -214,9 +212,7 @@ TEST_F(SharingTest, AnOrganizationSwitchStartsAFreshScopeAndDropsTheLateLoad) {
 
 TEST_F(SharingTest, DisposalCancelsTheExpiryTimer) {
   expiresIn_ = 900;
-  t_.signIn(testing::testProfile("p1"),
-            testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
-                                                false));
+  t_.signInAsOwner();
   t_.show(kit::ui::SizedBox::shrink());
   const std::size_t idle = t_.tester.loop().pendingTimers();
   show();
@@ -238,9 +234,7 @@ std::string codeIn(testing::PartyScreenTester& t) {
 class ShareAcceptanceTest : public ::testing::Test {
  protected:
   void show(std::optional<PartyKind> kind = std::nullopt, const char* organization = nullptr) {
-    t_.signIn(testing::testProfile("p1"),
-              testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
-                                                  false));
+    t_.signInAsOwner();
     PartyShareAcceptanceOptions options{
         .onAccepted = [this](const PartyProjection& p) { accepted_.push_back(p); }, .kind = kind};
     if (organization) options.organizationId = OrganizationId::require(organization);
@@ -297,9 +291,7 @@ TEST_F(ShareAcceptanceTest, AcceptedCardsOfAnotherKindAreNotSelected) {
       return kit::Future<PartyProjection>::ready(
           PartyProjection::fromJson(testing::partyJson({.kind = row.sentKind})));
     };
-    t.signIn(testing::testProfile("p1"),
-             testing::PartyScreenTester::context(testing::testProfile("p1"), testing::testOrganization("o1"),
-                                                 false));
+    t.signInAsOwner();
     t.show(make<PartyShareAcceptance>(PartyShareAcceptanceOptions{
         .onAccepted = [&accepted](const PartyProjection& p) { accepted.push_back(p); },
         .kind = row.expected}));

@@ -20,7 +20,6 @@ using testing::kOrg;
 using testing::kOtherOrg;
 using testing::pageOf;
 using testing::projectOf;
-using testing::projectUuidOf;
 
 struct ProjectsWorld : talvaris::testing::ProviderTestWorld<testing::ProjectTestSources, ProjectFailure> {
   explicit ProjectsWorld(const std::string& role = "owner", std::set<std::string> granted = {}) {
@@ -33,13 +32,7 @@ struct ProjectsWorld : talvaris::testing::ProviderTestWorld<testing::ProjectTest
 };
 
 TEST(ProjectReadGuard, LetsOwnersAndMembersWithTheViewCapabilityRead) {
-  struct Row {
-    const char* name;
-    const char* role;
-    std::set<std::string> keys;
-    bool moduleAllowed;
-    const char* outcome;
-  };
+  using Row = talvaris::testing::GuardRow;
   const Row rows[] = {
       {"an owner without keys", "owner", {}, true, ""},
       {"a member with projects.view", "member", {"projects.view"}, true, ""},

@@ -4,21 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "src/l10n/app_localizations.h"
+#include "src/l10n/testing/languages.h"
 #include "src/modules/devices/model/device.h"
 #include "src/modules/service_history/model/service_history_entry.h"
 
 namespace talvaris::service_history {
 namespace {
 
-const AppLocalizations& pl() {
-  return *lookupAppLocalizations("pl");
-}
-const AppLocalizations& en() {
-  return *lookupAppLocalizations("en");
-}
-const AppLocalizations& de() {
-  return *lookupAppLocalizations("de");
-}
+using talvaris::testing::de;
+using talvaris::testing::en;
+using talvaris::testing::pl;
 
 TEST(ServiceHistoryStrings, LabelsAndSummary) {
   EXPECT_EQ(ServiceHistoryStrings(pl()).columnType(), "Typ");

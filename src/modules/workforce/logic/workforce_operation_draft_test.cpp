@@ -44,11 +44,15 @@ struct DraftWorld {
 TEST(WorkforceOperationDraft, EachCommandShowsItsFieldsAndSendsItsPayload) {
   const WorkTargetRef project = WorkTargetRef::fromJson(testing::targetJson(), testing::orgIdOf());
   const Json projectRef = project.toJson();
+  // What the dialog shows.
+  struct Shows {
+    bool form, minutes, status, target, reason, workDateEditable;
+  };
   struct Row {
     const char* name;
     WorkforceOperationInputs inputs;
     const char* title;
-    bool form, minutes, status, target, reason, workDateEditable;
+    Shows shows;
     Json payload;
   };
   const std::string worker = testing::workerUuidOf(1);
@@ -57,12 +61,7 @@ TEST(WorkforceOperationDraft, EachCommandShowsItsFieldsAndSendsItsPayload) {
       {"time create from an assignment",
        {.workerId = workerId, .command = "create", .forTime = true, .assignment = assignmentOf()},
        "addTime",
-       true,
-       true,
-       false,
-       true,
-       false,
-       true,
+       {true, true, false, true, false, true},
        Json{{"workerId", worker},
             {"minutes", 0},
             {"description", "Montaż konstrukcji"},
@@ -72,52 +71,27 @@ TEST(WorkforceOperationDraft, EachCommandShowsItsFieldsAndSendsItsPayload) {
       {"time update",
        {.workerId = workerId, .command = "update", .forTime = true, .entry = entryOf("pending")},
        "edit",
-       true,
-       true,
-       false,
-       false,
-       false,
-       true,
+       {true, true, false, false, false, true},
        Json{{"minutes", 480}, {"description", "Spawanie"}, {"workDate", "2026-03-10"}}},
       {"approve",
        {.workerId = workerId, .command = "approve", .forTime = true, .entry = entryOf("pending")},
        "approve",
-       true,
-       true,
-       false,
-       false,
-       false,
-       false,
+       {true, true, false, false, false, false},
        Json{{"minutes", 480}, {"description", "Spawanie"}}},
       {"correct keeps the approved values",
        {.workerId = workerId, .command = "correct", .forTime = true, .entry = entryOf("approved")},
        "correct",
-       true,
-       true,
-       false,
-       false,
-       true,
-       false,
+       {true, true, false, false, true, false},
        Json{{"minutes", 450}, {"description", "Spawanie ram"}, {"reason", ""}}},
       {"reject",
        {.workerId = workerId, .command = "reject", .forTime = true, .entry = entryOf("pending")},
        "reject",
-       false,
-       false,
-       false,
-       false,
-       true,
-       true,
+       {false, false, false, false, true, true},
        Json{{"reason", ""}}},
       {"withdraw",
        {.workerId = workerId, .command = "withdraw", .forTime = true, .entry = entryOf("pending")},
        "withdraw",
-       false,
-       false,
-       false,
-       false,
-       false,
-       true,
+       {false, false, false, false, false, true},
        Json::object()},
       {"assignment create on the section's target and day",
        {.workerId = workerId,
@@ -126,22 +100,12 @@ TEST(WorkforceOperationDraft, EachCommandShowsItsFieldsAndSendsItsPayload) {
         .target = project,
         .initialWorkDate = "2026-03-12"},
        "addAssignment",
-       true,
-       false,
-       false,
-       true,
-       false,
-       true,
+       {true, false, false, true, false, true},
        Json{{"workerId", worker}, {"workDate", "2026-03-12"}, {"brief", ""}, {"targetRef", projectRef}}},
       {"assignment update",
        {.workerId = workerId, .command = "update", .forTime = false, .assignment = assignmentOf()},
        "edit",
-       true,
-       false,
-       true,
-       true,
-       false,
-       true,
+       {true, false, true, true, false, true},
        Json{{"workDate", "2026-03-10"},
             {"brief", "Montaż konstrukcji"},
             {"targetRef", projectRef},
@@ -149,35 +113,25 @@ TEST(WorkforceOperationDraft, EachCommandShowsItsFieldsAndSendsItsPayload) {
       {"archive",
        {.workerId = workerId, .command = "archive", .forTime = false, .assignment = assignmentOf()},
        "archive",
-       false,
-       false,
-       false,
-       false,
-       false,
-       true,
+       {false, false, false, false, false, true},
        Json::object()},
       {"restore",
        {.workerId = workerId, .command = "restore", .forTime = false, .assignment = assignmentOf()},
        "restore",
-       false,
-       false,
-       false,
-       false,
-       false,
-       true,
+       {false, false, false, false, false, true},
        Json::object()},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const WorkforceOperationDraft draft(row.inputs);
     EXPECT_EQ(draft.titleKey(), row.title);
-    EXPECT_EQ(draft.showsForm(), row.form);
-    EXPECT_EQ(draft.showsConfirmation(), !row.form);
-    EXPECT_EQ(draft.showsMinutes(), row.minutes);
-    EXPECT_EQ(draft.showsStatus(), row.status);
-    EXPECT_EQ(draft.showsTarget(), row.target);
-    EXPECT_EQ(draft.showsReason(), row.reason);
-    EXPECT_EQ(draft.workDateEditable(), row.workDateEditable);
+    EXPECT_EQ(draft.showsForm(), row.shows.form);
+    EXPECT_EQ(draft.showsConfirmation(), !row.shows.form);
+    EXPECT_EQ(draft.showsMinutes(), row.shows.minutes);
+    EXPECT_EQ(draft.showsStatus(), row.shows.status);
+    EXPECT_EQ(draft.showsTarget(), row.shows.target);
+    EXPECT_EQ(draft.showsReason(), row.shows.reason);
+    EXPECT_EQ(draft.workDateEditable(), row.shows.workDateEditable);
     EXPECT_EQ(draft.payload(), row.payload);
   }
 }

@@ -29,13 +29,7 @@ struct WorkforceWorld
 };
 
 TEST(WorkforcePages, LetOwnersAndMembersWithTheViewCapabilityRead) {
-  struct Row {
-    const char* name;
-    const char* role;
-    std::set<std::string> keys;
-    bool moduleAllowed;
-    const char* outcome;
-  };
+  using Row = talvaris::testing::GuardRow;
   const Row rows[] = {
       {"an owner without keys", "owner", {}, true, ""},
       {"a member with technicians.view", "member", {"technicians.view"}, true, ""},

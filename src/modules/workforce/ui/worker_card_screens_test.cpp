@@ -135,86 +135,52 @@ TEST(WorkerDetailsPageScreen, AFailedCardReadOffersARetryNamedByTheFailure) {
 }
 
 TEST(WorkerRoleCardScreen, OffersWhatTheCardsRightsNarrowedByTheWriteRightAllow) {
+  struct Card {
+    bool canManage, canArchive, selfService;
+  };
+  struct Offers {
+    bool edit, archive, restore, invite, custodyWritable, selfChip, laborCost;
+  };
   struct Row {
     const char* name;
     const char* role;
     std::set<std::string> keys;
-    bool canManage, canArchive, selfService;
+    Card card;  // what the card grants
     bool archived;
-    bool edit, archive, restore, invite, custodyWritable, selfChip, laborCost;
+    Offers offers;  // what the screen offers
   };
   const Row rows[] = {
-      {"the owner", "owner", {}, true, true, false, false, true, true, false, true, true, false, true},
+      {"the owner", "owner", {}, {true, true, false}, false, {true, true, false, true, true, false, true}},
       {"the owner on an archived worker",
        "owner",
        {},
+       {true, true, false},
        true,
-       true,
-       false,
-       true,
-       false,
-       false,
-       true,
-       false,
-       false,
-       false,
-       true},
+       {false, false, true, false, false, false, true}},
       {"a manager who may not invite",
        "member",
        {"technicians.view", "technicians.manage"},
-       true,
+       {true, false, false},
        false,
-       false,
-       false,
-       true,
-       false,
-       false,
-       false,
-       true,
-       false,
-       true},
+       {true, false, false, false, true, false, true}},
       {"archive right without manage",
        "member",
        {"technicians.view", "technicians.archive"},
+       {false, true, false},
        false,
-       true,
-       false,
-       false,
-       false,
-       true,
-       false,
-       false,
-       false,
-       false,
-       false},
+       {false, true, false, false, false, false, false}},
       {"a card granting manage while the member lacks it",
        "member",
        {"technicians.view"},
-       true,
-       true,
+       {true, true, false},
        false,
-       false,
-       false,
-       false,
-       false,
-       false,
-       false,
-       false,
-       true},
+       {false, false, false, false, false, false, true}},
       {"the own card through self-service",
        "member",
        {"technicians.self_service"},
+       {false, false, true},
        false,
-       false,
-       true,
-       false,
-       false,
-       false,
-       false,
-       false,
-       false,
-       true,
-       false},
+       {false, false, false, false, false, true, false}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -225,22 +191,23 @@ TEST(WorkerRoleCardScreen, OffersWhatTheCardsRightsNarrowedByTheWriteRightAllow)
     kit::Json worker = workerJson(1);
     if (row.archived) worker = with(worker, "archivedAt", "2026-03-05T10:00:00Z");
     kit::Json card =
-        with(roleCardJson(1, kOrg, row.canManage, row.canArchive, row.selfService), "worker", worker);
+        with(roleCardJson(1, kOrg, row.card.canManage, row.card.canArchive, row.card.selfService), "worker",
+             worker);
     app.operations->roleCardResults.fallback = cardFrom(card);
     app.start(detailsPage(kOrg, workerUuidOf(1)), row.role);
-    EXPECT_EQ(app.has("worker-card-edit"), row.edit);
-    EXPECT_EQ(app.has("worker-card-archive"), row.archive);
-    EXPECT_EQ(app.has("worker-card-restore"), row.restore);
-    EXPECT_EQ(app.has("worker-card-invite"), row.invite);
-    EXPECT_EQ(app.has("worker-card-self-service"), row.selfChip);
-    EXPECT_EQ(app.has("worker-card-labor-cost"), row.laborCost);
+    EXPECT_EQ(app.has("worker-card-edit"), row.offers.edit);
+    EXPECT_EQ(app.has("worker-card-archive"), row.offers.archive);
+    EXPECT_EQ(app.has("worker-card-restore"), row.offers.restore);
+    EXPECT_EQ(app.has("worker-card-invite"), row.offers.invite);
+    EXPECT_EQ(app.has("worker-card-self-service"), row.offers.selfChip);
+    EXPECT_EQ(app.has("worker-card-labor-cost"), row.offers.laborCost);
     // The custody panel: only for an active worker, writable only with the manage write right.
     EXPECT_EQ(app.has("worker-card-custody"), !row.archived);
     if (!row.archived) {
       const auto* panel =
           app.tester->widget<parties::PartyProfileCustodyPanel>(find::byKey(Key("worker-card-custody")));
       ASSERT_NE(panel, nullptr);
-      EXPECT_EQ(!panel->options.readOnly, row.custodyWritable);
+      EXPECT_EQ(!panel->options.readOnly, row.offers.custodyWritable);
     }
   }
 }

@@ -119,6 +119,13 @@ struct CostsScreens : testing::CostingSources, talvaris::testing::KeyedScreen {
     tester->container().read(context.notifier())->setState(workforceContext("owner", kOtherOrg));
     tester->pumpAndSettle();
   }
+  // One approved entry of the worker, its cost waiting for a rate.
+  void listAnEntryWithoutItsRate() {
+    costing->statusOf = [](const workforce::WorkforceTimeEntryId&) {
+      return statusOf(costStatusJson("rate_missing"));
+    };
+    operations->timeResults.fallback = pageOf({approvedEntry(1)});
+  }
 };
 
 // --- The section
@@ -248,10 +255,7 @@ TEST(WorkforceCostWrites, EachSendsOneCommandWhileItIsUnanswered) {
   {
     SCOPED_TRACE("reconcile");
     CostsScreens app;
-    app.costing->statusOf = [](const workforce::WorkforceTimeEntryId&) {
-      return statusOf(costStatusJson("rate_missing"));
-    };
-    app.operations->timeResults.fallback = pageOf({approvedEntry(1)});
+    app.listAnEntryWithoutItsRate();
     app.start();
     kit::Completer<WorkforceCostStatus> held = app.costing->reconcileResults.hold();
     const std::string reconcile = "time-cost-reconcile-" + timeIdOf(1);
@@ -464,10 +468,7 @@ TEST(WorkerTimeCosts, EachRowShowsItsStateAmountAndWhetherItMayBeCompleted) {
 
 TEST(WorkerTimeCosts, ReadOnlyReadersSeeStatesWithoutTheOffer) {
   CostsScreens app;
-  app.costing->statusOf = [](const workforce::WorkforceTimeEntryId&) {
-    return statusOf(costStatusJson("rate_missing"));
-  };
-  app.operations->timeResults.fallback = pageOf({approvedEntry(1)});
+  app.listAnEntryWithoutItsRate();
   app.start("member", {"costs.view", "technicians.view", "technicians.manage"});
   EXPECT_TRUE(app.shows(en("rate_missing")));
   EXPECT_FALSE(app.has("time-cost-reconcile-" + timeIdOf(1)));
@@ -479,10 +480,7 @@ TEST(WorkerTimeCosts, ReadOnlyReadersSeeStatesWithoutTheOffer) {
 
 TEST(WorkerTimeCosts, TheConfirmationShowsTheRateSentWithTheReconcile) {
   CostsScreens app;
-  app.costing->statusOf = [](const workforce::WorkforceTimeEntryId&) {
-    return statusOf(costStatusJson("rate_missing"));
-  };
-  app.operations->timeResults.fallback = pageOf({approvedEntry(1)});
+  app.listAnEntryWithoutItsRate();
   app.start();
   app.tap("time-cost-reconcile-" + timeIdOf(1));
   EXPECT_TRUE(app.tester->exists(find::semanticsId("time-cost-confirmation")));
@@ -507,10 +505,7 @@ TEST(WorkerTimeCosts, TheConfirmationShowsTheRateSentWithTheReconcile) {
 
 TEST(WorkerTimeCosts, AnUnconfirmedReconcileIsRetriedUnchangedAndAConflictOffersItAgain) {
   CostsScreens app;
-  app.costing->statusOf = [](const workforce::WorkforceTimeEntryId&) {
-    return statusOf(costStatusJson("rate_missing"));
-  };
-  app.operations->timeResults.fallback = pageOf({approvedEntry(1)});
+  app.listAnEntryWithoutItsRate();
   app.start();
   const std::string id = timeIdOf(1);
   app.tap("time-cost-reconcile-" + id);
@@ -531,10 +526,7 @@ TEST(WorkerTimeCosts, AnUnconfirmedReconcileIsRetriedUnchangedAndAConflictOffers
 
 TEST(WorkerTimeCosts, TheConfirmationClosesWhenTheScopeLapses) {
   CostsScreens app;
-  app.costing->statusOf = [](const workforce::WorkforceTimeEntryId&) {
-    return statusOf(costStatusJson("rate_missing"));
-  };
-  app.operations->timeResults.fallback = pageOf({approvedEntry(1)});
+  app.listAnEntryWithoutItsRate();
   app.start();
   app.tap("time-cost-reconcile-" + timeIdOf(1));
   ASSERT_TRUE(app.tester->exists(find::semanticsId("time-cost-confirmation")));
@@ -545,10 +537,7 @@ TEST(WorkerTimeCosts, TheConfirmationClosesWhenTheScopeLapses) {
 
 TEST(WorkerTimeCosts, TheConfirmationClosesWhenAWriteRightIsLost) {
   CostsScreens app;
-  app.costing->statusOf = [](const workforce::WorkforceTimeEntryId&) {
-    return statusOf(costStatusJson("rate_missing"));
-  };
-  app.operations->timeResults.fallback = pageOf({approvedEntry(1)});
+  app.listAnEntryWithoutItsRate();
   app.start("member", {"costs.view", "technicians.view", "costs.manage", "technicians.manage"});
   app.tap("time-cost-reconcile-" + timeIdOf(1));
   ASSERT_TRUE(app.tester->exists(find::semanticsId("time-cost-confirmation")));
