@@ -13,8 +13,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -358,6 +362,31 @@ inline void expectCalls(const std::vector<CallCase>& cases,
     }
     EXPECT_EQ(answer, c.expected);
   }
+}
+
+// Gives the owner's tools wallet `credits` credits, none of them reserved.
+inline void setCredits(kit::backend::testing::FakeBackend& backend, const std::string& owner,
+                       std::int64_t credits) {
+  updateRows(
+      backend, kToolWalletTable, [&](const kit::Json& r) { return textOf(r, "owner_id") == owner; },
+      [&](kit::Json r) {
+        return withColumn(
+            std::move(r), "assets",
+            kit::Json::array({kit::Json{{"assetKey", "credits"}, {"available", credits}, {"reserved", 0}}}));
+      });
+}
+
+// Writes `bytes` to `pdf` and checks that pdfinfo reads a document with pages and no syntax error (its
+// report goes to info.txt beside the file).
+inline void expectReadablePdf(const std::filesystem::path& pdf, const std::string& bytes) {
+  std::ofstream(pdf, std::ios::binary) << bytes;
+  const std::filesystem::path report = pdf.parent_path() / "info.txt";
+  const std::string info = "pdfinfo '" + pdf.string() + "' > '" + report.string() + "' 2>&1";
+  EXPECT_EQ(std::system(info.c_str()), 0);
+  std::ifstream infoText(report);
+  const std::string lines((std::istreambuf_iterator<char>(infoText)), std::istreambuf_iterator<char>());
+  EXPECT_NE(lines.find("Pages:"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("Syntax Error"), std::string::npos) << lines;
 }
 
 }  // namespace talvaris::localbackend

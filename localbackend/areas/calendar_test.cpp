@@ -401,13 +401,7 @@ TEST(CalendarArea, TheSignedPdfOpensAndRendersWithThePdfTools) {
       std::filesystem::temp_directory_path() / ("talvaris-pdf-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const std::filesystem::path pdf = folder / calendar::kSignedPdfFileName;
-  std::ofstream(pdf, std::ios::binary) << bytes;
-  const std::string info = "pdfinfo '" + pdf.string() + "' > '" + (folder / "info.txt").string() + "' 2>&1";
-  EXPECT_EQ(std::system(info.c_str()), 0);
-  std::ifstream infoText(folder / "info.txt");
-  const std::string lines((std::istreambuf_iterator<char>(infoText)), std::istreambuf_iterator<char>());
-  EXPECT_NE(lines.find("Pages:"), std::string::npos) << lines;
-  EXPECT_EQ(lines.find("Syntax Error"), std::string::npos) << lines;
+  expectReadablePdf(pdf, bytes);
   const std::string render =
       "pdftoppm -png -r 20 '" + pdf.string() + "' '" + (folder / "page").string() + "' 2>&1";
   EXPECT_EQ(std::system(render.c_str()), 0);

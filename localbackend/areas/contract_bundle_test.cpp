@@ -292,14 +292,7 @@ TEST(ContractBundle, ADeliveryNeedsTheToolsPrice) {
     SCOPED_TRACE(credits);
     ContractsAreaWorld world;
     world.signIn("member");
-    updateRows(
-        *world.backend, kToolWalletTable,
-        [&](const Json& r) { return textOf(r, "owner_id") == demo::kMemberId; },
-        [&](Json r) {
-          return withColumn(
-              std::move(r), "assets",
-              Json::array({Json{{"assetKey", "credits"}, {"available", credits}, {"reserved", 0}}}));
-        });
+    setCredits(*world.backend, demo::kMemberId, credits);
     const kit::Future<Json> delivered = world.execute(
         contracts::contractRequest("deliver", Json{{"draft", contracts::testing::testDraft()}}));
     EXPECT_EQ(failureOrOk(delivered), credits == 0 ? "tool.capability.access_required" : "ok");

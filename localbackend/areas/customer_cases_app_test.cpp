@@ -15,7 +15,6 @@ namespace talvaris::localbackend {
 namespace {
 
 using kit::Json;
-using kit::backend::testing::FakeBackend;
 namespace find = kit::ui::find;
 
 constexpr const char* kFirstDemoCase = "f1c3e5a7-9b2d-4000-8000-000000000001";

@@ -14,7 +14,6 @@ namespace talvaris::localbackend {
 namespace {
 
 using kit::Json;
-using kit::backend::testing::FakeBackend;
 namespace find = kit::ui::find;
 
 struct PortalAccessAppWorld : AppOverStandIn {

@@ -791,14 +791,7 @@ TEST(DrawingArea, OnlyTheImporterReviewsItsDrawingAndTheDeliveryIsPaid) {
   for (const auto& c : deliveries) {
     SCOPED_TRACE(c.name);
     ReviewWorld world;
-    updateRows(
-        *world.fake, kToolWalletTable,
-        [&](const Json& r) { return textOf(r, "owner_id") == demo::kMemberId; },
-        [&](Json r) {
-          return withColumn(
-              std::move(r), "assets",
-              Json::array({Json{{"assetKey", "credits"}, {"available", c.credits}, {"reserved", 0}}}));
-        });
+    setCredits(*world.fake, demo::kMemberId, c.credits);
     world.signIn("member", demo::kMemberId);
     const kit::Future<Json> made =
         world.step("createDocument",

@@ -196,13 +196,7 @@ TEST(FinanceArea, AnInvoicePdfPassesTheSectionsChecksAndOpensInAPdfReader) {
       std::filesystem::temp_directory_path() / ("talvaris-finance-pdf-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const std::filesystem::path pdf = folder / "faktura.pdf";
-  std::ofstream(pdf, std::ios::binary) << bytes;
-  const std::string info = "pdfinfo '" + pdf.string() + "' > '" + (folder / "info.txt").string() + "' 2>&1";
-  EXPECT_EQ(std::system(info.c_str()), 0);
-  std::ifstream infoText(folder / "info.txt");
-  const std::string lines((std::istreambuf_iterator<char>(infoText)), std::istreambuf_iterator<char>());
-  EXPECT_NE(lines.find("Pages:"), std::string::npos) << lines;
-  EXPECT_EQ(lines.find("Syntax Error"), std::string::npos) << lines;
+  expectReadablePdf(pdf, bytes);
   std::filesystem::remove_all(folder);
 }
 

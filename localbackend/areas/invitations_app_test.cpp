@@ -15,7 +15,6 @@ namespace talvaris::localbackend {
 namespace {
 
 using kit::Json;
-using kit::backend::testing::FakeBackend;
 namespace find = kit::ui::find;
 
 struct InvitationAppWorld : AppOverStandIn {

@@ -10,6 +10,7 @@
 #include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/tool_area_test_world.h"
 #include "localbackend/demo_ids.h"
 #include "src/modules/personal_commerce/data/personal_commerce_readers.h"
 #include "src/modules/personal_commerce/logic/personal_commerce_rules.h"
@@ -117,9 +118,7 @@ struct PersonalCommerceWorld : talvaris::testing::TestWorld {
   template <typename T>
   std::string failureOf(kit::Future<T> future) {
     loop.runUntilIdle();
-    if (!future.isReady()) return "pending";
-    if (!future.hasError()) return "none";
-    return personalToolFailureCode(future.error());
+    return toolFailureOf(future);
   }
   std::shared_ptr<talvaris::testing::ManualToolSessionPort> session =
       std::make_shared<talvaris::testing::ManualToolSessionPort>();

@@ -374,14 +374,7 @@ TEST(PhotoArea, ASavedProjectIsItsOwnersAndADeliveryCostsFourCredits) {
     const std::string& failure = purse.failure;
     SCOPED_TRACE(credits);
     PhotoWorld buyer;
-    updateRows(
-        *buyer.fake, kToolWalletTable,
-        [&](const Json& r) { return textOf(r, "owner_id") == demo::kMemberId; },
-        [&](Json r) {
-          return withColumn(
-              std::move(r), "assets",
-              Json::array({Json{{"assetKey", "credits"}, {"available", credits}, {"reserved", 0}}}));
-        });
+    setCredits(*buyer.fake, demo::kMemberId, credits);
     buyer.signIn("member", demo::kMemberId);
     const Json made = buyer.document();
     EXPECT_EQ(PhotoWorld::failureOf(buyer.settled(buyer.start(photo::photoRequest(

@@ -10,6 +10,7 @@
 #include "kit/money/decimal.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/area_test_world.h"
 #include "localbackend/demo_ids.h"
 #include "src/commerce/commercial_configuration_repository.h"
 #include "src/modules/platform_admin/data/platform_personal_accounts_source.h"
@@ -108,17 +109,10 @@ TEST(PlatformAdminArea, OnlyTheOperatorAdministersOrganizationsAndReadsAccounts)
   expectCalls(cases);
 }
 
-struct PlatformAdminAreaWorld : talvaris::testing::TestWorld {
-  PlatformAdminAreaWorld() {
-    installLocalAreas(*backend, {"accounts", "inventory", "rentals", "platform_admin"});
-    signInOnTheWire(*client, loop, "operator@demo.talvaris.test", "demo-operator-1");
-  }
-  template <class T>
-  T await(kit::Future<T> future) {
-    loop.runUntilIdle();
-    EXPECT_TRUE(future.hasValue());
-    return future.value();
-  }
+struct PlatformAdminAreaWorld : SignedInAreaWorld {
+  PlatformAdminAreaWorld()
+      : SignedInAreaWorld({"accounts", "inventory", "rentals", "platform_admin"},
+                          "operator@demo.talvaris.test", "demo-operator-1") {}
 };
 
 TEST(PlatformAdminArea, TheDemoRegisterAndAccountsReadThroughTheModulesStores) {

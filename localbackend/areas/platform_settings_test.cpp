@@ -6,6 +6,7 @@
 #include "kit/crypto/sha256.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/area_test_world.h"
 #include "src/legal/platform_settings_store.h"
 #include "src/testing/test_world.h"
 
@@ -100,17 +101,10 @@ TEST(PlatformSettingsArea, OnlyTheOperatorReadsAndWritesTheSettings) {
   expectCalls(cases);
 }
 
-struct PlatformSettingsAreaWorld : talvaris::testing::TestWorld {
-  PlatformSettingsAreaWorld() {
-    installLocalAreas(*backend, {"accounts", "personal_account", "platform_settings"});
-    signInOnTheWire(*client, loop, "operator@demo.talvaris.test", "demo-operator-1");
-  }
-  template <class T>
-  T await(kit::Future<T> future) {
-    loop.runUntilIdle();
-    EXPECT_TRUE(future.hasValue());
-    return future.value();
-  }
+struct PlatformSettingsAreaWorld : SignedInAreaWorld {
+  PlatformSettingsAreaWorld()
+      : SignedInAreaWorld({"accounts", "personal_account", "platform_settings"},
+                          "operator@demo.talvaris.test", "demo-operator-1") {}
   template <class T>
   std::string failureOf(kit::Future<T> future) {
     loop.runUntilIdle();

@@ -136,13 +136,7 @@ TEST(PreflightArea, TheDemoFilesReadInIndependentReaders) {
 // without credits is refused before anything runs; only the owner reads the operation, its report and its
 // files.
 TEST(PreflightArea, WhoMayCompareAndReadTheReport) {
-  struct Case {
-    const char* name;
-    const char* who;
-    const char* id;
-    std::int64_t credits;  // -1: as seeded
-    const char* started;
-  };
+  using Case = ToolAccessCase;
   const Case cases[] = {
       {"a person with credits", "member", demo::kMemberId, 10, "none"},
       {"exactly the price", "member", demo::kMemberId, 3, "none"},
@@ -153,16 +147,7 @@ TEST(PreflightArea, WhoMayCompareAndReadTheReport) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PreflightWorld world;
-    if (c.credits >= 0) {
-      updateRows(
-          *world.fake, kToolWalletTable, [&](const Json& r) { return textOf(r, "owner_id") == c.id; },
-          [&](Json r) {
-            return withColumn(
-                std::move(r), "assets",
-                Json::array({Json{{"assetKey", "credits"}, {"available", c.credits}, {"reserved", 0}}}));
-          });
-    }
-    world.signIn(c.who, c.id);
+    world.signIn(c);
     const kit::Future<Json> output = world.run(world.input());
     EXPECT_EQ(PreflightWorld::failureOf(output), c.started);
     if (std::string_view(c.started) != "none") {

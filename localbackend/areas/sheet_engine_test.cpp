@@ -229,13 +229,7 @@ TEST(SheetArea, AStepOfTheEngineImportsBackOneRevisionOn) {
 // Who may deliver: a signed-in person pays its price, a guest or a person without credits is refused
 // before anything runs; only the owner reads the result and its files.
 TEST(SheetArea, WhoMayDeliverAndReadTheFiles) {
-  struct Case {
-    const char* name;
-    const char* who;
-    const char* id;
-    std::int64_t credits;  // -1: as seeded
-    const char* started;
-  };
+  using Case = ToolAccessCase;
   const Case cases[] = {
       {"a person with credits", "member", demo::kMemberId, 10, "none"},
       {"too few credits", "member", demo::kMemberId, 9, "tool.capability.access_required"},
@@ -245,16 +239,7 @@ TEST(SheetArea, WhoMayDeliverAndReadTheFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SheetWorld world;
-    if (c.credits >= 0) {
-      updateRows(
-          *world.fake, kToolWalletTable, [&](const Json& r) { return textOf(r, "owner_id") == c.id; },
-          [&](Json r) {
-            return withColumn(
-                std::move(r), "assets",
-                Json::array({Json{{"assetKey", "credits"}, {"available", c.credits}, {"reserved", 0}}}));
-          });
-    }
-    world.signIn(c.who, c.id);
+    world.signIn(c);
     const kit::Future<Json> output =
         world.run(sheet_metal::sheetRequest("deliver", SheetSpecification::fromJson(part)));
     EXPECT_EQ(SheetWorld::failureOf(output), c.started);

@@ -22,6 +22,24 @@
 
 namespace talvaris::localbackend {
 
+// "pending", "none", or the failure's tool code.
+template <class T>
+std::string toolFailureOf(const kit::Future<T>& future) {
+  if (!future.isReady()) return "pending";
+  return future.hasError() ? personalToolFailureCode(future.error()) : "none";
+}
+
+// A row of a table of who may run the tool: the person signed in (`who` as the call tables name them, `id`
+// their profile) with `credits` in their wallet (-1: as seeded), and what starting a run gives ("none":
+// it starts).
+struct ToolAccessCase {
+  const char* name;
+  const char* who;
+  const char* id;
+  std::int64_t credits;
+  const char* started;
+};
+
 template <class Tool>
 struct ToolAreaWorld : talvaris::testing::StoreTestWorld {
   explicit ToolAreaWorld(std::shared_ptr<const Tool> made) : tool(std::move(made)) {
@@ -34,16 +52,17 @@ struct ToolAreaWorld : talvaris::testing::StoreTestWorld {
     signInAs(*fake, *client, loop, who);
     if (std::string_view(who) != "anonymous") session->signIn(id, ++revision);
   }
+  // Signs in as the person of `access` with the credits it names.
+  void signIn(const ToolAccessCase& access) {
+    if (access.credits >= 0) setCredits(*fake, access.id, access.credits);
+    signIn(access.who, access.id);
+  }
   // The future once the loop has run, half a second of the manual clock a turn, until it settles (at most
   // 150 s).
   kit::Future<kit::Json> settled(kit::Future<kit::Json> future) {
     return talvaris::testing::settledByPolls(loop, std::move(future), 300);
   }
-  // "pending", "none", or the failure's tool code.
-  static std::string failureOf(const kit::Future<kit::Json>& future) {
-    if (!future.isReady()) return "pending";
-    return future.hasError() ? personalToolFailureCode(future.error()) : "none";
-  }
+  static std::string failureOf(const kit::Future<kit::Json>& future) { return toolFailureOf(future); }
 
   std::shared_ptr<const Tool> tool;
   std::shared_ptr<talvaris::testing::ManualToolSessionPort> session =

@@ -15,6 +15,7 @@
 #include "kit/text/uuid_text.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/tool_area_test_world.h"
 #include "localbackend/demo_ids.h"
 #include "src/testing/test_world.h"
 #include "src/tools/platform/launch/sheet_specification.h"
@@ -69,9 +70,7 @@ struct ToolsAreaWorld : talvaris::testing::TestWorld {
   template <typename T>
   std::string failureOf(kit::Future<T> future) {
     loop.runUntilIdle();
-    if (!future.isReady()) return "pending";
-    if (!future.hasError()) return "none";
-    return personalToolFailureCode(future.error());
+    return toolFailureOf(future);
   }
   // The answer of a raw call of a function: its status and the refusal's code.
   std::string invoke(const char* function, Json body, const char* guestId = nullptr) {
@@ -142,16 +141,6 @@ std::string movesOf(const Json& wallet, const char* operationId, const char* ass
     moves += std::string(entry["reason"].asString());
   }
   return moves;
-}
-
-void setCredits(kit::backend::testing::FakeBackend& backend, const char* owner, std::int64_t credits) {
-  updateRows(
-      backend, kToolWalletTable, [&](const Json& r) { return textOf(r, "owner_id") == owner; },
-      [&](Json r) {
-        return withColumn(
-            std::move(r), "assets",
-            Json::array({Json{{"assetKey", "credits"}, {"available", credits}, {"reserved", 0}}}));
-      });
 }
 
 // A paid operation holds its price from its start (a unit of the tool first, else its price in credits),
