@@ -18,7 +18,6 @@ namespace talvaris {
 namespace {
 
 using kit::Json;
-using kit::backend::testing::FakeBackend;
 using kit::backend::testing::InjectedFailure;
 
 // Two auth users; the updater sends over the fake backend and keeps PKCE material in the session storage.

@@ -21,7 +21,6 @@ namespace talvaris {
 namespace {
 
 using kit::Json;
-using kit::backend::testing::FakeBackend;
 using kit::backend::testing::InjectedFailure;
 
 constexpr const char* kRpc = "get_my_active_organization_directory_v2";

@@ -26,7 +26,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using kit::Json;
-using kit::backend::testing::FakeBackend;
 using kit::backend::testing::InjectedFailure;
 
 constexpr const char* kCapabilityRefreshRpc = "list_my_organization_capabilities_for_current_identity";

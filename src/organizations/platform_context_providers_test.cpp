@@ -19,7 +19,6 @@ namespace talvaris {
 namespace {
 
 using kit::Json;
-using kit::backend::testing::FakeBackend;
 using kit::backend::testing::InjectedFailure;
 
 Json row(std::string profile, std::string org, Json role, Json active, Json customer = nullptr) {

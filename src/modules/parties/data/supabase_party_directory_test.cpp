@@ -17,7 +17,6 @@ namespace talvaris::parties {
 namespace {
 
 using kit::Json;
-using kit::backend::testing::InjectedFailure;
 using testing::FaultOutcome;
 using testing::StoreFault;
 using testing::withMember;

@@ -12,7 +12,6 @@ namespace talvaris::platform_offer {
 namespace {
 
 using kit::Json;
-using testing::EntrySpec;
 using testing::presetEntry;
 using Lifecycle = module_presets::PresetCatalogLifecycle;
 

@@ -9,7 +9,6 @@
 namespace talvaris::platform_offer {
 namespace {
 
-using testing::EntrySpec;
 using testing::presetEntry;
 using Lifecycle = module_presets::PresetCatalogLifecycle;
 using Category = module_presets::PresetCatalogCategory;

@@ -29,7 +29,6 @@ using kit::Json;
 using kit::ui::Key;
 using kit::ui::make;
 using kit::ui::WidgetPtr;
-using projects::testing::workStageJson;
 using projects::testing::workTaskJson;
 using projects::testing::workUuidOf;
 using namespace testing;

@@ -24,7 +24,6 @@ using projects::testing::kOtherOrg;
 using talvaris::testing::FaultOutcome;
 using talvaris::testing::StoreFault;
 using talvaris::testing::StoreTestWorld;
-using testing::eventUuidOf;
 using testing::financeOverviewJson;
 using testing::financeTermsJson;
 using testing::kOrg;

@@ -45,7 +45,6 @@ using testing::kOtherOrg;
 using testing::projectUuidOf;
 using testing::workPageOf;
 using testing::workStageOf;
-using testing::workTaskOf;
 using testing::workUuidOf;
 
 std::string workText(std::string_view key) {

@@ -44,7 +44,6 @@ using kit::ui::Key;
 using kit::ui::make;
 using kit::ui::WidgetPtr;
 using testing::kCategory;
-using testing::kCustomer;
 using testing::kOrg;
 using testing::kOtherOrg;
 using testing::pageOf;

@@ -29,7 +29,6 @@ namespace material = kit::ui::material;
 using kit::ui::Key;
 using kit::ui::make;
 using testing::demoRental;
-using testing::FakeRentalsStore;
 
 constexpr const char* kOrg = testing::kRentalOrg;
 const OrganizationId kOrgId = OrganizationId::require(kOrg);

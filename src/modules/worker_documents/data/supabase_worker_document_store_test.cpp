@@ -18,7 +18,6 @@ namespace {
 using kit::Json;
 using kit::backend::testing::CallContext;
 using kit::backend::testing::FakeBackend;
-using kit::backend::testing::InjectedFailure;
 using talvaris::testing::StoreTestWorld;
 using namespace testing;
 

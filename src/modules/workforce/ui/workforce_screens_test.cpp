@@ -43,8 +43,6 @@ namespace material = kit::ui::material;
 using kit::ui::Key;
 using kit::ui::make;
 using kit::ui::WidgetPtr;
-using testing::FakeCreateSource;
-using testing::FakeLifecycleSource;
 using testing::kOrg;
 using testing::kOtherOrg;
 using testing::pageOf;

@@ -17,7 +17,6 @@
 namespace talvaris::workforce {
 namespace {
 
-namespace find = kit::ui::find;
 using kit::ui::Key;
 using kit::ui::make;
 using kit::ui::WidgetPtr;

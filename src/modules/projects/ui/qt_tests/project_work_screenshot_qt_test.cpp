@@ -34,7 +34,6 @@ using kit::ui::make;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 namespace find = kit::ui::find;
-using testing::projectUuidOf;
 using testing::workUuidOf;
 
 struct DemoStage {

@@ -23,7 +23,6 @@ namespace {
 
 using kit::ui::BuildContext;
 using kit::ui::make;
-using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 
