@@ -211,7 +211,8 @@ TEST_F(PortalFixture, EveryColumnOfAScheduleItemMustBeThere) {
                                       });
 }
 
-TEST_F(PortalFixture, ReadsRunTheFaultMatrix) {
+// The reads' fault table: backend failures pass on, a refusal ends in CustomerPortalReadDeniedException.
+std::vector<talvaris::testing::StoreFaultCase> portalReadFaults() {
   const auto denied = FaultOutcome::matches(
       [](std::exception_ptr error, talvaris::testing::StoreFault) -> ::testing::AssertionResult {
         try {
@@ -222,6 +223,12 @@ TEST_F(PortalFixture, ReadsRunTheFaultMatrix) {
           return ::testing::AssertionFailure() << e.what();
         }
       });
+  return talvaris::testing::withOutcomes(talvaris::testing::passThroughFaults(FaultOutcome::succeeds()),
+                                         {{talvaris::testing::StoreFault::insufficientPrivilege, denied},
+                                          {talvaris::testing::StoreFault::jwtExpired, denied}});
+}
+
+TEST_F(PortalFixture, ReadsRunTheFaultMatrix) {
   talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "POST",
@@ -232,29 +239,14 @@ TEST_F(PortalFixture, ReadsRunTheFaultMatrix) {
              return talvaris::testing::discard(portal.getDevice(
                  OrganizationId::require("org-1"), CustomerId::require("c-1"), DeviceId::require("d-1")));
            }},
-      talvaris::testing::withOutcomes(talvaris::testing::passThroughFaults(FaultOutcome::succeeds()),
-                                      {{talvaris::testing::StoreFault::insufficientPrivilege, denied},
-                                       {talvaris::testing::StoreFault::jwtExpired, denied}}));
+      portalReadFaults());
 }
 
 // Every read hands its rows on as the backend gave them: the portal's host drops a customer of another
 // organization and devices of another customer, and the device page shows another customer's device as
 // not found (their tests run that through the matrix). Refusals are the reads' own.
 TEST_F(PortalFixture, EveryReadRunsTheFaultMatrix) {
-  const auto denied = FaultOutcome::matches(
-      [](std::exception_ptr error, talvaris::testing::StoreFault) -> ::testing::AssertionResult {
-        try {
-          std::rethrow_exception(error);
-        } catch (const CustomerPortalReadDeniedException&) {
-          return ::testing::AssertionSuccess();
-        } catch (const std::exception& e) {
-          return ::testing::AssertionFailure() << e.what();
-        }
-      });
-  const auto faults =
-      talvaris::testing::withOutcomes(talvaris::testing::passThroughFaults(FaultOutcome::succeeds()),
-                                      {{talvaris::testing::StoreFault::insufficientPrivilege, denied},
-                                       {talvaris::testing::StoreFault::jwtExpired, denied}});
+  const auto faults = portalReadFaults();
   const OrganizationId org = OrganizationId::require("org-1");
   const CustomerId customer = CustomerId::require("c-1");
   const DeviceId device = DeviceId::require("d-1");

@@ -19,9 +19,9 @@ using kit::Json;
 using testing::shownOf;
 
 // The customer c-1's device d-1 at its location l-1, as the portal calls answer them.
-Json portalDevice() {
-  return Json{{"id", "d-1"},
-              {"customer_id", "c-1"},
+Json detailsDevice(const std::string& id = "d-1", const std::string& customer = "c-1") {
+  return Json{{"id", id},
+              {"customer_id", customer},
               {"location_id", "l-1"},
               {"manufacturer", "Viessmann"},
               {"model", "Vitodens"},
@@ -59,15 +59,7 @@ struct DeviceDetailsWorld : DeviceDetailsKnobs {
       const std::string asked(params.at("device_id_input").asString());
       if (asked != "d-1" && asked != "d-of-c-2" && asked != "d-2") return Json::array({});
       // "d-of-c-2" answers with another customer's device, "d-2" with the device d-1.
-      return Json::array({Json{{"id", asked == "d-of-c-2" ? "d-of-c-2" : "d-1"},
-                               {"customer_id", asked == "d-of-c-2" ? "c-2" : "c-1"},
-                               {"location_id", "l-1"},
-                               {"manufacturer", "Viessmann"},
-                               {"model", "Vitodens"},
-                               {"serial_number", "77"},
-                               {"status", "active"},
-                               {"created_at", "2025-01-01T08:00:00Z"},
-                               {"updated_at", "2025-01-01T08:00:00Z"}}});
+      return Json::array({asked == "d-of-c-2" ? detailsDevice("d-of-c-2", "c-2") : detailsDevice()});
     });
     world.backend->onRpc("get_customer_portal_locations", [this](const Json&, const auto&) {
       calls.push_back("locations");
@@ -244,7 +236,7 @@ TEST(CustomerPortalDeviceDetails, RepliesNamingAnotherCustomerOrDeviceAreNotShow
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     DeviceDetailsWorld w;
-    Json device = portalDevice();
+    Json device = detailsDevice();
     Json location = portalLocation();
     Json& changed = std::string(row.reply) == "device" ? device : location;
     changed = kit::JsonObjectBuilder(changed).set(row.key, row.value).build();

@@ -13,6 +13,7 @@
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/customer_portal/data/customer_portal_read_repository.h"
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
+#include "src/modules/customer_portal/testing/customer_portal_screen_sources.h"
 #include "src/modules/customer_portal/testing/portal_state_shown.h"
 #include "src/modules/customers/testing/customer_row_json.h"
 #include "src/modules/devices/testing/device_row_json.h"
@@ -114,12 +115,7 @@ struct PortalHostWorld : PortalHostKnobs {
 
   static PlatformContext portalContext(const std::string& organization, std::optional<std::string> customer,
                                        const std::string& role = "customer") {
-    PlatformIdentity identity{ProfileId::require("p1"), "Celina", "Kowalczyk", "portal@example.com", {}};
-    const OrganizationId org = OrganizationId::require(organization);
-    return PlatformContext(identity,
-                           {{org, membershipRoleFromWire(role).value(), true,
-                             CustomerPortalAccessScope::fromAuthorizedCustomerId(customer)}},
-                           org);
+    return testing::portalScreenContext(organization, role, std::move(customer));
   }
   void enter(std::optional<PlatformContext> context) {
     world.setContext(std::move(context));

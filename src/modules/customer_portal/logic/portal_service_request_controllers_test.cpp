@@ -11,6 +11,7 @@
 
 #include "kit/async/helpers.h"
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
+#include "src/modules/customer_portal/testing/held_request_writer.h"
 #include "src/platform/membership_role.h"
 #include "src/testing/organization_context_test_world.h"
 
@@ -60,16 +61,7 @@ struct PortalRequestKnobs {
       return kit::Future<std::optional<service_requests::ServiceRequestReadModel>>::ready(std::nullopt);
     }
   };
-  struct Writer final : CustomerServiceRequestWriter {
-    mutable std::vector<CreateCustomerServiceRequestCommand> sent;
-    mutable std::deque<kit::Completer<service_requests::ServiceRequestWriteResult>> held;
-    kit::Future<service_requests::ServiceRequestWriteResult> create(
-        CreateCustomerServiceRequestCommand command) const override {
-      sent.push_back(command);
-      held.emplace_back();
-      return held.back().future();
-    }
-  };
+  using Writer = testing::HeldRequestWriter;
   std::shared_ptr<Store> store = std::make_shared<Store>();
   std::shared_ptr<Writer> writer = std::make_shared<Writer>();
   std::vector<kit::Override> knobs() {

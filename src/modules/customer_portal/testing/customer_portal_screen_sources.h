@@ -19,6 +19,7 @@
 #include "src/modules/customer_portal/data/portal_service_request_ports.h"
 #include "src/modules/customer_portal/logic/customer_portal_host.h"
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
+#include "src/modules/customer_portal/testing/held_request_writer.h"
 #include "src/modules/customer_portal/ui/portal_service_requests.h"
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
 #include "src/organizations/active_organization_selector_options.h"
@@ -110,17 +111,7 @@ struct CustomerPortalScreenSources {
     }
   };
 
-  // Every create waits for the test.
-  struct Writer final : CustomerServiceRequestWriter {
-    mutable std::vector<CreateCustomerServiceRequestCommand> sent;
-    mutable std::deque<kit::Completer<service_requests::ServiceRequestWriteResult>> held;
-    kit::Future<service_requests::ServiceRequestWriteResult> create(
-        CreateCustomerServiceRequestCommand command) const override {
-      sent.push_back(std::move(command));
-      held.emplace_back();
-      return held.back().future();
-    }
-  };
+  using Writer = HeldRequestWriter;
 
   struct Devices final : CustomerServiceRequestDeviceReferenceSource {
     CustomerServiceRequestDeviceReferenceData data = CustomerServiceRequestDeviceReferenceData::loaded(

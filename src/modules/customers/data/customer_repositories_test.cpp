@@ -158,27 +158,29 @@ TEST_F(CustomersFixture, AMalformedRowRefusesTheWholeList) {
 }
 
 TEST_F(CustomersFixture, CustomerReadsRunTheFaultMatrix) {
+  const Json foreign = Json::array({customerRow("c-x", "org-2", "2026-01-01T00:00:00Z")});
+  const auto faults = talvaris::testing::passThroughFaults(FaultOutcome::formatError());
   talvaris::testing::runStoreFaultMatrix(
       world,
-      {.method = "GET",
-       .path = "/rest/v1/customers",
-       .foreignReply = Json::array({customerRow("c-x", "org-2", "2026-01-01T00:00:00Z")}),
-       .call =
-           [&] {
-             return talvaris::testing::discard(customers.getForCompany(OrganizationId::require("org-1")));
-           }},
-      talvaris::testing::passThroughFaults(FaultOutcome::formatError()));
-  talvaris::testing::runStoreFaultMatrix(
-      world,
-      {.method = "GET",
-       .path = "/rest/v1/customers",
-       .foreignReply = Json::array({customerRow("c-x", "org-2", "2026-01-01T00:00:00Z")}),
-       .call =
-           [&] {
-             return talvaris::testing::discard(customers.getByIdForOrganization(
-                 CustomerId::require("c-x"), OrganizationId::require("org-1")));
-           }},
-      talvaris::testing::passThroughFaults(FaultOutcome::formatError()));
+      {{{.name = "list",
+         .method = "GET",
+         .path = "/rest/v1/customers",
+         .foreignReply = foreign,
+         .call =
+             [&] {
+               return talvaris::testing::discard(customers.getForCompany(OrganizationId::require("org-1")));
+             }},
+        faults},
+       {{.name = "by id",
+         .method = "GET",
+         .path = "/rest/v1/customers",
+         .foreignReply = foreign,
+         .call =
+             [&] {
+               return talvaris::testing::discard(customers.getByIdForOrganization(
+                   CustomerId::require("c-x"), OrganizationId::require("org-1")));
+             }},
+        faults}});
 }
 
 TEST_F(CustomersFixture, LocationsOfDistinctCustomersNewestFirstWithTheirAddresses) {

@@ -38,17 +38,20 @@ int customersRevision(CustomerCardScreenWorld& world) {
       dashboardModuleDataRevisionProvider({customersModuleKey, OrganizationId::require(testing::kCardOrg)}));
 }
 
-TEST(CustomerCardRecordDialog, ResendsAnUnconfirmedCommandAndPreparesAFreshOneAfterARefusal) {
-  CustomerCardScreenWorld world;
-  std::vector<kit::Future<CustomerCardWriteResult>> answers{refusal("", 503), refusal("42501"),
-                                                            refusal("", 503)};
-  world.store->onCommand = [&](const CustomerCardCommand& c) {
+// The store answers its commands with `answers` in turn, then with success at revision 5.
+void answerInTurn(CustomerCardScreenWorld& world, std::vector<kit::Future<CustomerCardWriteResult>> answers) {
+  world.store->onCommand = [answers = std::move(answers)](const CustomerCardCommand& c) mutable {
     if (answers.empty())
       return kit::Future<CustomerCardWriteResult>::ready({.customerId = c.customerId, .revision = 5});
     auto next = answers.front();
     answers.erase(answers.begin());
     return next;
   };
+}
+
+TEST(CustomerCardRecordDialog, ResendsAnUnconfirmedCommandAndPreparesAFreshOneAfterARefusal) {
+  CustomerCardScreenWorld world;
+  answerInTurn(world, {refusal("", 503), refusal("42501"), refusal("", 503)});
   auto keep = world.tester.container().listen(
       dashboardModuleDataRevisionProvider({customersModuleKey, OrganizationId::require(testing::kCardOrg)}),
       [](const int&) {});
@@ -166,14 +169,7 @@ TEST(CustomerCardRecordDialog, ASwitchOfOrganizationEmptiesAndClosesIt) {
 
 TEST(CustomerFormDialog, EditsTheRelationshipAndResendsAnUnconfirmedUpdate) {
   CustomerCardScreenWorld world;
-  std::vector<kit::Future<CustomerCardWriteResult>> answers{refusal("", 502)};
-  world.store->onCommand = [&](const CustomerCardCommand& c) {
-    if (answers.empty())
-      return kit::Future<CustomerCardWriteResult>::ready({.customerId = c.customerId, .revision = 5});
-    auto next = answers.front();
-    answers.erase(answers.begin());
-    return next;
-  };
+  answerInTurn(world, {refusal("", 502)});
   int saved = 0;
   const CustomerCardRead card = testing::customerCardRead();
   kit::Future<bool> result = showCustomerFormDialog(*world.home, card.customer, [&saved] {

@@ -268,6 +268,14 @@ struct FormApp : PageApp {
         text);
     tester.pumpAndSettle();
   }
+  // The form for a new device, or for the second stored one, filled with a Buderus GB192i, serial 77.
+  kit::Future<std::optional<bool>> openFilled(bool editing) {
+    auto result = editing ? open(store->active["org-1"][1]) : open();
+    fill("Manufacturer", "Buderus");
+    fill("Model", "GB192i");
+    fill("Serial number", "77");
+    return result;
+  }
 };
 
 TEST(DeviceFormDialog, ANewDeviceStartsAsACompanyDeviceAndSavesOnceFilled) {
@@ -366,10 +374,7 @@ TEST(DeviceFormDialog, SaveSendsOneWriteWithTheTypedFields) {
   for (bool editing : {false, true}) {
     SCOPED_TRACE(editing ? "edit" : "add");
     FormApp app;
-    auto result = editing ? app.open(app.store->active["org-1"][1]) : app.open();
-    app.fill("Manufacturer", "Buderus");
-    app.fill("Model", "GB192i");
-    app.fill("Serial number", "77");
+    auto result = app.openFilled(editing);
     app.store->holdWrites = true;
     ASSERT_TRUE(talvaris::testing::expectOneCallPerPress(
         app.tester, {.button = find::semanticsId("device_form_save"),
@@ -419,10 +424,7 @@ TEST(DeviceFormDialog, ASaveWhoseListReloadFailsClosesAsSaved) {
   for (bool editing : {false, true}) {
     SCOPED_TRACE(editing ? "edit" : "add");
     FormApp app;
-    auto result = editing ? app.open(app.store->active["org-1"][1]) : app.open();
-    app.fill("Manufacturer", "Buderus");
-    app.fill("Model", "GB192i");
-    app.fill("Serial number", "77");
+    auto result = app.openFilled(editing);
     app.store->failList = std::make_exception_ptr(kit::StateError("list unavailable"));
     app.tester.tap(find::semanticsId("device_form_save"));
     app.tester.pumpAndSettle();

@@ -35,6 +35,15 @@ struct GuardedDialogs : testing::FinanceTestSources {
         }}));
     tester.pumpAndSettle();
   }
+  // After the next frame the dialog is gone and its future answered without a result, the home page alone.
+  void expectClosedWithoutAResult(const kit::Future<std::optional<bool>>& result) {
+    tester.pump();
+    EXPECT_FALSE(tester.exists(find::text("Formularz")));
+    tester.pumpAndSettle();
+    ASSERT_TRUE(result.isReady());
+    EXPECT_EQ(result.value(), std::nullopt);
+    EXPECT_EQ(routeCount(), 1u);
+  }
   FinanceScope scope() { return readScopeRecord(tester.container()); }
   kit::Future<std::optional<bool>> open(const FinanceScope& opened) {
     return material::Navigator::of(*home).push<bool>(material::dialogRoute(
@@ -71,12 +80,7 @@ TEST(FinanceDialogGuard, ClosesWithoutAResultWhenTheScopeGoesStale) {
     app.tester.pumpAndSettle();
     ASSERT_TRUE(app.tester.exists(find::text("Formularz")));
     (app.*row.change)();
-    app.tester.pump();
-    EXPECT_FALSE(app.tester.exists(find::text("Formularz")));
-    app.tester.pumpAndSettle();
-    ASSERT_TRUE(result.isReady());
-    EXPECT_EQ(result.value(), std::nullopt);
-    EXPECT_EQ(app.routeCount(), 1u);
+    app.expectClosedWithoutAResult(result);
   }
 }
 
@@ -93,12 +97,7 @@ TEST(FinanceDialogGuard, StaysWhileTheScopeIsCurrentAndRemovesADialogOfAStaleSco
   app.signInAgain();
   app.tester.pumpAndSettle();
   auto result = app.open(stale);
-  app.tester.pump();
-  EXPECT_FALSE(app.tester.exists(find::text("Formularz")));
-  app.tester.pumpAndSettle();
-  ASSERT_TRUE(result.isReady());
-  EXPECT_EQ(result.value(), std::nullopt);
-  EXPECT_EQ(app.routeCount(), 1u);
+  app.expectClosedWithoutAResult(result);
 }
 
 }  // namespace

@@ -140,6 +140,11 @@ struct FinanceScreens : testing::FinanceTestSources, talvaris::testing::KeyedScr
     ASSERT_TRUE(tester->tap(find::semanticsId("finance-document-" + document.id().value())));
     tester->pumpAndSettle();
   }
+  // The issue confirmation of `draft`, opened from its expanded row.
+  void openIssueConfirmation(const FinanceDocument& draft) {
+    expand(draft);
+    tap("finance-issue-" + draft.id().value());
+  }
   void choose(const std::string& dropdown, const std::string& label) {
     ASSERT_TRUE(tester->tap(find::semanticsId(dropdown))) << dropdown;
     tester->pumpAndSettle();
@@ -245,8 +250,7 @@ TEST(FinanceSectionScreen, IssuesOnlyAfterConfirmationWithBothRevisions) {
   FinanceScreens app;
   const FinanceDocument draft = documentWith(1, "draft");
   app.start();
-  app.expand(draft);
-  app.tap("finance-issue-" + draft.id().value());
+  app.openIssueConfirmation(draft);
   ASSERT_TRUE(app.has("finance-issue-confirm"));
   EXPECT_TRUE(app.shows("Firma Sp. z o.o.\n\n" + en("issueConfirm")));
   app.tap("finance-issue-cancel");
@@ -278,8 +282,7 @@ TEST(FinanceSectionScreen, AnOrganizationSwitchClosesTheIssueConfirmationAndSend
   FinanceScreens app;
   const FinanceDocument draft = documentWith(1, "draft");
   app.start();
-  app.expand(draft);
-  app.tap("finance-issue-" + draft.id().value());
+  app.openIssueConfirmation(draft);
   ASSERT_TRUE(app.has("finance-issue-confirm"));
   app.switchOrganization();
   EXPECT_FALSE(app.has("finance-issue-confirm"));
@@ -305,8 +308,7 @@ TEST(FinanceSectionScreen, TheDialogsOfASectionThatLeavesTheScreenGoWithIt) {
   app.startWith([&shown](const FinanceScope& scope) -> WidgetPtr {
     return make<ShownWhile>(&shown, make<FinanceSection>(scope, std::nullopt, true, [] {}));
   });
-  app.expand(draft);
-  app.tap("finance-issue-" + draft.id().value());
+  app.openIssueConfirmation(draft);
   ASSERT_TRUE(app.has("finance-issue-confirm"));
   app.tester->container().read(shown.notifier())->setState(false);
   app.tester->pumpAndSettle();

@@ -59,6 +59,23 @@ inline ResolvedPlatformContextState resolvedContextOf(const std::string& profile
   return PlatformContextResolved{context, organizationAvailabilityFor(context)};
 }
 
+// A resolution of the platform context and whether an operator's page lets it in: only the resolved
+// platform operator is allowed.
+struct OperatorGateCase {
+  const char* name;
+  ResolvedPlatformContextState state;
+  bool allowed;
+};
+inline std::vector<OperatorGateCase> operatorGateCases() {
+  return {
+      {"the operator", resolvedContextOf("p1", true), true},
+      {"an owner without the operator's role", resolvedContextOf("p1", false), false},
+      {"still loading", PlatformContextLoading{}, false},
+      {"failed", PlatformContextFailure{}, false},
+      {"signed out", PlatformContextSignedOut{}, false},
+  };
+}
+
 // Made before the world, whose container binds them.
 struct PlatformAdminFakes {
   // The platform context the screens see: the operator p1 unless a test sets another.

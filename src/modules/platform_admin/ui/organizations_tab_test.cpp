@@ -42,19 +42,7 @@ struct RegisterScreen : PlatformAdminScreenWorld {
 };
 
 TEST(PlatformOwnerHomeTabs, OnlyAResolvedOperatorSeesTheTabsAndStartsARegisterRead) {
-  struct Case {
-    const char* name;
-    ResolvedPlatformContextState state;
-    bool allowed;
-  };
-  const Case cases[] = {
-      {"the operator", testing::resolvedContextOf("p1", true), true},
-      {"an owner without the operator's role", testing::resolvedContextOf("p1", false), false},
-      {"still loading", PlatformContextLoading{}, false},
-      {"failed", PlatformContextFailure{}, false},
-      {"signed out", PlatformContextSignedOut{}, false},
-  };
-  for (const Case& c : cases) {
+  for (const testing::OperatorGateCase& c : testing::operatorGateCases()) {
     SCOPED_TRACE(c.name);
     RegisterScreen world("pl");
     world.container.read(world.resolution.notifier())->setState(c.state);

@@ -82,18 +82,7 @@ struct DetailsScreen : PlatformAdminScreenWorld {
 };
 
 TEST(ServiceCompanyDetailsPage, OnlyAResolvedOperatorSeesThePageAndOnlyThenIsAnythingRead) {
-  struct Case {
-    const char* name;
-    ResolvedPlatformContextState state;
-    bool allowed;
-  };
-  const Case cases[] = {
-      {"the operator", testing::resolvedContextOf("p1", true), true},
-      {"an owner without the operator's role", testing::resolvedContextOf("p1", false), false},
-      {"still loading", PlatformContextLoading{}, false},
-      {"signed out", PlatformContextSignedOut{}, false},
-  };
-  for (const Case& c : cases) {
+  for (const testing::OperatorGateCase& c : testing::operatorGateCases()) {
     SCOPED_TRACE(c.name);
     DetailsScreen world;
     world.container.read(world.resolution.notifier())->setState(c.state);
