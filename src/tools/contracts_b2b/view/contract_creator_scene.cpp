@@ -27,19 +27,14 @@
 #include "src/tools/contracts_b2b/texts/contract_texts.h"
 #include "src/tools/contracts_b2b/view/contract_layout.h"
 #include "src/tools/contracts_b2b/view/creator_type_picker.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 #include "src/tools/platform/sdk/view/tool_public_site.h"
 
 namespace talvaris::contracts_b2b {
 
 namespace {
 
-namespace material = kit::ui::material;
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace screen_names;
 
 constexpr double kSideBySide = 650;
 constexpr double kMaxWidth = 820;

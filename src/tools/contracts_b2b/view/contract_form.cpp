@@ -15,17 +15,13 @@
 #include "src/tools/contracts_b2b/texts/contract_texts.h"
 #include "src/tools/contracts_b2b/view/contract_identity_picker.h"
 #include "src/tools/contracts_b2b/view/contract_layout.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::contracts_b2b {
 
 namespace {
 
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace screen_names;
 
 std::string formKey(std::size_t role, const char* name) {
   return std::string(kContractRoles[role]) + "." + name;

@@ -14,15 +14,13 @@
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/tools/contracts_b2b/texts/contract_texts.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::contracts_b2b {
 
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
+using namespace screen_names;
 
 }  // namespace
 

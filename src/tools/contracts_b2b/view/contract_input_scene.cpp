@@ -19,18 +19,13 @@
 #include "src/tools/platform/sdk/tool_run_result.h"
 #include "src/tools/platform/sdk/tool_validation.h"
 #include "src/tools/platform/sdk/view/saved_draft_picker.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::contracts_b2b {
 
 namespace {
 
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace screen_names;
 
 }  // namespace
 

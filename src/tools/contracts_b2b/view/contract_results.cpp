@@ -12,15 +12,13 @@
 #include "src/tools/contracts_b2b/texts/contract_texts.h"
 #include "src/tools/contracts_b2b/view/contract_layout.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::contracts_b2b {
 
 namespace {
 
-namespace material = kit::ui::material;
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::make;
+using namespace screen_names;
 
 const Json& payloadOf(const ToolResultBinding& binding) {
   static const Json none;

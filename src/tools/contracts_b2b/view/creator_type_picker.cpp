@@ -14,16 +14,13 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "src/tools/contracts_b2b/creator_model.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::contracts_b2b {
 
 namespace {
 
-namespace material = kit::ui::material;
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
+using namespace screen_names;
 
 std::string pickerId(const Json& item, const char* key) {
   return item[key].isString() ? std::string(item[key].asString()) : std::string();

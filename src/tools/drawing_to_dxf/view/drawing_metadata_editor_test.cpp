@@ -11,16 +11,12 @@
 #include "kit/ui/testing/widget_tester.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
 #include "src/tools/drawing_to_dxf/view/drawing_editor_states.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 
 namespace talvaris::drawing_to_dxf {
 namespace metadata_editor_test {
 
-namespace ui = kit::ui;
-namespace find = kit::ui::find;
-namespace material = kit::ui::material;
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::make;
+using namespace talvaris::testing::screen_test_names;
 
 Json document(
     const char* thickness = R"({"id": "t", "value": 2, "unit": "mm", "reviewStatus": "proposed"})") {

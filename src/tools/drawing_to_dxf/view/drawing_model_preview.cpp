@@ -20,16 +20,13 @@
 #include "src/tools/drawing_to_dxf/view/drawing_mesh_painter.h"
 #include "src/tools/drawing_to_dxf/view/geometry_preview.h"
 #include "src/tools/drawing_to_dxf/view/review_parts.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::drawing_to_dxf {
 
 namespace {
 
-namespace material = kit::ui::material;
-namespace ui = kit::ui;
-using kit::Json;
-using ui::Key;
-using ui::make;
+using namespace screen_names;
 
 constexpr double kTurnPerPixel = 0.012;
 constexpr double kPitchLimit = 1.5;

@@ -16,16 +16,13 @@
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
 #include "src/tools/drawing_to_dxf/view/drawing_mesh_painter.h"
 #include "src/tools/geometry/testing/geometry_test_documents.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 
 namespace talvaris::drawing_to_dxf {
 namespace {
 
 using geometry::testing::edited;
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::make;
-namespace find = kit::ui::find;
-namespace material = kit::ui::material;
+using namespace talvaris::testing::screen_test_names;
 
 geometry::GeometryDocument document() {
   return geometry::GeometryDocument::fromJson(geometry::testing::baseDocument());

@@ -21,6 +21,7 @@
 #include "src/tools/drawing_to_dxf/view/geometry_preview.h"
 #include "src/tools/drawing_to_dxf/view/review_parts.h"
 #include "src/tools/platform/sdk/tool_validation.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::drawing_to_dxf {
 
@@ -64,11 +65,7 @@ kit::Future<std::exception_ptr> drawingAnswerSent(std::function<kit::Future<void
 
 namespace {
 
-namespace ui = kit::ui;
-namespace material = kit::ui::material;
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::make;
+using namespace screen_names;
 
 class PlacementEditorState final : public ui::State<DrawingPlacementEditor> {
  public:

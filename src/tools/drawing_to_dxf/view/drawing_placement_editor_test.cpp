@@ -14,17 +14,13 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/tool_validation.h"
 
 namespace talvaris::drawing_to_dxf {
 namespace placement_editor_test {
 
-namespace ui = kit::ui;
-namespace find = kit::ui::find;
-namespace material = kit::ui::material;
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::make;
+using namespace talvaris::testing::screen_test_names;
 
 std::string en(std::string_view key) {
   return reconstructionText(key, "en");

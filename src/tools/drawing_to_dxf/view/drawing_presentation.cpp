@@ -19,16 +19,13 @@
 #include "src/tools/drawing_to_dxf/drawing_input.h"
 #include "src/tools/drawing_to_dxf/drawing_messages.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::drawing_to_dxf {
 
 namespace {
 
-using kit::Json;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-namespace ui = kit::ui;
-namespace material = kit::ui::material;
+using namespace screen_names;
 
 class DrawingResultState final : public ui::State<DrawingResultView> {
  protected:

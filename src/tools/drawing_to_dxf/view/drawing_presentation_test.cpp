@@ -12,16 +12,14 @@
 #include "src/tools/drawing_to_dxf/drawing_executor.h"
 #include "src/tools/drawing_to_dxf/drawing_messages.h"
 #include "src/tools/drawing_to_dxf/testing/drawing_fixture.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/tool_localization.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
 
 namespace talvaris::drawing_to_dxf {
 namespace {
 
-using kit::Json;
-using kit::ui::make;
-namespace find = kit::ui::find;
-namespace material = kit::ui::material;
+using namespace talvaris::testing::screen_test_names;
 using testing::rasterOf;
 using testing::traceInput;
 using testing::TraceOptions;

@@ -30,6 +30,7 @@
 #include "src/tools/drawing_to_dxf/view/end_shape_diagram.h"
 #include "src/tools/drawing_to_dxf/view/geometry_preview.h"
 #include "src/tools/drawing_to_dxf/view/review_parts.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::drawing_to_dxf {
 
@@ -238,10 +239,7 @@ std::string drawingQuestionFailureKey(std::exception_ptr error) {
 
 namespace {
 
-namespace ui = kit::ui;
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::make;
+using namespace screen_names;
 
 class QuestionEditorState final : public ui::State<DrawingQuestionEditor> {
  public:

@@ -22,16 +22,13 @@
 #include "src/tools/drawing_to_dxf/view/geometry_preview.h"
 #include "src/tools/drawing_to_dxf/view/grouped_review_supports.h"
 #include "src/tools/drawing_to_dxf/view/review_parts.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::drawing_to_dxf {
 
 namespace {
 
-namespace ui = kit::ui;
-namespace material = kit::ui::material;
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::make;
+using namespace screen_names;
 
 const Json& readingOf(const Json& dimension) {
   return dimension["value"];

@@ -14,18 +14,14 @@
 #include "kit/ui/testing/widget_tester.h"
 #include "src/tools/drawing_to_dxf/testing/review_documents.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 
 namespace talvaris::drawing_to_dxf {
 namespace readings_review_test {
 
-namespace ui = kit::ui;
-namespace find = kit::ui::find;
-namespace material = kit::ui::material;
-using kit::Json;
+using namespace talvaris::testing::screen_test_names;
 using kit::testing::jsonWith;
 using kit::testing::jsonWithout;
-using kit::ui::Key;
-using kit::ui::make;
 
 Json ids(std::initializer_list<const char*> list) {
   kit::JsonArrayBuilder out;

@@ -13,15 +13,13 @@
 #include "src/core/text_table.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
 #include "src/tools/drawing_to_dxf/view/review_parts.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::drawing_to_dxf {
 
 namespace {
 
-namespace ui = kit::ui;
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::make;
+using namespace screen_names;
 
 }  // namespace
 

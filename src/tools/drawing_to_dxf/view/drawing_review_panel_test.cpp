@@ -12,15 +12,12 @@
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 
 namespace talvaris::drawing_to_dxf {
 namespace review_panel_test {
 
-namespace ui = kit::ui;
-namespace find = kit::ui::find;
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::make;
+using namespace talvaris::testing::screen_test_names;
 
 std::string en(std::string_view key) {
   return reconstructionText(key, "en");

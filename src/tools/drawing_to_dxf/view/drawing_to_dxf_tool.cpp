@@ -15,15 +15,13 @@
 #include "src/tools/drawing_to_dxf/view/reconstruction_result.h"
 #include "src/tools/platform/sdk/tool_execution_policy.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::drawing_to_dxf {
 
 namespace {
 
-namespace material = kit::ui::material;
-namespace ui = kit::ui;
-using kit::Json;
-using ui::make;
+using namespace screen_names;
 
 bool isReconstruct(const Json& map) {
   return map["mode"] == Json("reconstruct");

@@ -17,15 +17,13 @@
 #include "src/tools/drawing_to_dxf/view/drawing_workspace_layout.h"
 #include "src/tools/drawing_to_dxf/view/geometry_preview.h"
 #include "src/tools/drawing_to_dxf/view/review_parts.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::drawing_to_dxf {
 
 namespace {
 
-namespace material = kit::ui::material;
-namespace ui = kit::ui;
-using ui::Key;
-using ui::make;
+using namespace screen_names;
 using ui::Offset;
 
 using Frames = std::vector<DrawingDimensionFrame>;

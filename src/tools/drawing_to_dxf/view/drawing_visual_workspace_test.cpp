@@ -18,16 +18,13 @@
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
 #include "src/tools/drawing_to_dxf/view/drawing_workspace_layout.h"
 #include "src/tools/drawing_to_dxf/view/geometry_preview.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 
 namespace talvaris::drawing_to_dxf {
 namespace {
 
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::make;
+using namespace talvaris::testing::screen_test_names;
 using kit::ui::Offset;
-namespace find = kit::ui::find;
-namespace material = kit::ui::material;
 namespace t = testing;
 
 std::string inEnglish(std::string_view key) {

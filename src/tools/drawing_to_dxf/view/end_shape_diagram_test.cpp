@@ -13,16 +13,14 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 
 namespace talvaris::drawing_to_dxf {
 namespace {
 
-using kit::Json;
+using namespace talvaris::testing::screen_test_names;
 using kit::ui::CanvasCommand;
-using kit::ui::make;
 using kit::ui::Offset;
-namespace find = kit::ui::find;
-namespace material = kit::ui::material;
 
 TEST(EndArcPreviewGeometry, ChordSagittaAndValidity) {
   const EndArcPreviewGeometry right{100, 40, 20, "right"};

@@ -19,16 +19,13 @@
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
 #include "src/tools/drawing_to_dxf/view/geometry_value_inspection.h"
 #include "src/tools/drawing_to_dxf/view/review_parts.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::drawing_to_dxf {
 
 namespace {
 
-namespace ui = kit::ui;
-namespace material = kit::ui::material;
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::make;
+using namespace screen_names;
 
 std::vector<std::string> parametersOfKind(const std::string& kind, const Json& options) {
   if (kind == "line") return {"x1", "y1", "x2", "y2", "length", "angle"};

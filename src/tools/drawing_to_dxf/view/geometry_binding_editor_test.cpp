@@ -14,17 +14,13 @@
 #include "src/tools/drawing_to_dxf/testing/preview_documents.h"
 #include "src/tools/drawing_to_dxf/testing/review_documents.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 
 namespace talvaris::drawing_to_dxf {
 namespace binding_editor_test {
 
-namespace ui = kit::ui;
-namespace find = kit::ui::find;
-namespace material = kit::ui::material;
-using kit::Json;
+using namespace talvaris::testing::screen_test_names;
 using kit::testing::jsonWith;
-using kit::ui::Key;
-using kit::ui::make;
 using testing::annotationReading;
 
 GeometryPreviewAnchor anchorOn(const std::string& featureId, const std::string& id = "e1/vertex/0") {

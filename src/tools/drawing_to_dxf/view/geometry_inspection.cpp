@@ -20,16 +20,13 @@
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
 #include "src/tools/drawing_to_dxf/view/geometry_inspection_model.h"
 #include "src/tools/drawing_to_dxf/view/review_parts.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::drawing_to_dxf {
 
 namespace {
 
-namespace material = kit::ui::material;
-namespace ui = kit::ui;
-using kit::Json;
-using ui::Key;
-using ui::make;
+using namespace screen_names;
 
 ui::WidgetPtr smallText(const std::string& text, const material::ThemeData& theme) {
   return make<ui::Text>(text, ui::TextOptions{.style = theme.textTheme.bodySmall});

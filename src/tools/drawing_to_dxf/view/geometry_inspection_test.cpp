@@ -19,17 +19,14 @@
 #include "kit/ui/text.h"
 #include "src/tools/drawing_to_dxf/testing/preview_documents.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 
 namespace talvaris::drawing_to_dxf {
 namespace {
 
-using kit::Json;
-using kit::ui::Key;
+using namespace talvaris::testing::screen_test_names;
 using kit::ui::LogicalKey;
-using kit::ui::make;
 using kit::ui::Offset;
-namespace find = kit::ui::find;
-namespace material = kit::ui::material;
 namespace t = testing;
 
 std::string english(std::string_view key) {

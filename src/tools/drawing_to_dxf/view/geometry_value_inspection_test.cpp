@@ -11,14 +11,12 @@
 #include "kit/ui/testing/widget_tester.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
 #include "src/tools/geometry/testing/geometry_test_documents.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 
 namespace talvaris::drawing_to_dxf {
 namespace {
 
-using kit::Json;
-using kit::ui::make;
-namespace find = kit::ui::find;
-namespace material = kit::ui::material;
+using namespace talvaris::testing::screen_test_names;
 
 Json valuesDocument() {
   return kit::json::parseStrict(R"({

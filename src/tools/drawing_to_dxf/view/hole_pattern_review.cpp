@@ -23,6 +23,7 @@
 #include "src/tools/drawing_to_dxf/reconstruction_executor.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
 #include "src/tools/drawing_to_dxf/view/review_parts.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::drawing_to_dxf {
 
@@ -335,9 +336,7 @@ namespace talvaris::drawing_to_dxf {
 
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::make;
+using namespace screen_names;
 
 class HolePatternReviewState final : public ui::State<DrawingHolePatternReview> {
  public:

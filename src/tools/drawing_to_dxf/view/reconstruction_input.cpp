@@ -47,6 +47,7 @@
 #include "src/tools/drawing_to_dxf/view/review_parts.h"
 #include "src/tools/drawing_to_dxf/view/shape_form.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::drawing_to_dxf {
 
@@ -80,12 +81,8 @@ std::vector<std::string> drawingRefusalLines(const std::vector<ToolValidationIss
 
 namespace {
 
-namespace ui = kit::ui;
-namespace material = kit::ui::material;
+using namespace screen_names;
 using geometry::GeometryDocument;
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::make;
 using Layer = DrawingReviewState::Layer;
 
 constexpr const char* kSteps[] = {"stepSource", "stepDimensions", "stepPart", "stepExport"};

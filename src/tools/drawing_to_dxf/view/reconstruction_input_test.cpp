@@ -16,18 +16,14 @@
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
 #include "src/tools/drawing_to_dxf/view/drawing_to_dxf_tool.h"
 #include "src/tools/geometry/testing/geometry_test_documents.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
 
 namespace talvaris::drawing_to_dxf {
 namespace reconstruction_input_test {
 
-namespace ui = kit::ui;
-namespace find = kit::ui::find;
-namespace material = kit::ui::material;
+using namespace talvaris::testing::screen_test_names;
 using geometry::testing::edited;
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::make;
 
 Json parse(std::string_view text) {
   return kit::json::parseStrict(text, "test");

@@ -17,16 +17,13 @@
 #include "src/tools/drawing_to_dxf/view/geometry_preview.h"
 #include "src/tools/drawing_to_dxf/view/review_parts.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::drawing_to_dxf {
 
 namespace {
 
-namespace material = kit::ui::material;
-namespace ui = kit::ui;
-using kit::Json;
-using ui::Key;
-using ui::make;
+using namespace screen_names;
 
 std::string sizeOf(const Json& feature, const Json& document, std::string_view name) {
   const Json* record = feature["parameters"].isObject() ? feature["parameters"].find(name) : nullptr;

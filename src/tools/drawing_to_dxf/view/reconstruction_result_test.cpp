@@ -10,16 +10,14 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/tools/geometry/testing/geometry_test_documents.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
 
 namespace talvaris::drawing_to_dxf {
 namespace {
 
 using geometry::testing::edited;
-using kit::Json;
-using kit::ui::make;
-namespace find = kit::ui::find;
-namespace material = kit::ui::material;
+using namespace talvaris::testing::screen_test_names;
 
 Json record(Json value, const char* status = "proposed", const char* unit = "mm") {
   return Json::object({{"value", std::move(value)}, {"unit", unit}, {"reviewStatus", status}});

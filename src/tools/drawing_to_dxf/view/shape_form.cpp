@@ -26,16 +26,13 @@
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
 #include "src/tools/drawing_to_dxf/view/review_parts.h"
 #include "src/tools/platform/sdk/tool_input_hash.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::drawing_to_dxf {
 
 namespace {
 
-namespace ui = kit::ui;
-namespace material = kit::ui::material;
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::make;
+using namespace screen_names;
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
 

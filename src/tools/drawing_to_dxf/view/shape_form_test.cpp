@@ -13,16 +13,12 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 
 namespace talvaris::drawing_to_dxf {
 namespace shape_form_test {
 
-namespace ui = kit::ui;
-namespace find = kit::ui::find;
-namespace material = kit::ui::material;
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::make;
+using namespace talvaris::testing::screen_test_names;
 
 Json parse(std::string_view text) {
   return kit::json::parseStrict(text, "test");

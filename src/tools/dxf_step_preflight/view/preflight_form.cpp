@@ -26,18 +26,13 @@
 #include "src/core/platform_port_providers.h"
 #include "src/tools/dxf_step_preflight/preflight_model.h"
 #include "src/tools/dxf_step_preflight/preflight_text.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::dxf_step_preflight {
 
 namespace {
 
-namespace material = kit::ui::material;
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace screen_names;
 using Controller = std::shared_ptr<kit::ui::TextEditingController>;
 
 class PreflightForm final : public kit::ui::ConsumerStatefulWidget {

@@ -17,18 +17,13 @@
 #include "src/tools/dxf_step_preflight/preflight_text.h"
 #include "src/tools/dxf_step_preflight/view/preflight_overlay.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::dxf_step_preflight {
 
 namespace {
 
-namespace material = kit::ui::material;
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace screen_names;
 
 class PreflightResult final : public kit::ui::StatelessWidget {
  public:

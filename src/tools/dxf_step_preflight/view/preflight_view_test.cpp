@@ -21,19 +21,14 @@
 #include "src/tools/dxf_step_preflight/view/preflight_form.h"
 #include "src/tools/dxf_step_preflight/view/preflight_overlay.h"
 #include "src/tools/dxf_step_preflight/view/preflight_result.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/tool_input_hash.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
 
 namespace talvaris::dxf_step_preflight {
 namespace {
 
-using kit::Json;
-using kit::ui::BuildContext;
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
-namespace find = kit::ui::find;
+using namespace talvaris::testing::screen_test_names;
 using namespace testing;
 
 // A picker whose file reports `size` and delivers `chunks` one task apart, counting what it sent.

@@ -31,19 +31,14 @@
 #include "src/tools/dxf_to_document/view/dxf_preview_canvas.h"
 #include "src/tools/platform/sdk/tool_input_hash.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 #include "src/tools/platform/sdk/view/tool_public_site.h"
 
 namespace talvaris::dxf_to_document {
 
 namespace {
 
-namespace material = kit::ui::material;
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace screen_names;
 using Controller = std::shared_ptr<kit::ui::TextEditingController>;
 
 // A choice the dialog or the read refused: the screen shows "input_limit".

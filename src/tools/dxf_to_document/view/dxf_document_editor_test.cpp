@@ -22,18 +22,13 @@
 #include "src/tools/dxf_to_document/view/dxf_document_editor.h"
 #include "src/tools/dxf_to_document/view/dxf_preview_canvas.h"
 #include "src/tools/dxf_to_document/view/dxf_to_document_tool.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
 
 namespace talvaris::dxf_to_document {
 namespace {
 
-using kit::Json;
-using kit::ui::BuildContext;
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
-namespace find = kit::ui::find;
+using namespace talvaris::testing::screen_test_names;
 
 class FailingPicker final : public kit::FilePicker {
  public:

@@ -21,17 +21,13 @@
 #include "kit/ui/wrap.h"
 #include "src/core/svg_renderer_provider.h"
 #include "src/tools/dxf_to_document/dxf_text.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::dxf_to_document {
 
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace screen_names;
 
 double scaleOf(const kit::ui::Affine& view) {
   return std::max(std::hypot(view.a, view.b), std::hypot(view.c, view.d));

@@ -18,17 +18,13 @@
 #include "kit/ui/text.h"
 #include "src/tools/it_utilities/it_utility_checks.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::it_utilities {
 
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace screen_names;
 
 ToolExecutionFailure utilityFailure(const std::string& code) {
   return ToolExecutionFailure({{code, std::nullopt}});

@@ -14,6 +14,7 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/tools/it_utilities/it_utility_checks.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_run_controller.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
@@ -21,10 +22,7 @@
 namespace talvaris::it_utilities {
 namespace {
 
-using kit::Json;
-namespace find = kit::ui::find;
-namespace material = kit::ui::material;
-using kit::ui::Key;
+using namespace talvaris::testing::screen_test_names;
 
 // An engine that answers runs with `output` (or fails with `error`) and records them.
 class AnsweringEngine final : public UtilityBrowserEngine {

@@ -11,14 +11,12 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/tools/it_utilities/view/it_utility_tool.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 
 namespace talvaris::it_utilities {
 namespace {
 
-using kit::Json;
-namespace find = kit::ui::find;
-namespace material = kit::ui::material;
-using kit::ui::Key;
+using namespace talvaris::testing::screen_test_names;
 
 // An engine whose file choices wait until the test answers them.
 class PickingEngine final : public UtilityBrowserEngine {

@@ -36,19 +36,14 @@
 #include "src/tools/photo_to_documentation/view/photo_painters.h"
 #include "src/tools/photo_to_documentation/view/photo_scene_model.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 #include "src/tools/platform/sdk/view/tool_public_site.h"
 
 namespace talvaris::photo_to_documentation {
 
 namespace {
 
-namespace material = kit::ui::material;
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace screen_names;
 using Controller = std::shared_ptr<kit::ui::TextEditingController>;
 
 constexpr double kPreviewMaxWidth = 720;

@@ -20,18 +20,13 @@
 #include "src/core/platform_port_providers.h"
 #include "src/tools/photo_to_documentation/photo_test_support.h"
 #include "src/tools/photo_to_documentation/photo_text.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
 
 namespace talvaris::photo_to_documentation {
 namespace {
 
-using kit::Json;
-using kit::ui::BuildContext;
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
-namespace find = kit::ui::find;
+using namespace talvaris::testing::screen_test_names;
 
 std::string demoPhoto() {
   std::ifstream in(std::string(PHOTO_TO_DOCUMENTATION_TESTDATA) + "/demo-photo.png", std::ios::binary);

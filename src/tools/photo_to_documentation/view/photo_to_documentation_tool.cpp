@@ -20,16 +20,13 @@
 #include "src/tools/platform/sdk/tool_host_services.h"
 #include "src/tools/platform/sdk/tool_input_hash.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::photo_to_documentation {
 
 namespace {
 
-namespace material = kit::ui::material;
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
+using namespace screen_names;
 
 kit::Future<Json> runDelivery(Json request, ToolRunContext context,
                               std::shared_ptr<ToolRequestIds> requestIds) {

@@ -20,15 +20,13 @@
 #include "src/tools/platform/sdk/tool_capability_delivery.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
 #include "src/tools/platform/sdk/tool_session_port.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace screen_names;
 
 struct SignedRun {
   std::string fingerprint;

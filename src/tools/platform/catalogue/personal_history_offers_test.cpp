@@ -10,6 +10,7 @@
 #include "kit/ui/material/app.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/tools/platform/personal_backend/personal_tools_adapter.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_cancellation_token.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
@@ -17,10 +18,7 @@
 namespace talvaris {
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetTester;
-namespace find = kit::ui::find;
-namespace material = kit::ui::material;
+using namespace talvaris::testing::screen_test_names;
 
 constexpr const char* kHistory1 = "b1111111-1111-4111-8111-111111111111";
 constexpr const char* kHistory2 = "b2222222-2222-4222-8222-222222222222";

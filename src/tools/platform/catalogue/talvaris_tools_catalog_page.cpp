@@ -35,15 +35,13 @@
 #include "src/tools/platform/sdk/talvaris_tool.h"
 #include "src/tools/platform/sdk/tool_registry.h"
 #include "src/tools/platform/sdk/tool_session_port.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace screen_names;
 
 struct ProfileRow {
   const char* key;

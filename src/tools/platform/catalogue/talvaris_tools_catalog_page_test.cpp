@@ -18,16 +18,14 @@
 #include "src/l10n/public_locale_controller.h"
 #include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
 #include "src/tools/platform/personal_backend/personal_tools_adapter.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_registry.h"
 
 namespace talvaris {
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetTester;
-namespace find = kit::ui::find;
-namespace material = kit::ui::material;
+using namespace talvaris::testing::screen_test_names;
 
 TEST(ToolsAccountLink, ReturnsToTheToolsAddressWithTheLanguage) {
   struct Case {

@@ -13,15 +13,13 @@
 #include "kit/ui/media_query.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/visibility.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace screen_names;
 
 constexpr TextTableEntry kCategoryTexts[] = {
 #define TALVARIS_TEXT_ROWS "src/tools/platform/catalogue/texts/tools_catalog_categories_texts.inc"

@@ -16,14 +16,12 @@
 #include "kit/ui/text.h"
 #include "kit/ui/visibility.h"
 #include "src/tools/platform/catalogue/tools_theme.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 
 namespace talvaris {
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetTester;
-namespace find = kit::ui::find;
-namespace material = kit::ui::material;
+using namespace talvaris::testing::screen_test_names;
 
 class ToolsCatalogCategoriesTest : public ::testing::Test {
  protected:

@@ -15,15 +15,13 @@
 #include "src/tools/platform/sdk/talvaris_tool.h"
 #include "src/tools/platform/sdk/tool_localization.h"
 #include "src/tools/platform/sdk/tool_registry.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace screen_names;
 
 const ToolMessageRow kSearchTexts[] = {
 #include "src/tools/platform/discovery/texts/tools_catalog_search_rows.inc"

@@ -7,16 +7,14 @@
 #include "kit/ui/material/app.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_registry.h"
 
 namespace talvaris {
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetTester;
-namespace find = kit::ui::find;
-namespace material = kit::ui::material;
+using namespace talvaris::testing::screen_test_names;
 
 class ToolsCatalogSearchTest : public ::testing::Test {
  protected:

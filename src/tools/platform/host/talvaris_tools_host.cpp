@@ -26,15 +26,13 @@
 #include "src/tools/platform/sdk/tool_registry.h"
 #include "src/tools/platform/sdk/tool_run_controller.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace screen_names;
 
 std::string hostText(kit::ui::BuildContext& context, std::string_view key) {
   return localizeToolMessage(key, kit::ui::LocaleScope::of(context));

@@ -16,6 +16,7 @@
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
 #include "src/tools/platform/sdk/talvaris_tool.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_argument_error.h"
 #include "src/tools/platform/sdk/tool_cancellation_token.h"
@@ -26,11 +27,7 @@
 namespace talvaris {
 namespace {
 
-using kit::Json;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-using kit::ui::WidgetTester;
-namespace find = kit::ui::find;
+using namespace talvaris::testing::screen_test_names;
 
 ToolManifest referenceManifest() {
   return ToolManifest({.key = ToolKey("reference_text_statistics"),

@@ -16,6 +16,7 @@
 #include "kit/ui/text.h"
 #include "src/tools/platform/sdk/tool_cancellation_token.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 #include "src/tools/reference_text_statistics/reference_text.h"
 #include "src/tools/reference_text_statistics/text_statistics.h"
 
@@ -23,12 +24,7 @@ namespace talvaris::reference_text_statistics {
 
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace screen_names;
 
 bool cancelled(const ToolRunContext& context) {
   return context.cancellation && context.cancellation->isCancelled();

@@ -12,6 +12,7 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/tools/platform/host/talvaris_tools_host.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_cancellation_token.h"
 #include "src/tools/platform/sdk/tool_localization.h"
@@ -22,10 +23,7 @@
 namespace talvaris::reference_text_statistics {
 namespace {
 
-using kit::Json;
-namespace find = kit::ui::find;
-namespace material = kit::ui::material;
-using kit::ui::Key;
+using namespace talvaris::testing::screen_test_names;
 
 std::shared_ptr<const TalvarisTool> tool() {
   return referenceTextStatisticsTool();

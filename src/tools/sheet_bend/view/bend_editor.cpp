@@ -16,6 +16,7 @@
 #include "kit/ui/semantics.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 #include "src/tools/sheet_bend/bend_text.h"
 #include "src/tools/sheet_bend/view/bend_previews.h"
 
@@ -23,12 +24,7 @@ namespace talvaris::sheet_bend {
 
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace screen_names;
 
 constexpr double kFieldWidth = 260;
 const char* const kEditorLegLetters[] = {"A", "B", "C"};

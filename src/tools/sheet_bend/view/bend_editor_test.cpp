@@ -11,18 +11,13 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/sheet_bend/view/bend_previews.h"
 
 namespace talvaris::sheet_bend {
 namespace {
 
-using kit::Json;
-using kit::ui::BuildContext;
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
-namespace find = kit::ui::find;
+using namespace talvaris::testing::screen_test_names;
 
 class BendEditorTest : public ::testing::Test {
  protected:

@@ -15,6 +15,7 @@
 #include "kit/ui/material/toggles.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 #include "src/tools/sheet_metal/sheet_profile_view.h"
 #include "src/tools/sheet_metal/sheet_templates.h"
 #include "src/tools/sheet_metal/sheet_text.h"
@@ -22,13 +23,7 @@
 namespace talvaris::sheet_metal {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace screen_names;
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/tools/platform/launch/sheet_construction.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 #include "src/tools/sheet_metal/sheet_shape_edit.h"
 #include "src/tools/sheet_metal/sheet_templates.h"
 #include "src/tools/sheet_metal/sheet_text.h"
@@ -26,13 +27,7 @@
 namespace talvaris::sheet_metal {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace screen_names;
 
 bool oneOf(std::string_view kind, std::initializer_list<std::string_view> kinds) {
   for (std::string_view k : kinds) {

@@ -40,6 +40,7 @@
 #include "src/tools/platform/sdk/tool_input_hash.h"
 #include "src/tools/platform/sdk/tool_launch_services.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 #include "src/tools/sheet_metal/sheet_live_edit.h"
 #include "src/tools/sheet_metal/sheet_profile_view.h"
 #include "src/tools/sheet_metal/sheet_requests.h"
@@ -52,13 +53,7 @@ namespace talvaris::sheet_metal {
 
 namespace {
 
-namespace material = kit::ui::material;
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace screen_names;
 
 constexpr const char* kTemplates[] = {"foot", "flange", "fence", "washer", "grid", "l", "t", "u", "triangle"};
 

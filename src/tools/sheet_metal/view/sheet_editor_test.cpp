@@ -28,6 +28,7 @@
 #include "src/tools/platform/launch/sheet_construction.h"
 #include "src/tools/platform/launch/sheet_launch_service.h"
 #include "src/tools/platform/launch/sheet_test_documents.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
 #include "src/tools/platform/sdk/tool_launch_services.h"
@@ -42,12 +43,8 @@
 namespace talvaris::sheet_metal {
 namespace {
 
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::make;
+using namespace talvaris::testing::screen_test_names;
 using testing::with;
-namespace material = kit::ui::material;
-namespace find = kit::ui::find;
 
 class SheetEditorTest : public ::testing::Test {
  protected:

@@ -21,19 +21,14 @@
 #include "src/tools/platform/sdk/tool_host_services.h"
 #include "src/tools/platform/sdk/tool_input_hash.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 #include "src/tools/sheet_metal/sheet_text.h"
 
 namespace talvaris::sheet_metal {
 
 namespace {
 
-namespace material = kit::ui::material;
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace screen_names;
 
 std::optional<std::string> textOf(const Json& value) {
   if (!value.isString()) return std::nullopt;

@@ -18,6 +18,7 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/tools/platform/sdk/talvaris_tool.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
 #include "src/tools/platform/sdk/tool_input_hash.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
@@ -27,11 +28,7 @@
 namespace talvaris::sheet_metal {
 namespace {
 
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::make;
-namespace material = kit::ui::material;
-namespace find = kit::ui::find;
+using namespace talvaris::testing::screen_test_names;
 
 // Answers each operation with its scripted reply (or failure); held operations wait for `release`.
 class HistoryPort final : public ToolExternalServicePort {

@@ -16,6 +16,7 @@
 #include "kit/ui/ui_root.h"
 #include "kit/ui/wrap.h"
 #include "src/tools/platform/launch/sheet_specification.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 #include "src/tools/sheet_metal/sheet_editor_model.h"
 #include "src/tools/sheet_metal/sheet_live_edit.h"
 #include "src/tools/sheet_metal/sheet_templates.h"
@@ -25,13 +26,7 @@
 namespace talvaris::sheet_metal {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace screen_names;
 
 WidgetPtr liveColumn(WidgetList children) {
   return make<kit::ui::Column>(

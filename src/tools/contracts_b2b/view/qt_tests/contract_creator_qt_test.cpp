@@ -23,6 +23,7 @@
 #include "src/tools/contracts_b2b/view/contract_creator_scene.h"
 #include "src/tools/contracts_b2b/view/qt_tests/contracts_qt_support.h"
 #include "src/tools/platform/sdk/talvaris_tool.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
 #include "src/tools/platform/sdk/tool_input_hash.h"
 #include "src/tools/platform/sdk/tool_launch_services.h"
@@ -30,10 +31,7 @@
 namespace talvaris::contracts_b2b {
 namespace {
 
-using kit::Json;
-using kit::ui::make;
-namespace material = kit::ui::material;
-namespace find = kit::ui::find;
+using namespace talvaris::testing::screen_test_names;
 
 class CreatorQt : public talvaris::testing::ScreenshotTest {};
 

@@ -24,16 +24,14 @@
 #include "src/tools/contracts_b2b/view/contract_input_scene.h"
 #include "src/tools/contracts_b2b/view/contracts_b2b_tool.h"
 #include "src/tools/contracts_b2b/view/qt_tests/contracts_qt_support.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
 
 namespace talvaris::contracts_b2b {
 namespace {
 
-using kit::Json;
-using kit::ui::make;
-namespace material = kit::ui::material;
-namespace find = kit::ui::find;
+using namespace talvaris::testing::screen_test_names;
 
 class ContractsQt : public talvaris::testing::ScreenshotTest {};
 

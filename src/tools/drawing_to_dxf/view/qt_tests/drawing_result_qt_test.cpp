@@ -18,16 +18,13 @@
 #include "src/tools/drawing_to_dxf/drawing_executor.h"
 #include "src/tools/drawing_to_dxf/testing/drawing_fixture.h"
 #include "src/tools/drawing_to_dxf/view/drawing_presentation.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
 
 namespace talvaris::drawing_to_dxf {
 namespace {
 
-using kit::ui::BuildContext;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
-namespace find = kit::ui::find;
+using namespace talvaris::testing::screen_test_names;
 
 class DrawingResultQt : public talvaris::testing::ScreenshotTest {};
 

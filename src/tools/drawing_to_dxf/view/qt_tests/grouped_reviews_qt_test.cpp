@@ -24,17 +24,13 @@
 #include "src/tools/drawing_to_dxf/view/drawing_metadata_editor.h"
 #include "src/tools/drawing_to_dxf/view/drawing_readings_review.h"
 #include "src/tools/drawing_to_dxf/view/geometry_binding_editor.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 
 namespace talvaris::drawing_to_dxf {
 namespace {
 
-using kit::Json;
+using namespace talvaris::testing::screen_test_names;
 using kit::testing::jsonWith;
-using kit::ui::BuildContext;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
-namespace find = kit::ui::find;
 
 class GroupedReviewsQt : public talvaris::testing::ScreenshotTest {};
 

@@ -20,6 +20,7 @@
 #include "src/tools/drawing_to_dxf/testing/drawing_fixture.h"
 #include "src/tools/drawing_to_dxf/view/drawing_to_dxf_tool.h"
 #include "src/tools/geometry/testing/geometry_test_documents.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
 
 namespace talvaris::drawing_to_dxf {
@@ -27,12 +28,7 @@ namespace {
 
 using geometry::testing::baseDocument;
 using geometry::testing::edited;
-using kit::Json;
-using kit::ui::BuildContext;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
-namespace find = kit::ui::find;
+using namespace talvaris::testing::screen_test_names;
 
 class ReconstructionResultQt : public talvaris::testing::ScreenshotTest {};
 

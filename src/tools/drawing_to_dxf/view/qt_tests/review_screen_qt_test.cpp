@@ -18,17 +18,13 @@
 #include "src/tools/drawing_to_dxf/view/drawing_to_dxf_tool.h"
 #include "src/tools/drawing_to_dxf/view/reconstruction_input.h"
 #include "src/tools/geometry/testing/geometry_test_documents.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
 
 namespace talvaris::drawing_to_dxf {
 namespace {
 
-using kit::Json;
-using kit::ui::BuildContext;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
-namespace find = kit::ui::find;
+using namespace talvaris::testing::screen_test_names;
 
 class ReviewScreenQt : public talvaris::testing::ScreenshotTest {};
 

@@ -25,17 +25,13 @@
 #include "src/tools/drawing_to_dxf/view/hole_pattern_review.h"
 #include "src/tools/drawing_to_dxf/view/review_parts.h"
 #include "src/tools/platform/sdk/talvaris_tool.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
 
 namespace talvaris::drawing_to_dxf {
 namespace {
 
-using kit::Json;
-using kit::ui::BuildContext;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
-namespace find = kit::ui::find;
+using namespace talvaris::testing::screen_test_names;
 
 class ReviewStateQt : public talvaris::testing::ScreenshotTest {};
 

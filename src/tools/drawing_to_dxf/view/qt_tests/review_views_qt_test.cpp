@@ -36,17 +36,13 @@
 #include "src/tools/drawing_to_dxf/view/review_parts.h"
 #include "src/tools/drawing_to_dxf/view/source_preview.h"
 #include "src/tools/geometry/testing/geometry_test_documents.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 
 namespace talvaris::drawing_to_dxf {
 namespace {
 
-using kit::Json;
-using kit::ui::BuildContext;
-using kit::ui::make;
+using namespace talvaris::testing::screen_test_names;
 using kit::ui::Offset;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
-namespace find = kit::ui::find;
 namespace t = testing;
 
 class ReviewViewsQt : public talvaris::testing::ScreenshotTest {};

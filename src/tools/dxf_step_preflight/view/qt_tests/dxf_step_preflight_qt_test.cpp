@@ -23,18 +23,14 @@
 #include "src/tools/dxf_step_preflight/preflight_test_fixtures.h"
 #include "src/tools/dxf_step_preflight/view/dxf_step_preflight_tool.h"
 #include "src/tools/platform/host/talvaris_tools_host.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_registry.h"
 
 namespace talvaris::dxf_step_preflight {
 namespace {
 
-using kit::Json;
-using kit::ui::BuildContext;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
-namespace find = kit::ui::find;
+using namespace talvaris::testing::screen_test_names;
 
 class PreflightQt : public talvaris::testing::ScreenshotTest {};
 

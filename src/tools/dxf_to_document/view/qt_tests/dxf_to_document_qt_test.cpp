@@ -20,6 +20,7 @@
 #include "src/testing/screenshot_support.h"
 #include "src/tools/dxf_to_document/view/dxf_to_document_tool.h"
 #include "src/tools/platform/host/talvaris_tools_host.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
 #include "src/tools/platform/sdk/tool_registry.h"
@@ -27,12 +28,7 @@
 namespace talvaris::dxf_to_document {
 namespace {
 
-using kit::Json;
-using kit::ui::BuildContext;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
-namespace find = kit::ui::find;
+using namespace talvaris::testing::screen_test_names;
 
 class DxfDocumentQt : public talvaris::testing::ScreenshotTest {};
 

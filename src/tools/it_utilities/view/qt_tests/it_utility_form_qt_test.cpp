@@ -19,16 +19,13 @@
 #include "src/testing/screenshot_support.h"
 #include "src/tools/it_utilities/view/it_utility_tool.h"
 #include "src/tools/platform/host/talvaris_tools_host.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/tool_registry.h"
 
 namespace talvaris::it_utilities {
 namespace {
 
-using kit::ui::BuildContext;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
-namespace find = kit::ui::find;
+using namespace talvaris::testing::screen_test_names;
 
 // Chooses one named file per slot at once.
 class ChoosingEngine final : public UtilityBrowserEngine {

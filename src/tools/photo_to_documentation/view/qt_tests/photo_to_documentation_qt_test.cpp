@@ -25,6 +25,7 @@
 #include "src/tools/photo_to_documentation/photo_test_support.h"
 #include "src/tools/photo_to_documentation/view/photo_to_documentation_tool.h"
 #include "src/tools/platform/host/talvaris_tools_host.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
 #include "src/tools/platform/sdk/tool_registry.h"
@@ -32,12 +33,7 @@
 namespace talvaris::photo_to_documentation {
 namespace {
 
-using kit::Json;
-using kit::ui::BuildContext;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
-namespace find = kit::ui::find;
+using namespace talvaris::testing::screen_test_names;
 
 class PhotoQt : public talvaris::testing::ScreenshotTest {};
 

@@ -20,16 +20,14 @@
 #include "src/testing/screenshot_support.h"
 #include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
 #include "src/tools/platform/catalogue/talvaris_tools_catalog_page.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_registry.h"
 
 namespace talvaris {
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
-namespace find = kit::ui::find;
+using namespace talvaris::testing::screen_test_names;
 
 // Real names and descriptions over a controlled tool's pages.
 class DemoPresentation final : public ToolPresentationAdapter {

@@ -20,17 +20,14 @@
 #include "src/tools/platform/catalogue/personal_history_offers.h"
 #include "src/tools/platform/host/talvaris_tools_host.h"
 #include "src/tools/platform/personal_backend/personal_tools_adapter.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_registry.h"
 
 namespace talvaris {
 namespace {
 
-using kit::ui::BuildContext;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
-namespace find = kit::ui::find;
+using namespace talvaris::testing::screen_test_names;
 
 class ToolsScreenshots : public testing::ScreenshotTest {
  protected:

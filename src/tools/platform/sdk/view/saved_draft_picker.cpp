@@ -28,17 +28,13 @@
 #include "src/tools/platform/sdk/tool_cancellation_token.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
 #include "src/tools/platform/sdk/tool_input_hash.h"
+#include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris {
 
 namespace {
 
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace screen_names;
 
 constexpr double kRowHeight = 64;
 constexpr double kListHeight = 240;

@@ -21,6 +21,7 @@
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
 #include "src/tools/platform/sdk/talvaris_tool.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/tool_cancellation_token.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
 #include "src/tools/platform/sdk/tool_input_hash.h"
@@ -29,10 +30,7 @@
 namespace talvaris {
 namespace {
 
-namespace find = kit::ui::find;
-using kit::Json;
-using kit::ui::Key;
-using kit::ui::make;
+using namespace talvaris::testing::screen_test_names;
 
 constexpr const char* kId = "6f1c2b3a-4d5e-4f60-8a7b-9c0d1e2f3a4b";
 constexpr const char* kTool = "contracts_b2b";

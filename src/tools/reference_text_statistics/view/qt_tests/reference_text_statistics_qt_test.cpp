@@ -23,6 +23,7 @@
 #include "src/app/app_theme.h"
 #include "src/testing/screenshot_support.h"
 #include "src/tools/platform/host/talvaris_tools_host.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_registry.h"
 #include "src/tools/platform/sdk/tool_run_controller.h"
@@ -32,11 +33,7 @@
 namespace talvaris::reference_text_statistics {
 namespace {
 
-using kit::ui::BuildContext;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
-namespace find = kit::ui::find;
+using namespace talvaris::testing::screen_test_names;
 
 class ReferenceQt : public testing::ScreenshotTest {};
 

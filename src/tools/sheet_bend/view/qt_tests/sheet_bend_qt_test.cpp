@@ -30,6 +30,7 @@
 #include "src/app/app_theme.h"
 #include "src/testing/screenshot_support.h"
 #include "src/tools/platform/host/talvaris_tools_host.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_registry.h"
 #include "src/tools/sheet_bend/bend_exports.h"
@@ -38,11 +39,7 @@
 namespace talvaris::sheet_bend {
 namespace {
 
-using kit::ui::BuildContext;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
-namespace find = kit::ui::find;
+using namespace talvaris::testing::screen_test_names;
 
 std::filesystem::path scratchFolder(const std::string& name) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() /

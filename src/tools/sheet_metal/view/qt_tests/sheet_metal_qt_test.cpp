@@ -23,6 +23,7 @@
 #include "src/tools/platform/host/talvaris_tools_host.h"
 #include "src/tools/platform/launch/sheet_construction.h"
 #include "src/tools/platform/launch/sheet_launch_service.h"
+#include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
 #include "src/tools/platform/sdk/tool_launch_services.h"
@@ -36,12 +37,7 @@
 namespace talvaris::sheet_metal {
 namespace {
 
-using kit::Json;
-using kit::ui::BuildContext;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
-namespace find = kit::ui::find;
+using namespace talvaris::testing::screen_test_names;
 
 // The engine's preview: the part as sent with its document.
 class EchoEngine final : public ToolExternalServicePort {
