@@ -18,9 +18,6 @@ namespace talvaris::contracts_b2b {
 namespace {
 
 using kit::Json;
-using talvaris::testing::artifactFor;
-using talvaris::testing::receiptOf;
-using talvaris::testing::ScriptedCapabilityPort;
 using testing::changed;
 using testing::testCreatorDocument;
 using testing::testDraft;
@@ -28,43 +25,19 @@ using testing::without;
 
 using talvaris::testing::runOutcome;
 
-class ContractExecutorTest : public ::testing::Test {
+class ContractExecutorTest : public ::testing::Test, protected talvaris::testing::ExecutorTestWorld {
  protected:
-  ContractExecutorTest() {
-    context.capabilities = port;
-    context.cancellation = token;
-  }
-
   // The port delivers the PDF and the DOCX (DOCX first) and reports `report`.
   void deliver(const Json& report) {
-    const std::vector<ToolArtifactDescriptor> artifacts = {
-        artifactFor("contract-docx", "umowa.docx", "PK docx", kDocxMime),
-        artifactFor("contract-pdf", "umowa.pdf", "%PDF pdf", kPdfMime)};
-    port->receipts = {receiptOf(ToolOperationStatus::running, 0),
-                      receiptOf(ToolOperationStatus::delivered, 1, artifacts)};
-    port->result = ToolCapabilityResult({.resultId = toolResultId(talvaris::testing::kResultId),
-                                         .operationId = toolOperationId(talvaris::testing::kOperationId),
-                                         .artifacts = artifacts,
-                                         .provenance = report});
-    port->files = {{toolArtifactId("contract-docx"), "PK docx"},
-                   {toolArtifactId("contract-pdf"), "%PDF pdf"}};
+    ExecutorTestWorld::deliver({{"contract-docx", "umowa.docx", kDocxMime, "PK docx"},
+                                {"contract-pdf", "umowa.pdf", kPdfMime, "%PDF pdf"}},
+                               report);
   }
 
-  void withEngine() {
-    context.externalServices = std::make_shared<ToolExternalServiceRegistry>(
-        ToolExternalServiceRegistry::Services{{"contract_engine", engine}});
-  }
+  void withEngine() { registerEngine("contract_engine"); }
 
-  kit::Future<Json> run(const Json& input) {
-    return talvaris::testing::settledByPolls(loop, executor.execute(input, context));
-  }
+  kit::Future<Json> run(const Json& input) { return ExecutorTestWorld::run(executor, input); }
 
-  kit::ManualEventLoop loop;
-  std::shared_ptr<ScriptedCapabilityPort> port = std::make_shared<ScriptedCapabilityPort>();
-  std::shared_ptr<ToolCancellationToken> token = std::make_shared<ToolCancellationToken>();
-  std::shared_ptr<talvaris::testing::ScriptedServicePort> engine =
-      std::make_shared<talvaris::testing::ScriptedServicePort>();
-  ToolRunContext context;
   ContractExecutor executor;
 };
 

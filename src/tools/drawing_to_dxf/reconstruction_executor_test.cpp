@@ -3,6 +3,7 @@
 // faults passed on, a cancel at the reply), the mode dispatch and the failure-to-text maps.
 #include "src/tools/drawing_to_dxf/reconstruction_executor.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "kit/async/completer.h"
@@ -25,23 +26,8 @@ using geometry::testing::baseDocument;
 using geometry::testing::edited;
 using geometry::testing::sealed;
 using kit::Json;
-using talvaris::testing::artifactFor;
 using talvaris::testing::receiptOf;
-using talvaris::testing::ScriptedCapabilityPort;
-
-std::string outcomeOf(const kit::Future<Json>& future) {
-  if (!future.isReady()) return "pending";
-  if (!future.hasError()) return "ok";
-  try {
-    std::rethrow_exception(future.error());
-  } catch (const ToolExecutionFailure& failure) {
-    return failure.issues().front().failureCode;
-  } catch (const ToolExecutionCancelled&) {
-    return "cancelled";
-  } catch (const std::exception&) {
-    return "error";
-  }
-}
+using talvaris::testing::runOutcome;
 
 std::vector<std::string> memberNames(const Json& object) {
   std::vector<std::string> keys;
@@ -49,41 +35,12 @@ std::vector<std::string> memberNames(const Json& object) {
   return keys;
 }
 
-class ReconstructionTest : public ::testing::Test {
+class ReconstructionTest : public ::testing::Test, protected talvaris::testing::ExecutorTestWorld {
  protected:
-  ReconstructionTest() {
-    context.capabilities = port;
-    context.cancellation = token;
-    context.externalServices = std::make_shared<ToolExternalServiceRegistry>(
-        ToolExternalServiceRegistry::Services{{"drawing_engine", engine}});
-  }
+  ReconstructionTest() : ExecutorTestWorld("drawing_engine") {}
 
-  // The port delivers these files (id, name, type, bytes) and reports `report`.
-  void deliver(const std::vector<std::array<std::string, 4>>& files, const Json& report = Json::object()) {
-    std::vector<ToolArtifactDescriptor> artifacts;
-    port->files.clear();
-    for (const auto& [id, name, mime, bytes] : files) {
-      artifacts.push_back(artifactFor(id, name, bytes, mime));
-      port->files.emplace_back(toolArtifactId(id), bytes);
-    }
-    port->receipts = {receiptOf(ToolOperationStatus::running, 0),
-                      receiptOf(ToolOperationStatus::delivered, 1, artifacts)};
-    port->result = ToolCapabilityResult({.resultId = toolResultId(talvaris::testing::kResultId),
-                                         .operationId = toolOperationId(talvaris::testing::kOperationId),
-                                         .artifacts = artifacts,
-                                         .provenance = report});
-  }
+  kit::Future<Json> run(const Json& input) { return ExecutorTestWorld::run(executor, input); }
 
-  kit::Future<Json> run(const Json& input) {
-    return talvaris::testing::settledByPolls(loop, executor.execute(input, context));
-  }
-
-  kit::ManualEventLoop loop;
-  std::shared_ptr<ScriptedCapabilityPort> port = std::make_shared<ScriptedCapabilityPort>();
-  std::shared_ptr<ToolCancellationToken> token = std::make_shared<ToolCancellationToken>();
-  std::shared_ptr<talvaris::testing::ScriptedServicePort> engine =
-      std::make_shared<talvaris::testing::ScriptedServicePort>();
-  ToolRunContext context;
   DrawingReconstructionExecutor executor;
 };
 
@@ -120,7 +77,7 @@ TEST_F(ReconstructionTest, DeliverAsksTheCapabilityAndKeepsOnlyTheKnownFiles) {
           Json::object({{"sheetSolid", Json::object({{"status", "ok"}})}}));
   const Json input = drawingRequest("deliver", Json::object({{"document", baseDocument()}}));
   const kit::Future<Json> future = run(input);
-  ASSERT_EQ(outcomeOf(future), "ok");
+  ASSERT_EQ(runOutcome(future), "ok");
   const ToolCapabilityRequest& sent = *port->lastRequest;
   EXPECT_EQ(sent.toolKey().value(), "drawing_to_dxf");
   EXPECT_EQ(sent.capabilityId().value(), "drawing.reconstruct");
@@ -157,13 +114,13 @@ TEST_F(ReconstructionTest, DeliverWithoutASolidOrWithoutTheMainDxf) {
   // Without a main DXF, or with two, the run fails outside the issue codes (the controller's generic
   // failure).
   deliver({{"pdf", "drawing.pdf", "application/pdf", "%PDF"}});
-  EXPECT_EQ(outcomeOf(run(input)), "error");
+  EXPECT_THAT(runOutcome(run(input)), ::testing::StartsWith("error: "));
   deliver({{"a", "drawing.dxf", "application/dxf", "1"}, {"b", "drawing.dxf", "application/dxf", "2"}});
-  EXPECT_EQ(outcomeOf(run(input)), "error");
+  EXPECT_THAT(runOutcome(run(input)), ::testing::StartsWith("error: "));
   // The executor's own guard: an incomplete document asks nothing.
   const int starts = port->starts;
   const Json open = sealed(edited(baseDocument(), "status", Json("underconstrained")));
-  EXPECT_EQ(outcomeOf(run(drawingRequest("deliver", Json::object({{"document", open}})))),
+  EXPECT_EQ(runOutcome(run(drawingRequest("deliver", Json::object({{"document", open}})))),
             "drawing.reconstruct.precise_export_unavailable");
   EXPECT_EQ(port->starts, starts);
 }
@@ -181,14 +138,14 @@ TEST_F(ReconstructionTest, AnUnconfirmedDeliverIsRetriedUnderItsRequestId) {
   kit::Future<Json> pending = runOnce(first);
   loop.advance(std::chrono::seconds(121));
   loop.runUntilIdle();
-  EXPECT_EQ(outcomeOf(pending), "tool.capability.pending");
+  EXPECT_EQ(runOutcome(pending), "tool.capability.pending");
   deliver({{"dxf", "drawing.dxf", "application/dxf", "0\nEOF\n"}});
-  EXPECT_EQ(outcomeOf(runOnce(retry)), "ok");
+  EXPECT_EQ(runOutcome(runOnce(retry)), "ok");
   // Delivered: the next deliver is a new request, and so is a definite refusal's retry.
   port->receipts = {receiptOf(ToolOperationStatus::failed, 1)};
-  EXPECT_EQ(outcomeOf(runOnce(retry)), "tool.capability.not_delivered");
+  EXPECT_EQ(runOutcome(runOnce(retry)), "tool.capability.not_delivered");
   deliver({{"dxf", "drawing.dxf", "application/dxf", "0\nEOF\n"}});
-  EXPECT_EQ(outcomeOf(runOnce(retry)), "ok");
+  EXPECT_EQ(runOutcome(runOnce(retry)), "ok");
   const std::string firstId(first["request"]["requestId"].asString());
   const std::string retryId(retry["request"]["requestId"].asString());
   EXPECT_EQ(sent, (std::vector<std::string>{firstId, firstId, retryId, retryId}));
@@ -199,7 +156,7 @@ TEST_F(ReconstructionTest, AnUnconfirmedDeliverIsRetriedUnderItsRequestId) {
   const Json other = sealed(edited(baseDocument(), "material", Json("S355")));
   deliver({{"dxf", "drawing.dxf", "application/dxf", "0\nEOF\n"}});
   const Json otherInput = drawingRequest("deliver", Json::object({{"document", other}}));
-  EXPECT_EQ(outcomeOf(runOnce(otherInput)), "ok");
+  EXPECT_EQ(runOutcome(runOnce(otherInput)), "ok");
   EXPECT_EQ(sent.back(), otherInput["request"]["requestId"].asString());
 }
 
@@ -220,9 +177,9 @@ TEST_F(ReconstructionTest, EngineRepliesAreReadAndPassedOn) {
             (std::vector<std::string>{"mode", "document", "operation", "preview3d"}));
   // A reply without a valid document fails outside the issue codes.
   engine->reply = Json::object({{"document", edited(baseDocument(), "revision", Json(4))}});
-  EXPECT_EQ(outcomeOf(run(input)), "error");
+  EXPECT_THAT(runOutcome(run(input)), ::testing::StartsWith("error: "));
   engine->reply = Json::object({{"ok", true}});
-  EXPECT_EQ(outcomeOf(run(input)), "error");
+  EXPECT_THAT(runOutcome(run(input)), ::testing::StartsWith("error: "));
 }
 
 TEST_F(ReconstructionTest, EngineFaultsEachKeepTheirIssue) {
@@ -231,24 +188,24 @@ TEST_F(ReconstructionTest, EngineFaultsEachKeepTheirIssue) {
                            "tool.service.configuration_required", "drawing.reconstruct.invalid_answer",
                            "drawing.reconstruct.revision_conflict"}) {
     engine->error = std::make_exception_ptr(ToolExecutionFailure({{code, std::nullopt}}));
-    EXPECT_EQ(outcomeOf(run(input)), code);
+    EXPECT_EQ(runOutcome(run(input)), code);
   }
   engine->error = nullptr;
   // No engine at all.
   context.externalServices = std::make_shared<ToolExternalServiceRegistry>();
-  EXPECT_EQ(outcomeOf(run(input)), "drawing.reconstruct.service_unavailable");
+  EXPECT_EQ(runOutcome(run(input)), "drawing.reconstruct.service_unavailable");
   context.externalServices = nullptr;
-  EXPECT_EQ(outcomeOf(run(input)), "drawing.reconstruct.service_unavailable");
+  EXPECT_EQ(runOutcome(run(input)), "drawing.reconstruct.service_unavailable");
 }
 
 TEST_F(ReconstructionTest, ACancelWhileTheEngineWorksEndsAtTheReply) {
   engine->hold = true;
   const kit::Future<Json> future = run(drawingRequest("solve", Json::object({{"document", baseDocument()}})));
-  EXPECT_EQ(outcomeOf(future), "pending");
+  EXPECT_EQ(runOutcome(future), "pending");
   token->cancel();
   engine->held.front().complete(Json::object({{"document", baseDocument()}}));
   loop.runUntilIdle();
-  EXPECT_EQ(outcomeOf(future), "cancelled");
+  EXPECT_EQ(runOutcome(future), "cancelled");
 }
 
 TEST_F(ReconstructionTest, TheProductExecutorDispatchesOnMode) {
@@ -257,7 +214,7 @@ TEST_F(ReconstructionTest, TheProductExecutorDispatchesOnMode) {
   kit::Future<Json> reconstruct =
       product.execute(drawingRequest("solve", Json::object({{"document", baseDocument()}})), context);
   loop.runUntilIdle();
-  EXPECT_EQ(outcomeOf(reconstruct), "ok");
+  EXPECT_EQ(runOutcome(reconstruct), "ok");
   EXPECT_EQ(engine->requests.size(), 1u);
   const Json trace =
       testing::traceInput(3, 3, testing::rasterOf(3, 3, [](int x, int y) { return x == 1 && y == 1; }));
@@ -265,7 +222,7 @@ TEST_F(ReconstructionTest, TheProductExecutorDispatchesOnMode) {
        {trace, edited(trace, "mode", Json("trace")), edited(trace, "mode", Json("Trace"))}) {
     kit::Future<Json> traced = product.execute(input, context);
     loop.runUntilIdle();
-    ASSERT_EQ(outcomeOf(traced), "ok");
+    ASSERT_EQ(runOutcome(traced), "ok");
     EXPECT_TRUE(traced.value().contains("dxfText"));
   }
   EXPECT_EQ(engine->requests.size(), 1u);

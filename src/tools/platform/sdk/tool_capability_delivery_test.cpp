@@ -42,15 +42,7 @@ ToolCapabilityRequest requestWith(std::function<void(ToolCapabilityRequest::Fiel
 
 std::string failureCode(const kit::Future<ToolCapabilityDelivery>& future) {
   if (!future.hasError()) return future.isReady() ? "delivered" : "pending";
-  try {
-    std::rethrow_exception(future.error());
-  } catch (const ToolExecutionFailure& failure) {
-    return failure.issues().front().failureCode;
-  } catch (const ToolExecutionCancelled&) {
-    return "cancelled";
-  } catch (const std::exception& e) {
-    return std::string("error: ") + e.what();
-  }
+  return testing::errorOutcome(future.error());
 }
 
 class DeliveryTest : public ::testing::Test {

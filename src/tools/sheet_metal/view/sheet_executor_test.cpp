@@ -22,14 +22,11 @@ namespace talvaris::sheet_metal {
 namespace {
 
 using kit::Json;
-using talvaris::testing::artifactFor;
 using talvaris::testing::receiptOf;
-using talvaris::testing::ScriptedCapabilityPort;
 using testing::sheetPart;
 using testing::with;
 using testing::without;
 
-using ScriptedEngine = talvaris::testing::ScriptedServicePort;
 using talvaris::testing::runOutcome;
 
 Json reversed(const Json& object) {
@@ -38,40 +35,21 @@ Json reversed(const Json& object) {
   return out.build();
 }
 
-class SheetExecutorTest : public ::testing::Test {
+class SheetExecutorTest : public ::testing::Test, protected talvaris::testing::ExecutorTestWorld {
  protected:
-  SheetExecutorTest() {
-    context.capabilities = port;
-    context.cancellation = token;
-    context.externalServices = std::make_shared<ToolExternalServiceRegistry>(
-        ToolExternalServiceRegistry::Services{{"sheet_engine", engine}});
-  }
+  SheetExecutorTest() : ExecutorTestWorld("sheet_engine") {}
 
   // The port delivers `files` (name, mime, bytes) and reports `report`.
   void deliver(const Json& report, const std::vector<testing::SheetTestFile>& files) {
-    std::vector<ToolArtifactDescriptor> artifacts;
-    port->files.clear();
-    for (const auto& file : files) {
-      artifacts.push_back(artifactFor(file.name, file.name, file.bytes, file.mime));
-      port->files.emplace_back(toolArtifactId(file.name), file.bytes);
-    }
-    port->receipts = {receiptOf(ToolOperationStatus::running, 0),
-                      receiptOf(ToolOperationStatus::delivered, 1, artifacts)};
-    port->result = ToolCapabilityResult({.resultId = toolResultId(talvaris::testing::kResultId),
-                                         .operationId = toolOperationId(talvaris::testing::kOperationId),
-                                         .artifacts = artifacts,
-                                         .provenance = report});
+    std::vector<talvaris::testing::DeliveredFile> delivered;
+    for (const auto& file : files) delivered.push_back({file.name, file.name, file.mime, file.bytes});
+    ExecutorTestWorld::deliver(delivered, report);
   }
 
   kit::Future<Json> run(const Json& input, int polls = 20) {
-    return talvaris::testing::settledByPolls(loop, executor.execute(input, context), polls);
+    return ExecutorTestWorld::run(executor, input, polls);
   }
 
-  kit::ManualEventLoop loop;
-  std::shared_ptr<ScriptedCapabilityPort> port = std::make_shared<ScriptedCapabilityPort>();
-  std::shared_ptr<ToolCancellationToken> token = std::make_shared<ToolCancellationToken>();
-  std::shared_ptr<ScriptedEngine> engine = std::make_shared<ScriptedEngine>();
-  ToolRunContext context;
   SheetExecutor executor;
 };
 

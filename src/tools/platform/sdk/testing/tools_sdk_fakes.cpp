@@ -272,11 +272,45 @@ ToolManifest testManifest(const std::string& key, std::vector<ToolAccessMode> mo
                        .optionalIntegrationKeys = std::move(optionalIntegrations)});
 }
 
+ExecutorTestWorld::ExecutorTestWorld(std::optional<std::string> engineKey) {
+  context.capabilities = port;
+  context.cancellation = token;
+  if (engineKey) registerEngine(*engineKey);
+}
+
+void ExecutorTestWorld::registerEngine(const std::string& key) {
+  context.externalServices =
+      std::make_shared<ToolExternalServiceRegistry>(ToolExternalServiceRegistry::Services{{key, engine}});
+}
+
+void ExecutorTestWorld::deliver(const std::vector<DeliveredFile>& files, const kit::Json& report) {
+  std::vector<ToolArtifactDescriptor> artifacts;
+  port->files.clear();
+  for (const DeliveredFile& file : files) {
+    artifacts.push_back(artifactFor(file.id, file.name, file.bytes, file.mime));
+    port->files.emplace_back(toolArtifactId(file.id), file.bytes);
+  }
+  port->receipts = {receiptOf(ToolOperationStatus::running, 0),
+                    receiptOf(ToolOperationStatus::delivered, 1, artifacts)};
+  port->result = ToolCapabilityResult({.resultId = toolResultId(kResultId),
+                                       .operationId = toolOperationId(kOperationId),
+                                       .artifacts = artifacts,
+                                       .provenance = report});
+}
+
+kit::Future<kit::Json> ExecutorTestWorld::run(ToolExecutor& executor, const kit::Json& input, int polls) {
+  return settledByPolls(loop, executor.execute(input, context), polls);
+}
+
 std::string runOutcome(const kit::Future<kit::Json>& future) {
   if (!future.isReady()) return "pending";
   if (!future.hasError()) return "ok";
+  return errorOutcome(future.error());
+}
+
+std::string errorOutcome(std::exception_ptr error) {
   try {
-    std::rethrow_exception(future.error());
+    std::rethrow_exception(error);
   } catch (const ToolExecutionFailure& failure) {
     return failure.issues().front().failureCode;
   } catch (const ToolExecutionCancelled&) {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "kit/async/stream.h"
 #include "kit/json/json.h"
 #include "src/tools/platform/sdk/talvaris_tool.h"
+#include "src/tools/platform/sdk/tool_cancellation_token.h"
 #include "src/tools/platform/sdk/tool_capability_execution_port.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
 #include "src/tools/platform/sdk/tool_session_port.h"
@@ -73,8 +75,10 @@ class ScriptedServicePort final : public ToolExternalServicePort {
   std::deque<kit::Completer<kit::Json>> held;
 };
 
-// The outcome of a run's future as one word: "pending", "ok", "cancelled", the first issue's code of a
-// ToolExecutionFailure, or "error: " and the message of any other error.
+// A run's error as one word: the first issue's code of a ToolExecutionFailure, "cancelled", or "error: " and
+// the message of any other error.
+std::string errorOutcome(std::exception_ptr error);
+// The outcome of a run's future as one word: "pending", "ok", or its errorOutcome.
 std::string runOutcome(const kit::Future<kit::Json>& future);
 
 class ManualToolSessionPort final : public ToolSessionPort {
@@ -174,6 +178,33 @@ class PageTool final : public TalvarisTool, public ToolExecutor {
 ToolManifest testManifest(const std::string& key, std::vector<ToolAccessMode> modes,
                           std::int64_t maxInputBytes = 1000, std::int64_t maxOutputBytes = 1000,
                           std::vector<std::string> optionalIntegrations = {});
+
+// A file of a scripted delivery.
+struct DeliveredFile {
+  std::string id;
+  std::string name;
+  std::string mime;
+  std::string bytes;
+};
+
+// What an executor's test runs it in: a scripted capability port, a scripted engine, a cancellation token
+// and the run context that carries them, on a manual loop.
+struct ExecutorTestWorld {
+  // The context carries the port and the token, and the engine under `engineKey` when one is given.
+  explicit ExecutorTestWorld(std::optional<std::string> engineKey = std::nullopt);
+  void registerEngine(const std::string& key);
+  // The port answers running, then delivered with `files` and `report` as the result's provenance, and
+  // serves the files' bytes.
+  void deliver(const std::vector<DeliveredFile>& files, const kit::Json& report = kit::Json::object());
+  // The run of `input` by `executor`, settled by at most `polls` polls.
+  kit::Future<kit::Json> run(ToolExecutor& executor, const kit::Json& input, int polls = 20);
+
+  kit::ManualEventLoop loop;
+  std::shared_ptr<ScriptedCapabilityPort> port = std::make_shared<ScriptedCapabilityPort>();
+  std::shared_ptr<ToolCancellationToken> token = std::make_shared<ToolCancellationToken>();
+  std::shared_ptr<ScriptedServicePort> engine = std::make_shared<ScriptedServicePort>();
+  ToolRunContext context;
+};
 
 // Runs `loop` and moves its clock in the capability's poll steps (500 ms) until `future` is ready, at most
 // `steps` steps; the future as it then stands.
