@@ -1,4 +1,4 @@
-// The contracts tool's object and presentation.
+// The contracts tool's object and screens.
 #include "src/tools/contracts_b2b/view/contracts_b2b_tool.h"
 
 #include "kit/ui/basic_layout.h"
@@ -39,27 +39,34 @@ ToolManifest contractsB2BManifest() {
        .optionalIntegrationKeys = {"personal_library", "identity_directory", "contract_launch"}});
 }
 
-std::shared_ptr<const kit::ui::Widget> ContractPresentation::buildInput(
-    const ToolInputBinding& binding, const std::string& languageCode) const {
-  return make<ContractVersionScene>(binding, languageCode);
-}
+namespace {
 
-std::shared_ptr<const kit::ui::Widget> ContractPresentation::buildResult(
-    const ToolResultBinding& binding, const std::string& languageCode) const {
+// CreatorResult for a creator delivery (a "document" object), else ContractResult.
+std::shared_ptr<const kit::ui::Widget> contractResult(const ToolResultBinding& binding,
+                                                      const std::string& languageCode) {
   if (binding.result && binding.result->payload()["document"].isObject())
     return make<CreatorResult>(binding, languageCode);
   return make<ContractResult>(binding, languageCode);
 }
 
-std::string ContractPresentation::localize(const std::string& key, const std::string& languageCode) const {
+// "contracts.name" and "contracts.description" are the creator's texts; every other key the form's "error".
+std::string contractToolText(const std::string& key, const std::string& languageCode) {
   if (key == "contracts.name") return creatorText("name", languageCode);
   if (key == "contracts.description") return creatorText("description", languageCode);
   return contractText("error", languageCode);
 }
 
+}  // namespace
+
 ContractsB2BTool::ContractsB2BTool()
     : ToolParts(contractsB2BManifest(), std::make_shared<ContractExecutor>(),
-                std::make_shared<const ContractPresentation>()) {}
+                std::make_shared<const ToolScreens>(ToolScreens::Parts{
+                    .input = [](const ToolInputBinding& binding,
+                                const std::string& languageCode) -> std::shared_ptr<const kit::ui::Widget> {
+                      return make<ContractVersionScene>(binding, languageCode);
+                    },
+                    .result = contractResult,
+                    .text = contractToolText})) {}
 
 ToolValidationResult ContractsB2BTool::validateInput(const kit::Json& input) const {
   return validateContractInput(input);

@@ -1,5 +1,5 @@
 // The contract creator as a tool of the tool platform: ContractsB2BTool (manifest "contracts_b2b" 2.3.1,
-// signed in, 2 MiB in, 48 MiB out), its one ContractExecutor and ContractPresentation (the input screen,
+// signed in, 2 MiB in, 48 MiB out), its one ContractExecutor and its screens (the input screen,
 // the two result views and the manifest's texts).
 //
 //   auto tool = talvaris::contracts_b2b::makeContractsB2BTool();
@@ -16,19 +16,7 @@ namespace talvaris::contracts_b2b {
 
 ToolManifest contractsB2BManifest();
 
-class ContractPresentation final : public ToolPresentationAdapter {
- public:
-  std::shared_ptr<const kit::ui::Widget> buildInput(const ToolInputBinding& binding,
-                                                    const std::string& languageCode) const override;
-  // CreatorResult for a creator delivery (a "document" object), else ContractResult.
-  std::shared_ptr<const kit::ui::Widget> buildResult(const ToolResultBinding& binding,
-                                                     const std::string& languageCode) const override;
-  // "contracts.name" and "contracts.description" are the creator's texts; every other key the form's
-  // "error".
-  std::string localize(const std::string& key, const std::string& languageCode) const override;
-};
-
-class ContractsB2BTool final : public ToolParts<ContractExecutor, ContractPresentation> {
+class ContractsB2BTool final : public ToolParts<ContractExecutor> {
  public:
   ContractsB2BTool();
 

@@ -163,18 +163,4 @@ std::unique_ptr<ui::StateBase> DrawingResultView::createState() const {
   return std::make_unique<DrawingResultState>();
 }
 
-std::shared_ptr<const ui::Widget> DrawingPresentation::buildInput(const ToolInputBinding&,
-                                                                  const std::string&) const {
-  return make<ui::SizedBox>(0, 0);
-}
-
-std::shared_ptr<const ui::Widget> DrawingPresentation::buildResult(const ToolResultBinding& binding,
-                                                                   const std::string& languageCode) const {
-  return make<DrawingResultView>(binding, languageCode);
-}
-
-std::string DrawingPresentation::localize(const std::string& key, const std::string& languageCode) const {
-  return drawingMessage(key, languageCode);
-}
-
 }  // namespace talvaris::drawing_to_dxf

@@ -1,10 +1,9 @@
-// The trace mode's screens: DrawingPresentation (the result view and the texts; no screen builds a trace
-// input, so its input screen is empty) and DrawingResultView: the source raster under the traced outlines
-// in a zoom-and-pan preview (up to 12x), how the scale was settled, the tracing warning, the frame warning,
-// the skipped simplification, the counts, the time and the DXF download (or the note that this host cannot
-// save files).
+// The trace mode's result view, DrawingResultView: the source raster under the traced outlines in a
+// zoom-and-pan preview (up to 12x), how the scale was settled, the tracing warning, the frame warning, the
+// skipped simplification, the counts, the time and the DXF download (or the note that this host cannot save
+// files). No screen builds a trace input.
 //
-//   auto view = DrawingPresentation().buildResult(binding, "pl");
+//   auto view = kit::ui::make<DrawingResultView>(binding, "pl");
 #pragma once
 
 #include <memory>
@@ -17,15 +16,6 @@
 #include "src/tools/platform/sdk/talvaris_tool.h"
 
 namespace talvaris::drawing_to_dxf {
-
-class DrawingPresentation final : public ToolPresentationAdapter {
- public:
-  std::shared_ptr<const kit::ui::Widget> buildInput(const ToolInputBinding& binding,
-                                                    const std::string& languageCode) const override;
-  std::shared_ptr<const kit::ui::Widget> buildResult(const ToolResultBinding& binding,
-                                                     const std::string& languageCode) const override;
-  std::string localize(const std::string& key, const std::string& languageCode) const override;
-};
 
 // What the view shows of one output document, read once per result.
 struct DrawingResultFacts {

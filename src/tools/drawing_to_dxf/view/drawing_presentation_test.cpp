@@ -55,7 +55,7 @@ Shown show(const Json& output, const std::string& language, bool canSave) {
   tester.pumpWidget(make<material::MaterialApp>(
       material::MaterialAppOptions{.home = [binding, language](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
         return make<material::Scaffold>(
-            material::ScaffoldOptions{.body = DrawingPresentation().buildResult(binding, language)});
+            material::ScaffoldOptions{.body = make<DrawingResultView>(binding, language)});
       }}));
   tester.pumpAndSettle();
   Shown shown{.texts = tester.texts(),

@@ -1,4 +1,4 @@
-// The drawing tool's object and product presentation.
+// The drawing tool's object and its screens.
 #include "src/tools/drawing_to_dxf/view/drawing_to_dxf_tool.h"
 
 #include "src/tools/drawing_to_dxf/view/reconstruction_input.h"
@@ -12,6 +12,7 @@
 #include "src/tools/drawing_to_dxf/drawing_messages.h"
 #include "src/tools/drawing_to_dxf/drawing_validation.h"
 #include "src/tools/drawing_to_dxf/texts/reconstruction_texts.h"
+#include "src/tools/drawing_to_dxf/view/drawing_presentation.h"
 #include "src/tools/drawing_to_dxf/view/reconstruction_result.h"
 #include "src/tools/platform/sdk/tool_execution_policy.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
@@ -90,20 +91,18 @@ std::string reconstructCodeKey(std::string_view code) {
   return "serviceError";
 }
 
-std::shared_ptr<const ui::Widget> DrawingProductPresentation::buildInput(
-    const ToolInputBinding& binding, const std::string& languageCode) const {
-  return make<ReconstructionInput>(ReconstructionInput::Inputs{.binding = binding, .locale = languageCode});
-}
+namespace {
 
-std::shared_ptr<const ui::Widget> DrawingProductPresentation::buildResult(
-    const ToolResultBinding& binding, const std::string& languageCode) const {
+// ReconstructionPage for a reconstruct payload, else the trace result view.
+std::shared_ptr<const ui::Widget> drawingResult(const ToolResultBinding& binding,
+                                                const std::string& languageCode) {
   if (binding.result && isReconstruct(binding.result->payload()))
     return make<ReconstructionPage>(binding, languageCode);
-  return trace_.buildResult(binding, languageCode);
+  return make<DrawingResultView>(binding, languageCode);
 }
 
-std::string DrawingProductPresentation::localize(const std::string& key,
-                                                 const std::string& languageCode) const {
+// The text of an issue code or of one of the drawing messages' keys.
+std::string drawingToolText(const std::string& key, const std::string& languageCode) {
   if (key == "drawing.complexity") return reconstructionText("sourceComplexity", languageCode);
   if (std::optional<std::string> mapped = executionMessageKey(key))
     return reconstructionText(*mapped, languageCode);
@@ -112,9 +111,18 @@ std::string DrawingProductPresentation::localize(const std::string& key,
   return drawingMessage(key, languageCode);
 }
 
+}  // namespace
+
 DrawingToDxfTool::DrawingToDxfTool(std::shared_ptr<DrawingProductExecutor> executor)
     : ToolParts(drawingToDxfManifest(), std::move(executor),
-                std::make_shared<const DrawingProductPresentation>()) {}
+                std::make_shared<const ToolScreens>(ToolScreens::Parts{
+                    .input =
+                        [](const ToolInputBinding& binding, const std::string& languageCode) {
+                          return make<ReconstructionInput>(
+                              ReconstructionInput::Inputs{.binding = binding, .locale = languageCode});
+                        },
+                    .result = drawingResult,
+                    .text = drawingToolText})) {}
 
 ToolValidationResult DrawingToDxfTool::validateInput(const Json& input) const {
   return validateDrawingInput(input);

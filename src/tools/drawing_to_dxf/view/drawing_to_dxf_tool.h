@@ -1,8 +1,8 @@
 // The drawing tool as a tool of the tool platform: DrawingToDxfTool (manifest "drawing_to_dxf" 2.7.2, equal
 // to its compiled row), its executor (the mode dispatch), its checks, its policy per input (a trace needs
 // no sign-in and no service; a deliver the capability port; every other reconstruct operation the drawing
-// engine) and its export files, and DrawingProductPresentation (the trace or reconstruction result; the
-// texts of issue codes).
+// engine) and its export files, and its screens (the reconstruction review, the trace or reconstruction
+// result, the texts of issue codes).
 //
 //   auto tool = talvaris::drawing_to_dxf::makeDrawingToDxfTool();
 #pragma once
@@ -11,7 +11,6 @@
 #include <string>
 
 #include "src/tools/drawing_to_dxf/reconstruction_executor.h"
-#include "src/tools/drawing_to_dxf/view/drawing_presentation.h"
 #include "src/tools/platform/sdk/talvaris_tool.h"
 #include "src/tools/platform/sdk/tool_package.h"
 
@@ -19,25 +18,10 @@ namespace talvaris::drawing_to_dxf {
 
 ToolManifest drawingToDxfManifest();
 
-class DrawingProductPresentation final : public ToolPresentationAdapter {
- public:
-  // The reconstruction review screen (ReconstructionInput).
-  std::shared_ptr<const kit::ui::Widget> buildInput(const ToolInputBinding& binding,
-                                                    const std::string& languageCode) const override;
-  // ReconstructionPage for a reconstruct payload, else the trace result view.
-  std::shared_ptr<const kit::ui::Widget> buildResult(const ToolResultBinding& binding,
-                                                     const std::string& languageCode) const override;
-  // The text of an issue code or of one of the drawing messages' keys.
-  std::string localize(const std::string& key, const std::string& languageCode) const override;
-
- private:
-  DrawingPresentation trace_;
-};
-
 // The reconstruction text key of a "drawing.reconstruct." code ("serviceError" for an unknown one).
 std::string reconstructCodeKey(std::string_view code);
 
-class DrawingToDxfTool final : public ToolParts<DrawingProductExecutor, DrawingProductPresentation> {
+class DrawingToDxfTool final : public ToolParts<DrawingProductExecutor> {
  public:
   explicit DrawingToDxfTool(
       std::shared_ptr<DrawingProductExecutor> executor = std::make_shared<DrawingProductExecutor>());

@@ -125,7 +125,7 @@ TEST(DrawingTool, ExportFilesInOrder) {
 }
 
 TEST(DrawingTool, IssueCodesReadAsReviewTexts) {
-  const DrawingProductPresentation presentation;
+  const auto presentation = makeDrawingToDxfTool()->presentation();
   const struct {
     const char* code;
     const char* locale;
@@ -145,7 +145,7 @@ TEST(DrawingTool, IssueCodesReadAsReviewTexts) {
        "The source exceeds 10,000 outlines or 100,000 vertices. Reduce resolution or complexity and retry "
        "analysis."},
   };
-  for (const auto& c : cases) EXPECT_EQ(presentation.localize(c.code, c.locale), c.text) << c.code;
+  for (const auto& c : cases) EXPECT_EQ(presentation->localize(c.code, c.locale), c.text) << c.code;
   EXPECT_EQ(reconstructCodeKey("drawing.reconstruct.entity_limit"), "sourceLimit");
   EXPECT_EQ(reconstructCodeKey("drawing.reconstruct.binding_confirmation_required"), "bindingInvalid");
   EXPECT_EQ(reconstructCodeKey("tool.reconstruct.entity_limit"), "serviceError");

@@ -63,13 +63,12 @@ bool openDrawingGuide(const std::string&) {
 std::vector<std::string> drawingRefusalLines(const std::vector<ToolValidationIssue>& issues,
                                              const std::string& locale) {
   std::vector<std::string> lines;
-  const DrawingProductPresentation presentation;
   for (const ToolValidationIssue& issue : issues) {
     std::string line;
     if (std::optional<std::string> key = executionMessageKey(issue.failureCode)) {
       line = reconstructionText(*key, locale);
     } else if (issue.failureCode.starts_with("drawing.reconstruct.")) {
-      line = presentation.localize(issue.failureCode, locale);
+      line = reconstructionText(reconstructCodeKey(issue.failureCode), locale);
     } else {
       continue;
     }

@@ -335,16 +335,16 @@ TEST(ReconstructionInput, TheGuide) {
             "https://talvaris.pl/de/narzedzia/szkic-cad");
 }
 
-TEST(DrawingProductPresentation, IssueCodesAsTexts) {
-  const DrawingProductPresentation presentation;
+TEST(DrawingToolTexts, IssueCodesAsTexts) {
+  const auto presentation = makeDrawingToDxfTool()->presentation();
   const auto text = [](const char* key) { return reconstructionText(key, "en"); };
-  EXPECT_EQ(presentation.localize("drawing.reconstruct.binding_confirmation_required", "en"),
-            presentation.localize("drawing.reconstruct.invalid_binding", "en"));
-  EXPECT_EQ(presentation.localize("drawing.reconstruct.recognition_timeout", "en"),
+  EXPECT_EQ(presentation->localize("drawing.reconstruct.binding_confirmation_required", "en"),
+            presentation->localize("drawing.reconstruct.invalid_binding", "en"));
+  EXPECT_EQ(presentation->localize("drawing.reconstruct.recognition_timeout", "en"),
             text("sourceRecognitionTimeout"));
-  EXPECT_EQ(presentation.localize("drawing.reconstruct.anything", "en"), text("serviceError"));
-  EXPECT_EQ(presentation.localize("drawing.complexity", "en"), text("sourceComplexity"));
-  EXPECT_EQ(presentation.localize("drawing.name", "en"), "Sketch \u2192 CAD");
+  EXPECT_EQ(presentation->localize("drawing.reconstruct.anything", "en"), text("serviceError"));
+  EXPECT_EQ(presentation->localize("drawing.complexity", "en"), text("sourceComplexity"));
+  EXPECT_EQ(presentation->localize("drawing.name", "en"), "Sketch \u2192 CAD");
 }
 
 }  // namespace reconstruction_input_test

@@ -116,24 +116,10 @@ kit::Future<Json> PreflightExecutor::execute(const Json& input, const ToolRunCon
   return runPreflight(input, context, requestIds_);
 }
 
-std::shared_ptr<const kit::ui::Widget> DxfStepPreflightPresentation::buildInput(
-    const ToolInputBinding& binding, const std::string& languageCode) const {
-  return makePreflightForm(binding, languageCode);
-}
-
-std::shared_ptr<const kit::ui::Widget> DxfStepPreflightPresentation::buildResult(
-    const ToolResultBinding& binding, const std::string& languageCode) const {
-  return makePreflightResult(binding, languageCode);
-}
-
-std::string DxfStepPreflightPresentation::localize(const std::string& key,
-                                                   const std::string& languageCode) const {
-  return preflightText(key, languageCode);
-}
-
 DxfStepPreflightTool::DxfStepPreflightTool(std::shared_ptr<PreflightExecutor> executor)
     : ToolParts(dxfStepPreflightManifest(), std::move(executor),
-                std::make_shared<const DxfStepPreflightPresentation>()) {}
+                std::make_shared<const ToolScreens>(ToolScreens::Parts{
+                    .input = makePreflightForm, .result = makePreflightResult, .text = preflightText})) {}
 
 kit::Future<Json> DxfStepPreflightTool::execute(const Json& input, const ToolRunContext& context) const {
   return executor_->execute(input, context);

@@ -1,7 +1,7 @@
 // The DXF/STEP preflight as a tool of the tool platform: DxfStepPreflightTool (manifest
 // "dxf_step_preflight" 0.1.0, signed in, through the server capability "dxf_step.compare"), its executor
 // (the report bound to the sent files and options, the two report files in the output) and
-// DxfStepPreflightPresentation (the form, the result view with its overlay).
+// its screens (the form, the result view with its overlay).
 //
 //   auto tool = talvaris::dxf_step_preflight::makeDxfStepPreflightTool();
 #pragma once
@@ -34,16 +34,7 @@ class PreflightExecutor final : public ToolExecutor {
   std::shared_ptr<ToolRequestIds> requestIds_;
 };
 
-class DxfStepPreflightPresentation final : public ToolPresentationAdapter {
- public:
-  std::shared_ptr<const kit::ui::Widget> buildInput(const ToolInputBinding& binding,
-                                                    const std::string& languageCode) const override;
-  std::shared_ptr<const kit::ui::Widget> buildResult(const ToolResultBinding& binding,
-                                                     const std::string& languageCode) const override;
-  std::string localize(const std::string& key, const std::string& languageCode) const override;
-};
-
-class DxfStepPreflightTool final : public ToolParts<PreflightExecutor, DxfStepPreflightPresentation> {
+class DxfStepPreflightTool final : public ToolParts<PreflightExecutor> {
  public:
   explicit DxfStepPreflightTool(
       std::shared_ptr<PreflightExecutor> executor = std::make_shared<PreflightExecutor>());

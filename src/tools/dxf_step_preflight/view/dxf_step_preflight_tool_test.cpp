@@ -224,7 +224,7 @@ TEST(PreflightTexts, FallBackToUnknownAndToEnglish) {
   EXPECT_EQ(preflightText("name", "de-AT"), "DXF–STEP-Prüfung vor dem Zuschnitt");
   EXPECT_EQ(preflightText("toleranceLimit", "pl_PL"), "Od 0,01 do 1 mm");
   EXPECT_EQ(preflightTextTable().size(), 77u);
-  EXPECT_EQ(DxfStepPreflightPresentation().localize("sourceMismatch", "de"),
+  EXPECT_EQ(makeDxfStepPreflightTool()->presentation()->localize("sourceMismatch", "de"),
             "Die Quelldaten im Bericht weichen vom Upload ab.");
 }
 

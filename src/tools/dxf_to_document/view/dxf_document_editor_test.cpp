@@ -395,7 +395,8 @@ TEST(DxfDocumentResult, EachFilesButtonExportsItThroughTheHost) {
     ToolResultBinding binding{.result = result};
     if (exported) binding.exportArtifact = [&asked](const std::string& name) { asked.push_back(name); };
     kit::ui::WidgetTester tester({.surfaceSize = {900, 400}});
-    const std::shared_ptr<const kit::ui::Widget> view = DxfDocumentPresentation().buildResult(binding, "pl");
+    const std::shared_ptr<const kit::ui::Widget> view =
+        makeDxfToDocumentTool()->presentation()->buildResult(binding, "pl");
     tester.pumpWidget(
         make<material::MaterialApp>(material::MaterialAppOptions{.home = [view](BuildContext&) -> WidgetPtr {
           return make<material::Scaffold>(material::ScaffoldOptions{.body = view});

@@ -195,23 +195,16 @@ kit::Future<Json> DxfDocumentExecutor::execute(const Json& input, const ToolRunC
   return runEngine(request, context);
 }
 
-std::shared_ptr<const kit::ui::Widget> DxfDocumentPresentation::buildInput(
-    const ToolInputBinding& binding, const std::string& languageCode) const {
-  return makeDxfDocumentEditor(binding, languageCode, publicSiteUrl_);
-}
-
-std::shared_ptr<const kit::ui::Widget> DxfDocumentPresentation::buildResult(
-    const ToolResultBinding& binding, const std::string& languageCode) const {
-  return resultView(binding, languageCode);
-}
-
-std::string DxfDocumentPresentation::localize(const std::string& key, const std::string& languageCode) const {
-  return dxfText(key, languageCode);
-}
-
 DxfToDocumentTool::DxfToDocumentTool(std::string publicSiteUrl)
     : ToolParts(dxfToDocumentManifest(), std::make_shared<DxfDocumentExecutor>(),
-                std::make_shared<const DxfDocumentPresentation>(std::move(publicSiteUrl))) {}
+                std::make_shared<const ToolScreens>(ToolScreens::Parts{
+                    .input =
+                        [publicSiteUrl = std::move(publicSiteUrl)](const ToolInputBinding& binding,
+                                                                   const std::string& languageCode) {
+                          return makeDxfDocumentEditor(binding, languageCode, publicSiteUrl);
+                        },
+                    .result = resultView,
+                    .text = dxfText})) {}
 
 ToolValidationResult DxfToDocumentTool::validateInput(const Json& input) const {
   return validatedBy([&] { validateDxfInput(input); }, "dxf_document.invalid_request");

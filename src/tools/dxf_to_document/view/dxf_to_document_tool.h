@@ -1,7 +1,7 @@
 // DXF to document as a tool of the tool platform: DxfToDocumentTool (manifest "dxf_to_document" 0.1.1,
 // signed in), DxfDocumentExecutor ("inspect" and "preview" through the engine "dxf_document_engine",
 // "export" through the capability "dxf.document_export"; every report bound to its request) and
-// DxfDocumentPresentation (the four-step editor with its print preview, the result view).
+// its screens (the four-step editor with its print preview, the result view).
 //
 //   auto tool = talvaris::dxf_to_document::makeDxfToDocumentTool();
 #pragma once
@@ -33,21 +33,7 @@ class DxfDocumentExecutor final : public ToolExecutor {
   std::shared_ptr<ToolRequestIds> requestIds_;
 };
 
-class DxfDocumentPresentation final : public ToolPresentationAdapter {
- public:
-  explicit DxfDocumentPresentation(std::string publicSiteUrl = {})
-      : publicSiteUrl_(std::move(publicSiteUrl)) {}
-  std::shared_ptr<const kit::ui::Widget> buildInput(const ToolInputBinding& binding,
-                                                    const std::string& languageCode) const override;
-  std::shared_ptr<const kit::ui::Widget> buildResult(const ToolResultBinding& binding,
-                                                     const std::string& languageCode) const override;
-  std::string localize(const std::string& key, const std::string& languageCode) const override;
-
- private:
-  std::string publicSiteUrl_;
-};
-
-class DxfToDocumentTool final : public ToolParts<DxfDocumentExecutor, DxfDocumentPresentation> {
+class DxfToDocumentTool final : public ToolParts<DxfDocumentExecutor> {
  public:
   explicit DxfToDocumentTool(std::string publicSiteUrl = {});
 

@@ -48,6 +48,39 @@ kit::Future<kit::Json> runUtilityChecked(std::shared_ptr<const ItUtilityTool> to
   co_return output;
 }
 
+// The download of the output file and its collapsed preview; nothing without a file of the utility.
+std::shared_ptr<const kit::ui::Widget> utilityResult(const UtilityDefinition& definition,
+                                                     const ToolResultBinding& binding,
+                                                     const std::string& languageCode) {
+  const UtilityTexts& t = utilityTexts();
+  std::optional<ToolExportFile> file;
+  try {
+    if (binding.result) file = utilityOutputFile(definition, binding.result->payload());
+  } catch (const kit::FormatError&) {
+  }
+  if (!file) return make<kit::ui::SizedBox>(0, 0);
+  material::ButtonOptions download{.icon = make<kit::ui::Icon>("download", kit::ui::IconOptions{.size = 18}),
+                                   .semanticsIdentifier = "utility-download"};
+  if (binding.exportArtifact) {
+    download.onPressed = [exportArtifact = binding.exportArtifact, name = file->safeFileName()] {
+      exportArtifact(name);
+    };
+  }
+  return make<kit::ui::Column>(
+      WidgetList{
+          make<kit::ui::Align>(
+              keyed<material::FilledButton>(Key("utility-download"),
+                                            localized(t.download, languageCode) + " " + file->safeFileName(),
+                                            std::move(download)),
+              kit::ui::Alignment::centerLeft()),
+          kit::ui::SizedBox::ofHeight(8),
+          keyed<material::ExpansionTile>(Key("utility-preview"), localized(t.preview, languageCode),
+                                         std::vector<WidgetPtr>{keyed<material::SelectableText>(
+                                             Key("utility-preview-text"), utilityPreview(file->bytes()))})},
+      kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
+                           .mainAxisSize = kit::ui::MainAxisSize::min});
+}
+
 }  // namespace
 
 kit::Future<kit::Json> DesktopUtilityBrowserEngine::runUtility(std::string_view, const kit::Json&) {
@@ -85,7 +118,20 @@ std::shared_ptr<ToolExecutor> ItUtilityTool::executor() const {
 }
 
 std::shared_ptr<const ToolPresentationAdapter> ItUtilityTool::presentation() const {
-  return shared_from_this();
+  const std::shared_ptr<const ItUtilityTool> self = shared_from_this();
+  return std::make_shared<const ToolScreens>(ToolScreens::Parts{
+      .input =
+          [self](const ToolInputBinding& binding, const std::string& languageCode) {
+            return keyed<UtilityForm>(Key(std::string(self->definition().key)), self, binding, languageCode);
+          },
+      .result =
+          [self](const ToolResultBinding& binding, const std::string& languageCode) {
+            return utilityResult(self->definition(), binding, languageCode);
+          },
+      .text =
+          [self](const std::string& key, const std::string& languageCode) {
+            return utilityMessage(self->definition(), key, languageCode);
+          }});
 }
 
 ToolValidationResult ItUtilityTool::validateInput(const kit::Json& input) const {
@@ -109,46 +155,6 @@ std::vector<ToolExportFile> ItUtilityTool::createExportFiles(const ToolRunResult
 
 kit::Future<kit::Json> ItUtilityTool::execute(const kit::Json& input, const ToolRunContext&) {
   return runUtilityChecked(shared_from_this(), input);
-}
-
-std::shared_ptr<const kit::ui::Widget> ItUtilityTool::buildInput(const ToolInputBinding& binding,
-                                                                 const std::string& languageCode) const {
-  return keyed<UtilityForm>(Key(std::string(definition_.key)), shared_from_this(), binding, languageCode);
-}
-
-std::shared_ptr<const kit::ui::Widget> ItUtilityTool::buildResult(const ToolResultBinding& binding,
-                                                                  const std::string& languageCode) const {
-  const UtilityTexts& t = utilityTexts();
-  std::optional<ToolExportFile> file;
-  try {
-    if (binding.result) file = utilityOutputFile(definition_, binding.result->payload());
-  } catch (const kit::FormatError&) {
-  }
-  if (!file) return make<kit::ui::SizedBox>(0, 0);
-  material::ButtonOptions download{.icon = make<kit::ui::Icon>("download", kit::ui::IconOptions{.size = 18}),
-                                   .semanticsIdentifier = "utility-download"};
-  if (binding.exportArtifact) {
-    download.onPressed = [exportArtifact = binding.exportArtifact, name = file->safeFileName()] {
-      exportArtifact(name);
-    };
-  }
-  return make<kit::ui::Column>(
-      WidgetList{
-          make<kit::ui::Align>(
-              keyed<material::FilledButton>(Key("utility-download"),
-                                            localized(t.download, languageCode) + " " + file->safeFileName(),
-                                            std::move(download)),
-              kit::ui::Alignment::centerLeft()),
-          kit::ui::SizedBox::ofHeight(8),
-          keyed<material::ExpansionTile>(Key("utility-preview"), localized(t.preview, languageCode),
-                                         std::vector<WidgetPtr>{keyed<material::SelectableText>(
-                                             Key("utility-preview-text"), utilityPreview(file->bytes()))})},
-      kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
-                           .mainAxisSize = kit::ui::MainAxisSize::min});
-}
-
-std::string ItUtilityTool::localize(const std::string& key, const std::string& languageCode) const {
-  return utilityMessage(definition_, key, languageCode);
 }
 
 const std::vector<std::shared_ptr<const ItUtilityTool>>& itUtilityTools() {
@@ -317,7 +323,8 @@ kit::ui::WidgetPtr UtilityFormState::build(kit::ui::BuildContext& context) {
   if (errorCode_) {
     kit::ui::TextStyle style = theme.textTheme.bodyMedium;
     style.color = theme.colorScheme.error;
-    column.push_back(keyed<kit::ui::Text>(Key("utility-error"), tool.localize(*errorCode_, locale),
+    column.push_back(keyed<kit::ui::Text>(Key("utility-error"),
+                                          utilityMessage(tool.definition(), *errorCode_, locale),
                                           kit::ui::TextOptions{.style = style}));
     column.push_back(kit::ui::SizedBox::ofHeight(8));
   }

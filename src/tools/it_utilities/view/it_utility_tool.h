@@ -58,7 +58,6 @@ ToolManifest itUtilityManifest(const UtilityDefinition& definition);
 
 class ItUtilityTool final : public TalvarisTool,
                             public ToolExecutor,
-                            public ToolPresentationAdapter,
                             public std::enable_shared_from_this<ItUtilityTool> {
  public:
   ItUtilityTool(const UtilityDefinition& definition, ItUtilityOptions options = {});
@@ -68,6 +67,8 @@ class ItUtilityTool final : public TalvarisTool,
 
   ToolManifest manifest() const override { return manifest_; }
   std::shared_ptr<ToolExecutor> executor() const override;
+  // Its screens: UtilityForm keyed by the utility's key; the download of the output file and its collapsed
+  // preview; the utility's messages.
   std::shared_ptr<const ToolPresentationAdapter> presentation() const override;
   // One issue with the input check's code.
   ToolValidationResult validateInput(const kit::Json& input) const override;
@@ -78,14 +79,6 @@ class ItUtilityTool final : public TalvarisTool,
 
   // Checks again, then runs through the engine; a refusal of either is ToolExecutionFailure with its code.
   kit::Future<kit::Json> execute(const kit::Json& input, const ToolRunContext& context) override;
-
-  // UtilityForm keyed by the utility's key.
-  std::shared_ptr<const kit::ui::Widget> buildInput(const ToolInputBinding& binding,
-                                                    const std::string& languageCode) const override;
-  // The download of the output file and its collapsed preview.
-  std::shared_ptr<const kit::ui::Widget> buildResult(const ToolResultBinding& binding,
-                                                     const std::string& languageCode) const override;
-  std::string localize(const std::string& key, const std::string& languageCode) const override;
 
  private:
   const UtilityDefinition& definition_;

@@ -121,7 +121,7 @@ TEST(ItUtilityTools, OnTheDesktopEveryCheckedRunFailsBrowserUnavailable) {
   loop.runUntilIdle();
   EXPECT_EQ(failureOf(run), "browserUnavailable");
   EXPECT_EQ(failureOf(refused), "invalidInput");
-  EXPECT_EQ(tool->localize("browserUnavailable", "en"), "Reload the running workshop.");
+  EXPECT_EQ(tool->presentation()->localize("browserUnavailable", "en"), "Reload the running workshop.");
 
   auto controller = ToolRunController::create(ToolHostServices{}, tool);
   kit::spawn(controller->run(envInput()));
@@ -173,7 +173,7 @@ TEST(ItUtilityTools, AnEnginesAnswerIsCheckedAndExportedByName) {
   kit::Future<Json> broken = tool->executor()->execute(envInput(), {});
   loop.runUntilIdle();
   EXPECT_EQ(failureOf(refused), "diagnostic:KEY is blank");
-  EXPECT_EQ(tool->localize("diagnostic:KEY is blank", "de"), "KEY is blank");
+  EXPECT_EQ(tool->presentation()->localize("diagnostic:KEY is blank", "de"), "KEY is blank");
   EXPECT_EQ(failureOf(broken), "other: broken");
   controller->dispose();
 }
@@ -192,7 +192,7 @@ TEST(ItUtilityTools, TheResultViewDownloadsByNameAndPreviewsTheStart) {
     tester.pumpWidget(kit::ui::make<material::MaterialApp>(
         material::MaterialAppOptions{.home = [tool, binding](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
           return kit::ui::make<material::Scaffold>(
-              material::ScaffoldOptions{.body = tool->buildResult(binding, "de")});
+              material::ScaffoldOptions{.body = tool->presentation()->buildResult(binding, "de")});
         }}));
     tester.pumpAndSettle();
     EXPECT_TRUE(tester.exists(find::text("Herunterladen env-comparison.json")));
@@ -210,8 +210,8 @@ TEST(ItUtilityTools, TheResultViewDownloadsByNameAndPreviewsTheStart) {
   kit::ui::WidgetTester tester;
   tester.pumpWidget(kit::ui::make<material::MaterialApp>(
       material::MaterialAppOptions{.home = [tool, result](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
-        return kit::ui::make<material::Scaffold>(
-            material::ScaffoldOptions{.body = tool->buildResult(ToolResultBinding{.result = result}, "en")});
+        return kit::ui::make<material::Scaffold>(material::ScaffoldOptions{
+            .body = tool->presentation()->buildResult(ToolResultBinding{.result = result}, "en")});
       }}));
   tester.pumpAndSettle();
   EXPECT_TRUE(tester.exists(find::text("Download env-comparison.json")));

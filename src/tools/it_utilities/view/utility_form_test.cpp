@@ -45,7 +45,7 @@ struct FormHarness {
     tester.pumpWidget(kit::ui::make<material::MaterialApp>(
         material::MaterialAppOptions{.home = [this, language](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
           return kit::ui::make<material::Scaffold>(
-              material::ScaffoldOptions{.body = tool->buildInput(binding, language)});
+              material::ScaffoldOptions{.body = tool->presentation()->buildInput(binding, language)});
         }}));
     tester.pumpAndSettle();
   }
@@ -193,7 +193,7 @@ TEST(UtilityForm, ADisabledBindingDisablesTheControls) {
   form.tester.pumpWidget(kit::ui::make<material::MaterialApp>(
       material::MaterialAppOptions{.home = [&form](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
         return kit::ui::make<material::Scaffold>(
-            material::ScaffoldOptions{.body = form.tool->buildInput(form.binding, "en")});
+            material::ScaffoldOptions{.body = form.tool->presentation()->buildInput(form.binding, "en")});
       }}));
   form.tester.pumpAndSettle();
   EXPECT_FALSE(form.enabled("utility-pick-0"));

@@ -154,23 +154,16 @@ kit::Future<Json> PhotoExecutor::execute(const Json& input, const ToolRunContext
   return runEngine(request, context);
 }
 
-std::shared_ptr<const kit::ui::Widget> PhotoPresentation::buildInput(const ToolInputBinding& binding,
-                                                                     const std::string& languageCode) const {
-  return makePhotoScene(binding, languageCode, publicSiteUrl_);
-}
-
-std::shared_ptr<const kit::ui::Widget> PhotoPresentation::buildResult(const ToolResultBinding& binding,
-                                                                      const std::string& languageCode) const {
-  return resultView(binding, languageCode);
-}
-
-std::string PhotoPresentation::localize(const std::string& key, const std::string& languageCode) const {
-  return photoMessage(key, languageCode);
-}
-
 PhotoToDocumentationTool::PhotoToDocumentationTool(std::string publicSiteUrl)
     : ToolParts(photoManifest(), std::make_shared<PhotoExecutor>(),
-                std::make_shared<const PhotoPresentation>(std::move(publicSiteUrl))) {}
+                std::make_shared<const ToolScreens>(ToolScreens::Parts{
+                    .input =
+                        [publicSiteUrl = std::move(publicSiteUrl)](const ToolInputBinding& binding,
+                                                                   const std::string& languageCode) {
+                          return makePhotoScene(binding, languageCode, publicSiteUrl);
+                        },
+                    .result = resultView,
+                    .text = photoMessage})) {}
 
 ToolValidationResult PhotoToDocumentationTool::validateInput(const Json& input) const {
   return validatedBy([&] { checkPhotoInput(input); }, "photo.invalid_input");

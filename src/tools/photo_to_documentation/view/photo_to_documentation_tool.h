@@ -1,7 +1,7 @@
 // Photo documentation as a tool of the tool platform: PhotoToDocumentationTool (manifest
 // "photo_to_documentation" 1.0.6, signed in), PhotoExecutor ("analyze", "createDocument", "calibrate" and
 // "validate" through the engine "photo_engine", "deliver" through the capability "photo.document"; every
-// answer checked against its request) and PhotoPresentation (the photo scene, the result view's downloads).
+// answer checked against its request) and its screens (the photo scene, the result view's downloads).
 //
 //   auto tool = talvaris::photo_to_documentation::makePhotoToDocumentationTool();
 #pragma once
@@ -33,21 +33,7 @@ class PhotoExecutor final : public ToolExecutor {
   std::shared_ptr<ToolRequestIds> requestIds_;
 };
 
-class PhotoPresentation final : public ToolPresentationAdapter {
- public:
-  explicit PhotoPresentation(std::string publicSiteUrl = {}) : publicSiteUrl_(std::move(publicSiteUrl)) {}
-  std::shared_ptr<const kit::ui::Widget> buildInput(const ToolInputBinding& binding,
-                                                    const std::string& languageCode) const override;
-  // Empty for an analysis or a document; a delivery's hand-off note and one download per file.
-  std::shared_ptr<const kit::ui::Widget> buildResult(const ToolResultBinding& binding,
-                                                     const std::string& languageCode) const override;
-  std::string localize(const std::string& key, const std::string& languageCode) const override;
-
- private:
-  std::string publicSiteUrl_;
-};
-
-class PhotoToDocumentationTool final : public ToolParts<PhotoExecutor, PhotoPresentation> {
+class PhotoToDocumentationTool final : public ToolParts<PhotoExecutor> {
  public:
   explicit PhotoToDocumentationTool(std::string publicSiteUrl = {});
 

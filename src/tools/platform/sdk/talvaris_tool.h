@@ -70,6 +70,31 @@ class ToolPresentationAdapter {
   virtual std::string localize(const std::string& key, const std::string& languageCode) const = 0;
 };
 
+// A presentation made of three functions: the input screen, the result view and the texts of the tool's keys.
+//
+//   std::make_shared<const ToolScreens>(
+//       ToolScreens::Parts{.input = makeSheetEditor, .result = makeSheetResult, .text = sheetText});
+class ToolScreens final : public ToolPresentationAdapter {
+ public:
+  struct Parts {
+    std::function<std::shared_ptr<const kit::ui::Widget>(const ToolInputBinding&, const std::string&)> input;
+    std::function<std::shared_ptr<const kit::ui::Widget>(const ToolResultBinding&, const std::string&)>
+        result;
+    std::function<std::string(const std::string& key, const std::string& languageCode)> text;
+  };
+
+  // Each part must be set.
+  explicit ToolScreens(Parts parts);
+  std::shared_ptr<const kit::ui::Widget> buildInput(const ToolInputBinding& binding,
+                                                    const std::string& languageCode) const override;
+  std::shared_ptr<const kit::ui::Widget> buildResult(const ToolResultBinding& binding,
+                                                     const std::string& languageCode) const override;
+  std::string localize(const std::string& key, const std::string& languageCode) const override;
+
+ private:
+  Parts parts_;
+};
+
 class TalvarisTool {
  public:
   virtual ~TalvarisTool() = default;
@@ -92,7 +117,7 @@ class TalvarisTool {
 };
 
 // A tool made of one manifest, one executor and one presentation, which it hands out as they were made.
-template <class Executor, class Presentation>
+template <class Executor, class Presentation = ToolScreens>
 class ToolParts : public TalvarisTool {
  public:
   ToolManifest manifest() const override { return manifest_; }

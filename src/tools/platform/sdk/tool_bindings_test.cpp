@@ -9,6 +9,7 @@
 
 #include "kit/async/future.h"
 #include "kit/async/manual_event_loop.h"
+#include "kit/core/errors.h"
 #include "kit/json/document.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/gesture_detector.h"
@@ -180,6 +181,55 @@ TEST(ToolResultBinding, RefusesAMissingResult) {
   EXPECT_THROW(ToolResultBinding::forHost(
                    ToolHostServices{}, tool, nullptr, [] {}, [](const std::string&) {}),
                ToolArgumentError);
+}
+
+TEST(ToolScreens, EachCallReachesItsOwnPartWithTheBindingAndTheLanguage) {
+  const WidgetPtr inputScreen = make<kit::ui::Text>("input");
+  const WidgetPtr resultView = make<kit::ui::Text>("result");
+  std::vector<std::string> calls;
+  const ToolScreens screens(ToolScreens::Parts{
+      .input =
+          [&](const ToolInputBinding& binding, const std::string& languageCode) {
+            calls.push_back("input " + binding.sessionFingerprint.value_or("none") + " " + languageCode);
+            return inputScreen;
+          },
+      .result =
+          [&](const ToolResultBinding& binding, const std::string& languageCode) {
+            calls.push_back(std::string("result ") + (binding.result ? "with" : "without") + " " +
+                            languageCode);
+            return resultView;
+          },
+      .text =
+          [&](const std::string& key, const std::string& languageCode) {
+            calls.push_back("text " + key + " " + languageCode);
+            return key + "@" + languageCode;
+          }});
+  EXPECT_EQ(screens.buildInput(ToolInputBinding{.sessionFingerprint = std::string("user-1:1")}, "de"),
+            inputScreen);
+  EXPECT_EQ(screens.buildResult(ToolResultBinding{}, "en"), resultView);
+  EXPECT_EQ(screens.localize("reference.name", "pl"), "reference.name@pl");
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"input user-1:1 de", "result without en", "text reference.name pl"}));
+}
+
+TEST(ToolScreens, RefusesAMissingPart) {
+  const ToolScreens::Parts whole{
+      .input = [](const ToolInputBinding&, const std::string&) { return WidgetPtr(); },
+      .result = [](const ToolResultBinding&, const std::string&) { return WidgetPtr(); },
+      .text = [](const std::string& key, const std::string&) { return key; }};
+  EXPECT_NO_THROW(ToolScreens{whole});
+  const struct {
+    const char* name;
+    void (*drop)(ToolScreens::Parts&);
+  } cases[] = {{"input", [](ToolScreens::Parts& parts) { parts.input = nullptr; }},
+               {"result", [](ToolScreens::Parts& parts) { parts.result = nullptr; }},
+               {"text", [](ToolScreens::Parts& parts) { parts.text = nullptr; }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ToolScreens::Parts parts = whole;
+    c.drop(parts);
+    EXPECT_THROW(ToolScreens{parts}, kit::ArgumentError);
+  }
 }
 
 TEST(ToolSessionPort, TheInactivePortNeverChangesAndTakesManyListeners) {

@@ -114,23 +114,17 @@ kit::Future<kit::Json> ReferenceExecutor::execute(const kit::Json& input, const 
   return kit::Future<kit::Json>::ready(referenceOutput(statistics));
 }
 
-std::shared_ptr<const kit::ui::Widget> ReferencePresentation::buildInput(
-    const ToolInputBinding& binding, const std::string& languageCode) const {
-  return make<ReferenceInput>(binding, languageCode);
-}
-
-std::shared_ptr<const kit::ui::Widget> ReferencePresentation::buildResult(
-    const ToolResultBinding& binding, const std::string& languageCode) const {
-  return make<ReferenceResult>(binding, languageCode);
-}
-
-std::string ReferencePresentation::localize(const std::string& key, const std::string& languageCode) const {
-  return referenceText(key, languageCode);
-}
-
 ReferenceTextStatisticsTool::ReferenceTextStatisticsTool()
-    : ToolParts(referenceManifest(), std::make_shared<ReferenceExecutor>(),
-                std::make_shared<const ReferencePresentation>()) {}
+    : ToolParts(
+          referenceManifest(), std::make_shared<ReferenceExecutor>(),
+          std::make_shared<const ToolScreens>(ToolScreens::Parts{
+              .input = [](const ToolInputBinding& binding, const std::string& languageCode) -> WidgetPtr {
+                return make<ReferenceInput>(binding, languageCode);
+              },
+              .result = [](const ToolResultBinding& binding, const std::string& languageCode) -> WidgetPtr {
+                return make<ReferenceResult>(binding, languageCode);
+              },
+              .text = referenceText})) {}
 
 ToolValidationResult ReferenceTextStatisticsTool::validateInput(const kit::Json& input) const {
   return resultOf(referenceInputIssue(input));

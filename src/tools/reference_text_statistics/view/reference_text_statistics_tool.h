@@ -1,5 +1,5 @@
 // The smallest complete tool: referenceTextStatisticsTool counts a text's characters, words, lines and UTF-8
-// bytes on the device. ReferenceExecutor counts, ReferencePresentation builds the input screen (the text
+// bytes on the device. ReferenceExecutor counts, its screens are the input screen (the text
 // field and "Calculate") and the result card (four rows and, with the host's export, "Download JSON").
 //
 //   std::shared_ptr<const TalvarisTool> tool =
@@ -25,16 +25,7 @@ class ReferenceExecutor final : public ToolExecutor {
   kit::Future<kit::Json> execute(const kit::Json& input, const ToolRunContext& context) override;
 };
 
-class ReferencePresentation final : public ToolPresentationAdapter {
- public:
-  std::shared_ptr<const kit::ui::Widget> buildInput(const ToolInputBinding& binding,
-                                                    const std::string& languageCode) const override;
-  std::shared_ptr<const kit::ui::Widget> buildResult(const ToolResultBinding& binding,
-                                                     const std::string& languageCode) const override;
-  std::string localize(const std::string& key, const std::string& languageCode) const override;
-};
-
-class ReferenceTextStatisticsTool final : public ToolParts<ReferenceExecutor, ReferencePresentation> {
+class ReferenceTextStatisticsTool final : public ToolParts<ReferenceExecutor> {
  public:
   ReferenceTextStatisticsTool();
   ToolValidationResult validateInput(const kit::Json& input) const override;

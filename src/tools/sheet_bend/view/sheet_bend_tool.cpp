@@ -1,4 +1,4 @@
-// The bend planner's tool object, executor and presentation.
+// The bend planner's tool object, executor and screens.
 #include "src/tools/sheet_bend/view/sheet_bend_tool.h"
 
 #include <optional>
@@ -68,13 +68,11 @@ kit::Future<kit::Json> BendExecutor::execute(const kit::Json& input, const ToolR
   return runBend(input, context.cancellation, ports_);
 }
 
-std::shared_ptr<const kit::ui::Widget> BendPresentation::buildInput(const ToolInputBinding& binding,
-                                                                    const std::string& languageCode) const {
-  return kit::ui::make<BendEditor>(binding, languageCode);
-}
+namespace {
 
-std::shared_ptr<const kit::ui::Widget> BendPresentation::buildResult(const ToolResultBinding& binding,
-                                                                     const std::string& languageCode) const {
+// One download button per file, the DXF first.
+std::shared_ptr<const kit::ui::Widget> bendResult(const ToolResultBinding& binding,
+                                                  const std::string& languageCode) {
   namespace material = kit::ui::material;
   kit::ui::WidgetList buttons;
   for (const auto& [key, file] :
@@ -93,13 +91,17 @@ std::shared_ptr<const kit::ui::Widget> BendPresentation::buildResult(const ToolR
                                       kit::ui::WrapOptions{.spacing = 12, .runSpacing = 8});
 }
 
-std::string BendPresentation::localize(const std::string& key, const std::string& languageCode) const {
-  return bendText(key, languageCode);
-}
+}  // namespace
 
 SheetBendTool::SheetBendTool(SheetBendPorts ports)
     : ToolParts(sheetBendManifest(), std::make_shared<BendExecutor>(std::move(ports)),
-                std::make_shared<const BendPresentation>()) {}
+                std::make_shared<const ToolScreens>(ToolScreens::Parts{
+                    .input = [](const ToolInputBinding& binding,
+                                const std::string& languageCode) -> std::shared_ptr<const kit::ui::Widget> {
+                      return kit::ui::make<BendEditor>(binding, languageCode);
+                    },
+                    .result = bendResult,
+                    .text = bendText})) {}
 
 ToolValidationResult SheetBendTool::validateInput(const kit::Json& input) const {
   try {

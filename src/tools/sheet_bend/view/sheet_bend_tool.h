@@ -1,5 +1,5 @@
 // The bend planner as a tool of the tool platform: SheetBendTool (manifest "sheet_bend", anonymous, on the
-// device), BendExecutor (solves again, writes the operator PDF and the cutting DXF) and BendPresentation
+// device), BendExecutor (solves again, writes the operator PDF and the cutting DXF) and its screens
 // (the editor with its live previews, and the result view with the two downloads).
 //
 //   auto tool = talvaris::sheet_bend::makeSheetBendTool({.pdfWriter = writer, .fonts = fonts});
@@ -33,16 +33,7 @@ class BendExecutor final : public ToolExecutor {
   SheetBendPorts ports_;
 };
 
-class BendPresentation final : public ToolPresentationAdapter {
- public:
-  std::shared_ptr<const kit::ui::Widget> buildInput(const ToolInputBinding& binding,
-                                                    const std::string& languageCode) const override;
-  std::shared_ptr<const kit::ui::Widget> buildResult(const ToolResultBinding& binding,
-                                                     const std::string& languageCode) const override;
-  std::string localize(const std::string& key, const std::string& languageCode) const override;
-};
-
-class SheetBendTool final : public ToolParts<BendExecutor, BendPresentation> {
+class SheetBendTool final : public ToolParts<BendExecutor> {
  public:
   explicit SheetBendTool(SheetBendPorts ports);
 

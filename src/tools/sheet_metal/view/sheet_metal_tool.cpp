@@ -26,23 +26,10 @@ ToolManifest sheetMetalManifest() {
        .optionalIntegrationKeys = {"sheet_launch", "sheet_help", "personal_library", "sheet_history"}});
 }
 
-std::shared_ptr<const kit::ui::Widget> SheetPresentation::buildInput(const ToolInputBinding& binding,
-                                                                     const std::string& languageCode) const {
-  return makeSheetEditor(binding, languageCode);
-}
-
-std::shared_ptr<const kit::ui::Widget> SheetPresentation::buildResult(const ToolResultBinding& binding,
-                                                                      const std::string& languageCode) const {
-  return makeSheetResult(binding, languageCode);
-}
-
-std::string SheetPresentation::localize(const std::string& key, const std::string& languageCode) const {
-  return sheetText(key, languageCode);
-}
-
 SheetMetalTool::SheetMetalTool()
     : ToolParts(sheetMetalManifest(), std::make_shared<SheetExecutor>(),
-                std::make_shared<const SheetPresentation>()) {}
+                std::make_shared<const ToolScreens>(ToolScreens::Parts{
+                    .input = makeSheetEditor, .result = makeSheetResult, .text = sheetText})) {}
 
 ToolValidationResult SheetMetalTool::validateInput(const kit::Json& input) const {
   if (validateSheetInput(input)) return ToolValidationResult::valid();

@@ -1,7 +1,7 @@
 // The sheet-metal designer as a tool of the tool platform: SheetMetalTool (manifest "sheet_metal" 2.1.3,
 // anonymous or signed in), its executor SheetExecutor ("preview" and "import_step" through the host's
 // "sheet_engine", "deliver" through the server capability "sheet.generate"), the checks of a run's input
-// and output, the export of the delivered files and SheetPresentation (the designer, the result's buttons).
+// and output, the export of the delivered files and its screens (the designer, the result's buttons).
 //
 //   auto tool = talvaris::sheet_metal::makeSheetMetalTool();
 #pragma once
@@ -31,17 +31,7 @@ class SheetExecutor final : public ToolExecutor {
   kit::Future<kit::Json> execute(const kit::Json& input, const ToolRunContext& context) override;
 };
 
-class SheetPresentation final : public ToolPresentationAdapter {
- public:
-  std::shared_ptr<const kit::ui::Widget> buildInput(const ToolInputBinding& binding,
-                                                    const std::string& languageCode) const override;
-  // One download button per delivered file, in order.
-  std::shared_ptr<const kit::ui::Widget> buildResult(const ToolResultBinding& binding,
-                                                     const std::string& languageCode) const override;
-  std::string localize(const std::string& key, const std::string& languageCode) const override;
-};
-
-class SheetMetalTool final : public ToolParts<SheetExecutor, SheetPresentation> {
+class SheetMetalTool final : public ToolParts<SheetExecutor> {
  public:
   SheetMetalTool();
 

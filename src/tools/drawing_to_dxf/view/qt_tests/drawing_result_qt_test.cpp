@@ -50,9 +50,8 @@ void screenshot(const kit::Json& output, const std::string& language, bool canSa
       language,
       make<material::MaterialApp>(material::MaterialAppOptions{
           .theme = theme, .darkTheme = theme, .home = [binding, language](BuildContext&) -> WidgetPtr {
-            return make<material::Scaffold>(
-                material::ScaffoldOptions{.body = make<kit::ui::SingleChildScrollView>(
-                                              DrawingPresentation().buildResult(binding, language))});
+            return make<material::Scaffold>(material::ScaffoldOptions{
+                .body = make<kit::ui::SingleChildScrollView>(make<DrawingResultView>(binding, language))});
           }})));
   app.show();
   ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));

@@ -92,10 +92,10 @@ void screenshot(const Json& payload, const std::string& language, const std::str
       language,
       make<material::MaterialApp>(material::MaterialAppOptions{
           .theme = theme, .darkTheme = theme, .home = [binding, language](BuildContext&) -> WidgetPtr {
-            return make<material::Scaffold>(
-                material::ScaffoldOptions{.body = make<kit::ui::SingleChildScrollView>(make<kit::ui::Padding>(
-                                              kit::ui::EdgeInsets::all(24),
-                                              DrawingProductPresentation().buildResult(binding, language)))});
+            return make<material::Scaffold>(material::ScaffoldOptions{
+                .body = make<kit::ui::SingleChildScrollView>(make<kit::ui::Padding>(
+                    kit::ui::EdgeInsets::all(24),
+                    makeDrawingToDxfTool()->presentation()->buildResult(binding, language)))});
           }})));
   app.show();
   ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
