@@ -23,6 +23,7 @@
 #include "src/tools/dxf_step_preflight/preflight_test_fixtures.h"
 #include "src/tools/dxf_step_preflight/view/dxf_step_preflight_tool.h"
 #include "src/tools/platform/host/talvaris_tools_host.h"
+#include "src/tools/platform/host/testing/tools_host_screenshots.h"
 #include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_registry.h"
@@ -101,23 +102,11 @@ TEST_F(PreflightQt, ScreenshotsOfTheFilledFormAndADifferentResult) {
     session->signIn("user-1", 1);
     auto exports = std::make_shared<talvaris::testing::RecordingExportPort>();
     ToolHostServices services{.sessionPort = session, .exportPort = exports, .capabilities = port};
-    auto tool = makeDxfStepPreflightTool();
-    TalvarisToolsHostOptions options{.registry = std::make_shared<const ToolRegistry>(ToolRegistry({tool})),
-                                     .servicesFor = [services](const TalvarisTool&) { return services; },
-                                     .selectedKey = ToolKey("dxf_step_preflight")};
     auto picker = std::make_shared<kit::testing::FakeFilePicker>();
     talvaris::testing::ScreenshotHost app("dxf-step-preflight", {1280, 2300});
-    const material::ThemeData theme = AppTheme::lightTheme();
-    app.setRootWidget(make<kit::ui::ProviderScope>(
-        make<kit::ui::LocaleScope>(language, make<material::MaterialApp>(material::MaterialAppOptions{
-                                                 .theme = theme,
-                                                 .darkTheme = theme,
-                                                 .home = [options](BuildContext&) -> WidgetPtr {
-                                                   return make<material::Scaffold>(material::ScaffoldOptions{
-                                                       .body = make<TalvarisToolsHost>(options)});
-                                                 }})),
-        std::vector<kit::Override>{
-            appFilePickerProvider.overrideWithValue(std::shared_ptr<kit::FilePicker>(picker))}));
+    app.setRootWidget(talvaris::testing::toolsHostApp(
+        talvaris::testing::singleToolHost(makeDxfStepPreflightTool(), services), language,
+        {appFilePickerProvider.overrideWithValue(std::shared_ptr<kit::FilePicker>(picker))}));
     app.show();
     ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
     kit::qt::testing::runFor(std::chrono::milliseconds(200));

@@ -20,6 +20,7 @@
 #include "src/testing/screenshot_support.h"
 #include "src/tools/dxf_to_document/view/dxf_to_document_tool.h"
 #include "src/tools/platform/host/talvaris_tools_host.h"
+#include "src/tools/platform/host/testing/tools_host_screenshots.h"
 #include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
@@ -88,25 +89,13 @@ TEST_F(DxfDocumentQt, ScreenshotsOfTheStepsAndTheZoomedPreview) {
         .exportPort = exports,
         .externalServices = std::make_shared<const ToolExternalServiceRegistry>(
             ToolExternalServiceRegistry::Services{{"dxf_document_engine", std::make_shared<ShotEngine>()}})};
-    auto tool = makeDxfToDocumentTool();
-    TalvarisToolsHostOptions options{.registry = std::make_shared<const ToolRegistry>(ToolRegistry({tool})),
-                                     .servicesFor = [services](const TalvarisTool&) { return services; },
-                                     .selectedKey = ToolKey("dxf_to_document")};
     auto picker = std::make_shared<kit::testing::FakeFilePicker>();
     talvaris::testing::ScreenshotHost app("dxf-to-document", {1280, 1700});
-    const material::ThemeData theme = AppTheme::lightTheme();
-    app.setRootWidget(make<kit::ui::ProviderScope>(
-        make<kit::ui::LocaleScope>(language, make<material::MaterialApp>(material::MaterialAppOptions{
-                                                 .theme = theme,
-                                                 .darkTheme = theme,
-                                                 .home = [options](BuildContext&) -> WidgetPtr {
-                                                   return make<material::Scaffold>(material::ScaffoldOptions{
-                                                       .body = make<TalvarisToolsHost>(options)});
-                                                 }})),
-        std::vector<kit::Override>{
-            appFilePickerProvider.overrideWithValue(std::shared_ptr<kit::FilePicker>(picker)),
-            appSvgRendererProvider.overrideWithValue(
-                std::shared_ptr<kit::media::SvgRenderer>(std::make_shared<kit::qt::QtSvgRenderer>()))}));
+    app.setRootWidget(talvaris::testing::toolsHostApp(
+        talvaris::testing::singleToolHost(makeDxfToDocumentTool(), services), language,
+        {appFilePickerProvider.overrideWithValue(std::shared_ptr<kit::FilePicker>(picker)),
+         appSvgRendererProvider.overrideWithValue(
+             std::shared_ptr<kit::media::SvgRenderer>(std::make_shared<kit::qt::QtSvgRenderer>()))}));
     app.show();
     ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
     kit::qt::testing::runFor(std::chrono::milliseconds(200));

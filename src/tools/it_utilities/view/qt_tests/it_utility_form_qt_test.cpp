@@ -19,6 +19,7 @@
 #include "src/testing/screenshot_support.h"
 #include "src/tools/it_utilities/view/it_utility_tool.h"
 #include "src/tools/platform/host/talvaris_tools_host.h"
+#include "src/tools/platform/host/testing/tools_host_screenshots.h"
 #include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/tool_registry.h"
 
@@ -54,17 +55,8 @@ TEST_F(ItUtilityFormQt, ScreenshotsOfTheEnvComparison) {
       }
       auto tool = std::make_shared<const ItUtilityTool>(*findUtilityDefinition("env_compare"),
                                                         ItUtilityOptions{.engine = engine});
-      TalvarisToolsHostOptions options{.registry = std::make_shared<const ToolRegistry>(ToolRegistry({tool})),
-                                       .servicesFor = [](const TalvarisTool&) { return ToolHostServices{}; },
-                                       .selectedKey = ToolKey("env_compare")};
       testing::ScreenshotHost app("it-utility-form", {1000, 620});
-      app.setRootWidget(testing::themedApp(
-          false,
-          [options] {
-            return make<material::Scaffold>(
-                material::ScaffoldOptions{.body = make<TalvarisToolsHost>(options)});
-          },
-          nullptr, language));
+      app.setRootWidget(testing::toolsHostApp(testing::singleToolHost(tool, ToolHostServices{}), language));
       app.show();
       ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
       ASSERT_TRUE(testing::pressControl(app, "utility-pick-0"));

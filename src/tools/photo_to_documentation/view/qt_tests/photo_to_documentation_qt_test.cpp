@@ -25,6 +25,7 @@
 #include "src/tools/photo_to_documentation/photo_test_support.h"
 #include "src/tools/photo_to_documentation/view/photo_to_documentation_tool.h"
 #include "src/tools/platform/host/talvaris_tools_host.h"
+#include "src/tools/platform/host/testing/tools_host_screenshots.h"
 #include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_host_services.h"
@@ -121,26 +122,15 @@ TEST_F(PhotoQt, ScreenshotsOfTheMarkedPhotoAndTheCalibratedContour) {
         .exportPort = exports,
         .externalServices = std::make_shared<const ToolExternalServiceRegistry>(
             ToolExternalServiceRegistry::Services{{"photo_engine", std::make_shared<ScriptedEngine>()}})};
-    auto tool = makePhotoToDocumentationTool("https://talvaris.test");
-    TalvarisToolsHostOptions options{.registry = std::make_shared<const ToolRegistry>(ToolRegistry({tool})),
-                                     .servicesFor = [services](const TalvarisTool&) { return services; },
-                                     .selectedKey = ToolKey("photo_to_documentation")};
     auto picker = std::make_shared<kit::testing::FakeFilePicker>();
     kit::qt::QtImageCodec codec;
     talvaris::testing::ScreenshotHost app("photo-to-documentation", {1280, 3000});
-    const material::ThemeData theme = AppTheme::lightTheme();
-    app.setRootWidget(make<kit::ui::ProviderScope>(
-        make<kit::ui::ImageCodecScope>(
-            &codec, make<kit::ui::LocaleScope>(
-                        language, make<material::MaterialApp>(material::MaterialAppOptions{
-                                      .theme = theme,
-                                      .darkTheme = theme,
-                                      .home = [options](BuildContext&) -> WidgetPtr {
-                                        return make<material::Scaffold>(material::ScaffoldOptions{
-                                            .body = make<TalvarisToolsHost>(options)});
-                                      }}))),
-        std::vector<kit::Override>{
-            appFilePickerProvider.overrideWithValue(std::shared_ptr<kit::FilePicker>(picker))}));
+    app.setRootWidget(make<kit::ui::ImageCodecScope>(
+        &codec,
+        talvaris::testing::toolsHostApp(
+            talvaris::testing::singleToolHost(makePhotoToDocumentationTool("https://talvaris.test"),
+                                              services),
+            language, {appFilePickerProvider.overrideWithValue(std::shared_ptr<kit::FilePicker>(picker))})));
     app.show();
     ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
     settle();

@@ -19,6 +19,7 @@
 #include "src/testing/screenshot_support.h"
 #include "src/tools/platform/catalogue/personal_history_offers.h"
 #include "src/tools/platform/host/talvaris_tools_host.h"
+#include "src/tools/platform/host/testing/tools_host_screenshots.h"
 #include "src/tools/platform/personal_backend/personal_tools_adapter.h"
 #include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
@@ -53,16 +54,8 @@ class ToolsScreenshots : public testing::ScreenshotTest {
                                      .selectedKey = ToolKey("demo_text_report")};
 
     testing::ScreenshotHost app("tools", {1280, 760});
-    const material::ThemeData theme = AppTheme::lightTheme();
     // The running page's spinner is held still, so the picture is the same on every run.
-    app.setRootWidget(make<kit::ui::TickerMode>(
-        false,
-        make<kit::ui::LocaleScope>(
-            language, make<material::MaterialApp>(material::MaterialAppOptions{
-                          .theme = theme, .darkTheme = theme, .home = [options](BuildContext&) -> WidgetPtr {
-                            return make<material::Scaffold>(
-                                material::ScaffoldOptions{.body = make<TalvarisToolsHost>(options)});
-                          }}))));
+    app.setRootWidget(make<kit::ui::TickerMode>(false, testing::toolsHostApp(options, language)));
     app.show();
     EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
     kit::qt::testing::runFor(std::chrono::milliseconds(300));

@@ -23,6 +23,7 @@
 #include "src/app/app_theme.h"
 #include "src/testing/screenshot_support.h"
 #include "src/tools/platform/host/talvaris_tools_host.h"
+#include "src/tools/platform/host/testing/tools_host_screenshots.h"
 #include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_registry.h"
@@ -76,18 +77,9 @@ TEST_F(ReferenceQt, ScreenshotsOfTheRunPageWithAResult) {
     SCOPED_TRACE(language);
     auto exports = std::make_shared<talvaris::testing::RecordingExportPort>();
     ToolHostServices services{.exportPort = exports};
-    TalvarisToolsHostOptions options{
-        .registry = std::make_shared<const ToolRegistry>(ToolRegistry({referenceTextStatisticsTool()})),
-        .servicesFor = [services](const TalvarisTool&) { return services; },
-        .selectedKey = ToolKey("reference_text_statistics")};
     testing::ScreenshotHost app("reference-text-statistics", {1000, 760});
-    app.setRootWidget(testing::themedApp(
-        false,
-        [options] {
-          return make<material::Scaffold>(
-              material::ScaffoldOptions{.body = make<TalvarisToolsHost>(options)});
-        },
-        nullptr, language));
+    app.setRootWidget(
+        testing::toolsHostApp(testing::singleToolHost(referenceTextStatisticsTool(), services), language));
     app.show();
     ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
     ASSERT_TRUE(

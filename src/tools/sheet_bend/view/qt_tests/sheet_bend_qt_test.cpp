@@ -30,6 +30,7 @@
 #include "src/app/app_theme.h"
 #include "src/testing/screenshot_support.h"
 #include "src/tools/platform/host/talvaris_tools_host.h"
+#include "src/tools/platform/host/testing/tools_host_screenshots.h"
 #include "src/tools/platform/sdk/testing/screen_test_names.h"
 #include "src/tools/platform/sdk/testing/tools_sdk_fakes.h"
 #include "src/tools/platform/sdk/tool_registry.h"
@@ -232,17 +233,8 @@ TEST_F(SheetBendQt, ScreenshotsOfTheEditorWithAUAndItsResult) {
                                    .fonts = std::make_shared<FolderBendFontSource>(kBendFontFolder)});
     auto exports = std::make_shared<talvaris::testing::RecordingExportPort>();
     ToolHostServices services{.exportPort = exports};
-    TalvarisToolsHostOptions options{.registry = std::make_shared<const ToolRegistry>(ToolRegistry({tool})),
-                                     .servicesFor = [services](const TalvarisTool&) { return services; },
-                                     .selectedKey = ToolKey("sheet_bend")};
     testing::ScreenshotHost app("sheet-bend", {1280, 2000});
-    const material::ThemeData theme = AppTheme::lightTheme();
-    app.setRootWidget(make<kit::ui::LocaleScope>(
-        language, make<material::MaterialApp>(material::MaterialAppOptions{
-                      .theme = theme, .darkTheme = theme, .home = [options](BuildContext&) -> WidgetPtr {
-                        return make<material::Scaffold>(
-                            material::ScaffoldOptions{.body = make<TalvarisToolsHost>(options)});
-                      }})));
+    app.setRootWidget(testing::toolsHostApp(testing::singleToolHost(tool, services), language));
     app.show();
     ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
     kit::qt::testing::runFor(std::chrono::milliseconds(300));

@@ -21,6 +21,7 @@
 #include "src/app/app_theme.h"
 #include "src/testing/screenshot_support.h"
 #include "src/tools/platform/host/talvaris_tools_host.h"
+#include "src/tools/platform/host/testing/tools_host_screenshots.h"
 #include "src/tools/platform/launch/sheet_construction.h"
 #include "src/tools/platform/launch/sheet_launch_service.h"
 #include "src/tools/platform/sdk/testing/screen_test_names.h"
@@ -124,17 +125,8 @@ ToolHostServices engineOnly() {
 // The tools host with the designer selected, in `language`, light theme, after its first frames.
 bool openDesigner(talvaris::testing::ScreenshotHost& app, const ToolHostServices& services,
                   const std::string& language) {
-  TalvarisToolsHostOptions options{
-      .registry = std::make_shared<const ToolRegistry>(ToolRegistry({makeSheetMetalTool()})),
-      .servicesFor = [services](const TalvarisTool&) { return services; },
-      .selectedKey = ToolKey("sheet_metal")};
-  const material::ThemeData theme = AppTheme::lightTheme();
-  app.setRootWidget(make<kit::ui::LocaleScope>(
-      language, make<material::MaterialApp>(material::MaterialAppOptions{
-                    .theme = theme, .darkTheme = theme, .home = [options](BuildContext&) -> WidgetPtr {
-                      return make<material::Scaffold>(
-                          material::ScaffoldOptions{.body = make<TalvarisToolsHost>(options)});
-                    }})));
+  app.setRootWidget(talvaris::testing::toolsHostApp(
+      talvaris::testing::singleToolHost(makeSheetMetalTool(), services), language));
   app.show();
   if (!kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); })) return false;
   kit::qt::testing::runFor(std::chrono::milliseconds(300));
