@@ -17,9 +17,7 @@ namespace {
 
 using kit::Json;
 using kit::ui::Offset;
-using testing::constructed;
-using testing::cutShape;
-using testing::outerShape;
+using namespace testing;
 
 void expectNear(Offset a, Offset b) {
   EXPECT_NEAR(a.dx, b.dx, 1e-9);

@@ -15,12 +15,7 @@ namespace talvaris::sheet_metal {
 namespace {
 
 using kit::Json;
-using testing::circlePattern;
-using testing::constructed;
-using testing::cutShape;
-using testing::gridPattern;
-using testing::outerShape;
-using testing::pt;
+using namespace testing;
 
 Json vertexRule(const char* target) {
   return Json{{"targetId", target},

@@ -15,11 +15,7 @@ namespace talvaris::sheet_metal {
 namespace {
 
 using kit::Json;
-using testing::constructed;
-using testing::cutShape;
-using testing::outerShape;
-using testing::pt;
-using testing::with;
+using namespace testing;
 
 SheetContour ringOf(Json segment) {
   return sheetRingContour(Json{{"id", "r"}, {"segments", Json::array({std::move(segment)})}});

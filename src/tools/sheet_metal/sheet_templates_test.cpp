@@ -13,10 +13,7 @@ namespace talvaris::sheet_metal {
 namespace {
 
 using kit::Json;
-using testing::constructed;
-using testing::outerShape;
-using testing::version2Part;
-using testing::with;
+using namespace testing;
 
 TEST(SheetTemplates, EveryTemplateKeepsThePartAndReadsBack) {
   struct Case {

@@ -12,14 +12,7 @@ namespace talvaris::sheet_metal {
 namespace {
 
 using kit::Json;
-using testing::circlePattern;
-using testing::constructed;
-using testing::cutShape;
-using testing::gridPattern;
-using testing::outerShape;
-using testing::pt;
-using testing::with;
-using testing::withOption;
+using namespace testing;
 
 void expectPoint(const Json& point, double x, double y) {
   EXPECT_NEAR(point[0].asDouble(), x, 1e-4) << point;

@@ -13,13 +13,7 @@ namespace talvaris::sheet_metal {
 namespace {
 
 using kit::Json;
-using testing::circlePattern;
-using testing::constructed;
-using testing::cutShape;
-using testing::gridPattern;
-using testing::outerShape;
-using testing::pt;
-using testing::with;
+using namespace testing;
 
 const Json kHole = cutShape("cut_a", "circle", 10, 10, 0, 0);
 

@@ -35,11 +35,7 @@ Json version1() {
               {"quantity", 4}};
 }
 
-using testing::constructed;
-using testing::importedDocument;
-using testing::outerShape;
-using testing::with;
-using testing::without;
+using namespace testing;
 
 Json withCut(const Json& document, const char* key, Json value) {
   return with(document, "cuts", Json::array({with(document["cuts"][0], key, std::move(value))}));

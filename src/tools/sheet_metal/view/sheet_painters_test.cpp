@@ -21,10 +21,7 @@ using kit::ui::CanvasCommand;
 using kit::ui::Offset;
 using kit::ui::RecordingCanvas;
 using kit::ui::Size;
-using testing::constructed;
-using testing::cutShape;
-using testing::outerShape;
-using testing::with;
+using namespace testing;
 
 // A 100 by 50 plate with a 10 by 10 square hole whose bounds are x 10..20, y 5..15.
 Json plate() {
