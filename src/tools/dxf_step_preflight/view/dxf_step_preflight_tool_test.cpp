@@ -25,6 +25,7 @@ using kit::Json;
 using namespace testing;
 using talvaris::testing::artifactFor;
 using talvaris::testing::receiptOf;
+using talvaris::testing::runOutcome;
 using talvaris::testing::ScriptedCapabilityPort;
 
 class PreflightToolTest : public ::testing::Test {
@@ -65,18 +66,6 @@ class PreflightToolTest : public ::testing::Test {
     loop.advance(std::chrono::seconds(1));
     return future;
   }
-
-  static std::string failureOf(const kit::Future<Json>& future) {
-    if (!future.isReady()) return "pending";
-    try {
-      future.value();
-    } catch (const ToolExecutionFailure& failure) {
-      return failure.issues().at(0).failureCode;
-    } catch (const std::exception& e) {
-      return std::string("error: ") + e.what();
-    }
-    return "";
-  }
 };
 
 TEST_F(PreflightToolTest, ManifestIsTheSignedInServerTool) {
@@ -102,7 +91,7 @@ TEST_F(PreflightToolTest, ValidateInputGivesTheReadersCode) {
 TEST_F(PreflightToolTest, SendsTheInputUnchangedAndReturnsTheReportWithBothFiles) {
   deliver(demoReport());
   const kit::Future<Json> output = run(input);
-  ASSERT_EQ(failureOf(output), "");
+  ASSERT_EQ(runOutcome(output), "ok");
   ASSERT_TRUE(port->lastRequest.has_value());
   const ToolCapabilityRequest& request = *port->lastRequest;
   EXPECT_EQ(request.capabilityId().value(), "dxf_step.compare");
@@ -148,8 +137,8 @@ TEST_F(PreflightToolTest, TheReportMustDescribeTheSentFilesAndOptions) {
     std::string expected;
   };
   const Case cases[] = {
-      {"as sent", report, ""},
-      {"options in another key order", with(report, "options", reordered), ""},
+      {"as sent", report, "ok"},
+      {"options in another key order", with(report, "options", reordered), "ok"},
       {"another tolerance", with(report, "options", with(defaultPreflightOptions(), "tolerance_mm", 0.1)),
        "sourceMismatch"},
       {"another STEP name",
@@ -165,14 +154,14 @@ TEST_F(PreflightToolTest, TheReportMustDescribeTheSentFilesAndOptions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     deliver(c.report);
-    EXPECT_EQ(failureOf(run(input)), c.expected);
+    EXPECT_EQ(runOutcome(run(input)), c.expected);
   }
 }
 
 TEST_F(PreflightToolTest, ThreeArtifactsAreReturnedButRefusedByTheOutputCheck) {
   deliver(demoReport(), {{"report-extra", "x;y\n"}});
   const kit::Future<Json> output = run(input);
-  ASSERT_EQ(failureOf(output), "");
+  ASSERT_EQ(runOutcome(output), "ok");
   EXPECT_EQ(output.value()["artifacts"].size(), 3u);
   const ToolValidationResult checked = tool->validateOutput(output.value());
   ASSERT_FALSE(checked.isValid());
@@ -191,26 +180,26 @@ TEST_F(PreflightToolTest, AnUnconfirmedRunIsSentAgainUnderItsRequestId) {
   port->receipts = {receiptOf(ToolOperationStatus::running, 0)};
   kit::Future<Json> pending = runOnce(input);
   loop.advance(std::chrono::seconds(121));
-  EXPECT_EQ(failureOf(pending), "tool.capability.pending");
+  EXPECT_EQ(runOutcome(pending), "tool.capability.pending");
   // A transport failure after delivery (the result cannot be read).
   deliver(demoReport());
   port->result.reset();
-  EXPECT_EQ(failureOf(runOnce(input)).rfind("error:", 0), 0u);
+  EXPECT_EQ(runOutcome(runOnce(input)).rfind("error:", 0), 0u);
   // Delivered: the next run of the same input is a new request.
   deliver(demoReport());
-  EXPECT_EQ(failureOf(runOnce(input)), "");
-  EXPECT_EQ(failureOf(runOnce(input)), "");
+  EXPECT_EQ(runOutcome(runOnce(input)), "ok");
+  EXPECT_EQ(runOutcome(runOnce(input)), "ok");
   // A definite refusal is not sent again either.
   port->receipts = {receiptOf(ToolOperationStatus::failed, 1)};
-  EXPECT_EQ(failureOf(runOnce(input)), "tool.capability.not_delivered");
+  EXPECT_EQ(runOutcome(runOnce(input)), "tool.capability.not_delivered");
   port->receipts = {receiptOf(ToolOperationStatus::running, 0)};
   (void)runOnce(input);
   loop.advance(std::chrono::seconds(121));
   // Other options while that run is unconfirmed: a new request.
   deliver(demoReport(with(defaultPreflightOptions(), "tolerance_mm", 0.1)));
-  EXPECT_EQ(failureOf(runOnce(makePreflightInput(
+  EXPECT_EQ(runOutcome(runOnce(makePreflightInput(
                 demoDxf(), with(defaultPreflightOptions(), "tolerance_mm", 0.1), demoStep()))),
-            "");
+            "ok");
   const std::string one = "00000000-0000-4000-8000-000000000001";
   EXPECT_EQ(sent,
             (std::vector<std::string>{

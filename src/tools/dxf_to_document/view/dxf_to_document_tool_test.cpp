@@ -24,6 +24,7 @@ namespace {
 using kit::Json;
 using talvaris::testing::artifactFor;
 using talvaris::testing::receiptOf;
+using talvaris::testing::runOutcome;
 using talvaris::testing::ScriptedCapabilityPort;
 
 constexpr const char* kSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M0 0L1 1\"/></svg>";
@@ -92,18 +93,6 @@ class DxfToolTest : public ::testing::Test {
                                      .artifacts = {descriptor},
                                      .provenance = report});
   }
-
-  static std::string failureOf(const kit::Future<Json>& future) {
-    if (!future.isReady()) return "pending";
-    try {
-      future.value();
-    } catch (const ToolExecutionFailure& failure) {
-      return failure.issues().at(0).failureCode;
-    } catch (const std::exception& e) {
-      return std::string("error: ") + e.what();
-    }
-    return "";
-  }
 };
 
 TEST_F(DxfToolTest, ManifestIsItsCompiledRowAndThePolicyFollowsTheOperation) {
@@ -140,13 +129,13 @@ TEST_F(DxfToolTest, InspectAndPreviewGoThroughTheEngineAndTheirReportIsBoundToTh
   const auto ok = [](const Json& report) { return Json{{"ok", true}, {"report", report}}; };
   const std::vector<Case> cases = {
       {"bound",
-       [&](const Json& r) { return set(ok(reportFor(r, r["requestId"])), "previewSvgBase64", svg64); }, ""},
+       [&](const Json& r) { return set(ok(reportFor(r, r["requestId"])), "previewSvgBase64", svg64); }, "ok"},
       {"sourceRef in another key order",
        [&](const Json& r) {
          return ok(set(reportFor(r, r["requestId"]), "sourceRef",
                        Json{{"revision", 1}, {"sourceId", r["payload"]["sourceRef"]["sourceId"]}}));
        },
-       ""},
+       "ok"},
       {"another request id",
        [&](const Json& r) { return ok(reportFor(r, Json("00000000-0000-4000-8000-000000000000"))); },
        "dxf_document.source_mismatch"},
@@ -174,15 +163,15 @@ TEST_F(DxfToolTest, InspectAndPreviewGoThroughTheEngineAndTheirReportIsBoundToTh
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine->reply = c.reply;
-    EXPECT_EQ(failureOf(run(input("preview"))), c.failure);
+    EXPECT_EQ(runOutcome(run(input("preview"))), c.failure);
   }
   engine->reply = cases[0].reply;
   const kit::Future<Json> inspected = run(input("inspect"));
-  ASSERT_EQ(failureOf(inspected), "");
+  ASSERT_EQ(runOutcome(inspected), "ok");
   EXPECT_EQ(engine->requests.back(), input("inspect")["request"]);
   EXPECT_EQ(inspected.value()["previewSvgBase64"].asString(), svg64);
   EXPECT_TRUE(tool->validateOutput(inspected.value()).isValid());
-  EXPECT_EQ(failureOf(run(input("inspect"), false)), "dxf_document.service_unavailable");
+  EXPECT_EQ(runOutcome(run(input("inspect"), false)), "dxf_document.service_unavailable");
 }
 
 TEST_F(DxfToolTest, TheOutputCheckRefusesAnInvalidPreviewAndABrokenReport) {
@@ -205,7 +194,7 @@ TEST_F(DxfToolTest, ExportRunsTheCapabilityAndItsReportNamesTheOperation) {
   const Json request = input("export")["request"];
   deliver(reportFor(request, Json(talvaris::testing::kOperationId)));
   const kit::Future<Json> output = run(input("export"));
-  ASSERT_EQ(failureOf(output), "");
+  ASSERT_EQ(runOutcome(output), "ok");
   ASSERT_TRUE(port->lastRequest.has_value());
   EXPECT_EQ(port->lastRequest->capabilityId().value(), "dxf.document_export");
   EXPECT_EQ(port->lastRequest->requestId(), testing::kRequestId);
@@ -223,7 +212,7 @@ TEST_F(DxfToolTest, ExportRunsTheCapabilityAndItsReportNamesTheOperation) {
 
   // The request's own id in the report, where the operation's was due.
   deliver(reportFor(request, request["requestId"]));
-  EXPECT_EQ(failureOf(run(input("export"))), "dxf_document.source_mismatch");
+  EXPECT_EQ(runOutcome(run(input("export"))), "dxf_document.source_mismatch");
 }
 
 TEST_F(DxfToolTest, ExportOutputsWithOtherArtifactsAreRefused) {
@@ -271,12 +260,12 @@ TEST_F(DxfToolTest, AnUnconfirmedExportIsSentAgainUnderItsFirstRequestId) {
   port->receipts = {receiptOf(ToolOperationStatus::running, 0)};
   kit::Future<Json> pending = run(input("export"));
   loop.advance(std::chrono::seconds(121));
-  EXPECT_EQ(failureOf(pending), "tool.capability.pending");
+  EXPECT_EQ(runOutcome(pending), "tool.capability.pending");
   deliver(reportFor(input("export")["request"], Json(talvaris::testing::kOperationId)));
-  EXPECT_EQ(failureOf(run(input("export", second))), "");
+  EXPECT_EQ(runOutcome(run(input("export", second))), "ok");
   EXPECT_EQ(port->lastRequest->requestId(), testing::kRequestId);
   // Delivered: the next export of the same input is a new request.
-  EXPECT_EQ(failureOf(run(input("export", third))), "");
+  EXPECT_EQ(runOutcome(run(input("export", third))), "ok");
   EXPECT_EQ(port->lastRequest->requestId(), third);
 }
 

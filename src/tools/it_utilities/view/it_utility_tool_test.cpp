@@ -23,6 +23,7 @@ namespace talvaris::it_utilities {
 namespace {
 
 using namespace talvaris::testing::screen_test_names;
+using talvaris::testing::runOutcome;
 
 // An engine that answers runs with `output` (or fails with `error`) and records them.
 class AnsweringEngine final : public UtilityBrowserEngine {
@@ -55,17 +56,6 @@ Json envOutput(std::size_t size = 20, const char* name = "env-comparison.json") 
 std::shared_ptr<const ItUtilityTool> envTool(std::shared_ptr<UtilityBrowserEngine> engine = nullptr) {
   return std::make_shared<const ItUtilityTool>(*findUtilityDefinition("env_compare"),
                                                ItUtilityOptions{.engine = std::move(engine)});
-}
-
-std::string failureOf(const kit::Future<Json>& future) {
-  try {
-    future.value();
-  } catch (const ToolExecutionFailure& failure) {
-    return failure.issues().at(0).failureCode;
-  } catch (const std::exception& other) {
-    return std::string("other: ") + other.what();
-  }
-  return "succeeded";
 }
 
 TEST(ItUtilityTools, TenToolsWithTheirManifests) {
@@ -119,8 +109,8 @@ TEST(ItUtilityTools, OnTheDesktopEveryCheckedRunFailsBrowserUnavailable) {
   kit::Future<Json> run = tool->executor()->execute(envInput(), {});
   kit::Future<Json> refused = tool->executor()->execute(Json::parse(R"({"groups":[],"options":{}})"), {});
   loop.runUntilIdle();
-  EXPECT_EQ(failureOf(run), "browserUnavailable");
-  EXPECT_EQ(failureOf(refused), "invalidInput");
+  EXPECT_EQ(runOutcome(run), "browserUnavailable");
+  EXPECT_EQ(runOutcome(refused), "invalidInput");
   EXPECT_EQ(tool->presentation()->localize("browserUnavailable", "en"), "Reload the running workshop.");
 
   auto controller = ToolRunController::create(ToolHostServices{}, tool);
@@ -172,9 +162,9 @@ TEST(ItUtilityTools, AnEnginesAnswerIsCheckedAndExportedByName) {
   engine->error = std::make_exception_ptr(kit::StateError("broken"));
   kit::Future<Json> broken = tool->executor()->execute(envInput(), {});
   loop.runUntilIdle();
-  EXPECT_EQ(failureOf(refused), "diagnostic:KEY is blank");
+  EXPECT_EQ(runOutcome(refused), "diagnostic:KEY is blank");
   EXPECT_EQ(tool->presentation()->localize("diagnostic:KEY is blank", "de"), "KEY is blank");
-  EXPECT_EQ(failureOf(broken), "other: broken");
+  EXPECT_EQ(runOutcome(broken), "error: broken");
   controller->dispose();
 }
 

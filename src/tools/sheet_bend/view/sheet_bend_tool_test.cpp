@@ -22,6 +22,7 @@ namespace talvaris::sheet_bend {
 namespace {
 
 using kit::Json;
+using talvaris::testing::runOutcome;
 
 Json defaultInputJson() {
   return Json::parse(R"({"profile":"l","width":120,"thickness":2,"outside":[40,30],"basis":"estimatedK",
@@ -59,16 +60,6 @@ class SheetBendToolTest : public ::testing::Test {
     ToolRunContext context;
     context.cancellation = token ? token : std::make_shared<ToolCancellationToken>();
     return tool->executor()->execute(input, context);
-  }
-  static std::string failureOf(const kit::Future<Json>& future) {
-    try {
-      future.value();
-    } catch (const ToolExecutionFailure& failure) {
-      return failure.issues().at(0).failureCode;
-    } catch (const ToolExecutionCancelled&) {
-      return "cancelled";
-    }
-    return "succeeded";
   }
 };
 
@@ -153,9 +144,9 @@ TEST_F(SheetBendToolTest, EveryFailureIsExportErrorAndCancellationStaysCancellat
   kit::Future<Json> noFont = execute(defaultInputJson());
   fonts->fails = false;
   loop.runUntilIdle();
-  EXPECT_EQ(failureOf(unsolvable), "exportError");
-  EXPECT_EQ(failureOf(malformed), "exportError");
-  EXPECT_EQ(failureOf(noFont), "exportError");
+  EXPECT_EQ(runOutcome(unsolvable), "exportError");
+  EXPECT_EQ(runOutcome(malformed), "exportError");
+  EXPECT_EQ(runOutcome(noFont), "exportError");
 
   // A cancellation while the PDF is being written is seen once the PDF is finished.
   fonts->held = true;
@@ -166,7 +157,7 @@ TEST_F(SheetBendToolTest, EveryFailureIsExportErrorAndCancellationStaysCancellat
   token->cancel();
   fonts->pending.back().complete(BendFonts{"r", "b"});
   loop.runUntilIdle();
-  EXPECT_EQ(failureOf(cancelled), "cancelled");
+  EXPECT_EQ(runOutcome(cancelled), "cancelled");
   EXPECT_TRUE(writer->documents().back()->isFinished());
 
   // An uncancelled run that waited completes.
@@ -174,7 +165,7 @@ TEST_F(SheetBendToolTest, EveryFailureIsExportErrorAndCancellationStaysCancellat
   loop.runUntilIdle();
   fonts->pending.back().complete(BendFonts{"r", "b"});
   loop.runUntilIdle();
-  EXPECT_EQ(failureOf(waited), "succeeded");
+  EXPECT_EQ(runOutcome(waited), "ok");
 }
 
 TEST_F(SheetBendToolTest, RunsInTheHostAndExportsBothFilesByName) {
