@@ -14,14 +14,7 @@ namespace talvaris::contracts_b2b {
 namespace {
 
 using kit::Json;
-using testing::changed;
-using testing::testCreatorDocument;
-using testing::testCreatorOutput;
-using testing::testDeliveryOutput;
-using testing::testDraft;
-using testing::TestFile;
-using testing::testFiles;
-using testing::without;
+using namespace testing;
 
 std::string verdict(const ToolValidationResult& result) {
   if (result.isValid()) return "valid";

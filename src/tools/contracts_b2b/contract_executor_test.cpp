@@ -18,10 +18,7 @@ namespace talvaris::contracts_b2b {
 namespace {
 
 using kit::Json;
-using testing::changed;
-using testing::testCreatorDocument;
-using testing::testDraft;
-using testing::without;
+using namespace testing;
 
 using talvaris::testing::runOutcome;
 

@@ -17,12 +17,7 @@ namespace talvaris::contracts_b2b {
 namespace {
 
 using kit::Json;
-using testing::changed;
-using testing::testCreatorDocument;
-using testing::testDraft;
-using testing::testIdentity;
-using testing::testImport;
-using testing::without;
+using namespace testing;
 
 std::string outcome(const std::function<void()>& read) {
   try {

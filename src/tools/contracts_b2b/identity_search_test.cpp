@@ -22,9 +22,7 @@ namespace talvaris::contracts_b2b {
 namespace {
 
 using kit::Json;
-using testing::changed;
-using testing::testIdentity;
-using testing::testImport;
+using namespace testing;
 
 // Holds every call until the test answers it.
 class ScriptedDirectory final : public ToolExternalServicePort {

@@ -38,12 +38,7 @@ using kit::Json;
 using kit::ui::Key;
 using kit::ui::find::byKey;
 
-using testing::flowOf;
-using testing::sceneField;
-using testing::sceneOf;
-using testing::sceneSchema;
-using testing::SceneSetup;
-using testing::showScene;
+using namespace testing;
 
 std::unique_ptr<kit::ui::WidgetTester> showScene(double width, std::size_t items = 1) {
   return showScene(width, SceneSetup{.items = items});

@@ -19,10 +19,7 @@ namespace talvaris::contracts_b2b {
 namespace {
 
 using kit::Json;
-using testing::changed;
-using testing::testDraft;
-using testing::TestFile;
-using testing::testFiles;
+using namespace testing;
 
 ToolRunResult resultOf(const Json& payload) {
   return ToolRunResult::fromManifest(contractsB2BManifest(), "run-1", payload);
