@@ -1041,55 +1041,30 @@ TEST_F(PersonalToolServicesTest, FaultMatrixOverTheServices) {
   const auto identity = withContracts->identityDirectoryService();
   const auto history = adapter->resultHistoryService(ToolKey("sample_tool"), nullptr);
   const auto domain = adapter->domainService(ToolKey("sample_tool"), std::nullopt);
+  // A POST to `path` asking `service` for `input`.
+  const auto posted = [&](std::string name, std::string path, const auto& service, Json input) {
+    return talvaris::testing::StoreCall{
+        .name = std::move(name), .method = "POST", .path = std::move(path), .call = [&, service, input] {
+          return talvaris::testing::discard(service->invoke(input, contextOf()));
+        }};
+  };
   talvaris::testing::runStoreFaultMatrix(
       world,
-      {{{.name = "identity find",
-         .method = "POST",
-         .path = "/rest/v1/rpc/find_my_tool_party_imports",
-         .call =
-             [&] {
-               return talvaris::testing::discard(identity->invoke(Json{{"operation", "find"}}, contextOf()));
-             }},
+      {{posted("identity find", "/rest/v1/rpc/find_my_tool_party_imports", identity,
+               Json{{"operation", "find"}}),
         identityFaults},
-       {{.name = "identity capture",
-         .method = "POST",
-         .path = "/rest/v1/rpc/capture_my_tool_party_snapshot",
-         .call =
-             [&] {
-               return talvaris::testing::discard(identity->invoke(
-                   Json{{"operation", "capture"}, {"partyId", kId1}, {"revision", 4}}, contextOf()));
-             }},
+       {posted("identity capture", "/rest/v1/rpc/capture_my_tool_party_snapshot", identity,
+               Json{{"operation", "capture"}, {"partyId", kId1}, {"revision", 4}}),
         identityFaults},
-       {{.name = "history list",
-         .method = "POST",
-         .path = "/rest/v1/rpc/get_my_tool_results",
-         .call =
-             [&] {
-               return talvaris::testing::discard(history->invoke(Json{{"operation", "list"}}, contextOf()));
-             }},
+       {posted("history list", "/rest/v1/rpc/get_my_tool_results", history, Json{{"operation", "list"}}),
         wrapped},
-       {{.name = "history more",
-         .method = "POST",
-         .path = "/rest/v1/rpc/get_my_tool_results",
-         .call =
-             [&] {
-               return talvaris::testing::discard(
-                   history->invoke(Json{{"operation", "list"}, {"beforeId", kId1}}, contextOf()));
-             }},
+       {posted("history more", "/rest/v1/rpc/get_my_tool_results", history,
+               Json{{"operation", "list"}, {"beforeId", kId1}}),
         wrapped},
-       {{.name = "history get",
-         .method = "POST",
-         .path = "/rest/v1/rpc/get_my_tool_result",
-         .call =
-             [&] {
-               return talvaris::testing::discard(
-                   history->invoke(Json{{"operation", "get"}, {"resultId", kId2}}, contextOf()));
-             }},
+       {posted("history get", "/rest/v1/rpc/get_my_tool_result", history,
+               Json{{"operation", "get"}, {"resultId", kId2}}),
         wrapped},
-       {{.name = "domain",
-         .method = "POST",
-         .path = "/functions/v1/tool-products",
-         .call = [&] { return talvaris::testing::discard(domain->invoke(Json::object(), contextOf())); }},
+       {posted("domain", "/functions/v1/tool-products", domain, Json::object()),
         // An expired session answers 401 there; a conflict has no meaning for an engine call.
         talvaris::testing::withOutcomes(
             wrapped,

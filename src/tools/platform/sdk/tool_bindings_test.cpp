@@ -31,17 +31,7 @@ namespace {
 using namespace talvaris::testing::screen_test_names;
 
 ToolManifest referenceManifest() {
-  return ToolManifest({.key = ToolKey("reference_text_statistics"),
-                       .productVersion = "1.0.0",
-                       .nameKey = "reference.name",
-                       .descriptionKey = "reference.description",
-                       .accessModes = {ToolAccessMode::anonymous},
-                       .inputSchemaId = "reference_text_statistics.input",
-                       .inputSchemaVersion = 1,
-                       .outputSchemaId = "reference_text_statistics.output",
-                       .outputSchemaVersion = 1,
-                       .maxInputBytes = 1000,
-                       .maxOutputBytes = 1000});
+  return testing::testManifest("reference_text_statistics", {ToolAccessMode::anonymous});
 }
 
 WidgetPtr button(const std::string& key, const std::string& label, bool enabled,
