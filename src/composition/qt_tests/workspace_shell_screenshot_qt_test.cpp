@@ -245,12 +245,8 @@ TEST_F(WorkspaceShellScreenshots, DrawsTheExtensionsPage) {
     overrides.push_back(appRouterProvider.overrideWithValue(router));
     overrides.push_back(appNavigateToLocationProvider.overrideWithValue(
         std::function<void(const std::string&)>([](const std::string&) {})));
-    material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
-    WidgetPtr app = make<kit::ui::LocaleScope>(
-        "pl", make<material::MaterialApp>(material::MaterialAppOptions{
-                  .theme = theme, .darkTheme = theme, .home = [](kit::ui::BuildContext&) -> WidgetPtr {
-                    return make<WorkspaceRouterView>();
-                  }}));
+    WidgetPtr app =
+        talvaris::testing::themedApp(dark, []() -> WidgetPtr { return make<WorkspaceRouterView>(); });
     EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         app, path(dark ? "workspace-extensions-dark.png" : "workspace-extensions-light.png"),
         {find::byType<organization_extensions::TalvarisCalendarTimeZoneCard>()},
@@ -282,12 +278,8 @@ TEST_F(WorkspaceShellScreenshots, DrawsTheDenialPaneOfAModuleOutsideThePlan) {
   router->go("/rentals");
   overrides.push_back(appRouterProvider.overrideWithValue(router));
   for (bool dark : {false, true}) {
-    material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
-    WidgetPtr app = make<kit::ui::LocaleScope>(
-        "pl", make<material::MaterialApp>(material::MaterialAppOptions{
-                  .theme = theme, .darkTheme = theme, .home = [](kit::ui::BuildContext&) -> WidgetPtr {
-                    return make<WorkspaceRouterView>();
-                  }}));
+    WidgetPtr app =
+        talvaris::testing::themedApp(dark, []() -> WidgetPtr { return make<WorkspaceRouterView>(); });
     EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         app, path(dark ? "workspace-denial-plan-dark.png" : "workspace-denial-plan-light.png"),
         {find::text("Moduł niedostępny"), find::text("Ten obszar nie jest objęty planem tej organizacji.")},

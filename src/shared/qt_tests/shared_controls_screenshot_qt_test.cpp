@@ -290,12 +290,7 @@ TEST_F(SharedControlsScreenshots, DrawsTheDialogsWhereTheirRoutesPlaceThem) {
 
 TEST_F(SharedControlsScreenshots, DrawsTheDownloadPage) {
   for (bool dark : {false, true}) {
-    material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
-    WidgetPtr page = make<kit::ui::LocaleScope>(
-        "pl", make<material::MaterialApp>(material::MaterialAppOptions{
-                  .theme = theme, .darkTheme = theme, .home = [](kit::ui::BuildContext&) -> WidgetPtr {
-                    return make<DownloadPage>();
-                  }}));
+    WidgetPtr page = talvaris::testing::themedApp(dark, []() -> WidgetPtr { return make<DownloadPage>(); });
     EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         page, path(dark ? "download-page-dark.png" : "download-page-light.png"),
         {find::text("Szybsze raporty serwisowe."), find::text("Wersja testowa w przygotowaniu")},

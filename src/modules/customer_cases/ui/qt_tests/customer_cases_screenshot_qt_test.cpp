@@ -82,17 +82,11 @@ class CustomerCasesScreenshots : public talvaris::testing::ScreenshotTest {
     overrides.push_back(caseFileSaverProvider.overrideWithValue(
         CaseFileSaver([](std::string, std::string) { return kit::Future<void>::ready(); })));
     talvaris::testing::ScreenshotHost app("customer cases", {1200, 900}, std::move(overrides));
-    const material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
     BuildContext* home = nullptr;
     const ScopeRecord scope{.epoch = 0,
                             .snapshot = app.container().read(activeOrganizationContextSnapshotProvider)};
-    app.setRootWidget(make<kit::ui::LocaleScope>(
-        "pl",
-        make<material::MaterialApp>(material::MaterialAppOptions{
-            .theme = theme, .darkTheme = theme, .home = [&home, page, scope](BuildContext& c) -> WidgetPtr {
-              home = &c;
-              return page(scope);
-            }})));
+    app.setRootWidget(talvaris::testing::themedApp(
+        dark, [page, scope] { return page(scope); }, &home));
     app.show();
     const auto shown = [&app, &sources] {
       return app.hasPaintedFrame() && !sources.cases->listCalls.empty();

@@ -174,12 +174,8 @@ TEST(OrganizationPeopleScreenshots, DrawsTheWithdrawalConfirmation) {
   kit::qt::testing::ensureGuiApplication();
   std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
   for (bool dark : {false, true}) {
-    material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
-    WidgetPtr app = make<kit::ui::LocaleScope>(
-        "pl", make<material::MaterialApp>(material::MaterialAppOptions{
-                  .theme = theme, .darkTheme = theme, .home = [](kit::ui::BuildContext&) -> WidgetPtr {
-                    return sectionWithRevokeConfirmation();
-                  }}));
+    WidgetPtr app =
+        talvaris::testing::themedApp(dark, []() -> WidgetPtr { return sectionWithRevokeConfirmation(); });
     EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         app,
         std::string(TALVARIS_SCREENSHOT_DIR) + "/people-revoke-confirmation" +
@@ -196,13 +192,8 @@ TEST(OrganizationPeopleScreenshots, DrawsTheSectionAndTheRightsDialog) {
   for (bool dark : {false, true}) {
     const std::string suffix = dark ? "-dark.png" : "-light.png";
     for (bool dialog : {false, true}) {
-      material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
-      WidgetPtr app = make<kit::ui::LocaleScope>(
-          "pl",
-          make<material::MaterialApp>(material::MaterialAppOptions{
-              .theme = theme, .darkTheme = theme, .home = [dialog](kit::ui::BuildContext&) -> WidgetPtr {
-                return sectionWithDialog(dialog);
-              }}));
+      WidgetPtr app =
+          talvaris::testing::themedApp(dark, [dialog]() -> WidgetPtr { return sectionWithDialog(dialog); });
       const std::string name = std::string(dialog ? "people-rights-dialog" : "people-section") + suffix;
       std::vector<kit::ui::Finder> shows{find::text("Marek Wiśniewski"), find::text("Hurtownia Beta"),
                                          find::text("piotr.lis@serwis-polnoc.pl")};
@@ -236,15 +227,12 @@ TEST(OrganizationPeopleScreenshots, DrawsTheOwnerAccessEditor) {
   kit::qt::testing::ensureGuiApplication();
   std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
   for (bool dark : {false, true}) {
-    material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
-    WidgetPtr app = make<kit::ui::LocaleScope>(
-        "pl", make<material::MaterialApp>(material::MaterialAppOptions{
-                  .theme = theme, .darkTheme = theme, .home = [](kit::ui::BuildContext&) -> WidgetPtr {
-                    return make<material::Scaffold>(material::ScaffoldOptions{
-                        .body = make<kit::ui::Padding>(
-                            kit::ui::EdgeInsets::all(24),
-                            make<OrganizationOwnerAccessSection>(OrganizationId::require("org-1")))});
-                  }}));
+    WidgetPtr app = talvaris::testing::themedApp(dark, []() -> WidgetPtr {
+      return make<material::Scaffold>(material::ScaffoldOptions{
+          .body = make<kit::ui::Padding>(
+              kit::ui::EdgeInsets::all(24),
+              make<OrganizationOwnerAccessSection>(OrganizationId::require("org-1")))});
+    });
     std::vector<kit::Override> withPort = overrides();
     withPort.push_back(organizationOwnerAccessPortProvider.overrideWithValue(
         std::shared_ptr<OrganizationOwnerAccessPort>(std::make_shared<DemoOwnerAccess>())));

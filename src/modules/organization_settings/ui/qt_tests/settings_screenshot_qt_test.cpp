@@ -35,13 +35,7 @@ class SettingsScreenshots : public testing::ScreenshotTest {
  protected:
   static WidgetPtr app(bool dark, std::function<WidgetPtr()> body) {
     static kit::qt::QtImageCodec codec;
-    material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
-    return make<kit::ui::ImageCodecScope>(
-        &codec, make<kit::ui::LocaleScope>(
-                    "pl", make<material::MaterialApp>(material::MaterialAppOptions{
-                              .theme = theme,
-                              .darkTheme = theme,
-                              .home = [body](kit::ui::BuildContext&) -> WidgetPtr { return body(); }})));
+    return make<kit::ui::ImageCodecScope>(&codec, talvaris::testing::themedApp(dark, std::move(body)));
   }
 };
 

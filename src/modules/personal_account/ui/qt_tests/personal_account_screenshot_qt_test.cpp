@@ -138,12 +138,7 @@ class PersonalAccountScreenshots : public testing::ScreenshotTest {
     for (bool dark : {false, true}) {
       const std::string file = name + (dark ? "-dark.png" : "-light.png");
       SCOPED_TRACE(file);
-      material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
-      WidgetPtr app = make<kit::ui::LocaleScope>(
-          "pl", make<material::MaterialApp>(material::MaterialAppOptions{
-                    .theme = theme, .darkTheme = theme, .home = [page](kit::ui::BuildContext&) -> WidgetPtr {
-                      return page();
-                    }}));
+      WidgetPtr app = talvaris::testing::themedApp(dark, [page]() -> WidgetPtr { return page(); });
       EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(app, path(file), shows,
                                                            {.size = size, .overrides = overrides()}));
     }
