@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "bench/noise_bytes.h"
 #include "kit/crypto/sha256.h"
 
 namespace {
@@ -11,17 +12,7 @@ constexpr std::size_t kTotal = 32u << 20;
 constexpr std::size_t kChunk = 64u << 10;
 
 const std::string& payload() {
-  static const std::string bytes = [] {
-    std::string out(kTotal, '\0');
-    std::uint32_t x = 2463534242u;
-    for (char& c : out) {
-      x ^= x << 13;
-      x ^= x >> 17;
-      x ^= x << 5;
-      c = static_cast<char>(x);
-    }
-    return out;
-  }();
+  static const std::string bytes = noiseBytes(kTotal, 2463534242u);
   return bytes;
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 
+#include "bench/noise_bytes.h"
 #include "kit/crypto/base64.h"
 #include "kit/crypto/sha256.h"
 #include "kit/json/json.h"
@@ -17,21 +18,10 @@ namespace {
 constexpr std::size_t kFileBytes = 16u << 20;
 constexpr const char* kRequestId = "b1111111-1111-4111-8111-111111111111";
 
-std::string noise(std::uint32_t seed) {
-  std::string out(kFileBytes, '\0');
-  std::uint32_t x = seed;
-  for (char& c : out) {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    c = static_cast<char>(x);
-  }
-  return out;
-}
-
 const std::vector<std::string>& encodedFiles() {
-  static const std::vector<std::string> files{kit::base64Encode(std::string_view(noise(2463534242u))),
-                                              kit::base64Encode(std::string_view(noise(88675123u)))};
+  static const std::vector<std::string> files{
+      kit::base64Encode(std::string_view(noiseBytes(kFileBytes, 2463534242u))),
+      kit::base64Encode(std::string_view(noiseBytes(kFileBytes, 88675123u)))};
   return files;
 }
 
