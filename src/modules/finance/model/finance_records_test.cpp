@@ -9,6 +9,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/intl/money_format.h"
+#include "src/modules/finance/testing/finance_json.h"
 
 namespace talvaris::finance {
 namespace {
@@ -33,18 +34,8 @@ kit::Json validDocument() {
 }
 
 kit::Json validConnection() {
-  return kit::JsonObjectBuilder()
-      .set("schemaVersion", 1)
+  return kit::JsonObjectBuilder(testing::connectionJson(kOrganizationId))
       .set("connectionId", kConnectionId)
-      .set("organizationId", kOrganizationId)
-      .set("revision", 2)
-      .set("provider", "fakturownia")
-      .set("environment", "production")
-      .set("account", "firma")
-      .set("companyId", "42")
-      .set("companyName", "Firma Sp. z o.o.")
-      .set("status", "active")
-      .set("capabilities", kit::Json::object({{"issueInvoice", true}, {"pdf", true}}))
       .build();
 }
 
