@@ -44,24 +44,20 @@ Json sectionDeviceRow(const std::string& id, const std::string& customer, Json a
 
 Json sectionOrderRow(const std::string& id, const std::string& customer, const std::string& device,
                      const std::string& status) {
-  return Json{{"id", id},
-              {"service_request_id", nullptr},
-              {"source", "manual"},
-              {"maintenance_plan_id", nullptr},
-              {"customer_id", customer},
-              {"device_id", device},
-              {"title", "Przegląd " + id},
-              {"description", "Roczny przegląd"},
-              {"priority", "normal"},
-              {"status", status},
-              {"planned_start", nullptr},
-              {"planned_end", nullptr},
-              {"started_at", nullptr},
-              {"finished_at", nullptr},
-              {"labor_minutes", 90},
-              {"notes", nullptr},
-              {"created_at", "2026-01-01T00:00:00Z"},
-              {"updated_at", "2026-01-02T00:00:00Z"}};
+  return testing::workOrderRowOf({.id = id,
+                                  .customer = customer,
+                                  .device = device,
+                                  .status = status,
+                                  .source = "manual",
+                                  .serviceRequest = nullptr,
+                                  .plannedStart = nullptr,
+                                  .plannedEnd = nullptr,
+                                  .title = "Przegląd " + id,
+                                  .created = "2026-01-01T00:00:00Z",
+                                  .description = "Roczny przegląd",
+                                  .startedAt = nullptr,
+                                  .laborMinutes = 90,
+                                  .updated = "2026-01-02T00:00:00Z"});
 }
 
 Json sectionReportRow(const std::string& id, const std::string& order, const std::string& created) {

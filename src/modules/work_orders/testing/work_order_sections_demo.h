@@ -20,6 +20,7 @@
 #include "src/modules/inventory/testing/inventory_rows.h"
 #include "src/modules/work_orders/logic/work_order_service_schedule.h"
 #include "src/modules/work_orders/model/work_order.h"
+#include "src/modules/work_orders/testing/work_order_row_json.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/testing/organization_context_test_world.h"
@@ -74,24 +75,18 @@ inline kit::Json demoSectionsPart(const std::string& id, const std::string& name
 }
 
 inline kit::Json demoSectionsOrderRow(const std::string& id, const std::string& status) {
-  return kit::Json{{"id", id},
-                   {"service_request_id", nullptr},
-                   {"source", "manual"},
-                   {"maintenance_plan_id", nullptr},
-                   {"customer_id", "c-1"},
-                   {"device_id", "d-1"},
-                   {"title", "Przegląd sprężarki GA 30"},
-                   {"description", "Przegląd po 4000 motogodzin"},
-                   {"priority", "normal"},
-                   {"status", status},
-                   {"planned_start", nullptr},
-                   {"planned_end", nullptr},
-                   {"started_at", nullptr},
-                   {"finished_at", nullptr},
-                   {"labor_minutes", 120},
-                   {"notes", nullptr},
-                   {"created_at", "2026-03-01T00:00:00Z"},
-                   {"updated_at", "2026-03-04T15:00:00Z"}};
+  return workOrderRowOf({.id = id,
+                         .status = status,
+                         .source = "manual",
+                         .serviceRequest = nullptr,
+                         .plannedStart = nullptr,
+                         .plannedEnd = nullptr,
+                         .title = "Przegląd sprężarki GA 30",
+                         .created = "2026-03-01T00:00:00Z",
+                         .description = "Przegląd po 4000 motogodzin",
+                         .startedAt = nullptr,
+                         .laborMinutes = 120,
+                         .updated = "2026-03-04T15:00:00Z"});
 }
 
 // An order with its ids and nothing else set.

@@ -16,6 +16,7 @@
 #include "src/modules/service_requests/testing/service_request_test_support.h"
 #include "src/modules/work_orders/logic/work_order_controller.h"
 #include "src/modules/work_orders/logic/work_order_service_request_read.h"
+#include "src/modules/work_orders/testing/work_order_row_json.h"
 #include "src/modules/work_orders/texts/work_orders_keyed_texts.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/testing/organization_context_test_world.h"
@@ -56,41 +57,6 @@ inline kit::Json workOrderDeviceRow(const std::string& id, const std::string& cu
                                           .createdAt = "2026-01-01T00:00:00.000000Z",
                                           .updatedAt = "2026-01-01T00:00:00.000000Z",
                                           .archivedAt = std::move(archivedAt)});
-}
-
-struct WorkOrderRowSpec {
-  std::string id;
-  std::string customer = "c-1";
-  std::string device = "d-1";
-  std::string status = "planned";
-  std::string source = "service_request";
-  kit::Json serviceRequest = "r-1";
-  kit::Json plannedStart = "2026-03-02T08:00:00.000000Z";
-  kit::Json plannedEnd = "2026-03-02T12:00:00.000000Z";
-  std::string title = "Przegląd sprężarki";
-  std::string created = "2026-02-01T00:00:00.000000Z";
-};
-
-inline kit::Json workOrderRowOf(const WorkOrderRowSpec& s) {
-  return kit::Json{
-      {"id", s.id},
-      {"service_request_id", s.serviceRequest},
-      {"source", s.source},
-      {"maintenance_plan_id", s.source == "maintenance_plan" ? kit::Json("plan-1") : kit::Json()},
-      {"customer_id", s.customer},
-      {"device_id", s.device},
-      {"title", s.title},
-      {"description", "Wymiana filtrów"},
-      {"priority", "normal"},
-      {"status", s.status},
-      {"planned_start", s.plannedStart},
-      {"planned_end", s.plannedEnd},
-      {"started_at", "2026-03-02T08:10:00.000000Z"},
-      {"finished_at", nullptr},
-      {"labor_minutes", 95},
-      {"notes", nullptr},
-      {"created_at", s.created},
-      {"updated_at", "2026-02-05T10:00:00.000000Z"}};
 }
 
 struct WorkOrdersWorld : service_requests::testing::ServiceRequestStoresHolder,
