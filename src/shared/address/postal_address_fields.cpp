@@ -12,6 +12,7 @@
 #include "kit/ui/material/scrolling.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/shared/address/postal_address_draft.h"
 #include "src/shared/address/texts/address_keyed_texts.h"
@@ -20,10 +21,7 @@ namespace talvaris {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 class PostalAddressFieldsState final : public kit::ui::State<PostalAddressFields> {
   WidgetPtr build(kit::ui::BuildContext& context) override {

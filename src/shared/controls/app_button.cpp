@@ -11,6 +11,7 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/shared/controls/shared_navigation.h"
 #include "src/shared/controls/texts/shared_controls_strings.h"
@@ -19,9 +20,7 @@ namespace talvaris::shared::controls {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 constexpr double kAppButtonRadius = 12;
 

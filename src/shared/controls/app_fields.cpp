@@ -5,6 +5,7 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/focus.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/ui_root.h"
 #include "src/l10n/localization_scope.h"
 
@@ -12,9 +13,7 @@ namespace talvaris::shared::controls {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 class AppTextFieldState final : public kit::ui::State<AppTextField> {
   void didChangeDependencies() override {

@@ -7,6 +7,7 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/stack.h"
 #include "kit/ui/text.h"
 
@@ -14,9 +15,7 @@ namespace talvaris::shared::controls {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 WidgetPtr logoGear(double size, kit::ui::Color color, double opacity) {
   auto alpha = static_cast<std::uint8_t>(std::lround(color.alpha() * opacity));

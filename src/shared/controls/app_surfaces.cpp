@@ -8,16 +8,14 @@
 #include "kit/ui/material/animated_colored_box.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 
 namespace talvaris::shared::controls {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 kit::ui::TextStyle boldened(kit::ui::TextStyle style) {
   style.fontWeight = 700;

@@ -6,6 +6,7 @@
 #include "kit/ui/icon.h"
 #include "kit/ui/material/animated_colored_box.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/semantics.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
@@ -16,9 +17,7 @@
 
 namespace talvaris::shared::controls {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 WidgetPtr AppUpdateNotice::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
   const auto& latest = ref.watch(latestAppReleaseProvider);

@@ -6,15 +6,13 @@
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/progress.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/shared/controls/app_surfaces.h"
 
 namespace talvaris::shared::controls {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 WidgetPtr AsyncSectionBody::build(kit::ui::BuildContext&) const {
   switch (options.phase) {

@@ -8,16 +8,14 @@
 #include "kit/ui/key.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 
 namespace talvaris::shared::controls {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 using Item = OrganizationModuleConfigurationListItem;
 
 std::string joined(const std::vector<std::string>& texts) {

@@ -7,6 +7,7 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/key.h"
 #include "kit/ui/material/progress.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 
@@ -18,9 +19,7 @@
 
 namespace talvaris {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 namespace controls = shared::controls;
 
 WidgetPtr PersonalAccountAppUpdatesSection::build(kit::ui::BuildContext& context,

@@ -10,6 +10,7 @@
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/scrolling.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
 #include "src/core/platform_port_providers.h"
@@ -17,12 +18,7 @@
 
 namespace talvaris::shared::controls {
 
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 const kit::StateProvider<std::optional<std::string>> unopenedAddressProvider =
     kit::StateProvider<std::optional<std::string>>([](kit::Ref&) {

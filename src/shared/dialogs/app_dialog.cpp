@@ -12,6 +12,7 @@
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
@@ -22,10 +23,7 @@ namespace talvaris::shared::dialogs {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "kit/async/helpers.h"
 #include "kit/ui/material/navigator.h"
+#include "kit/ui/material/widget_names.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/calendar/model/calendar_module_definition.h"
 #include "src/modules/calendar_sources/logic/due_calendar_source.h"
@@ -30,8 +31,7 @@
 namespace talvaris::calendar_sources {
 
 using kit::ui::BuildContext;
-using kit::ui::make;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/key.h"
 #include "kit/ui/material/scaffold.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/modules/calendar/logic/calendar_scope.h"
 #include "src/modules/calendar/model/calendar_module_definition.h"
@@ -15,9 +16,7 @@
 
 namespace talvaris::calendar_sources {
 
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 namespace {
 

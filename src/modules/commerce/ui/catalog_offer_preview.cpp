@@ -10,6 +10,7 @@
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/modules/commerce/logic/catalog_choices.h"
 #include "src/modules/commerce/logic/catalog_display.h"
@@ -22,12 +23,8 @@
 namespace talvaris::commerce {
 namespace {
 
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 using kit::Json;
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
 
 WidgetPtr moduleTile(const char* key, std::string title, std::vector<std::string> modules) {
   return kit::ui::keyed<material::ExpansionTile>(Key(std::string("preview-") + key), std::move(title),

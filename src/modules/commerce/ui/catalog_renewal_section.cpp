@@ -11,6 +11,7 @@
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/modules/commerce/logic/catalog_display.h"
 #include "src/modules/commerce/logic/commerce_formats.h"
@@ -20,12 +21,8 @@
 namespace talvaris::commerce {
 namespace {
 
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 using kit::Json;
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
 
 std::string moduleName(const std::string& language, const std::string& key) {
   return catalogModuleChipLabels(language, {key}).front();

@@ -7,6 +7,7 @@
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "src/commerce/texts/public_offer_strings.h"
@@ -25,12 +26,8 @@
 namespace talvaris::commerce {
 namespace {
 
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 using kit::Json;
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
 
 class CommerceReturnPageState final : public kit::ui::ConsumerState<CommerceReturnPage> {
  public:

@@ -5,6 +5,7 @@
 #include "kit/async/stream.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/wrap.h"
 #include "src/app/acting_context_coordinator.h"
 #include "src/identity/session_state_providers.h"
@@ -17,11 +18,8 @@
 namespace talvaris::commerce {
 namespace {
 
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 using kit::Json;
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
 
 kit::Future<std::optional<Json>> someJson(kit::Future<Json> call) {
   Json value = co_await call;

@@ -16,6 +16,7 @@
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/text.h"
 #include "src/commerce/texts/public_offer_strings.h"
@@ -40,12 +41,8 @@
 namespace talvaris::commerce {
 namespace {
 
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 using kit::Json;
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
 
 class OrganizationCommerceCatalogState final : public kit::ui::ConsumerState<OrganizationCommerceCatalog> {
  public:

@@ -19,6 +19,7 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
@@ -49,12 +50,8 @@
 namespace talvaris::commerce {
 namespace {
 
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 using kit::Json;
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
 
 // An offer's or an order's lines on a card, keyed `key`.
 WidgetPtr commerceCard(const std::string& key, WidgetList lines) {

@@ -14,6 +14,7 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
@@ -36,11 +37,7 @@
 namespace talvaris::commerce {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 struct Choice {
   OrganizationId organizationId;

@@ -8,6 +8,7 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/progress.h"
+#include "kit/ui/material/widget_names.h"
 #include "src/modules/costs/texts/costs_strings.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/platform/module_access_decision.h"
@@ -15,8 +16,7 @@
 namespace talvaris::costs {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
+using namespace kit::ui::widget_names;
 
 class CostDetailsSectionSlot final : public kit::ui::ConsumerWidget {
  public:

@@ -15,6 +15,7 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/text_input_formatter.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "src/core/request_ids.h"
@@ -32,9 +33,7 @@
 namespace talvaris::costs {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 std::string upperTrimmed(std::string_view text) {
   return kit::text::asciiUpper(kit::text::trim(text));

@@ -8,6 +8,7 @@
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/core/text_language.h"
@@ -21,10 +22,7 @@
 namespace talvaris::costs {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 class CostHistoryDialogState final : public kit::ui::ConsumerState<CostHistoryDialog> {
  public:

@@ -12,6 +12,7 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
@@ -27,10 +28,7 @@
 namespace talvaris::costs {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 std::string scopeKey(const CostsScope& scope, const std::optional<CostTargetRef>& target) {
   return scopeRecordKey(scope) + "|" +

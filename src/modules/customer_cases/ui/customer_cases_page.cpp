@@ -3,14 +3,14 @@
 
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/material/scaffold.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/scroll_view.h"
 #include "src/modules/customer_cases/ui/customer_case_screen_parts.h"
 #include "src/modules/customer_cases/ui/customer_cases_section.h"
 
 namespace talvaris::customer_cases {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
+using namespace kit::ui::widget_names;
 
 kit::ui::WidgetPtr CustomerCasesPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
   const ScopeRecord scope = watchScopeRecord(ref);

@@ -18,6 +18,7 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
@@ -46,10 +47,7 @@
 namespace talvaris::customers {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 WidgetPtr column(WidgetList children, double spacing = 0) {
   WidgetList spaced = kit::ui::withVerticalGaps(std::move(children), spacing);

@@ -16,6 +16,7 @@
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/visibility.h"
@@ -42,10 +43,7 @@
 namespace talvaris::customers {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 std::optional<std::string> trimmed(const std::string& text) {
   const std::string_view t = kit::text::trim(text);

@@ -16,6 +16,7 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/core/platform_port_providers.h"
 #include "src/identity/session_state_providers.h"
@@ -33,12 +34,7 @@ namespace talvaris::customers {
 
 namespace {
 
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 constexpr const char* kMapsOrigin = "https://www.google.com";
 constexpr std::size_t kMaxLinkLength = 2048;

@@ -11,6 +11,7 @@
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/identity/session_state_providers.h"
@@ -37,10 +38,7 @@
 namespace talvaris::customers {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 const std::map<std::string, std::string>& actionIcons() {
   static const std::map<std::string, std::string> icons{{"locations", "location_on"},

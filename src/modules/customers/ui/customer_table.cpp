@@ -9,6 +9,7 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/modules/customers/texts/customers_keyed_texts.h"
 #include "src/shared/controls/app_scrollable_table.h"
@@ -17,11 +18,7 @@ namespace talvaris::customers {
 
 namespace {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 // Name, tax identifier, phone, e-mail, actions.
 constexpr double kColumnWidths[] = {260, 150, 170, 240, 150};

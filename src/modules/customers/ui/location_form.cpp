@@ -14,6 +14,7 @@
 #include "kit/ui/material/form.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "src/modules/customers/logic/customer_location_controller.h"
@@ -30,12 +31,7 @@ namespace talvaris::customers {
 
 namespace {
 
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 const char* const kNotice = polishText(customersKeyedTextTable(), "theseLocationsNoLonger");
 const char* const kSaveFailed = polishText(customersKeyedTextTable(), "locationCouldNotSaved");

@@ -14,6 +14,7 @@
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/semantics.h"
 #include "kit/ui/text.h"
@@ -38,12 +39,7 @@ namespace talvaris::dashboard {
 
 namespace {
 
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 constexpr double kColumnWidth = 280;
 constexpr double kGap = 16;

@@ -13,6 +13,7 @@
 #include "kit/ui/material/dropdown.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/text_field.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "src/core/request_ids.h"
@@ -28,11 +29,7 @@
 namespace talvaris::design_intakes {
 namespace {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 bool ownsContext(const ActiveOrganizationContextSnapshot& snapshot) {
   return snapshot.fingerprint && snapshot.fingerprint->membershipRole == MembershipRole::owner;

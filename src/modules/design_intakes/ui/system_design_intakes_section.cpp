@@ -21,6 +21,7 @@
 #include "kit/ui/material/scrolling.h"
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/text_field.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
@@ -39,11 +40,7 @@
 namespace talvaris::design_intakes {
 namespace {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 namespace controls = shared::controls;
 
 kit::ui::FlexOptions stretchedColumn() {

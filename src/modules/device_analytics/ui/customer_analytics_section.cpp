@@ -14,6 +14,7 @@
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/localization_scope.h"
@@ -32,12 +33,7 @@ namespace talvaris::device_analytics {
 
 namespace {
 
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 class CustomerAnalyticsSectionWidget final : public kit::ui::ConsumerStatefulWidget {
  public:

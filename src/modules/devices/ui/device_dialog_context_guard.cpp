@@ -3,6 +3,7 @@
 
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/navigator.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/modules/devices/texts/device_strings.h"
 #include "src/organizations/platform_context_providers.h"
@@ -13,9 +14,7 @@ namespace talvaris::devices {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 bool sameContext(const ActiveOrganizationContextFingerprint& opened,
                  const std::optional<PlatformContext>& now) {

@@ -17,6 +17,7 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "src/modules/devices/data/device_reference_data.h"
@@ -34,10 +35,7 @@ namespace talvaris::devices {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 using RefState = DeviceFormReferenceDataState;
 
 enum class AssignmentMode { company, customer };

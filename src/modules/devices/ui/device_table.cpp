@@ -10,6 +10,7 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/modules/devices/texts/device_strings.h"
 #include "src/shared/controls/app_scrollable_table.h"
@@ -18,10 +19,7 @@ namespace talvaris::devices {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 // Manufacturer, model, serial number, customer, location, status, actions.
 constexpr double kColumnWidths[] = {170, 170, 150, 210, 180, 130, 110};

@@ -15,6 +15,7 @@
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "src/core/platform_port_providers.h"
@@ -34,11 +35,7 @@
 namespace talvaris::finance {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 std::string cardScopeKey(const FinanceScope& scope, FinanceConnectionProvider provider) {
   return scopeRecordKey(scope) + "|" + std::string(providerKey(provider));

@@ -15,6 +15,7 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
@@ -35,11 +36,7 @@
 namespace talvaris::finance {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 using Controller = std::shared_ptr<kit::ui::TextEditingController>;
 
 Controller controllerWith(const std::string& text) {

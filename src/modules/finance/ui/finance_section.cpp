@@ -18,6 +18,7 @@
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/scroll_controller.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
@@ -37,11 +38,7 @@
 namespace talvaris::finance {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 std::string sectionScopeKey(const FinanceScope& scope, const std::optional<FinanceTarget>& target) {
   return scopeRecordKey(scope) + "|" +

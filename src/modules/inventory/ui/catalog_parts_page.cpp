@@ -11,6 +11,7 @@
 #include "kit/ui/key.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 
 #include "src/modules/inventory/logic/global_inventory_parts.h"
@@ -24,10 +25,7 @@
 
 namespace talvaris::inventory {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 namespace controls = shared::controls;
 
 std::optional<SupplierId> effectiveCatalogSupplierFilter(const std::optional<SupplierId>& chosen,

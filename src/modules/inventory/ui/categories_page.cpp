@@ -11,6 +11,7 @@
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/form.h"
 #include "kit/ui/material/navigator.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "src/modules/inventory/logic/inventory_category_controller.h"
@@ -25,10 +26,7 @@
 
 namespace talvaris::inventory {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 namespace controls = shared::controls;
 
 namespace {

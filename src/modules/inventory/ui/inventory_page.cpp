@@ -8,6 +8,7 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/material/tabs.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/modules/inventory/ui/catalog_parts_page.h"
 #include "src/modules/inventory/ui/categories_page.h"
@@ -17,10 +18,7 @@
 
 namespace talvaris::inventory {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "kit/ui/text_editing.h"
 
 #include "kit/money/decimal.h"
+#include "kit/ui/material/widget_names.h"
 #include "src/modules/inventory/logic/inventory_category_controller.h"
 #include "src/modules/inventory/logic/supplier_controller.h"
 #include "src/modules/inventory/texts/inventory_keyed_texts.h"
@@ -34,10 +35,7 @@
 
 namespace talvaris::inventory {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 namespace controls = shared::controls;
 
 std::optional<std::string> partRequiredRule(const std::string& text) {

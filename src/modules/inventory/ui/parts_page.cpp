@@ -10,6 +10,7 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/modules/inventory/logic/inventory_category_controller.h"
@@ -24,10 +25,7 @@
 
 namespace talvaris::inventory {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 StockLevelTone stockLevelTone(const Part& part) {
   if (part.currentStock == 0) return StockLevelTone::empty;

@@ -8,6 +8,7 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/modules/inventory/logic/inventory_controller.h"
 #include "src/modules/inventory/logic/stock_movement_controller.h"
@@ -19,10 +20,7 @@
 
 namespace talvaris::inventory {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 WidgetPtr StockMovementsTable::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
   const InventoryTexts strings = InventoryTexts::of(context);

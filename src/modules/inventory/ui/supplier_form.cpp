@@ -9,6 +9,7 @@
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/form.h"
 #include "kit/ui/material/navigator.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text_editing.h"
 #include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/modules/inventory/ui/inventory_dialog.h"
@@ -22,10 +23,7 @@
 
 namespace talvaris::inventory {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 namespace controls = shared::controls;
 
 NewSupplier supplierFromForm(const SupplierFormEntries& entries) {

@@ -7,6 +7,7 @@
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 
 #include "src/modules/inventory/logic/supplier_controller.h"
@@ -17,10 +18,7 @@
 
 namespace talvaris::inventory {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 namespace controls = shared::controls;
 
 WidgetPtr SuppliersTable::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {

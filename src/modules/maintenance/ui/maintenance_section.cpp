@@ -18,6 +18,7 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/scrolling.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
@@ -57,10 +58,7 @@ std::shared_ptr<const devices::DeviceDetailsSection> maintenanceDeviceDetailsSec
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 namespace controls = shared::controls;
 using Fingerprint = std::optional<ActiveOrganizationContextFingerprint>;
 

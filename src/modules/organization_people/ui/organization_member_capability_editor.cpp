@@ -9,6 +9,7 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/l10n/app_localizations.h"
 #include "src/organizations/organization_member_capability_catalog.h"
@@ -17,10 +18,7 @@
 
 namespace talvaris::organization_people {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 namespace {
 

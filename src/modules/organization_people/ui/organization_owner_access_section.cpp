@@ -15,6 +15,7 @@
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/semantics.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
@@ -31,10 +32,7 @@
 
 namespace talvaris::organization_people {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 OwnerAccessSelection OwnerAccessSelection::withLicensed(const std::string& key, bool on) const {
   OwnerAccessSelection next = *this;

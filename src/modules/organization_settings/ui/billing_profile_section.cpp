@@ -12,6 +12,7 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "src/modules/organization_settings/texts/organization_settings_keyed_texts.h"
@@ -26,10 +27,7 @@
 
 namespace talvaris::organization_settings {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 namespace controls = shared::controls;
 
 std::optional<std::string> billingLegalNameProblem(const std::string& text) {

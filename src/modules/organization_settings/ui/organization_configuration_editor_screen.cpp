@@ -13,6 +13,7 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/l10n/app_localizations.h"
@@ -24,10 +25,7 @@
 
 namespace talvaris::organization_settings {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 using Status = OrganizationConfigurationEditorStatus;
 using FailureKind = OrganizationConfigurationEditorFailureKind;
 

@@ -14,6 +14,7 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/l10n/app_localizations.h"
 #include "src/modules/organization_settings/texts/organization_modules_strings.h"
@@ -32,10 +33,7 @@
 
 namespace talvaris::organization_settings {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 namespace controls = shared::controls;
 
 namespace {

@@ -12,6 +12,7 @@
 #include "kit/ui/material/scrolling.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/scroll_controller.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
@@ -28,10 +29,7 @@
 
 namespace talvaris::organization_settings {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 namespace controls = shared::controls;
 
 int organizationSettingsInitialTab(const std::optional<std::string>& section) {

@@ -20,6 +20,7 @@
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "src/modules/personal_commerce/texts/invoice_strings.h"
@@ -29,10 +30,7 @@ namespace talvaris::personal_commerce {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 constexpr const char* kInvoiceFields[] = {"name",       "taxNumber", "countryCode", "line1",       "line2",
                                           "postalCode", "city",      "email",       "contactName", "note"};

@@ -11,6 +11,7 @@
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/semantics.h"
 #include "kit/ui/text.h"
 #include "src/tools/platform/catalogue/personal_tools_strings.h"
@@ -19,10 +20,7 @@ namespace talvaris::personal_commerce {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 constexpr kit::ui::Color kAccent = kit::ui::Color::fromRgb(0x12, 0x63, 0xBC);
 constexpr double kTileHeight = 116;

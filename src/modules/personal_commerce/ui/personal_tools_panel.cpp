@@ -30,6 +30,7 @@
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/tooltip.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/semantics.h"
@@ -53,11 +54,7 @@ namespace talvaris::personal_commerce {
 namespace {
 
 using kit::Json;
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 using Section = PersonalToolCommerceSection;
 using IsCurrent = std::function<bool()>;
 

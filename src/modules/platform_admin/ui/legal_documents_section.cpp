@@ -15,6 +15,7 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "src/app/legal/legal_markdown_preview.h"
@@ -28,11 +29,7 @@
 
 namespace talvaris::platform_admin {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 namespace controls = shared::controls;
 
 std::vector<std::string> legalDocumentSummaryLines(const PlatformLegalDocumentSummary& summary,

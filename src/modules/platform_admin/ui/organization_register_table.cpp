@@ -14,6 +14,7 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/modules/platform_admin/texts/platform_admin_texts.h"
 #include "src/modules/platform_admin/ui/platform_admin_parts.h"
@@ -23,11 +24,7 @@
 namespace talvaris::platform_admin {
 namespace {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 namespace controls = shared::controls;
 
 // Name, e-mail, access, status, creation date, actions.

@@ -13,6 +13,7 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/modules/platform_admin/logic/service_company_controller.h"
@@ -31,11 +32,7 @@
 namespace talvaris::platform_admin {
 namespace {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 namespace controls = shared::controls;
 
 class OrganizationsTabState final : public kit::ui::ConsumerState<OrganizationsTab> {

@@ -15,6 +15,7 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/snack_bar.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
 #include "kit/ui/wrap.h"
@@ -37,11 +38,7 @@
 namespace talvaris::platform_admin {
 namespace {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 namespace controls = shared::controls;
 
 // A date as the page shows it: the language's numeric date of the instant as it is kept.

@@ -8,6 +8,7 @@
 #include "kit/ui/key.h"
 #include "kit/ui/material/data_table.h"
 #include "kit/ui/material/progress.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/modules/platform_admin/logic/personal_accounts.h"
 #include "src/modules/platform_admin/texts/platform_admin_texts.h"
@@ -17,11 +18,7 @@
 
 namespace talvaris::platform_admin {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 namespace controls = shared::controls;
 
 WidgetPtr PersonalAccountsTable::build(kit::ui::BuildContext& context) const {

@@ -7,15 +7,13 @@
 #include "kit/ui/icon.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/modules/platform_admin/texts/platform_admin_texts.h"
 
 namespace talvaris::platform_admin {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 WidgetPtr CounterCard::build(kit::ui::BuildContext& context) const {
   const material::ThemeData& theme = material::Theme::of(context);

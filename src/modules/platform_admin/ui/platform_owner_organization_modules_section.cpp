@@ -13,6 +13,7 @@
 #include "kit/ui/material/dropdown.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/l10n/app_localizations.h"
@@ -35,11 +36,7 @@
 namespace talvaris::platform_admin {
 namespace {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 namespace controls = shared::controls;
 using EditorStatus = OrganizationConfigurationEditorStatus;
 using FailureKind = OrganizationConfigurationEditorFailureKind;

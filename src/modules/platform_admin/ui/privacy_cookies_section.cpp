@@ -10,6 +10,7 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/core/platform_port_providers.h"
 #include "src/legal/platform_settings_store.h"
@@ -18,11 +19,7 @@
 
 namespace talvaris::platform_admin {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 std::string cookiePolicyAddress(const AppSettings& settings) {
   std::string site = settings.publicSiteUrl;

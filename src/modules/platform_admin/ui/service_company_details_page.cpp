@@ -13,6 +13,7 @@
 #include "kit/ui/material/chips.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/scaffold.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
@@ -40,11 +41,7 @@
 namespace talvaris::platform_admin {
 namespace {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 namespace controls = shared::controls;
 
 // From this window width on, the edit action is a labelled button; below it an icon with a tooltip.

@@ -8,6 +8,7 @@
 #include "kit/ui/material/form.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text_editing.h"
 #include "src/modules/platform_admin/logic/organization_form.h"
 #include "src/modules/platform_admin/texts/platform_admin_texts.h"
@@ -22,11 +23,7 @@
 namespace talvaris::platform_admin {
 namespace {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 namespace controls = shared::controls;
 
 class ServiceCompanyFormDialogState final : public kit::ui::State<ServiceCompanyFormDialog> {

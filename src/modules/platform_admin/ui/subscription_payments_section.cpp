@@ -13,6 +13,7 @@
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
@@ -32,11 +33,7 @@ namespace talvaris::platform_admin {
 
 namespace {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 namespace controls = shared::controls;
 
 using PaymentAction = std::function<kit::Future<void>(std::shared_ptr<const SubscriptionOrderRepository>)>;

@@ -19,6 +19,7 @@
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/app/acting_context_coordinator.h"
@@ -47,12 +48,8 @@
 namespace talvaris::platform_offer {
 namespace {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 using module_presets::DurablePresetCatalogEntry;
-namespace material = kit::ui::material;
 namespace controls = shared::controls;
 
 std::string planName(const std::string& language, const CommercialBasePlan& plan) {

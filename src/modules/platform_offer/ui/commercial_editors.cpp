@@ -13,6 +13,7 @@
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "src/modules/platform_offer/texts/platform_offer_texts.h"
@@ -22,11 +23,7 @@
 namespace talvaris::platform_offer {
 namespace {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 namespace controls = shared::controls;
 using Controller = std::shared_ptr<kit::ui::TextEditingController>;
 

@@ -14,6 +14,7 @@
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
@@ -31,13 +32,9 @@
 namespace talvaris::platform_offer {
 namespace {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 using module_presets::PresetCatalogCategory;
 using module_presets::PresetCatalogVisibility;
-namespace material = kit::ui::material;
 
 enum class TargetsLoad { loading, failed, ready };
 

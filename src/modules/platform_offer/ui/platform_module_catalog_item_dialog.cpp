@@ -18,6 +18,7 @@
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/ui_root.h"
@@ -50,11 +51,7 @@ PlatformModuleAvailability catalogAvailabilityOf(const PlatformModuleCatalogItem
 
 namespace {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 // A search shows from this many organizations on.
 constexpr std::size_t kSearchFrom = 7;

@@ -7,6 +7,7 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/chips.h"
 #include "kit/ui/material/panels.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/wrap.h"
 #include "src/modules/commerce/texts/discount_strings.h"
 #include "src/modules/platform_admin/ui/internal_module_set_section.h"
@@ -24,12 +25,8 @@
 namespace talvaris::platform_offer {
 namespace {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 using module_presets::PresetCatalogCategory;
-namespace material = kit::ui::material;
 
 class PlatformOfferSectionState final : public kit::ui::ConsumerState<PlatformOfferSection> {
  public:

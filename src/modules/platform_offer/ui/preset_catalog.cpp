@@ -21,6 +21,7 @@
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/app/acting_context_coordinator.h"
 #include "src/app/platform_surface_selection.h"
@@ -52,13 +53,9 @@
 namespace talvaris::platform_offer {
 namespace {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 using module_presets::DurablePresetCatalogEntry;
 using module_presets::PresetCatalogCategory;
-namespace material = kit::ui::material;
 namespace controls = shared::controls;
 
 class PresetCatalogState;

@@ -7,6 +7,7 @@
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "src/modules/platform_pricing/logic/bulk_tool_prices.h"
@@ -18,11 +19,7 @@
 namespace talvaris::platform_pricing {
 namespace {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 // One family's card; it keeps its credit cost input, so typing rebuilds the card alone.
 class BulkRowCard final : public kit::ui::StatefulWidget {

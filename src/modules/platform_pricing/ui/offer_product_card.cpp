@@ -9,6 +9,7 @@
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/page_storage.h"
 #include "kit/ui/text.h"
 #include "src/modules/platform_pricing/texts/platform_pricing_texts.h"
@@ -16,10 +17,7 @@
 
 namespace talvaris::platform_pricing {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 namespace {
 

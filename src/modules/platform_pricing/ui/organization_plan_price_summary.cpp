@@ -6,6 +6,7 @@
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/modules/commerce/logic/commerce_formats.h"
 #include "src/modules/commerce/logic/public_offer_providers.h"
@@ -15,11 +16,7 @@
 
 namespace talvaris::platform_pricing {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 WidgetPtr OrganizationPlanPriceSummary::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
   const PricingTexts texts = PricingTexts::of(context);

@@ -16,6 +16,7 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
 #include "kit/ui/material/tooltip.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
@@ -58,11 +59,7 @@ kit::ui::WidgetList environmentChoice(kit::ui::BuildContext& context, const std:
 
 namespace {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 constexpr std::array<const char*, 3> kHiddenModules = {"service_cmms", "cmms_core", "work_orders"};
 

@@ -16,6 +16,7 @@
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/page_storage.h"
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
@@ -62,11 +63,7 @@
 namespace talvaris::platform_pricing {
 namespace {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 using Surface = PersonalCommerceSurface;
 
 class SectionState;

@@ -10,6 +10,7 @@
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/modules/platform_pricing/logic/offer_readers.h"
 #include "src/modules/platform_pricing/logic/preset_base_price.h"
@@ -20,11 +21,7 @@
 namespace talvaris::platform_pricing {
 namespace {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 class PresetBasePriceEditorState final : public PricingEditorState<PresetBasePriceEditor> {
  public:

@@ -11,6 +11,7 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
 #include "kit/ui/visibility.h"
@@ -20,11 +21,7 @@
 
 namespace talvaris::platform_pricing {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 EditorFrame::~EditorFrame() {
   *alive_ = false;

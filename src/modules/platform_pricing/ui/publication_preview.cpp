@@ -8,6 +8,7 @@
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/l10n/app_localizations.h"
@@ -18,11 +19,7 @@
 
 namespace talvaris::platform_pricing {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 WidgetPtr PublicationPreview::build(kit::ui::BuildContext& context) const {
   const PricingTexts texts = PricingTexts::of(context);

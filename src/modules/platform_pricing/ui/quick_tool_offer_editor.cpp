@@ -10,6 +10,7 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
 #include "kit/ui/material/tooltip.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
@@ -21,11 +22,7 @@
 namespace talvaris::platform_pricing {
 namespace {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 class QuickToolOfferEditorState final : public PricingEditorState<QuickToolOfferEditor> {
  public:

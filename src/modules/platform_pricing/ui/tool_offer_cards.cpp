@@ -10,6 +10,7 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
 #include "kit/ui/material/tooltip.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/modules/platform_pricing/logic/offer_readers.h"
@@ -23,11 +24,7 @@
 namespace talvaris::platform_pricing {
 namespace {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 using shared::controls::enabledIf;
 
 std::optional<std::string> locationName(const ToolManifest* manifest) {

@@ -10,6 +10,7 @@
 #include "kit/ui/material/dropdown.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "src/modules/platform_pricing/logic/offer_readers.h"
@@ -20,11 +21,7 @@
 namespace talvaris::platform_pricing {
 namespace {
 
-using kit::ui::Key;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 WidgetPtr cancelButton(material::NavigatorState* navigator, const PricingTexts& texts,
                        const std::string& key) {

@@ -15,6 +15,7 @@
 #include "kit/ui/material/scrolling.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "src/core/platform_port_providers.h"
@@ -34,12 +35,7 @@
 namespace talvaris::project_documents {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 using projects::enabledIf;
 using projects::projectText;
 using projects::spacedColumn;

@@ -6,6 +6,7 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/navigator.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/scroll_view.h"
 #include "src/modules/organization_settings/ui/organization_file_budget_editor.h"
 #include "src/modules/project_documents/logic/project_document_providers.h"
@@ -18,9 +19,7 @@
 namespace talvaris::project_documents {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 // The file-limit action asks the second factor itself before its editor opens.
 kit::Future<bool> configureStorage(kit::ui::BuildContext& context, kit::ProviderContainer* container,

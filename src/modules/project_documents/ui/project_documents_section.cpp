@@ -20,6 +20,7 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
 #include "kit/ui/wrap.h"
@@ -41,10 +42,7 @@
 namespace talvaris::project_documents {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 using projects::enabledIf;
 
 constexpr std::uint64_t kImageUploadLimit = 2097152;

@@ -14,6 +14,7 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/core/text_language.h"
@@ -25,10 +26,7 @@
 namespace talvaris::project_finance {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 constexpr const char* kDash = "—";
 

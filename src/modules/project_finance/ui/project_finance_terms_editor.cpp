@@ -13,6 +13,7 @@
 #include "kit/ui/material/dropdown.h"
 #include "kit/ui/material/form.h"
 #include "kit/ui/material/text_field.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "src/modules/project_finance/texts/project_finance_strings.h"
@@ -22,9 +23,7 @@
 namespace talvaris::project_finance {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 std::string upperTrimmed(const std::string& text) {
   return kit::text::asciiUpper(kit::text::trim(text));

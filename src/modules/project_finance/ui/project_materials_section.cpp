@@ -15,6 +15,7 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/modules/project_finance/logic/purchase_list_file.h"
@@ -28,10 +29,7 @@
 namespace talvaris::project_finance {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 using OnCorrect = std::function<void(const ProjectMaterial&, const ProjectMaterialEvent&)>;
 

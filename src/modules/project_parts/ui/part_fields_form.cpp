@@ -9,6 +9,7 @@
 #include "kit/ui/material/form.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/text_field.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/state.h"
 #include "kit/ui/text_editing.h"
 #include "src/modules/project_parts/logic/part_fields.h"
@@ -18,10 +19,7 @@
 namespace talvaris::project_parts {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 struct FieldRow {
   std::string_view key;

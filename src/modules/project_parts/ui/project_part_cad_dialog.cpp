@@ -13,6 +13,7 @@
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
 #include "src/modules/project_documents/logic/project_document_providers.h"
@@ -25,10 +26,7 @@
 namespace talvaris::project_parts {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 using project_documents::ProjectDocument;
 using project_documents::ProjectDocumentVersion;
 

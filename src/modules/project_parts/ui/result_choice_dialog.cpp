@@ -14,6 +14,7 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
 #include "src/modules/project_parts/model/project_part_output.h"
@@ -26,10 +27,7 @@
 namespace talvaris::project_parts {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 // The display name of a tool ("Sheet-metal tool"), the key itself for a tool the table does not name.
 std::string toolName(const ProjectPartStrings& s, std::string_view key) {

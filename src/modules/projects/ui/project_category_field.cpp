@@ -13,6 +13,7 @@
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/text_field.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "src/modules/projects/logic/project_providers.h"
@@ -26,9 +27,7 @@
 namespace talvaris::projects {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 std::string categoryText(kit::ui::BuildContext& context, std::string_view key) {
   return std::string(ProjectCategoryStrings::of(context).text(key));

@@ -7,13 +7,13 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/media_query.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 
 namespace talvaris::projects {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
+using namespace kit::ui::widget_names;
 
 kit::ui::WidgetPtr ProjectDateField::build(kit::ui::BuildContext& context) const {
   const double screen = kit::ui::MediaQuery::of(context).size.width;

@@ -12,6 +12,7 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/material/scrolling.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
@@ -26,10 +27,7 @@
 namespace talvaris::projects {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 WidgetPtr deniedPage(kit::ui::BuildContext& context) {
   return make<material::Scaffold>(material::ScaffoldOptions{

@@ -10,6 +10,7 @@
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/progress.h"
+#include "kit/ui/material/widget_names.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/projects/ui/project_work_section.h"
 #include "src/platform/module_access_decision.h"
@@ -17,8 +18,7 @@
 namespace talvaris::projects {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
+using namespace kit::ui::widget_names;
 
 // One section behind its module's access decision.
 class ProjectDetailsSectionSlot final : public kit::ui::ConsumerWidget {

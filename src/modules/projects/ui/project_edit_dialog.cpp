@@ -14,6 +14,7 @@
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/text_field.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
@@ -34,9 +35,7 @@
 
 namespace talvaris::projects {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 kit::Json projectCommandPayload(const ProjectFormValues& values,
                                 const std::optional<OrganizationProject>& project,

@@ -7,6 +7,7 @@
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/progress.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/modules/projects/logic/project_providers.h"
 #include "src/modules/projects/model/project_failure.h"
@@ -18,9 +19,7 @@
 namespace talvaris::projects {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 std::string failureKey(const std::exception_ptr& error) {
   if (isProjectFailure(error, "projects.stage_has_tasks")) return "workStageHasTasks";

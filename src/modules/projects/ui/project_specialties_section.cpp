@@ -20,6 +20,7 @@
 #include "kit/ui/material/scrolling.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/ui_root.h"
@@ -34,9 +35,7 @@
 namespace talvaris::projects {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 std::string specialtyText(kit::ui::BuildContext& context, std::string_view key) {
   return std::string(ProjectSpecialtyStrings::of(context).text(key));

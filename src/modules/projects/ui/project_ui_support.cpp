@@ -9,6 +9,7 @@
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/pickers.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/core/platform_port_providers.h"
 #include "src/identity/session_state_providers.h"
@@ -18,8 +19,7 @@
 
 namespace talvaris::projects {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
+using namespace kit::ui::widget_names;
 
 std::string projectText(kit::ui::BuildContext& context, std::string_view key) {
   return std::string(ProjectsStrings::of(context).text(key));

@@ -16,6 +16,7 @@
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "src/modules/projects/logic/project_providers.h"
@@ -30,9 +31,7 @@
 namespace talvaris::projects {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 std::optional<std::int64_t> listOrderOf(std::string_view text) {
   const std::string_view trimmed = kit::text::trim(text);

@@ -21,6 +21,7 @@
 #include "kit/ui/material/scrolling.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
@@ -44,9 +45,7 @@ const kit::Provider<std::optional<ProjectStageDocuments>> projectStageDocumentsP
     }).named("projectStageDocumentsProvider");
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 using Cursors = std::vector<std::optional<ProjectWorkItemId>>;
 

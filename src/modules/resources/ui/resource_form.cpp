@@ -17,6 +17,7 @@
 #include "kit/ui/material/scrolling.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "src/core/request_ids.h"
@@ -34,12 +35,7 @@
 namespace talvaris::resources {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 constexpr const char* kFormFieldKeys[] = {"manufacturer", "model", "serialNumber", "inventoryNumber",
                                           "notes"};

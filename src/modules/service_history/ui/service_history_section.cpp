@@ -15,6 +15,7 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/scrolling.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/modules/customers/model/customers_definitions.h"
@@ -53,10 +54,7 @@ std::shared_ptr<const devices::DeviceDetailsSection> serviceHistoryDeviceDetails
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 using Fingerprint = std::optional<ActiveOrganizationContextFingerprint>;
 
 Fingerprint activeFingerprintOf(kit::ui::WidgetRef& ref) {

@@ -12,6 +12,7 @@
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "src/l10n/app_localizations.h"
@@ -38,10 +39,7 @@ namespace talvaris::service_requests {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 using RequestFingerprint = ActiveOrganizationContextFingerprint;
 using RefState = ServiceRequestReferenceDataState;
 

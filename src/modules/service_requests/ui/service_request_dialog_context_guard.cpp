@@ -7,6 +7,7 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/service_requests/texts/service_requests_keyed_texts.h"
@@ -18,10 +19,7 @@ namespace talvaris::service_requests {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 bool contextMatches(const ActiveOrganizationContextFingerprint& opened,
                     const std::optional<PlatformContext>& now) {

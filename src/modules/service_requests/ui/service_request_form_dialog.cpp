@@ -15,6 +15,7 @@
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/pickers.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
@@ -29,10 +30,7 @@ namespace talvaris::service_requests {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 using Mode = ServiceRequestFormMode;
 
 std::string formText(const ServiceRequestsTexts& s, std::string_view key) {

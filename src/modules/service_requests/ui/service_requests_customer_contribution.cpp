@@ -8,6 +8,7 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/progress.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/stack.h"
 #include "kit/ui/text.h"
 #include "kit/ui/visibility.h"
@@ -35,9 +36,7 @@
 namespace talvaris::service_requests {
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 // "read:<key>" asks for a read capability, "<key>" for an action.
 bool settledAllowing(const kit::AsyncValue<ModuleAccessDecision>& access) {

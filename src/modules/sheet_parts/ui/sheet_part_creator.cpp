@@ -9,6 +9,7 @@
 #include "kit/ui/consumer.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/navigator.h"
+#include "kit/ui/material/widget_names.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/project_parts/logic/part_sheet_support.h"
 #include "src/modules/project_parts/ui/project_part_creator.h"
@@ -25,9 +26,7 @@
 namespace talvaris::sheet_parts {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 using project_parts::ProjectPartCreation;
 
 const ToolKey& sheetKey() {

@@ -11,6 +11,7 @@
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/modules/calendar/texts/calendar_strings.h"
 #include "src/modules/calendar/ui/calendar_entry_actions.h"
@@ -20,10 +21,7 @@ namespace talvaris::work_orders {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 WidgetPtr scheduleColumn(WidgetList children) {
   return make<kit::ui::Column>(

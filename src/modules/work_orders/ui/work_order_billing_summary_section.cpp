@@ -14,6 +14,7 @@
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/core/backend_client_provider.h"
@@ -33,10 +34,7 @@ namespace talvaris::work_orders {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 WidgetPtr billingColumn(WidgetList children) {
   return make<kit::ui::Column>(

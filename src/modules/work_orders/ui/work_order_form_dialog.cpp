@@ -19,6 +19,7 @@
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/ui_root.h"
@@ -37,10 +38,7 @@ namespace talvaris::work_orders {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 constexpr std::array<WorkOrderPriority, 4> kPriorities = {
     WorkOrderPriority::low, WorkOrderPriority::normal, WorkOrderPriority::high, WorkOrderPriority::critical};

@@ -8,6 +8,7 @@
 #include "kit/ui/material/data_table.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/l10n/b5_formats.h"
 #include "src/modules/work_orders/logic/work_order_part_usage_controller.h"
@@ -20,10 +21,7 @@ namespace talvaris::work_orders {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 WidgetPtr partsColumn(WidgetList children) {
   return make<kit::ui::Column>(

@@ -19,6 +19,7 @@
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
@@ -60,10 +61,7 @@ std::optional<std::string> workOrderReportNonNegativeAmount(std::string_view tex
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 WidgetPtr reportColumn(WidgetList children) {
   return make<kit::ui::Column>(

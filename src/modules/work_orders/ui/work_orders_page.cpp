@@ -11,6 +11,7 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 
@@ -34,10 +35,7 @@ namespace talvaris::work_orders {
 
 namespace {
 
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
-namespace material = kit::ui::material;
+using namespace kit::ui::widget_names;
 
 WidgetPtr centredColumn(WidgetList children, const std::string& key) {
   return kit::ui::keyed<kit::ui::Center>(

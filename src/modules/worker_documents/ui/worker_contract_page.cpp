@@ -13,6 +13,7 @@
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/material/snack_bar.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/core/request_ids.h"
 #include "src/identity/session_state_providers.h"
@@ -33,11 +34,7 @@
 namespace talvaris::worker_documents {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 const ToolKey& contractToolKey() {
   static const ToolKey key("contracts_b2b");

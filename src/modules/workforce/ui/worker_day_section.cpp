@@ -11,6 +11,7 @@
 #include "kit/ui/material/chips.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/panels.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/wrap.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/workforce/texts/workforce_strings.h"
@@ -21,11 +22,7 @@
 namespace talvaris::workforce {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 std::string dayText(const kit::Date& day) {
   char text[16];

@@ -10,6 +10,7 @@
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/progress.h"
+#include "kit/ui/material/widget_names.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/workforce/texts/workforce_strings.h"
 #include "src/platform/module_access_decision.h"
@@ -17,8 +18,7 @@
 namespace talvaris::workforce {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
+using namespace kit::ui::widget_names;
 
 // One contribution behind its module's access decision.
 class GatedWorkerDetailsSection final : public kit::ui::ConsumerWidget {

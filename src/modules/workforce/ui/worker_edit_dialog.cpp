@@ -22,6 +22,7 @@
 #include "kit/ui/material/scrolling.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
@@ -40,12 +41,7 @@
 
 namespace talvaris::workforce {
 
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 namespace {
 

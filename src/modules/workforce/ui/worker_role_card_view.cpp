@@ -10,6 +10,7 @@
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
@@ -28,12 +29,7 @@
 namespace talvaris::workforce {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 // The offered employment forms by their text, none as "other", anything else as stored.
 std::string employmentText(const WorkerJourneyStrings& journey, const std::optional<std::string>& form) {

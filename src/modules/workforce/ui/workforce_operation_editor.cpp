@@ -11,6 +11,7 @@
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/text_field.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/text_input.h"
@@ -27,12 +28,7 @@
 namespace talvaris::workforce {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 using Controller = std::shared_ptr<kit::ui::TextEditingController>;
 

@@ -7,6 +7,7 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/progress.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/modules/projects/ui/project_ui_support.h"
@@ -15,10 +16,7 @@
 
 namespace talvaris::workforce {
 
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
+using namespace kit::ui::widget_names;
 
 kit::ui::WidgetPtr WorkforceTargetLine::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
   const WorkforceOperationsStrings s = WorkforceOperationsStrings::of(context);

@@ -15,6 +15,7 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
@@ -34,12 +35,7 @@
 namespace talvaris::workforce {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 std::string b5(kit::ui::BuildContext& context, std::string_view key) {
   return std::string(WorkforceTexts::of(context).text(key));

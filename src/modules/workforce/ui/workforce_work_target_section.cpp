@@ -5,6 +5,7 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/panels.h"
+#include "kit/ui/material/widget_names.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/workforce/model/workforce_capabilities.h"
 #include "src/modules/workforce/model/workforce_module_definition.h"
@@ -15,10 +16,7 @@
 
 namespace talvaris::workforce {
 
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
+using namespace kit::ui::widget_names;
 
 kit::ui::WidgetPtr WorkforceWorkTargetSection::build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const {
   if (watchScopeRecord(ref) != scope || !scope.snapshot.fingerprint) return kit::ui::SizedBox::shrink();

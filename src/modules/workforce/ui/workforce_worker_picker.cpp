@@ -8,6 +8,7 @@
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
@@ -18,12 +19,7 @@
 namespace talvaris::workforce {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 class WorkforceWorkerPickerState final : public kit::ui::ConsumerState<WorkforceWorkerPicker> {
  public:

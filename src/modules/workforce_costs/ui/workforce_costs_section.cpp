@@ -20,6 +20,7 @@
 #include "kit/ui/material/text_input_formatter.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/semantics.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
@@ -44,10 +45,7 @@
 namespace talvaris::workforce_costs {
 namespace {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 std::string upperTrimmed(std::string_view text) {
   return kit::text::asciiUpper(kit::text::trim(text));

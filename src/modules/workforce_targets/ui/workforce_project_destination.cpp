@@ -6,6 +6,7 @@
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/scaffold.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/core/ids.h"
 #include "src/modules/project_documents/ui/assigned_project_page.h"
@@ -18,9 +19,7 @@
 
 namespace talvaris::workforce_targets {
 
-namespace material = kit::ui::material;
-using kit::ui::make;
-using kit::ui::WidgetPtr;
+using namespace kit::ui::widget_names;
 
 WidgetPtr WorkforceProjectDestination::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
   auto denied = [&context](bool withAppBar) {

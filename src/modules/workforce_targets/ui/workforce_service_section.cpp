@@ -4,6 +4,7 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/material/progress.h"
+#include "kit/ui/material/widget_names.h"
 #include "kit/ui/text.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/work_orders/logic/work_orders_definitions.h"
@@ -20,10 +21,7 @@
 
 namespace talvaris::workforce_targets {
 
-namespace material = kit::ui::material;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
+using namespace kit::ui::widget_names;
 
 namespace {
 
