@@ -66,4 +66,15 @@ class PageHeader final : public kit::ui::StatelessWidget {
   const std::function<void()> onAdd;
 };
 
+// The buttons' names for a screen's file that uses them unqualified: `using namespace
+// shared::controls::button_names;`.
+namespace button_names {
+using controls::AppBackButton;
+using controls::AppBackButtonOptions;
+using controls::AppButton;
+using controls::AppButtonOptions;
+using controls::AppButtonSize;
+using controls::AppButtonVariant;
+}  // namespace button_names
+
 }  // namespace talvaris::shared::controls

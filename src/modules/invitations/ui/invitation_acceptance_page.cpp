@@ -35,9 +35,7 @@ namespace talvaris::invitations {
 
 using namespace kit::ui;
 using namespace kit::ui::material;
-using shared::controls::AppButton;
-using shared::controls::AppButtonOptions;
-using shared::controls::AppButtonVariant;
+using namespace shared::controls::button_names;
 using AcceptanceOutcome = AccessInvitationAcceptanceOutcome;
 
 namespace {

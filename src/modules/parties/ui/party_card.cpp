@@ -27,10 +27,7 @@ namespace {
 
 namespace ui = kit::ui;
 namespace material = kit::ui::material;
-using shared::controls::AppButton;
-using shared::controls::AppButtonOptions;
-using shared::controls::AppButtonSize;
-using shared::controls::AppButtonVariant;
+using namespace shared::controls::button_names;
 
 std::string_view kindKey(const std::optional<PartyKind>& kind) {
   if (!kind) return "partyUnresolvedKind";

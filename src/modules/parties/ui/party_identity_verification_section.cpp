@@ -32,9 +32,7 @@ namespace {
 
 namespace ui = kit::ui;
 namespace material = kit::ui::material;
-using shared::controls::AppButton;
-using shared::controls::AppButtonOptions;
-using shared::controls::AppButtonVariant;
+using namespace shared::controls::button_names;
 
 struct VerificationBinding {
   PartyIdentityVerificationSectionOptions options;

@@ -29,9 +29,7 @@ namespace {
 
 namespace ui = kit::ui;
 namespace material = kit::ui::material;
-using shared::controls::AppButton;
-using shared::controls::AppButtonOptions;
-using shared::controls::AppButtonVariant;
+using namespace shared::controls::button_names;
 
 bool lowerHex(std::string_view text) {
   return std::all_of(text.begin(), text.end(),

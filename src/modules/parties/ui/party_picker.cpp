@@ -39,9 +39,7 @@ namespace {
 
 namespace ui = kit::ui;
 namespace material = kit::ui::material;
-using shared::controls::AppButton;
-using shared::controls::AppButtonOptions;
-using shared::controls::AppButtonVariant;
+using namespace shared::controls::button_names;
 
 // The search's recorded context: what a selection must still match.
 struct PickerSearchContext {

@@ -42,10 +42,7 @@ namespace {
 
 namespace ui = kit::ui;
 namespace material = kit::ui::material;
-using shared::controls::AppButton;
-using shared::controls::AppButtonOptions;
-using shared::controls::AppButtonSize;
-using shared::controls::AppButtonVariant;
+using namespace shared::controls::button_names;
 
 struct SharingBinding {
   ProfileId profileId;

@@ -31,9 +31,7 @@ namespace talvaris::personal_account {
 
 using namespace kit::ui;
 using namespace kit::ui::material;
-using shared::controls::AppButton;
-using shared::controls::AppButtonOptions;
-using shared::controls::AppButtonVariant;
+using namespace shared::controls::button_names;
 
 namespace {
 
