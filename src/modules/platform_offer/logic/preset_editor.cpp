@@ -14,45 +14,6 @@ using module_presets::PresetCatalogCategory;
 using module_presets::PresetCatalogDefinition;
 using module_presets::PresetCatalogVisibility;
 
-namespace {
-std::string_view issueName(module_presets::PresetCatalogValidationIssue issue) {
-  using I = module_presets::PresetCatalogValidationIssue;
-  switch (issue) {
-    case I::emptyName:
-      return "emptyName";
-    case I::invalidVersion:
-      return "invalidVersion";
-    case I::emptyModuleSet:
-      return "emptyModuleSet";
-    case I::unknownModule:
-      return "unknownModule";
-    case I::missingMandatoryDependency:
-      return "missingMandatoryDependency";
-    case I::individualMustBeOwnerOnly:
-      return "individualMustBeOwnerOnly";
-    case I::individualCannotBePublished:
-      return "individualCannotBePublished";
-    case I::questionnaireMustBeIndividual:
-      return "questionnaireMustBeIndividual";
-    case I::questionnaireRequiresSubmissionId:
-      return "questionnaireRequiresSubmissionId";
-    case I::publicCatalogRequiresReady:
-      return "publicCatalogRequiresReady";
-    case I::draftCannotBePublicCatalog:
-      return "draftCannotBePublicCatalog";
-    case I::publicCatalogRequiresPublished:
-      return "publicCatalogRequiresPublished";
-    case I::selectedOrganizationsRequiresTargets:
-      return "selectedOrganizationsRequiresTargets";
-    case I::ownerOnlyCannotHaveVisibleOrganizations:
-      return "ownerOnlyCannotHaveVisibleOrganizations";
-    case I::publicCatalogCannotHaveVisibleOrganizations:
-      return "publicCatalogCannotHaveVisibleOrganizations";
-  }
-  return "emptyName";
-}
-}  // namespace
-
 std::string normalizePresetKey(std::string_view text) {
   const std::string_view trimmed = kit::text::trim(text);
   std::string out;
@@ -161,7 +122,8 @@ kit::Future<PresetSaveResult> savePresetDraft(
     co_return PresetSaveResult{.errorKey = *error};
   const PresetCatalogDefinition recipe = std::get<PresetCatalogDefinition>(std::move(made));
   if (const auto issue = module_presets::PresetCatalogPolicy(registry).firstIssue(recipe)) {
-    co_return PresetSaveResult{.errorKey = "presetIssue_" + std::string(issueName(*issue))};
+    co_return PresetSaveResult{.errorKey = "presetIssue_" +
+                                           std::string(module_presets::presetCatalogValidationKey(*issue))};
   }
   if (beforeCall) beforeCall();
   try {
