@@ -21,6 +21,7 @@
 #include "localbackend/areas/platform_operations.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
+#include "src/commerce/commercial_configuration_rows.h"
 #include "src/commerce/platform_module_catalog_save_errors.h"
 
 namespace talvaris::localbackend {
@@ -286,36 +287,15 @@ Json planOf(const FakeBackend& backend, const std::string& id) {
 }
 
 Json savePlan(FakeBackend& backend, const Json& p, const Json& target, const Json& expectedRevision) {
-  static constexpr const char* kColumns[] = {"preset_version_id",
-                                             "code",
-                                             "name",
-                                             "public_description",
-                                             "target_audience",
-                                             "publication_status",
-                                             "pricing_model",
-                                             "base_price",
-                                             "currency",
-                                             "billing_period",
-                                             "included_organization_users",
-                                             "additional_user_price",
-                                             "max_active_organization_users",
-                                             "max_active_employees",
-                                             "resource_capacity_configured",
-                                             "max_active_resources",
-                                             "max_active_customers",
-                                             "max_active_devices",
-                                             "reporting_level",
-                                             "public_cta",
-                                             "display_order",
-                                             "effective_from",
-                                             "max_active_projects"};
   const bool existing = target != Json("new");
   Json row = existing ? planOf(backend, std::string(target.asString()))
                       : Json{{"id", kit::uuidV4()}, {"revision", 0}};
   if (existing && row["revision"] != expectedRevision) refuse("40001", "the plan changed meanwhile");
-  for (const char* column : kColumns) {
+  const auto take = [&](const char* column) {
     if (const Json* value = p.find(std::string(column) + "_input")) row = withColumn(row, column, *value);
-  }
+  };
+  for (const char* column : kCommercialBasePlanSavedColumns) take(column);
+  take(kCommercialBasePlanProjectsColumn);
   if (!row["code"].isString() || row["code"].asString().empty()) refuse("22023", "a plan needs a code");
   if (row["publication_status"] == Json("published")) row = withColumn(row, "ever_published", true);
   row = withColumn(row, "revision", row["revision"].asInt() + 1);

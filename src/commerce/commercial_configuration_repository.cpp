@@ -168,31 +168,10 @@ kit::Future<CommercialBasePlanId> CommercialConfigurationRepository::writeBasePl
     std::optional<CommercialBasePlan> stored, kit::Json values) const {
   kit::JsonObjectBuilder params;
   params.set("plan_id_input", stored ? kit::Json(stored->id.value()) : kit::Json(nullptr));
-  static constexpr const char* kKeys[] = {"preset_version_id",
-                                          "code",
-                                          "name",
-                                          "public_description",
-                                          "target_audience",
-                                          "publication_status",
-                                          "pricing_model",
-                                          "base_price",
-                                          "currency",
-                                          "billing_period",
-                                          "included_organization_users",
-                                          "additional_user_price",
-                                          "max_active_organization_users",
-                                          "max_active_employees",
-                                          "resource_capacity_configured",
-                                          "max_active_resources",
-                                          "max_active_customers",
-                                          "max_active_devices",
-                                          "reporting_level",
-                                          "public_cta",
-                                          "display_order",
-                                          "effective_from"};
-  for (const char* key : kKeys) params.set(std::string(key) + "_input", orNull(values.find(key)));
-  if (const kit::Json* projects = values.find("max_active_projects"))
-    params.set("max_active_projects_input", *projects);
+  for (const char* key : kCommercialBasePlanSavedColumns)
+    params.set(std::string(key) + "_input", orNull(values.find(key)));
+  if (const kit::Json* projects = values.find(kCommercialBasePlanProjectsColumn))
+    params.set(std::string(kCommercialBasePlanProjectsColumn) + "_input", *projects);
   auto gateway = gateway_;
   const std::optional<std::int64_t> expected =
       stored ? std::optional<std::int64_t>(stored->revision) : std::nullopt;

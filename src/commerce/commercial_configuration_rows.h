@@ -112,6 +112,32 @@ struct PlatformTechnicalCatalogRegistryEntry {
 };
 
 CommercialBasePlan commercialBasePlanFromRow(const kit::Json& row, std::string_view context);
+
+// The columns a base plan's save writes, in the command's order; its parameters are these with "_input".
+// The projects limit comes after them and only when the values name it.
+inline constexpr const char* kCommercialBasePlanSavedColumns[] = {"preset_version_id",
+                                                                  "code",
+                                                                  "name",
+                                                                  "public_description",
+                                                                  "target_audience",
+                                                                  "publication_status",
+                                                                  "pricing_model",
+                                                                  "base_price",
+                                                                  "currency",
+                                                                  "billing_period",
+                                                                  "included_organization_users",
+                                                                  "additional_user_price",
+                                                                  "max_active_organization_users",
+                                                                  "max_active_employees",
+                                                                  "resource_capacity_configured",
+                                                                  "max_active_resources",
+                                                                  "max_active_customers",
+                                                                  "max_active_devices",
+                                                                  "reporting_level",
+                                                                  "public_cta",
+                                                                  "display_order",
+                                                                  "effective_from"};
+inline constexpr const char* kCommercialBasePlanProjectsColumn = "max_active_projects";
 CommercialAccessProgram commercialAccessProgramFromRow(const kit::Json& row, std::string_view context);
 CommercialModuleDefinition commercialModuleDefinitionFromRow(const kit::Json& row, std::string_view context);
 CommercialProgramAvailability commercialProgramAvailabilityFromJson(const kit::Json& reply);
