@@ -9,6 +9,7 @@
 
 #include "kit/async/completer.h"
 #include "kit/async/manual_event_loop.h"
+#include "kit/state/notifier_soon.h"
 
 namespace {
 
@@ -149,6 +150,62 @@ TEST(NotifierProviderTest, FamilyMembersHaveTheirOwnNotifiers) {
   EXPECT_EQ(container.read(counterByKey("a")), 11);
   EXPECT_EQ(container.read(counterByKey("b")), 10);
   EXPECT_EQ(counterByKey("a").name(), "counterByKey(a)");
+}
+
+// A notifier that starts its load with spawnSoon when built; the loads it ran are logged by generation.
+std::vector<int> soonLoads;
+class SoonLoader : public kit::Notifier<int> {
+ public:
+  explicit SoonLoader(int generation) : generation_(generation) {}
+  int build() override {
+    kit::spawnSoon(sharedSelf<SoonLoader>(), [](SoonLoader& self) { return self.load(); });
+    return 0;
+  }
+
+ private:
+  kit::Future<void> load() {
+    soonLoads.push_back(generation_);
+    setState(generation_);
+    co_return;
+  }
+  int generation_;
+};
+inline const auto soonGeneration =
+    kit::StateProvider<int>([](kit::Ref&) { return 1; }).named("soonGeneration");
+inline const auto soonLoaderProvider = kit::NotifierProvider<SoonLoader>([](kit::Ref& ref) {
+                                         return std::make_shared<SoonLoader>(ref.watch(soonGeneration));
+                                       }).named("soonLoaderProvider");
+
+TEST(NotifierProviderTest, ASoonStepRunsOnTheNextMicrotaskOnlyForTheMountedNotifier) {
+  kit::ManualEventLoop loop;
+  {
+    soonLoads.clear();
+    kit::ProviderContainer container;
+    EXPECT_EQ(container.read(soonLoaderProvider), 0);
+    EXPECT_TRUE(soonLoads.empty());  // not while the provider builds it
+    loop.runUntilIdle();
+    EXPECT_THAT(soonLoads, ElementsAre(1));
+    EXPECT_EQ(container.read(soonLoaderProvider), 1);
+  }
+  {
+    soonLoads.clear();
+    kit::ProviderContainer container;
+    auto first = container.read(soonLoaderProvider.notifier());
+    container.read(soonGeneration.notifier())->setState(2);
+    auto second = container.read(soonLoaderProvider.notifier());
+    ASSERT_NE(first, second);
+    loop.runUntilIdle();
+    EXPECT_THAT(soonLoads, ElementsAre(2));  // the detached first notifier ran nothing
+  }
+  {
+    soonLoads.clear();
+    {
+      kit::ProviderContainer container;
+      container.read(soonLoaderProvider);
+    }
+    loop.runUntilIdle();
+    EXPECT_TRUE(soonLoads.empty());  // disposed before its microtask
+  }
 }
 
 }  // namespace

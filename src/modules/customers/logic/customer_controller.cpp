@@ -3,6 +3,7 @@
 
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
+#include "kit/state/notifier_soon.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
 #include "src/modules/customers/data/customer_store.h"
@@ -29,10 +30,8 @@ std::string CustomerLoadState::toString() const {
 
 // Started after the change's notification, so that the load reads the context once it has settled.
 void CustomerController::startLoadSoon(ActiveOrganizationContextFingerprint fingerprint) {
-  std::weak_ptr<CustomerController> weak = sharedSelf<CustomerController>();
-  kit::EventLoop::current().postMicrotask([weak, fingerprint] {
-    if (auto self = weak.lock(); self && self->mounted()) kit::spawn(self->loadForFingerprint(fingerprint));
-  });
+  kit::spawnSoon(sharedSelf<CustomerController>(),
+                 [fingerprint](CustomerController& self) { return self.loadForFingerprint(fingerprint); });
 }
 
 std::vector<Customer> CustomerController::build() {
@@ -70,10 +69,8 @@ std::vector<Customer> CustomerController::build() {
                    becomeIdle();
                  }
                });
-  std::weak_ptr<CustomerController> weak = sharedSelf<CustomerController>();
-  kit::EventLoop::current().postMicrotask([weak] {
-    if (auto self = weak.lock(); self && self->mounted()) kit::spawn(self->loadCustomers());
-  });
+  kit::spawnSoon(sharedSelf<CustomerController>(),
+                 [](CustomerController& self) { return self.loadCustomers(); });
   return {};
 }
 

@@ -5,6 +5,7 @@
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
 #include "kit/core/errors.h"
+#include "kit/state/notifier_soon.h"
 #include "src/core/write_failure.h"
 #include "src/modules/customers/data/customer_location_store.h"
 #include "src/modules/customers/data/customer_store.h"
@@ -37,9 +38,8 @@ std::string CustomerLocationLoadState::toString() const {
 
 // Started after the change's notification, so that the load reads the context once it has settled.
 void CustomerLocationController::startLoadSoon(ActiveOrganizationContextFingerprint fingerprint) {
-  std::weak_ptr<CustomerLocationController> weak = sharedSelf<CustomerLocationController>();
-  kit::EventLoop::current().postMicrotask([weak, fingerprint] {
-    if (auto self = weak.lock(); self && self->mounted()) kit::spawn(self->loadForFingerprint(fingerprint));
+  kit::spawnSoon(sharedSelf<CustomerLocationController>(), [fingerprint](CustomerLocationController& self) {
+    return self.loadForFingerprint(fingerprint);
   });
 }
 
@@ -59,10 +59,8 @@ std::vector<CustomerLocation> CustomerLocationController::build() {
         publish(kit::LoadPhase::loading);
         startLoadSoon(*after);
       });
-  std::weak_ptr<CustomerLocationController> weak = sharedSelf<CustomerLocationController>();
-  kit::EventLoop::current().postMicrotask([weak] {
-    if (auto self = weak.lock(); self && self->mounted()) kit::spawn(self->loadLocations());
-  });
+  kit::spawnSoon(sharedSelf<CustomerLocationController>(),
+                 [](CustomerLocationController& self) { return self.loadLocations(); });
   return {};
 }
 

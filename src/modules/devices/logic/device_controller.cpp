@@ -7,6 +7,7 @@
 
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
+#include "kit/state/notifier_soon.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
 #include "kit/time/date_time.h"
@@ -71,10 +72,7 @@ std::vector<Device> DeviceController::build() {
                    clearToPhase(kit::LoadPhase::idle);
                  }
                });
-  std::weak_ptr<DeviceController> weak = sharedSelf<DeviceController>();
-  kit::EventLoop::current().postMicrotask([weak] {
-    if (auto self = weak.lock(); self && self->mounted()) kit::spawn(self->loadDevices());
-  });
+  kit::spawnSoon(sharedSelf<DeviceController>(), [](DeviceController& self) { return self.loadDevices(); });
   return {};
 }
 

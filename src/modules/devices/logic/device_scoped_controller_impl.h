@@ -12,6 +12,7 @@
 
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
+#include "kit/state/notifier_soon.h"
 #include "src/modules/devices/logic/device_scoped_read.h"
 #include "src/modules/devices/logic/device_scoped_write.h"
 #include "src/organizations/organization_call_guard.h"
@@ -158,10 +159,8 @@ template <class Item>
 void DeviceItemsReadController<Item>::onActiveFingerprintChanged(const Fingerprint& fingerprint) {
   if (this->isScopeCurrentFor(fingerprint)) {
     // After the change has reached every provider: the load reads the context again.
-    std::weak_ptr<DeviceItemsReadController> weak = this->template sharedSelf<DeviceItemsReadController>();
-    kit::EventLoop::current().postMicrotask([weak] {
-      if (auto self = weak.lock(); self && self->mounted()) kit::spawn(self->load());
-    });
+    kit::spawnSoon(this->template sharedSelf<DeviceItemsReadController>(),
+                   [](DeviceItemsReadController& self) { return self.load(); });
     return;
   }
   clock_.invalidate();

@@ -5,6 +5,7 @@
 
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
+#include "kit/state/notifier_soon.h"
 #include "src/identity/session_state_providers.h"
 #include "src/organizations/people/organization_owner_access.h"
 #include "src/organizations/service_company_repository.h"
@@ -16,10 +17,8 @@ ServiceCompanyController::ServiceCompanyController(std::shared_ptr<const Service
 
 ServiceCompanyRegister ServiceCompanyController::build() {
   // The first load starts right after the provider adopted the controller.
-  std::weak_ptr<ServiceCompanyController> weak = sharedSelf<ServiceCompanyController>();
-  kit::EventLoop::current().postMicrotask([weak] {
-    if (auto self = weak.lock(); self && self->mounted()) kit::spawn(self->loadCompanies());
-  });
+  kit::spawnSoon(sharedSelf<ServiceCompanyController>(),
+                 [](ServiceCompanyController& self) { return self.loadCompanies(); });
   return ServiceCompanyRegister{.phase = ServiceCompanyLoadPhase::loading};
 }
 

@@ -5,6 +5,7 @@
 
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
+#include "kit/state/notifier_soon.h"
 #include "src/modules/customers/logic/workspace_fingerprint.h"
 #include "src/modules/service_requests/data/service_request_read_store.h"
 #include "src/modules/service_requests/model/service_request_capabilities.h"
@@ -44,10 +45,8 @@ ServiceRequestListState ServiceRequestListController::build() {
     return {context ? kit::LoadPhase::denied : kit::LoadPhase::idle};
   }
   // The load starts right after the notifier is adopted; it publishes loading itself.
-  std::weak_ptr<ServiceRequestListController> weak = sharedSelf<ServiceRequestListController>();
-  kit::EventLoop::current().postMicrotask([weak, fp = *fingerprint] {
-    if (auto self = weak.lock(); self && self->mounted()) kit::spawn(self->load(fp));
-  });
+  kit::spawnSoon(sharedSelf<ServiceRequestListController>(),
+                 [fp = *fingerprint](ServiceRequestListController& self) { return self.load(fp); });
   return {kit::LoadPhase::loading};
 }
 
