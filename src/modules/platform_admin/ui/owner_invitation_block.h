@@ -14,6 +14,7 @@
 #include "kit/ui/consumer.h"
 #include "src/core/ids.h"
 #include "src/invitations/invitation_lifecycle.h"
+#include "src/modules/platform_admin/ui/service_company_owner_invitation_dialog.h"
 
 namespace talvaris::platform_admin {
 
@@ -26,17 +27,10 @@ std::optional<AccessInvitation> openOwnerInvitation(const std::vector<AccessInvi
 // The text key of an invitation's state at `now` ("ownerInvitationExpired" for a pending one past its time).
 const char* ownerInvitationStatusKey(const AccessInvitation& invitation, const kit::DateTime& now);
 
-class OwnerInvitationBlock final : public kit::ui::ConsumerStatefulWidget {
+class OwnerInvitationBlock final : public OwnerInvitationWidget {
  public:
-  OwnerInvitationBlock(OrganizationId organizationId, std::string organizationName,
-                       std::optional<std::string> email)
-      : organizationId(std::move(organizationId)),
-        organizationName(std::move(organizationName)),
-        email(std::move(email)) {}
+  using OwnerInvitationWidget::OwnerInvitationWidget;
   std::unique_ptr<kit::ui::StateBase> createState() const override;
-  const OrganizationId organizationId;
-  const std::string organizationName;
-  const std::optional<std::string> email;
 };
 
 }  // namespace talvaris::platform_admin

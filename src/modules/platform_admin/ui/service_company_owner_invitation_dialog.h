@@ -26,17 +26,23 @@ kit::Future<std::optional<InvitationCreateSendLoopResult>> sendOwnerInvitation(
     AccessInvitationCreateRequest request, bool retryDelivery, kit::ui::BuildContext* context,
     std::function<bool()> shown);
 
-class ServiceCompanyOwnerInvitationDialog final : public kit::ui::ConsumerStatefulWidget {
+// A widget about one organization's owner invitation: the organization, its name and the e-mail known.
+class OwnerInvitationWidget : public kit::ui::ConsumerStatefulWidget {
  public:
-  ServiceCompanyOwnerInvitationDialog(OrganizationId organizationId, std::string organizationName,
-                                      std::optional<std::string> email)
+  OwnerInvitationWidget(OrganizationId organizationId, std::string organizationName,
+                        std::optional<std::string> email)
       : organizationId(std::move(organizationId)),
         organizationName(std::move(organizationName)),
         email(std::move(email)) {}
-  std::unique_ptr<kit::ui::StateBase> createState() const override;
   const OrganizationId organizationId;
   const std::string organizationName;
   const std::optional<std::string> email;
+};
+
+class ServiceCompanyOwnerInvitationDialog final : public OwnerInvitationWidget {
+ public:
+  using OwnerInvitationWidget::OwnerInvitationWidget;
+  std::unique_ptr<kit::ui::StateBase> createState() const override;
 };
 
 }  // namespace talvaris::platform_admin
