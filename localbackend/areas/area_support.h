@@ -213,6 +213,8 @@ void newestRevisionFirst(std::vector<kit::Json>& rows);
 // A one-page A4 PDF showing `lines` one under the other (Helvetica; "(", ")" and "\\" escaped), its
 // cross-reference table at the offsets it states: the demo documents and reports the areas hand out.
 std::string demoPdfPage(const std::vector<std::string>& lines);
+// The signed document of the e-signature demo (calendar.cpp), which finance's demo documents share.
+std::string calendarDemoSignedPdf();
 // A one-page A4 PDF whose page draws `content` (a PDF content stream; font /F1 is Helvetica).
 std::string onePagePdf(const std::string& content);
 // A text for a PDF string literal: "(", ")" and "\\" escaped.

@@ -20,8 +20,6 @@
 
 namespace talvaris::localbackend {
 
-std::string calendarDemoSignedPdf();
-
 namespace {
 
 using kit::Json;

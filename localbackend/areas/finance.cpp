@@ -23,8 +23,6 @@
 
 namespace talvaris::localbackend {
 
-std::string calendarDemoSignedPdf();
-
 namespace {
 
 using kit::Json;
