@@ -23,21 +23,16 @@ class CostDetailsSectionSlot final : public kit::ui::ConsumerWidget {
   CostDetailsSectionSlot(CostDetailsSection section, CostEntry cost, CostsScope scope)
       : section(std::move(section)), cost(std::move(cost)), scope(std::move(scope)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override {
-    const auto& access = ref.watch(currentModuleAccessProvider(section.moduleKey));
-    if (access.isLoading() && !access.hasValue()) return make<material::LinearProgressIndicator>();
-    if (access.hasError()) {
-      kit::ProviderContainer* container = &ref.container();
-      const ModuleKey module = section.moduleKey;
-      return kit::ui::keyed<material::TextButton>(
-          kit::ui::Key("cost-section-retry-" + section.key),
-          std::string(CostsStrings::of(context).text("retry")),
-          material::ButtonOptions{.onPressed = [container, module] {
-            container->invalidate(currentModuleAccessProvider(module));
-          }});
-    }
-    if (!access.hasValue() || !access.requireValue().isAllowed() || !section.builder)
-      return kit::ui::SizedBox::shrink();
-    return section.builder(context, cost, scope);
+    return projects::moduleGatedSection(
+        ref, section.moduleKey, make<material::LinearProgressIndicator>(),
+        [&](std::function<void()> retry) {
+          return kit::ui::keyed<material::TextButton>(kit::ui::Key("cost-section-retry-" + section.key),
+                                                      std::string(CostsStrings::of(context).text("retry")),
+                                                      material::ButtonOptions{.onPressed = std::move(retry)});
+        },
+        [&] {
+          return section.builder ? section.builder(context, cost, scope) : kit::ui::SizedBox::shrink();
+        });
   }
   const CostDetailsSection section;
   const CostEntry cost;

@@ -26,24 +26,15 @@ class ProjectDetailsSectionSlot final : public kit::ui::ConsumerWidget {
   ProjectDetailsSectionSlot(ProjectDetailsSection section, OrganizationProject project, ProjectScope scope)
       : section(std::move(section)), project(std::move(project)), scope(std::move(scope)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override {
-    const auto& access = ref.watch(currentModuleAccessProvider(section.moduleKey));
-    if (access.isLoading() && !access.hasValue()) return make<material::LinearProgressIndicator>();
-    if (access.hasError()) {
-      kit::ProviderContainer* container = &ref.container();
-      const ModuleKey module = section.moduleKey;
-      return make<kit::ui::Align>(
-          kit::ui::keyed<material::TextButton>(
-              kit::ui::Key("project-section-retry-" + section.key),
-              projectText(context, "sectionUnavailable"),
-              material::ButtonOptions{
-                  .onPressed = [container,
-                                module] { container->invalidate(currentModuleAccessProvider(module)); },
-                  .icon = make<kit::ui::Icon>("refresh")}),
-          kit::ui::Alignment::centerLeft());
-    }
-    if (!access.hasValue() || !access.requireValue().isAllowed() || !section.builder)
-      return kit::ui::SizedBox::shrink();
-    return section.builder(context, project, scope);
+    return moduleGatedSection(
+        ref, section.moduleKey, make<material::LinearProgressIndicator>(),
+        [&](std::function<void()> retry) {
+          return sectionRetryButton("project-section-retry-" + section.key,
+                                    projectText(context, "sectionUnavailable"), std::move(retry));
+        },
+        [&] {
+          return section.builder ? section.builder(context, project, scope) : kit::ui::SizedBox::shrink();
+        });
   }
   const ProjectDetailsSection section;
   const OrganizationProject project;

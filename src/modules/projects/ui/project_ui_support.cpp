@@ -6,6 +6,8 @@
 #include "kit/time/clock.h"
 #include "kit/time/date.h"
 #include "kit/ui/basic_layout.h"
+#include "kit/ui/icon.h"
+#include "kit/ui/material/buttons.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/pickers.h"
 #include "kit/ui/material/theme.h"
@@ -15,6 +17,7 @@
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/localization_scope.h"
 #include "src/modules/projects/texts/projects_strings.h"
+#include "src/platform/module_access_decision.h"
 #include "src/shared/controls/section_parts.h"
 
 namespace talvaris::projects {
@@ -80,6 +83,29 @@ kit::Date todayOf(kit::ui::WidgetRef& ref) {
   } catch (const kit::StateError&) {
     return kit::SystemClock().now().toLocal().date();
   }
+}
+
+kit::ui::WidgetPtr moduleGatedSection(
+    kit::ui::WidgetRef& ref, const ModuleKey& module, kit::ui::WidgetPtr loading,
+    const std::function<kit::ui::WidgetPtr(std::function<void()> retry)>& failed,
+    const std::function<kit::ui::WidgetPtr()>& open) {
+  const auto& access = ref.watch(currentModuleAccessProvider(module));
+  if (access.isLoading() && !access.hasValue()) return loading;
+  if (access.hasError()) {
+    kit::ProviderContainer* container = &ref.container();
+    return failed([container, module] { container->invalidate(currentModuleAccessProvider(module)); });
+  }
+  if (!access.hasValue() || !access.requireValue().isAllowed()) return kit::ui::SizedBox::shrink();
+  return open();
+}
+
+kit::ui::WidgetPtr sectionRetryButton(const std::string& key, std::string label,
+                                      std::function<void()> retry) {
+  return make<kit::ui::Align>(
+      kit::ui::keyed<material::TextButton>(
+          kit::ui::Key(key), std::move(label),
+          material::ButtonOptions{.onPressed = std::move(retry), .icon = make<kit::ui::Icon>("refresh")}),
+      kit::ui::Alignment::centerLeft());
 }
 
 }  // namespace talvaris::projects

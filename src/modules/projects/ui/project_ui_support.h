@@ -18,6 +18,7 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/widget.h"
 #include "src/modules/projects/logic/project_scope.h"
+#include "src/platform/module_keys.h"
 
 namespace kit::ui::material {
 class Route;
@@ -45,5 +46,15 @@ kit::Future<std::optional<kit::Date>> showProjectDatePicker(kit::ui::BuildContex
                                                             std::shared_ptr<kit::ui::material::Route>* route);
 // Today's local date by the application's clock (the system clock where none is bound).
 kit::Date todayOf(kit::ui::WidgetRef& ref);
+
+// A contributed section behind `module`'s access decision: `loading` while the decision is first read,
+// `failed(retry)` when reading it failed (`retry` reads it again), nothing when the module is not allowed,
+// else `open()`.
+kit::ui::WidgetPtr moduleGatedSection(
+    kit::ui::WidgetRef& ref, const ModuleKey& module, kit::ui::WidgetPtr loading,
+    const std::function<kit::ui::WidgetPtr(std::function<void()> retry)>& failed,
+    const std::function<kit::ui::WidgetPtr()>& open);
+// A section's retry: a text button with the refresh icon, keyed `key`, at the start of its line.
+kit::ui::WidgetPtr sectionRetryButton(const std::string& key, std::string label, std::function<void()> retry);
 
 }  // namespace talvaris::projects

@@ -30,26 +30,19 @@ class GatedWorkerDetailsSection final : public kit::ui::ConsumerWidget {
         scope(std::move(scope)),
         onChanged(std::move(onChanged)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override {
-    const ModuleKey module = *section.requiredModuleKey;
-    const auto& access = ref.watch(currentModuleAccessProvider(module));
-    if (access.isLoading() && !access.hasValue())
-      return kit::ui::keyed<material::LinearProgressIndicator>(
-          kit::ui::Key("worker-section-loading-" + section.key));
-    if (access.hasError()) {
-      kit::ProviderContainer* container = &ref.container();
-      return make<kit::ui::Align>(
-          kit::ui::keyed<material::TextButton>(
-              kit::ui::Key("worker-section-retry-" + section.key),
-              std::string(WorkforceOperationsStrings::of(context).text("unavailable")),
-              material::ButtonOptions{
-                  .onPressed = [container,
-                                module] { container->invalidate(currentModuleAccessProvider(module)); },
-                  .icon = make<kit::ui::Icon>("refresh")}),
-          kit::ui::Alignment::centerLeft());
-    }
-    if (!access.hasValue() || !access.requireValue().isAllowed() || !section.builder)
-      return kit::ui::SizedBox::shrink();
-    return section.builder(context, worker, scope, onChanged);
+    return projects::moduleGatedSection(
+        ref, *section.requiredModuleKey,
+        kit::ui::keyed<material::LinearProgressIndicator>(
+            kit::ui::Key("worker-section-loading-" + section.key)),
+        [&](std::function<void()> retry) {
+          return projects::sectionRetryButton(
+              "worker-section-retry-" + section.key,
+              std::string(WorkforceOperationsStrings::of(context).text("unavailable")), std::move(retry));
+        },
+        [&] {
+          return section.builder ? section.builder(context, worker, scope, onChanged)
+                                 : kit::ui::SizedBox::shrink();
+        });
   }
   const WorkerDetailsSection section;
   const OrganizationWorker worker;
