@@ -84,9 +84,7 @@ class ResourceReadingDialogState final : public kit::ui::ConsumerState<ResourceR
       material::Navigator::of(context()).pop(true);
       co_return;
     }
-    if (isWriteFailure(failure, WriteOutcome::denied))
-      ref().read(resourceDenialReporterProvider)(widget().scope);
-    const std::string message = ResourcesStrings::of(context()).str(writeFailureKey(failure));
+    const std::string message = resourceWriteFailureText(context(), ref(), widget().scope, failure);
     setState([this, message] {
       error_ = message;
       busy_ = false;
@@ -133,8 +131,6 @@ class ResourceReadingDialogState final : public kit::ui::ConsumerState<ResourceR
                                         .fields = std::move(fields),
                                         .form = form_,
                                         .keyPrefix = "resource-reading",
-                                        .cancel = s.str("cancel"),
-                                        .save = s.str("save"),
                                         .busy = busy_,
                                         .onSave = [this] { kit::spawn(save()); }});
   }

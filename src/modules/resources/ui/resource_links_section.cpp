@@ -26,6 +26,7 @@
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/resources/texts/resources_strings.h"
+#include "src/modules/resources/ui/resource_form_dialog.h"
 #include "src/modules/resources/ui/resource_hooks.h"
 #include "src/organizations/scoped_module_load.h"
 
@@ -205,9 +206,7 @@ class ResourceLinksSectionState final : public kit::ui::ConsumerState<ResourceLi
       if (widget().onChanged) widget().onChanged();
       co_return;
     }
-    if (isWriteFailure(failure, WriteOutcome::denied))
-      ref().read(resourceDenialReporterProvider)(widget().scope);
-    const std::string message = ResourcesStrings::of(context()).str(writeFailureKey(failure));
+    const std::string message = resourceWriteFailureText(context(), ref(), widget().scope, failure);
     setState([this, message] {
       error_ = message;
       busy_ = false;

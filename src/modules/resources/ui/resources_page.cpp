@@ -126,8 +126,6 @@ class ResourcePlaceDialogState final : public kit::ui::ConsumerState<ResourcePla
                                         .fields = std::move(fields),
                                         .form = form_,
                                         .keyPrefix = "resource-place",
-                                        .cancel = s.str("cancel"),
-                                        .save = s.str("save"),
                                         .busy = busy_,
                                         .onSave = [this] { kit::spawn(save()); }});
   }
