@@ -124,7 +124,8 @@ std::string shown(const std::string& what, const std::string& in, const char* cu
       return gross ? kit::intl::formatAmount(*gross, lang, finance::kFinanceAmountShown) : in + " " + cur;
     }
     if (what == "admin terms")
-      return platform_admin::formatTermsPrice(kit::Json::parse(in), kit::Json(cur), lang);
+      return platform_admin::formatTermsPrice(platform_admin::termsPriceOf(kit::Json::parse(in)),
+                                              kit::Json(cur), lang);
     if (what == "offer plan")
       return kit::intl::formatAmount(decimal(), lang, platform_offer::kPlanPriceShown) + " " + cur;
     if (what == "workforce rate" || what == "workforce rate field") {
@@ -172,8 +173,8 @@ std::string shown(const std::string& what, const std::string& in, const char* cu
       return kit::intl::formatAmount(kit::Money::ofMinor(minor(), kit::Currency::of(cur)), lang,
                                      workforce_costs::kTimeCostAmountShown);
     if (what == "admin order")
-      return platform_admin::customerOrderAmount(
-          kit::Json::object({{"amountMinor", minor()}, {"currency", cur}}));
+      return platform_admin::customerOrderAmount(platform_admin::customerOrderAmountOf(
+          kit::Json::object({{"amountMinor", minor()}, {"currency", cur}})));
     if (what == "admin payment") return platform_admin::minorAmountText(kit::Json(minor()), cur);
     if (what == "cost typed") return std::to_string(*costs::costAmount(in, cur).minorInt64());
     if (what == "price typed") return std::to_string(commerce::priceMinor(in, cur));

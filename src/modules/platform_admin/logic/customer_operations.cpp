@@ -2,8 +2,6 @@
 #include "src/modules/platform_admin/logic/customer_operations.h"
 
 #include "kit/intl/money_format.h"
-#include "kit/json/document.h"
-#include "kit/money/money.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
 #include "kit/text/utf8.h"
@@ -18,23 +16,6 @@ void joinPart(std::string& joined, const std::optional<std::string>& part, std::
 }
 
 }  // namespace
-
-CustomerOperations customerOperationsOf(const kit::Json& reply) {
-  CustomerOperations operations;
-  const kit::Json& count = reply["newCount"];
-  if (count.isInteger()) operations.newCount = count.asInt();
-  for (const kit::Json& item : reply["cases"].elements()) {
-    if (!item.isObject()) continue;
-    const kit::Json& content = item["content"];
-    std::string search = customerValueText(item["orderId"]) + " " +
-                         (content.isObject() ? kit::json::compact(content) : std::string("{}")) + " " +
-                         customerValueText(item["workflow"]);
-    operations.cases.push_back(CustomerCase{.raw = item,
-                                            .caseId = customerText(item["caseId"]).value_or(""),
-                                            .searchText = kit::text::toLower(search)});
-  }
-  return operations;
-}
 
 std::string customerSearchQuery(std::string_view typed) {
   return kit::text::toLower(kit::text::trim(typed));
@@ -52,17 +33,6 @@ std::vector<const CustomerCase*> matchingCases(const CustomerOperations& operati
   return found;
 }
 
-std::string customerValueText(const kit::Json& value) {
-  if (value.isString()) return std::string(value.asString());
-  if (value.isNull()) return "";
-  return kit::json::compact(value);
-}
-
-std::optional<std::string> customerText(const kit::Json& value) {
-  if (!value.isString() || value.asString().empty()) return std::nullopt;
-  return std::string(value.asString());
-}
-
 std::string customerBuyerAddress(const kit::Json& buyerFields) {
   const kit::Json& address = buyerFields["registeredAddress"];
   std::string place;
@@ -76,15 +46,8 @@ std::string customerBuyerAddress(const kit::Json& buyerFields) {
   return joined;
 }
 
-std::string customerOrderAmount(const kit::Json& order) {
-  const kit::Json& minor = order["amountMinor"];
-  if (minor.isInteger()) {
-    const kit::Json& code = order["currency"];
-    const bool known = code.isString() && kit::isCurrencyCodeText(code.asString());
-    const kit::Currency currency = known ? kit::Currency::of(code.asString()) : kit::Currency::of("XXX", 2);
-    return kit::intl::formatAmount(kit::Money::ofMinor(minor.asInt(), currency), "");
-  }
-  return customerValueText(order["amount"]);
+std::string customerOrderAmount(const CustomerOrderAmount& amount) {
+  return amount.minor ? kit::intl::formatAmount(*amount.minor, "") : amount.received;
 }
 
 std::optional<std::string> customerCaseNote(std::string_view typed) {

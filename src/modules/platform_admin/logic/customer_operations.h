@@ -1,5 +1,5 @@
-// The operator's customer operations as the screens read them: the reply of every case taken apart once
-// (each case's search text made once per reply), and what a case tile shows (the buyer's
+// The operator's customer operations as the screens read them (the reply is taken apart by
+// data/customer_operations_reply.h): the search over the cases, what a case tile shows (the buyer's
 // address, the order's amount in its currency's digits, the note a status change needs) and the request
 // id an identical retry of a status change reuses. The provider is in ui/platform_operations_section.h.
 //
@@ -16,22 +16,9 @@
 #include <vector>
 
 #include "kit/json/json.h"
+#include "src/modules/platform_admin/data/customer_operations_reply.h"
 
 namespace talvaris::platform_admin {
-
-struct CustomerCase {
-  kit::Json raw;           // the case object as received
-  std::string caseId;      // "" when the case has none (it cannot be changed then)
-  std::string searchText;  // orderId, content and workflow, lower case
-};
-
-struct CustomerOperations {
-  std::vector<CustomerCase> cases;       // in reply order; entries that are not objects are left out
-  std::optional<std::int64_t> newCount;  // none unless "newCount" is a JSON integer
-};
-
-// Reads the reply loosely: "cases" that is not a list holds none.
-CustomerOperations customerOperationsOf(const kit::Json& reply);
 
 // The field's text, trimmed and in lower case.
 std::string customerSearchQuery(std::string_view typed);
@@ -39,16 +26,11 @@ std::string customerSearchQuery(std::string_view typed);
 bool customerCaseMatches(const CustomerCase& shown, std::string_view query);
 std::vector<const CustomerCase*> matchingCases(const CustomerOperations& operations, std::string_view query);
 
-// A value as a line shows it: a text as it is, null as "", anything else as its compact JSON.
-std::string customerValueText(const kit::Json& value);
-// The value's text when it is a non-empty text, else none.
-std::optional<std::string> customerText(const kit::Json& value);
 // line1, line2, "postalCode city" and the buyer's countryCode joined by ", ", parts that are not
 // non-empty texts skipped.
 std::string customerBuyerAddress(const kit::Json& buyerFields);
-// "amountMinor" shown with the currency's fraction digits (2 when the currency is missing or not a code),
-// else "amount" as received, else "".
-std::string customerOrderAmount(const kit::Json& order);
+// The minor units shown with their currency's fraction digits, else "amount" as received, else "".
+std::string customerOrderAmount(const CustomerOrderAmount& amount);
 // The trimmed note when it has at least 3 characters, else none.
 std::optional<std::string> customerCaseNote(std::string_view typed);
 

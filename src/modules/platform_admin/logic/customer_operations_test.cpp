@@ -111,7 +111,7 @@ TEST(CustomerOperations, ShowsTheMinorAmountWithTheCurrencysDigits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(kit::json::compact(c.order));
-    EXPECT_EQ(customerOrderAmount(c.order), c.shown);
+    EXPECT_EQ(customerOrderAmount(customerOrderAmountOf(c.order)), c.shown);
   }
 }
 

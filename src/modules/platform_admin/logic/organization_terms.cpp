@@ -45,16 +45,9 @@ std::string formatTermsNumber(const kit::Json& number, std::string_view language
   return kit::intl::formatDecimalAllDigits(value, language, {.groupFromFourDigits = true});
 }
 
-std::optional<kit::Decimal> termsPrice(const kit::Json& value) {
-  if (!value.isNumber() || !value.hasExactDigits()) return std::nullopt;
-  return kit::json::decimalValue(value, "number");
-}
-
-std::string formatTermsPrice(const kit::Json& value, const kit::Json& currency, std::string_view language) {
-  const std::optional<kit::Decimal> price = termsPrice(value);
-  std::string shown = price              ? kit::intl::formatAmount(*price, language, kTermsPriceShown)
-                      : value.isNumber() ? kit::json::compact(value)
-                                         : jsonText(value);
+std::string formatTermsPrice(const TermsPrice& price, const kit::Json& currency, std::string_view language) {
+  std::string shown =
+      price.exact ? kit::intl::formatAmount(*price.exact, language, kTermsPriceShown) : price.written;
   shown += ' ';
   if (!currency.isNull()) shown += jsonText(currency);
   while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\t' || shown.back() == '\n'))
@@ -105,7 +98,7 @@ std::vector<TermsRow> commercialTermsRows(const kit::Json& snapshot, const Platf
     if (!v.isNull()) return jsonText(v);
     return t("adminOrgNoLimit");
   };
-  const kit::Json& price = snapshot["finalPrice"];
+  const std::optional<TermsPrice> price = termsFinalPrice(snapshot);
   return {
       {t("adminOrgAccessType"), t(offerTypeKey(snapshot["offerType"], beta))},
       {t("adminOrgBasePlan"),
@@ -118,7 +111,7 @@ std::vector<TermsRow> commercialTermsRows(const kit::Json& snapshot, const Platf
       {t("adminOrgMaxCustomers"), limit("maxActiveCustomers")},
       {t("adminOrgMaxDevices"), limit("maxActiveDevices")},
       {t("adminOrgFinalPrice"),
-       price.isNull() ? t("adminOrgToAgree") : formatTermsPrice(price, snapshot["currency"], language)},
+       price ? formatTermsPrice(*price, snapshot["currency"], language) : t("adminOrgToAgree")},
   };
 }
 

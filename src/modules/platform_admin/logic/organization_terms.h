@@ -2,7 +2,7 @@
 // backend's snapshot reports them: the label/value rows of both cards in the page's language.
 //
 //   std::vector<TermsRow> rows = commercialTermsRows(snapshot, texts, "pl");
-//   formatTermsPrice(kit::Json(1500.5), kit::Json("EUR"), "pl");  // "1 500,5 EUR"
+//   formatTermsPrice(termsPriceOf(kit::Json(1500.5)), kit::Json("EUR"), "pl");  // "1 500,5 EUR"
 #pragma once
 
 #include <optional>
@@ -12,7 +12,7 @@
 
 #include "kit/intl/money_format.h"
 #include "kit/json/json.h"
-#include "kit/money/decimal.h"
+#include "src/modules/platform_admin/data/terms_price.h"
 #include "src/modules/platform_admin/texts/platform_admin_texts.h"
 #include "src/organizations/service_company.h"
 
@@ -29,11 +29,9 @@ std::string formatTermsNumber(const kit::Json& number, std::string_view language
 // The number (or the text of any other value), a space and the currency, with no trailing blank.
 // The final price of the terms: every digit it has, grouped from four digits ("1 500,5").
 inline constexpr kit::intl::AmountFormat kTermsPriceShown{.grouping = true};
-// A price the terms hold as a number written exactly; none for text or a number of inexact digits.
-std::optional<kit::Decimal> termsPrice(const kit::Json& value);
-// termsPrice under kTermsPriceShown (an inexact number as the reply wrote it, text as it is) and the
+// The exact price under kTermsPriceShown (an inexact number as the reply wrote it, text as it is) and the
 // currency's text after it.
-std::string formatTermsPrice(const kit::Json& value, const kit::Json& currency, std::string_view language);
+std::string formatTermsPrice(const TermsPrice& price, const kit::Json& currency, std::string_view language);
 // A text holding an ISO-8601 date or date-time as the language's numeric date (a UTC time stays on its UTC
 // day); "—" for anything else.
 std::string formatTermsOptionalDate(const kit::Json& value, std::string_view language);

@@ -62,7 +62,7 @@ TEST(OrganizationTerms, PricesKeepEveryDecimalGroupedByLanguageWithoutATrailingB
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
-    EXPECT_EQ(formatTermsPrice(c.price, c.currency, c.language), c.shown);
+    EXPECT_EQ(formatTermsPrice(termsPriceOf(c.price), c.currency, c.language), c.shown);
   }
   const PlatformAdminTexts en("en");
   EXPECT_EQ(valueOf(commercialTermsRows(Json{{"finalPrice", 1500.5}, {"currency", "EUR"}}, en, "en"),

@@ -179,7 +179,7 @@ class PlatformCustomerOperationsState final : public kit::ui::ConsumerState<Plat
                                        customerBuyerAddress(fields) + "\n" + identifiers + "\n" +
                                        orText(content["email"], "")),
         make<kit::ui::Text>(t("order") + ": " + std::string(texts.status(order["status"])) + " · " +
-                            customerOrderAmount(order) + " " + orText(order["currency"], "")),
+                            customerOrderAmount(item.orderAmount) + " " + orText(order["currency"], "")),
         heading(context, t("payment"))};
     const auto states = [&](const kit::Json& list, const char* emptyKey) {
       if (list.elements().empty()) body.push_back(make<kit::ui::Text>(t(emptyKey)));
