@@ -9,6 +9,7 @@
 #include "kit/text/trim.h"
 #include "kit/text/uuid_text.h"
 #include "kit/text/whole_number.h"
+#include "src/modules/platform_offer/data/brevanto_price_amounts.h"
 #include "src/modules/platform_offer/data/brevanto_price_authoring_source.h"
 #include "src/modules/platform_offer/texts/brevanto_texts.h"
 
@@ -85,13 +86,12 @@ std::vector<BrevantoPriceRow> brevantoPriceRows(const kit::Json& authoring, std:
         languageCode, entry["buyer"] == kit::Json("person") ? "buyerPerson" : "buyerOrganization");
     const kit::Json& modes = definition["providerModes"];
     const std::string mode = modes.isArray() && !modes.empty() ? textAt(modes[0]).value_or("") : "";
-    rows.push_back(BrevantoPriceRow{
-        .title = buyer + " · " + brevantoTierName(authoring, tier, languageCode) + " · " +
-                 numberText(desktop["seatCount"]) + " · " + period,
-        .subtitle = hundredthsText(kit::json::requiredInt(price, "amountMinor", "product price")) + " " +
-                    textAt(price["currency"]).value_or("") + " · " + mode + " · r" +
-                    numberText(entry["revision"]),
-        .entry = entry});
+    rows.push_back(BrevantoPriceRow{.title = buyer + " · " + brevantoTierName(authoring, tier, languageCode) +
+                                             " · " + numberText(desktop["seatCount"]) + " · " + period,
+                                    .subtitle = brevantoPriceAmount(price).fixedText(2) + " " +
+                                                textAt(price["currency"]).value_or("") + " · " + mode +
+                                                " · r" + numberText(entry["revision"]),
+                                    .entry = entry});
   }
   return rows;
 }
@@ -135,7 +135,8 @@ ProductPriceDraft ProductPriceDraft::seed(const kit::Json& authoring, const std:
   if (desktop["seatCount"].isNumber()) draft.seatCount = numberText(desktop["seatCount"]);
   draft.unitRate = definition["quantityPricing"] == kit::Json("per_named_seat_v1");
   draft.testPersonId = textAt(definition["audiencePersonId"]).value_or("");
-  if (tax["enteredMinor"].isInteger()) draft.amount = hundredthsText(tax["enteredMinor"].asInt());
+  if (const std::optional<kit::Decimal> entered = brevantoEnteredAmount(tax))
+    draft.amount = entered->fixedText(2);
   if (tax["rateBasisPoints"].isInteger()) draft.vatRate = hundredthsText(tax["rateBasisPoints"].asInt());
   return draft;
 }
