@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "kit/core/errors.h"
-#include "kit/intl/number_format.h"
 #include "kit/money/decimal.h"
 #include "kit/money/money.h"
 #include "kit/text/trim.h"
@@ -89,16 +88,13 @@ CurrencyPolicyForm CurrencyPolicyForm::open(const kit::Json& settings) {
 
 void CurrencyPolicyForm::registerInputs(EditorFields& fields) const {
   const kit::Json adjustmentsMap = mapOf(settings.policy["adjustments"]);
-  // Stored minor units as the field edits them: whole units for exponent 0, else two digits.
-  const auto edited = [](std::int64_t minor, int exponent) {
-    const int digits = exponent == 0 ? 0 : 2;
-    return kit::Decimal::fromUnits(minor, digits).fixedText(digits);
-  };
   for (const std::string& code : adjustments) {
-    const kit::Json correction = mapOf(adjustmentsMap[code]);
-    fields.field(percentKey(code), edited(integerAt(correction, "basisPoints").value_or(0), 2));
-    fields.field(fixedKey(code),
-                 edited(integerAt(correction, "fixedMinor").value_or(0), settings.exponentOf(code)));
+    // Stored minor units as the field edits them: whole units for exponent 0, else two digits.
+    const int digits = settings.exponentOf(code) == 0 ? 0 : 2;
+    const CurrencyCorrection correction =
+        currencyCorrectionOf(adjustmentsMap[code], kit::Currency::of(offerCurrency(code).code(), digits));
+    fields.field(percentKey(code), kit::Decimal::fromUnits(correction.basisPoints, 2).fixedText(2));
+    fields.field(fixedKey(code), correction.fixed.amount().fixedText(digits));
   }
 }
 
@@ -172,28 +168,6 @@ kit::Json previewPriceInput() {
        {"priceInput",
         kit::Json::object(
             {{"enteredMinor", 10000}, {"basis", "gross"}, {"rateBasisPoints", 0}, {"taxExempt", true}})}});
-}
-
-CurrencyPreview readCurrencyPreview(const kit::Json& value) {
-  const kit::Json reply = mapOf(value);
-  const std::optional<std::int64_t> amount = integerAt(reply, "amountMinor");
-  const std::optional<std::string> currency = textAt(reply, "currency");
-  if (!amount || !currency) throw kit::FormatError("a preview without an amount or a currency");
-  const std::int64_t exponent = integerAt(reply, "exponent").value_or(2);
-  if (exponent < 0 || exponent > 18) throw kit::FormatError("a preview exponent out of range");
-  const kit::Currency unit = kit::Currency::of(offerCurrency(*currency).code(), static_cast<int>(exponent));
-  CurrencyPreview preview{.amount = kit::Money::ofMinor(*amount, unit), .currency = *currency};
-  const kit::Json conversion = mapOf(reply["currencyConversion"]);
-  preview.rateDate = textAt(conversion, "date");
-  const kit::Json& rate = conversion["rate"];
-  if (rate.isInteger()) {
-    preview.rate = std::to_string(rate.asInt());
-  } else if (rate.isNumber()) {
-    preview.rate = kit::intl::formatDecimal(rate.asDouble(), "en", {.maxFractionDigits = 6});
-  } else if (!rate.isNull()) {
-    throw kit::FormatError("a conversion rate that is no number");
-  }
-  return preview;
 }
 
 }  // namespace talvaris::platform_pricing

@@ -2,7 +2,8 @@
 // market data), the form that edits the policy (payment methods, per-currency corrections as signed
 // percentage and amount texts in the currency's digits, read back by commerce::priceMinor with a sign), the
 // definition it sends, and the preview's price
-// input, reply and the ticket that tells whether a reply still answers what the form shows.
+// input and the ticket that tells whether a reply still answers what the form shows (the reply is read by
+// data/price_amounts.h).
 //
 //   CurrencyPolicyForm form = CurrencyPolicyForm::open(administration["currencySettings"]);
 //   form.registerInputs(fields);                  // "percent_EUR" "-2.50", "fixed_EUR" "1.99"
@@ -20,6 +21,7 @@
 #include "kit/async/request_clock.h"
 #include "kit/json/json.h"
 #include "kit/money/money.h"
+#include "src/modules/platform_pricing/data/price_amounts.h"
 
 namespace talvaris::platform_pricing {
 
@@ -79,18 +81,6 @@ class CurrencyPolicyForm {
 
 // 100.00 PLN without tax, as a price input.
 kit::Json previewPriceInput();
-
-struct CurrencyPreview {
-  kit::Money amount{kit::Currency::of("XXX")};  // with the reply's own digits (its exponent)
-  std::string currency;                         // as the reply gives it
-  std::optional<std::string> rateDate;
-  std::optional<std::string> rate;
-};
-// The preview reply: an integer `amountMinor` and a text `currency` are required (kit::FormatError
-// otherwise); `exponent` 2 when missing. A currency that is not three capitals reads as offerCurrency's.
-// Shown as kit::intl::formatAmount(amount, language, kOfferNumberShown) and the currency ("1,99 EUR",
-// "300 JPY", "1,234 KWD").
-CurrencyPreview readCurrencyPreview(const kit::Json& reply);
 
 // The ticket of one preview: the reply counts only while no newer preview started, the editor is still
 // open, and the preview currency and the definition's text are those it was asked for.

@@ -10,33 +10,12 @@
 
 namespace talvaris::platform_pricing {
 
-kit::Json mapOf(const kit::Json& value) {
-  if (value.isNull()) return kit::Json::object();
-  if (!value.isObject())
-    throw kit::FormatError(std::string("an object was expected, not ") + kit::Json::kindName(value.kind()));
-  return value;
-}
-
-std::vector<kit::Json> rowsOf(const kit::Json& value) {
-  std::vector<kit::Json> rows;
-  if (value.isNull()) return rows;
-  if (!value.isArray())
-    throw kit::FormatError(std::string("a list was expected, not ") + kit::Json::kindName(value.kind()));
-  rows.reserve(value.size());
-  for (const kit::Json& element : value.elements()) rows.push_back(mapOf(element));
-  return rows;
-}
-
 std::optional<std::string> textAt(const kit::Json& map, std::string_view key) {
-  const kit::Json& value = map[key];
-  if (value.isNull()) return std::nullopt;
-  return std::string(value.asString());
+  return textOf(map[key]);
 }
 
 std::optional<std::int64_t> integerAt(const kit::Json& map, std::string_view key) {
-  const kit::Json& value = map[key];
-  if (value.isNull()) return std::nullopt;
-  return value.asInt();
+  return integerOf(map[key]);
 }
 
 bool flagAt(const kit::Json& map, std::string_view key) {
@@ -73,14 +52,8 @@ std::optional<kit::Json> withdrawnOfferVersion(const kit::Json& family) {
   return versionWithId(family, textAt(family, "publishedVersionId"));
 }
 
-kit::Currency offerCurrency(std::string_view code) {
-  return kit::Currency::tryOf(code).value_or(kit::Currency::of("XXX", 2));
-}
-
 std::optional<kit::Money> moneyAt(const kit::Json& map, std::string_view key, std::string_view currency) {
-  const std::optional<std::int64_t> minor = integerAt(map, key);
-  if (!minor) return std::nullopt;
-  return kit::Money::ofMinor(*minor, offerCurrency(currency));
+  return moneyOf(map[key], currency);
 }
 
 namespace {
@@ -122,10 +95,9 @@ std::string offerPriceText(const kit::Json* definition, const PricingTexts& text
     std::string joined;
     for (const kit::Json& price : prices) {
       if (!joined.empty()) joined += " · ";
-      const std::string_view currency = price.at("currency").asString();
-      const kit::Money amount = kit::Money::ofMinor(price.at("amountMinor").asInt(), offerCurrency(currency));
+      const OfferPrice listed = listedOfferPrice(price);
       joined +=
-          kit::intl::formatAmount(amount, texts.language(), kOfferNumberShown) + " " + std::string(currency);
+          kit::intl::formatAmount(listed.amount, texts.language(), kOfferNumberShown) + " " + listed.currency;
     }
     return joined;
   }

@@ -1,6 +1,7 @@
-// The readers every pricing screen shares over the backend's price families: maps and rows that tolerate
-// absence but not a wrong type, the three versions of a family (published, draft, withdrawn), amounts in
-// their currency, and the product name, description, label and price text of a definition.
+// The readers every pricing screen shares over the backend's price families (maps, rows and amounts are
+// read by data/pricing_values.h and data/price_amounts.h): a member's text or integer, the three versions
+// of a family (published, draft, withdrawn), and the product name, description, label and price text of a
+// definition.
 //
 //   const kit::Json family = rowsOf(administration["organizationPriceFamilies"]).front();
 //   std::optional<kit::Json> draft = draftOfferVersion(family);
@@ -16,15 +17,13 @@
 #include "kit/intl/money_format.h"
 #include "kit/json/json.h"
 #include "kit/money/money.h"
+#include "src/modules/platform_pricing/data/price_amounts.h"
+#include "src/modules/platform_pricing/data/pricing_values.h"
 
 namespace talvaris::platform_pricing {
 
 class PricingTexts;
 
-// None reads as an empty object; an object as itself; anything else is a kit::FormatError.
-kit::Json mapOf(const kit::Json& value);
-// None reads as no rows; every element of an array through mapOf; anything else is a kit::FormatError.
-std::vector<kit::Json> rowsOf(const kit::Json& value);
 // The text at `key`, none when absent or null; another type is a kit::FormatError.
 std::optional<std::string> textAt(const kit::Json& map, std::string_view key);
 // The integer at `key`, none when absent or null; another type is a kit::FormatError.
@@ -39,9 +38,6 @@ std::optional<kit::Json> draftOfferVersion(const kit::Json& family);
 // When not `listed`: the first version whose id is publishedVersionId.
 std::optional<kit::Json> withdrawnOfferVersion(const kit::Json& family);
 
-// The currency of a code with kit::Currency's digits (JPY 0, KWD 3); a code that is not three capital
-// letters is "XXX" with two digits, so that its amounts still show (with the code as the reply gives it).
-kit::Currency offerCurrency(std::string_view code);
 // The integer of minor units at `key` in `currency` (offerCurrency), none when absent or null; another
 // type is a kit::FormatError. Edited as kit::intl::formatAmount(amount, "") writes it: 1234 PLN "12.34",
 // 500 JPY "500", 1234 KWD "1.234".

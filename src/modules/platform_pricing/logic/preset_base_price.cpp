@@ -19,7 +19,8 @@ PresetBasePriceDraft PresetBasePriceDraft::open(std::string presetVersionId,
   const kit::Json row = current ? mapOf(*current) : kit::Json::object();
   const kit::Json price = mapOf(row["price"]);
   draft.price = std::make_shared<PriceEntry>(price.empty() ? PriceEntry::pln() : PriceEntry::from(price));
-  draft.free = !price.empty() && integerAt(price, "amountMinor") == 0;
+  const std::optional<kit::Money> amount = price.empty() ? std::nullopt : priceAmountOf(price);
+  draft.free = amount && amount->isZero();
   const kit::Json& annual = row["annualPrice"];
   draft.annualEnabled = annual.isObject();
   draft.annual =

@@ -9,8 +9,7 @@
 namespace talvaris::platform_pricing {
 namespace {
 
-std::string majorOr(const kit::Json& map, std::string_view key, std::string_view currency) {
-  const std::optional<kit::Money> amount = moneyAt(map, key, currency);
+std::string edited(const std::optional<kit::Money>& amount) {
   return amount ? kit::intl::formatAmount(*amount, "") : std::string();
 }
 
@@ -30,15 +29,14 @@ PriceEntry PriceEntry::from(const kit::Json& price) {
   const kit::Json calculation = mapOf(price["taxCalculation"]);
   entry.basis = textAt(calculation, "basis");
   entry.taxExempt = entry.taxBehavior == "not_applicable";
-  const std::string currency = entry.currency.value_or("");
-  entry.amount = calculation.contains("enteredMinor") ? majorOr(calculation, "enteredMinor", currency)
-                                                      : majorOr(price, "amountMinor", currency);
+  const PriceEntryAmounts amounts = priceEntryAmountsOf(price, calculation, entry.currency.value_or(""));
+  entry.amount = edited(amounts.entered);
   if (calculation["rateBasisPoints"].isInteger()) {
     // Basis points as a percent with two decimals: 2300 is "23.00".
     entry.rate = kit::Decimal::fromUnits(calculation["rateBasisPoints"].asInt(), 2).fixedText(2);
   }
-  entry.net = majorOr(price, "netAmountMinor", currency);
-  entry.tax = majorOr(price, "taxAmountMinor", currency);
+  entry.net = edited(amounts.net);
+  entry.tax = edited(amounts.tax);
   entry.taxFacts = textAt(price, "taxFacts").value_or("");
   return entry;
 }

@@ -44,11 +44,10 @@ std::optional<IndividualPreparation> individualPreparation(const kit::Json& fami
                                       .renewalRevision = *renewal,
                                       .snapshotId = context["currentSnapshotId"]};
     for (const kit::Json& price : rowsOf(mapOf((*published)["definition"])["prices"])) {
-      const std::optional<std::string> currency = textAt(price, "currency");
-      const std::optional<kit::Money> amount =
-          currency ? moneyAt(price, "amountMinor", *currency) : std::nullopt;
-      if (!currency || !amount) throw kit::FormatError("a price without its currency or amount");
-      preparation.choices.push_back({*currency, *currency + " · " + kit::intl::formatAmount(*amount, "")});
+      const std::optional<OfferPrice> listed = offerPriceOf(price);
+      if (!listed) throw kit::FormatError("a price without its currency or amount");
+      preparation.choices.push_back(
+          {listed->currency, listed->currency + " · " + kit::intl::formatAmount(listed->amount, "")});
     }
     return preparation;
   }
@@ -57,12 +56,10 @@ std::optional<IndividualPreparation> individualPreparation(const kit::Json& fami
 
 std::string preparedOfferText(const IndividualPreparation& preparation, const kit::Json& reply,
                               const PricingTexts&) {
-  const kit::Json calculation = mapOf(mapOf(reply)["calculation"]);
-  const std::optional<std::int64_t> minor = integerAt(calculation, "amountMinor");
-  const std::optional<std::string> currency = textAt(calculation, "currency");
-  if (!minor || !currency) throw kit::FormatError("a prepared offer without its calculation");
-  const kit::Money amount = kit::Money::ofMinor(*minor, offerCurrency(*currency));
-  return preparation.organizationName + " · " + kit::intl::formatAmount(amount, "") + " " + *currency;
+  const std::optional<OfferPrice> calculation = offerPriceOf(mapOf(mapOf(reply)["calculation"]));
+  if (!calculation) throw kit::FormatError("a prepared offer without its calculation");
+  return preparation.organizationName + " · " + kit::intl::formatAmount(calculation->amount, "") + " " +
+         calculation->currency;
 }
 
 SkuRoute skuRoute(const kit::Json& family) {

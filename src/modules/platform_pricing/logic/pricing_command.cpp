@@ -120,16 +120,15 @@ std::vector<PublicationPreviewLine> publicationPreviewLines(const kit::Json& def
   if (billing == "credits") line(texts.text("creditCost") + ": " + numberText(definition["creditCost"]));
   if (!free) {
     for (const kit::Json& price : rowsOf(definition["prices"])) {
-      const std::string currency(price.at("currency").asString());
-      const kit::Money amount = kit::Money::ofMinor(price.at("amountMinor").asInt(), offerCurrency(currency));
-      line(currency + ": " + kit::intl::formatAmount(amount, "") + " · " +
+      const OfferPrice listed = listedOfferPrice(price);
+      line(listed.currency + ": " + kit::intl::formatAmount(listed.amount, "") + " · " +
            textAt(price, "taxFacts").value_or(""));
     }
   }
   for (const kit::Json& price : rowsOf(definition["annualPrices"])) {
-    const std::string currency(price.at("currency").asString());
-    const kit::Money amount = kit::Money::ofMinor(price.at("amountMinor").asInt(), offerCurrency(currency));
-    line(texts.text("planPriceYearly") + " · " + currency + ": " + kit::intl::formatAmount(amount, ""));
+    const OfferPrice listed = listedOfferPrice(price);
+    line(texts.text("planPriceYearly") + " · " + listed.currency + ": " +
+         kit::intl::formatAmount(listed.amount, ""));
   }
   if (textAt(definition, "kind") == "preset_variant") {
     lines.push_back({.kind = PublicationPreviewLine::Kind::heading, .text = texts.text("limits")});
