@@ -37,8 +37,8 @@ constexpr const char* kPrograms = "commercial_access_programs";
 constexpr const char* kCatalog = "platform_module_catalog";
 // The catalogue save refuses with the client's table of texts: the operator-only and the missing entry.
 constexpr const auto& kSaveRefusals = kPlatformModuleCatalogSaveRefusals;
-static_assert(kSaveRefusals[0].starts_with("Zapis katalogu") &&
-              kSaveRefusals[17] == "Wpis katalogu nie istnieje.");
+static_assert(kSaveRefusals[0].text.starts_with("Zapis katalogu") &&
+              kSaveRefusals[17].text == "Wpis katalogu nie istnieje.");
 constexpr const char* kRegistry = "platform_technical_catalog_registry";
 constexpr const char* kTargets = "platform_module_distribution_targets";
 constexpr const char* kPresets = "module_preset_catalog_versions";  // one row per version, as listed
@@ -365,12 +365,12 @@ Json saveProgram(FakeBackend& backend, const Json& p, const Json& expectedRevisi
 }
 
 void saveCatalogItem(FakeBackend& backend, const CallContext& context, const Json& p) {
-  if (!isPlatformOwner(backend, requireCaller(context))) refuse("42501", std::string(kSaveRefusals[0]));
+  if (!isPlatformOwner(backend, requireCaller(context))) refuse("42501", std::string(kSaveRefusals[0].text));
   const std::string key = requiredTextParam(p, "module_key_input");
   const Json name(requiredTextParam(p, "name_input"));
   const Json& id = p["catalog_id_input"];
   if (!id.isNull() && selectRows(backend, kCatalog, [&](const Json& r) { return r["id"] == id; }).empty())
-    refuse("P0002", std::string(kSaveRefusals[17]));
+    refuse("P0002", std::string(kSaveRefusals[17].text));
   if (!selectRows(backend, kCatalog, [&](const Json& r) {
          return textOf(r, "module_key") == key && r["id"] != id;
        }).empty()) {

@@ -187,7 +187,7 @@ TEST(ModuleCatalogArea, ACatalogueSaveRefusesWithTheTextsTheOperatorIsShown) {
         Json{{"catalog_id_input", c.id}, {"module_key_input", "reports"}, {"name_input", "Raporty"}});
     loop.runUntilIdle();
     ASSERT_TRUE(saved.hasError());
-    EXPECT_EQ(describePlatformModuleCatalogSaveError(saved.error()), c.sentence);
+    EXPECT_EQ(CommerceTexts("pl").text(platformModuleCatalogSaveErrorKey(saved.error())), c.sentence);
   }
 }
 

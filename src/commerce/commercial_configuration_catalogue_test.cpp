@@ -12,6 +12,9 @@
 #include "src/commerce/commerce_command_gateway.h"
 #include "src/commerce/commercial_configuration_repository.h"
 #include "src/commerce/platform_module_catalog_write_policy.h"
+#include "src/commerce/texts/commerce_keyed_texts.h"
+#include "src/core/write_failure.h"
+#include "src/l10n/testing/keyed_failure_text.h"
 #include "src/platform/module_preset_registry.h"
 #include "src/platform/module_registry.h"
 
@@ -410,8 +413,8 @@ TEST(PlatformModuleCatalogWritePolicy, RulesInOrder) {
 TEST_F(CommerceFixture, CatalogueWritesNeedThePolicyAndArchivingKeepsOrBendsVisibility) {
   CommercialConfigurationRepository withoutPolicy(world.client);
   EXPECT_EQ(testing::settledFailure(world, withoutPolicy.createModule(Json{{"module_key", "devices"}}, {})),
-            "Zapis katalogu wymaga PlatformModuleCatalogWritePolicy opartej o ModuleRegistry i "
-            "ModulePresetRegistry.");
+            "saving the module catalogue requires a PlatformModuleCatalogWritePolicy over the ModuleRegistry "
+            "and the ModulePresetRegistry");
   EXPECT_TRUE(catalogueSaves.empty());
 
   world.fake->setTable("platform_module_catalog",
@@ -435,7 +438,11 @@ TEST_F(CommerceFixture, CatalogueWritesNeedThePolicyAndArchivingKeepsOrBendsVisi
                                                      {organization("org-1")}));
   EXPECT_EQ(catalogueSaves.back()["name_input"], Json("Nowa nazwa"));
   EXPECT_EQ(catalogueSaves.back()["catalog_id_input"], Json("cat-1"));
-  EXPECT_EQ(testing::settledFailure(world, commerce.archiveModule(catalogId("cat-404"))),
+  kit::Future<void> missing = commerce.archiveModule(catalogId("cat-404"));
+  world.settle(missing);
+  ASSERT_TRUE(missing.hasError());
+  EXPECT_TRUE(isWriteFailure(missing.error(), WriteOutcome::conflict));
+  EXPECT_EQ(talvaris::testing::keyedFailureText(CommerceTexts("pl"), missing.error()),
             "Wpis katalogu nie istnieje.");
 }
 

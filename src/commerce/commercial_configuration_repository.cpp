@@ -9,6 +9,7 @@
 #include "src/backend_adapters/row_reader.h"
 #include "src/commerce/commerce_command_gateway.h"
 #include "src/commerce/platform_module_catalog_write_policy.h"
+#include "src/core/write_failure.h"
 #include "src/organizations/service_company_rows.h"
 
 namespace talvaris {
@@ -279,7 +280,7 @@ kit::Future<CommercialModuleDefinition> CommercialConfigurationRepository::curre
   kit::backend::FilterBuilder query = client->from(kCatalog).select();
   query.eq("id", catalogId.value()).limit(1).maybeSingle();
   kit::backend::QueryResult result = co_await query.execute();
-  if (result.data.isNull()) throw kit::StateError("Wpis katalogu nie istnieje.");
+  if (result.data.isNull()) throw WriteFailure(WriteOutcome::conflict, "catalogEntryDoesNotExist");
   co_return commercialModuleDefinitionFromRow(result.data, kCatalog);
 }
 
@@ -287,8 +288,8 @@ kit::Future<void> CommercialConfigurationRepository::saveCatalog(
     PlatformModuleCatalogWriteDraft draft) const {
   if (!policy_) {
     throw kit::StateError(
-        "Zapis katalogu wymaga PlatformModuleCatalogWritePolicy opartej o ModuleRegistry i "
-        "ModulePresetRegistry.");
+        "saving the module catalogue requires a PlatformModuleCatalogWritePolicy over the ModuleRegistry and "
+        "the ModulePresetRegistry");
   }
   const PlatformModuleCatalogWriteDraft d = policy_->validateOrThrow(draft);
   kit::JsonArrayBuilder targets;

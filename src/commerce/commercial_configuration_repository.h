@@ -103,6 +103,8 @@ class CommercialConfigurationRepository {
   kit::Future<kit::Json> configureAndApproveProgramOffer(CommercialProgramOfferRequest request) const;
 
   // --- catalogue writes (validated by the policy first) ---
+  // A refused draft is the policy's WriteFailure(invalid); an entry to change that is gone a
+  // WriteFailure(conflict, "catalogEntryDoesNotExist"); without a policy, kit::StateError.
   kit::Future<void> createModule(kit::Json values, std::vector<OrganizationId> targets) const;
   kit::Future<void> updateModule(CatalogModuleId catalogId, kit::Json edited,
                                  std::vector<OrganizationId> targets) const;

@@ -1,4 +1,4 @@
-// The catalogue item form value and the save failure sentence.
+// The catalogue item form value and the save failure's key.
 #include "src/commerce/platform_module_catalog_item_form.h"
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "src/commerce/platform_module_catalog_save_errors.h"
 #include "src/commerce/platform_module_catalog_write_policy.h"
 #include "src/commerce/texts/commerce_keyed_texts.h"
+#include "src/core/write_failure.h"
 
 namespace talvaris {
 
@@ -35,15 +36,14 @@ kit::Json amountJson(const std::optional<kit::Decimal>& amount) {
   return amount ? kit::json::decimalNumber(*amount) : kit::Json(nullptr);
 }
 
-std::string sentenceForMessage(const std::string& message) {
-  for (std::string_view refusal : kPlatformModuleCatalogSaveRefusals) {
-    if (message.find(refusal) != std::string::npos) return std::string(refusal);
+std::string refusalKeyForMessage(const std::string& message) {
+  for (const PlatformModuleCatalogSaveRefusal& refusal : kPlatformModuleCatalogSaveRefusals) {
+    if (message.find(refusal.text) != std::string::npos) return std::string(refusal.key);
   }
   for (const PlatformModuleCatalogSaveRule& rule : kPlatformModuleCatalogSaveRules) {
-    if (message.find(rule.contains) != std::string::npos)
-      return polishText(commerceKeyedTextTable(), rule.sentenceKey);
+    if (message.find(rule.contains) != std::string::npos) return std::string(rule.key);
   }
-  return std::string(kPlatformModuleCatalogSaveFallback);
+  return std::string(kPlatformModuleCatalogSaveFallbackKey);
 }
 
 }  // namespace
@@ -187,26 +187,17 @@ std::vector<OrganizationId> Value::effectiveTargetOrganizationIds() const {
 std::optional<std::string> Value::validate() const {
   static const std::regex kKey("^[a-z0-9_]+$");
   const std::string key(kit::text::trim(moduleKey));
-  if (!std::regex_match(key, kKey)) return polishText(commerceKeyedTextTable(), "catalogKeyMustUseLowercase");
-  if (isNew && existingKeys.contains(key))
-    return polishText(commerceKeyedTextTable(), "commercialDefinition");
-  if (kit::text::trim(name).empty()) return "Nazwa wpisu katalogu jest wymagana.";
-  if (isOfferLifecycle() && !isTechnicallyReady) {
-    return "Cykl beta i aktywny wymaga kompletnej implementacji w aplikacji i aktywnego zgodnego lustra "
-           "serwerowego.";
-  }
-  if (isCustom() && visibility == "public")
-    return polishText(commerceKeyedTextTable(), "customModuleCannotPublic");
-  if (isDraftLifecycle() && visibility == "public")
-    return polishText(commerceKeyedTextTable(), "plannedInternalDraftCannotPublic");
+  if (!std::regex_match(key, kKey)) return "catalogKeyMustUseLowercase";
+  if (isNew && existingKeys.contains(key)) return "commercialDefinition";
+  if (kit::text::trim(name).empty()) return "catalogEntryNameRequired";
+  if (isOfferLifecycle() && !isTechnicallyReady) return "betaActiveRequireComplete";
+  if (isCustom() && visibility == "public") return "customModuleCannotPublic";
+  if (isDraftLifecycle() && visibility == "public") return "plannedInternalDraftCannotPublic";
   if (originRequired() && !effectiveOriginServiceCompanyId()) {
-    return visibility == "origin_only"
-               ? polishText(commerceKeyedTextTable(), "originOnlyDistributionRequiresSelecting")
-               : polishText(commerceKeyedTextTable(), "customModuleRequires");
+    return visibility == "origin_only" ? "originOnlyDistributionRequiresSelecting" : "customModuleRequires";
   }
-  if (visibility != "selected_organizations" && !targetOrganizationIds.empty()) {
-    return polishText(commerceKeyedTextTable(), "distributionModeCannot");
-  }
+  if (visibility != "selected_organizations" && !targetOrganizationIds.empty())
+    return "distributionModeCannot";
   return std::nullopt;
 }
 
@@ -233,17 +224,15 @@ kit::Json Value::toCatalogValues() const {
   return values.build();
 }
 
-std::string describePlatformModuleCatalogSaveError(const std::exception_ptr& error) {
+std::string platformModuleCatalogSaveErrorKey(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
-  } catch (const PlatformModuleCatalogWriteValidationException& e) {
-    return e.what();
+  } catch (const WriteFailure& e) {
+    return e.key().value_or(std::string(kPlatformModuleCatalogSaveFallbackKey));
   } catch (const kit::backend::BackendError& e) {
-    return sentenceForMessage(e.message());
-  } catch (const kit::StateError& e) {
-    return sentenceForMessage(e.what());
+    return refusalKeyForMessage(e.message());
   } catch (...) {
-    return std::string(kPlatformModuleCatalogSaveFallback);
+    return std::string(kPlatformModuleCatalogSaveFallbackKey);
   }
 }
 

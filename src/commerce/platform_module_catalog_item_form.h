@@ -1,12 +1,12 @@
 // The value the operator's catalogue item dialog edits: each change keeps lifecycle, visibility,
-// availability, module type, origin and targets consistent, `validate` gives the first problem as a
-// Polish sentence, and `toCatalogValues` is what the repository turns into a write draft. Also the Polish
-// sentence for a failed save.
+// availability, module type, origin and targets consistent, `validate` gives the CommerceTexts key of the
+// first problem, and `toCatalogValues` is what the repository turns into a write draft. Also the
+// CommerceTexts key a failed save shows.
 //
 //   auto value = talvaris::PlatformModuleCatalogItemFormValue::blank(existingKeys)
 //                    .copyWith({.moduleKey = "calendar", .name = "Kalendarz"})
 //                    .applyAvailability(talvaris::PlatformModuleAvailability::publicFree);
-//   if (std::optional<std::string> problem = value.validate()) show(*problem);
+//   if (std::optional<std::string> problem = value.validate()) show(texts.text(*problem));
 #pragma once
 
 #include <exception>
@@ -23,9 +23,8 @@
 
 namespace talvaris {
 
-// The Polish text of a save refused for a reason no rule knows (a screen shows it translated).
-inline const std::string_view kPlatformModuleCatalogSaveFallback =
-    polishText(commerceKeyedTextTable(), "couldNotSaveCatalogDefinition");
+// The CommerceTexts row of a save that failed for a reason no refusal or rule knows.
+inline constexpr std::string_view kPlatformModuleCatalogSaveFallbackKey = "couldNotSaveCatalogDefinition";
 
 struct PlatformModuleCatalogItemChanges {
   std::optional<std::string> moduleKey{};
@@ -115,7 +114,7 @@ struct PlatformModuleCatalogItemFormValue {
   std::optional<OrganizationId> effectiveOriginServiceCompanyId() const;
   std::vector<OrganizationId> effectiveTargetOrganizationIds() const;
 
-  // None when the value may be saved, else the first problem.
+  // None when the value may be saved, else the CommerceTexts key of the first problem.
   std::optional<std::string> validate() const;
   // id (when set), module_key, name, description, module_type, lifecycle_status, visibility,
   // commercial_model, reuse_policy, origin_service_company_id, general_price, implementation_cost, currency,
@@ -123,7 +122,8 @@ struct PlatformModuleCatalogItemFormValue {
   kit::Json toCatalogValues() const;
 };
 
-// The Polish sentence for whatever a catalogue save threw.
-std::string describePlatformModuleCatalogSaveError(const std::exception_ptr& error);
+// The CommerceTexts key for whatever a catalogue save threw: a WriteFailure's own key, the row of a
+// backend refusal's text or rule, else kPlatformModuleCatalogSaveFallbackKey.
+std::string platformModuleCatalogSaveErrorKey(const std::exception_ptr& error);
 
 }  // namespace talvaris

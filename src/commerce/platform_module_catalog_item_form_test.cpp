@@ -1,5 +1,5 @@
 // The catalogue item form value: its transitions as a table, the order of validate's rules, the catalogue
-// values it sends, and the sentence of every kind of failed save.
+// values it sends, and the row of every kind of failed save.
 #include "src/commerce/platform_module_catalog_item_form.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include "kit/json/document.h"
 #include "src/commerce/platform_module_catalog_save_errors.h"
 #include "src/commerce/platform_module_catalog_write_policy.h"
+#include "src/commerce/texts/commerce_keyed_texts.h"
+#include "src/core/write_failure.h"
 
 namespace talvaris::catalog_item_form_test {
 namespace {
@@ -173,9 +175,12 @@ TEST(PlatformModuleCatalogItemForm, ValidateReportsTheFirstProblem) {
        "Ten tryb dystrybucji nie może mieć listy organizacji docelowych."},
       {"a valid value", ready(), std::nullopt},
   };
+  const auto polish = [](const std::optional<std::string>& key) {
+    return key ? std::optional<std::string>(CommerceTexts("pl").text(*key)) : std::nullopt;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.value.validate(), c.problem);
+    EXPECT_EQ(polish(c.value.validate()), c.problem);
   }
 }
 
@@ -219,6 +224,8 @@ TEST(PlatformModuleCatalogItemForm, EverySaveFailureHasItsSentence) {
   auto backend = [](const std::string& message) {
     return std::make_exception_ptr(kit::backend::BackendError(400, "P0001", message));
   };
+  const auto polish = [](std::string_view key) { return std::string(CommerceTexts("pl").text(key)); };
+  const std::string fallback = polish(kPlatformModuleCatalogSaveFallbackKey);
   struct Case {
     const char* name;
     std::exception_ptr error;
@@ -226,11 +233,12 @@ TEST(PlatformModuleCatalogItemForm, EverySaveFailureHasItsSentence) {
   };
   std::vector<Case> cases = {
       {"the policy's refusal",
-       std::make_exception_ptr(PlatformModuleCatalogWriteValidationException("Zdanie polityki.")),
-       "Zdanie polityki."},
-      {"the repository's state error",
-       std::make_exception_ptr(kit::StateError("Wpis katalogu nie istnieje.")),
+       std::make_exception_ptr(PlatformModuleCatalogWriteValidationException("catalogEntryNameRequired")),
+       "Nazwa wpisu katalogu jest wymagana."},
+      {"the repository's missing entry",
+       std::make_exception_ptr(WriteFailure(WriteOutcome::conflict, "catalogEntryDoesNotExist")),
        "Wpis katalogu nie istnieje."},
+      {"a refusal without a key", std::make_exception_ptr(WriteFailure(WriteOutcome::denied)), fallback},
       {"a refusal inside a longer message",
        backend("ERROR: Tryb public nie może mieć listy targetów. (P0001)"),
        "Tryb public nie może mieć listy targetów."},
@@ -243,24 +251,32 @@ TEST(PlatformModuleCatalogItemForm, EverySaveFailureHasItsSentence) {
        "Preset handlowy musi pozostać prawidłowym presetem typu standard."},
       {"a preset", backend("zły preset"),
        "Preset handlowy musi pozostać prawidłowym presetem typu standard."},
-      {"Preset alone with a capital", backend("Preset"), std::string(kPlatformModuleCatalogSaveFallback)},
+      {"Preset alone with a capital", backend("Preset"), fallback},
       {"an organization", backend("brak organizacji"),
        "Organizacja źródłowa lub docelowa jest nieprawidłowa."},
       {"an Organization", backend("Organizacja zła"),
        "Organizacja źródłowa lub docelowa jest nieprawidłowa."},
       {"the word target alone", backend("bad target list"),
        "Lista organizacji docelowych jest nieprawidłowa."},
-      {"nothing known", backend("connection reset"), std::string(kPlatformModuleCatalogSaveFallback)},
+      {"nothing known", backend("connection reset"), fallback},
       {"another error kind", std::make_exception_ptr(kit::FormatError("Wpis katalogu nie istnieje.")),
-       std::string(kPlatformModuleCatalogSaveFallback)},
+       fallback},
+      {"a guard's state error", std::make_exception_ptr(kit::StateError("Wpis katalogu nie istnieje.")),
+       fallback},
   };
-  for (std::string_view refusal : kPlatformModuleCatalogSaveRefusals) {
-    cases.push_back({"a refusal text", backend(std::string(refusal)), std::string(refusal)});
+  for (const PlatformModuleCatalogSaveRefusal& refusal : kPlatformModuleCatalogSaveRefusals) {
+    cases.push_back({"a refusal text", backend(std::string(refusal.text)), std::string(refusal.text)});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name + std::string(": ") + c.sentence);
-    EXPECT_EQ(describePlatformModuleCatalogSaveError(c.error), c.sentence);
+    EXPECT_EQ(polish(platformModuleCatalogSaveErrorKey(c.error)), c.sentence);
   }
+  // The screens show the key's row in the user's language.
+  const std::exception_ptr missing = backend("Wpis katalogu nie istnieje.");
+  EXPECT_EQ(CommerceTexts("en").text(platformModuleCatalogSaveErrorKey(missing)),
+            "The catalog entry does not exist.");
+  EXPECT_EQ(CommerceTexts("de").text(platformModuleCatalogSaveErrorKey(missing)),
+            "Der Katalogeintrag existiert nicht.");
 }
 
 }  // namespace

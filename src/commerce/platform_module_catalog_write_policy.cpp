@@ -46,8 +46,8 @@ std::optional<Id> optionalId(const kit::Json& values, std::string_view key) {
   return text ? Id::from(*text) : std::nullopt;
 }
 
-PlatformModuleCatalogWriteDecision refused(PlatformModuleCatalogWriteIssue issue, const char* message) {
-  return {false, std::nullopt, issue, message};
+PlatformModuleCatalogWriteDecision refused(PlatformModuleCatalogWriteIssue issue, const char* key) {
+  return {false, std::nullopt, issue, key};
 }
 
 }  // namespace
@@ -139,79 +139,70 @@ PlatformModuleCatalogWriteDecision PlatformModuleCatalogWritePolicy::validate(
   const bool archiving = d.archivedAt.has_value() || lifecycle == "archived";
   const bool draftLifecycle = lifecycle == "planned" || lifecycle == "internal";
   const bool offerLifecycle = lifecycle == "beta" || lifecycle == "active";
-  if (name.empty()) return refused(I::emptyName, "Nazwa wpisu katalogu jest wymagana.");
+  if (name.empty()) return refused(I::emptyName, "catalogEntryNameRequired");
   std::optional<ModuleKey> moduleKey;
   try {
     moduleKey.emplace(key);
   } catch (const kit::ArgumentError&) {
-    return refused(I::invalidModuleKey, polishText(commerceKeyedTextTable(), "catalogKeyMustValidModulekey"));
+    return refused(I::invalidModuleKey, "catalogKeyMustValidModulekey");
   }
   if (!oneOf(type, {"standard", "integration", "custom"})) {
-    return refused(I::unknownModuleType, "Nieznany typ handlowy katalogu.");
+    return refused(I::unknownModuleType, "unknownCatalogCommercialKind");
   }
   if (!oneOf(lifecycle, {"planned", "internal", "beta", "active", "archived"})) {
-    return refused(I::unknownLifecycle, polishText(commerceKeyedTextTable(), "unknownCatalogLifecycle"));
+    return refused(I::unknownLifecycle, "unknownCatalogLifecycle");
   }
   if (!oneOf(visibility, {"origin_only", "selected_organizations", "public"})) {
-    return refused(I::unknownVisibility, "Nieznany tryb dystrybucji katalogu.");
+    return refused(I::unknownVisibility, "unknownCatalogDistribution");
   }
   if (!oneOf(model,
              {"included", "subscription", "one_time", "subscription_plus_implementation", "custom_quote"})) {
-    return refused(I::unknownCommercialModel, "Nieznany model handlowy katalogu.");
+    return refused(I::unknownCommercialModel, "unknownCatalogCommercial");
   }
   if (!oneOf(reuse, {"single_organization", "scaling_candidate", "multi_organization"})) {
-    return refused(I::unknownReusePolicy, "Nieznana polityka ponownego wykorzystania.");
+    return refused(I::unknownReusePolicy, "unknownReusePolicy");
   }
   const std::optional<OrganizationId>& origin = d.originServiceCompanyId;
   const std::vector<OrganizationId>& targets = d.targetOrganizationIds;
   for (auto target = targets.begin(); target != targets.end(); ++target) {
     if (std::find(targets.begin(), target, *target) != target) {
-      return refused(I::invalidTargets, polishText(commerceKeyedTextTable(), "targetListCannotContain"));
+      return refused(I::invalidTargets, "targetListCannotContain");
     }
   }
   const bool isModule = modules_ && modules_->contains(*moduleKey);
   const bool isPreset = presets_ && presets_->find(ModulePresetKey(key)) != nullptr;
   if (isModule && isPreset) {
-    return refused(I::keyMatchesModuleAndPreset,
-                   polishText(commerceKeyedTextTable(), "keyCannotDenoteBothModule"));
+    return refused(I::keyMatchesModuleAndPreset, "keyCannotDenoteBothModule");
   }
   if (isPreset && !(d.id && archiving)) {
-    return refused(I::presetIsNotCommercialModule,
-                   polishText(commerceKeyedTextTable(), "presetModuleRecipeCannot"));
+    return refused(I::presetIsNotCommercialModule, "presetModuleRecipeCannot");
   }
   if (type == "custom" && visibility == "public") {
-    return refused(I::customCannotBePublic,
-                   polishText(commerceKeyedTextTable(), "customModuleCannotPublished"));
+    return refused(I::customCannotBePublic, "customModuleCannotPublished");
   }
   if (draftLifecycle && visibility == "public") {
-    return refused(I::draftCannotBePublic, polishText(commerceKeyedTextTable(), "plannedInternalDraft"));
+    return refused(I::draftCannotBePublic, "plannedInternalDraft");
   }
   if (offerLifecycle && !archiving && !isModule) {
-    return refused(I::unpublishedWithoutImplementation,
-                   polishText(commerceKeyedTextTable(), "betaActiveLifeCycleRequires"));
+    return refused(I::unpublishedWithoutImplementation, "betaActiveLifeCycleRequires");
   }
   if (isModule && type != "standard") {
-    return refused(I::moduleTypeMismatch, polishText(commerceKeyedTextTable(), "commercialTypeMustMatch"));
+    return refused(I::moduleTypeMismatch, "commercialTypeMustMatch");
   }
   if (isPreset && type != "standard") {
-    return refused(I::presetRequiresStandardType,
-                   polishText(commerceKeyedTextTable(), "commercialPresetMayOnly"));
+    return refused(I::presetRequiresStandardType, "commercialPresetMayOnly");
   }
   if (visibility == "public" && origin) {
-    return refused(I::publicCannotHaveOrigin,
-                   polishText(commerceKeyedTextTable(), "publicDistributionCannotRestricted"));
+    return refused(I::publicCannotHaveOrigin, "publicDistributionCannotRestricted");
   }
   if (visibility == "public" && !targets.empty()) {
-    return refused(I::publicCannotHaveTargets,
-                   polishText(commerceKeyedTextTable(), "publicDistributionCannot"));
+    return refused(I::publicCannotHaveTargets, "publicDistributionCannot");
   }
   if (visibility == "origin_only" && !origin) {
-    return refused(I::originOnlyRequiresOrigin,
-                   polishText(commerceKeyedTextTable(), "originOnlyDistributionRequires"));
+    return refused(I::originOnlyRequiresOrigin, "originOnlyDistributionRequires");
   }
   if (visibility == "origin_only" && !targets.empty()) {
-    return refused(I::originOnlyCannotHaveTargets,
-                   polishText(commerceKeyedTextTable(), "originOnlyDistribution"));
+    return refused(I::originOnlyCannotHaveTargets, "originOnlyDistribution");
   }
   PlatformModuleCatalogWriteDraft n = d;
   n.description = optionalTrimmed(d.description);
@@ -234,7 +225,7 @@ PlatformModuleCatalogWriteDecision PlatformModuleCatalogWritePolicy::validate(
 PlatformModuleCatalogWriteDraft PlatformModuleCatalogWritePolicy::validateOrThrow(
     const PlatformModuleCatalogWriteDraft& draft) const {
   PlatformModuleCatalogWriteDecision decision = validate(draft);
-  if (!decision.accepted) throw PlatformModuleCatalogWriteValidationException(decision.message);
+  if (!decision.accepted) throw PlatformModuleCatalogWriteValidationException(decision.key);
   return *decision.draft;
 }
 

@@ -9,12 +9,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/core/errors.h"
 #include "kit/json/json.h"
 #include "kit/time/date_time.h"
 #include "src/commerce/commercial_configuration_rows.h"
+#include "src/core/write_failure.h"
 
 namespace talvaris {
 
@@ -81,12 +83,14 @@ struct PlatformModuleCatalogWriteDecision {
   bool accepted = false;
   std::optional<PlatformModuleCatalogWriteDraft> draft{};  // accepted: normalised
   std::optional<PlatformModuleCatalogWriteIssue> issue{};  // refused
-  std::string message{};                                   // refused: the Polish sentence
+  std::string key{};                                       // refused: its CommerceTexts row
 };
 
-class PlatformModuleCatalogWriteValidationException : public kit::StateError {
+// A refused draft: a WriteFailure(invalid) keyed by the refusal's CommerceTexts row.
+class PlatformModuleCatalogWriteValidationException : public WriteFailure {
  public:
-  using kit::StateError::StateError;
+  explicit PlatformModuleCatalogWriteValidationException(std::string key)
+      : WriteFailure(WriteOutcome::invalid, std::move(key)) {}
 };
 
 class PlatformModuleCatalogWritePolicy {
@@ -95,6 +99,7 @@ class PlatformModuleCatalogWritePolicy {
                                    std::shared_ptr<const ModulePresetRegistry> presets)
       : modules_(std::move(modules)), presets_(std::move(presets)) {}
   PlatformModuleCatalogWriteDecision validate(const PlatformModuleCatalogWriteDraft& draft) const;
+  // The normalised draft, or PlatformModuleCatalogWriteValidationException for the first refusal.
   PlatformModuleCatalogWriteDraft validateOrThrow(const PlatformModuleCatalogWriteDraft& draft) const;
 
  private:

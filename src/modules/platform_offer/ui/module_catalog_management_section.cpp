@@ -221,10 +221,10 @@ class SectionState final : public kit::ui::ConsumerState<ModuleCatalogManagement
     if (!failure && alive && mounted()) {
       kit::Future<bool> reloading = startLoad();
       if (!co_await std::move(reloading))
-        failure = std::make_exception_ptr(kit::StateError(std::string(kPlatformModuleCatalogSaveFallback)));
+        failure = std::make_exception_ptr(kit::StateError("the catalogue could not be read again"));
     }
     if (!alive || !mounted()) co_return;
-    catalogMessage(context(), failure ? describePlatformModuleCatalogSaveError(failure)
+    catalogMessage(context(), failure ? platformModuleCatalogSaveErrorKey(failure)
                                       : std::string("definitionHasBeenArchived"));
     setState([&] { busy_ = false; });
   }

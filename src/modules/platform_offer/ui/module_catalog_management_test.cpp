@@ -260,6 +260,18 @@ TEST(CatalogItemDialog, BetaAndActiveNeedAReadyImplementationAndCustomNeedsAnOri
   EXPECT_TRUE(world.submitted.empty());
 }
 
+TEST(CatalogItemDialog, AnOfferWithoutItsImplementationIsRefusedInTheUsersLanguage) {
+  PlatformModuleCatalogItemFormValue value = PlatformModuleCatalogItemFormValue::fromTechnical(
+      "calendar", "Kalendarz", "standard", {}, /*isPreset=*/false, /*isTechnicallyReady=*/false);
+  value.lifecycleStatus = "beta";
+  DialogScreen world(std::move(value), 2);
+  ASSERT_TRUE(world.tap("catalog-save-button"));
+  EXPECT_EQ(
+      world.text("catalog-save-error"),
+      "Beta and Active require a complete in-app implementation and an active, matching server mirror.");
+  EXPECT_TRUE(world.submitted.empty());
+}
+
 TEST(CatalogItemDialog, SearchShowsFromSevenOrganizationsAndMatchesNameOrId) {
   for (const auto& [count, search] : std::vector<std::pair<int, bool>>{{6, false}, {7, true}}) {
     SCOPED_TRACE(count);

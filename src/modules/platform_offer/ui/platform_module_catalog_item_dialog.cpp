@@ -324,7 +324,7 @@ class ItemDialogState final : public kit::ui::State<PlatformModuleCatalogItemDia
     }
     setState([&] {
       saving_ = false;
-      saveError_ = describePlatformModuleCatalogSaveError(failure);
+      saveError_ = platformModuleCatalogSaveErrorKey(failure);
     });
   }
 
