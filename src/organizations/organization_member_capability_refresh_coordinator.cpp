@@ -162,6 +162,8 @@ bool isOrganizationOperationAuthorizationDenial(const std::exception_ptr& error)
     std::rethrow_exception(error);
   } catch (const OrganizationOperationAuthorizationDeniedException&) {
     return true;
+  } catch (const OrganizationWriteDeniedFailure&) {
+    return true;
   } catch (const kit::backend::BackendError& e) {
     return e.code() == "42501" || e.code() == "PGRST301";
   } catch (...) {

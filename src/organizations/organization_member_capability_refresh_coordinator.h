@@ -12,11 +12,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "kit/async/completer.h"
 #include "kit/async/future.h"
 #include "kit/core/errors.h"
 #include "kit/state/notifier_provider.h"
+#include "src/core/write_failure.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/scope_record.h"
 
@@ -31,6 +33,14 @@ class OrganizationOperationAuthorizationDeniedException : public kit::StateError
  public:
   explicit OrganizationOperationAuthorizationDeniedException(const std::string& message)
       : kit::StateError(message) {}
+};
+
+// A write the backend refused as not permitted, keyed like any WriteFailure(denied) by the row its screen
+// shows; a report of it re-reads the member's keys as the exception above does.
+class OrganizationWriteDeniedFailure : public WriteFailure {
+ public:
+  explicit OrganizationWriteDeniedFailure(std::optional<std::string> key)
+      : WriteFailure(WriteOutcome::denied, std::move(key)) {}
 };
 
 class OrganizationMemberCapabilityRefreshCoordinator {
@@ -73,7 +83,8 @@ class OrganizationMemberCapabilityRefreshCoordinator {
 extern const kit::Provider<std::shared_ptr<OrganizationMemberCapabilityRefreshCoordinator>>
     organizationMemberCapabilityRefreshCoordinatorProvider;
 
-// True for OrganizationOperationAuthorizationDeniedException and backend errors 42501 and PGRST301.
+// True for OrganizationOperationAuthorizationDeniedException, OrganizationWriteDeniedFailure and backend
+// errors 42501 and PGRST301.
 bool isOrganizationOperationAuthorizationDenial(const std::exception_ptr& error);
 void reportOrganizationOperationAuthorizationDenied(const kit::Ref& ref, const ScopeRecord& denial);
 void reportThrownOrganizationOperationAuthorizationDenied(const kit::Ref& ref,

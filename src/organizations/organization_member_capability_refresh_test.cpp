@@ -167,6 +167,11 @@ TEST(OrganizationMemberCapabilityRefreshCoordinator, IgnoresOwnersAndStaleContex
       std::make_exception_ptr(kit::backend::BackendError(409, "40001", "conflict"))));
   EXPECT_TRUE(isOrganizationOperationAuthorizationDenial(
       std::make_exception_ptr(OrganizationOperationAuthorizationDeniedException("nope"))));
+  EXPECT_TRUE(isOrganizationOperationAuthorizationDenial(
+      std::make_exception_ptr(OrganizationWriteDeniedFailure("partCouldNotSaved"))));
+  // Another refusal of the denied kind (a guard of the screen's own) is no backend denial.
+  EXPECT_FALSE(isOrganizationOperationAuthorizationDenial(
+      std::make_exception_ptr(WriteFailure(WriteOutcome::denied, "noSession"))));
 }
 
 TEST(OrganizationMemberCapabilityPollingHost, RereadsEveryThirtySecondsWhileAMemberActs) {

@@ -10,6 +10,7 @@
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/core/read_failure.h"
+#include "src/core/write_failure.h"
 #include "src/modules/inventory/data/inventory_category_repository.h"
 #include "src/modules/inventory/data/part_repository.h"
 #include "src/modules/inventory/data/stock_movement_repository.h"
@@ -140,6 +141,21 @@ TEST_F(InventoryFixture, AddsAPartForTheTrimmedOrganizationWithoutStock) {
 
 TEST_F(InventoryFixture, RefusedPartWritesGiveTheApplicationsTexts) {
   Part part = *run(parts.getByIdForOrganization(PartId::require("p-1"), OrganizationId::require("org-1")));
+  // The refusal's kind and its key's Polish row; "reported" when the capability refresh takes it for a
+  // backend denial.
+  const auto refusal = [&](kit::Future<void> future) -> std::string {
+    world.settle(future);
+    if (!future.hasError()) return "";
+    std::string shown;
+    try {
+      std::rethrow_exception(future.error());
+    } catch (const WriteFailure& e) {
+      shown = e.code() + ": " + (e.key() ? std::string(InventoryTexts("pl").text(*e.key())) : "");
+    } catch (const std::exception& e) {
+      shown = e.what();
+    }
+    return (isOrganizationOperationAuthorizationDenial(future.error()) ? "reported " : "") + shown;
+  };
   struct Case {
     const char* name;
     bool update;
@@ -148,26 +164,39 @@ TEST_F(InventoryFixture, RefusedPartWritesGiveTheApplicationsTexts) {
   };
   const std::vector<Case> cases = {
       {"duplicate message", false, InjectedFailure::postgres("P0001", "duplicate barcode"),
-       "Pozycja o takim SKU, kodzie kreskowym lub QR już istnieje."},
+       "conflict: Pozycja o takim SKU, kodzie kreskowym lub QR już istnieje."},
       {"unique violation", false, InjectedFailure::postgres("23505", "violates constraint"),
-       "Pozycja o takim SKU, kodzie kreskowym lub QR już istnieje."},
+       "conflict: Pozycja o takim SKU, kodzie kreskowym lub QR już istnieje."},
       {"backend's own text", false, InjectedFailure::postgres("P0001", "Dostawca jest zarchiwizowany"),
-       "Dostawca jest zarchiwizowany"},
+       "invalid: "},
       {"add fallback", false, InjectedFailure::postgres("XX000", "boom"),
-       "Nie udało się dodać części do magazynu."},
-      {"update fallback", true, InjectedFailure::postgres("XX000", "boom"), "Nie udało się zapisać części."},
+       "unavailable: Nie udało się dodać części do magazynu."},
+      {"update fallback", true, InjectedFailure::postgres("XX000", "boom"),
+       "unavailable: Nie udało się zapisać części."},
       {"denied update", true, InjectedFailure::postgres("42501", "permission denied"),
-       "denied: Nie udało się zapisać części."},
+       "reported denied: Nie udało się zapisać części."},
       {"denied add, duplicate", false, InjectedFailure::postgres("PGRST301", "duplicate"),
-       "denied: Pozycja o takim SKU, kodzie kreskowym lub QR już istnieje."},
+       "reported denied: Pozycja o takim SKU, kodzie kreskowym lub QR już istnieje."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     world.fake->inject(c.update ? "PATCH" : "POST", "/rest/v1/parts", c.refusal);
-    EXPECT_EQ(failure(c.update ? parts.updatePart(part)
+    EXPECT_EQ(refusal(c.update ? parts.updatePart(part)
                                : parts.addPart(part.serviceCompanyId, {.name = part.name, .sku = part.sku})),
               c.expected);
   }
+  // What the parts screens show of them, in each language: the failure rows by key; a duplicate, like
+  // any refusal without a failure row, as unconfirmed.
+  world.fake->inject("PATCH", "/rest/v1/parts", InjectedFailure::postgres("XX000", "boom"));
+  kit::Future<void> failed = parts.updatePart(part);
+  world.settle(failed);
+  EXPECT_EQ(InventoryTexts("en").failure(failed.error()), "The part could not be saved.");
+  EXPECT_EQ(InventoryTexts("de").failure(failed.error()), "Das Teil konnte nicht gespeichert werden.");
+  world.fake->inject("POST", "/rest/v1/parts", InjectedFailure::postgres("23505", "violates constraint"));
+  kit::Future<void> duplicate = parts.addPart(part.serviceCompanyId, {.name = part.name, .sku = part.sku});
+  world.settle(duplicate);
+  EXPECT_EQ(InventoryTexts("en").failure(duplicate.error()),
+            InventoryTexts("en").text("operationUnconfirmed"));
 }
 
 TEST_F(InventoryFixture, UpdatesAndArchivesNeedTheChangedRowOfTheOrganization) {

@@ -5,8 +5,8 @@
 #include "kit/backend/errors.h"
 #include "kit/core/errors.h"
 #include "src/backend_adapters/row_reader.h"
+#include "src/core/write_failure.h"
 #include "src/modules/inventory/data/inventory_rows.h"
-#include "src/modules/inventory/texts/inventory_keyed_texts.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 
 namespace talvaris::inventory {
@@ -32,24 +32,24 @@ kit::Future<std::optional<Part>> readOnePart(std::shared_ptr<kit::backend::Clien
   co_return partOfOrganization(result.data, kPartsContext, organizationId);
 }
 
-// The text a refused part write shows.
-std::string partWriteMessage(const kit::backend::BackendError& error, const char* fallback) {
+// A refused part write, keyed by the row its screen shows: a duplicate code's, else the write's own
+// `fallbackKey`; the backend's own refusal about a supplier or a global part names no row of ours.
+[[noreturn]] void throwPartWriteFailure(const kit::backend::BackendError& error, const char* fallbackKey) {
   const std::string& message = error.message();
-  if (message.find("duplicate") != std::string::npos || error.code() == "23505") {
-    return polishText(inventoryKeyedTextTable(), "partDuplicateCode");
+  const bool duplicate = message.find("duplicate") != std::string::npos || error.code() == "23505";
+  // polish-wire: words of the backend's own refusals
+  const bool ownText =
+      message.find("globalna") != std::string::npos || message.find("Dostawca") != std::string::npos;
+  std::optional<std::string> key;
+  if (duplicate) {
+    key = "partDuplicateCode";
+  } else if (!ownText) {
+    key = fallbackKey;
   }
-  if (message.find("globalna") != std::string::npos || message.find("Dostawca") != std::string::npos) {
-    return message;
-  }
-  return fallback;
-}
-
-[[noreturn]] void throwPartWriteFailure(const kit::backend::BackendError& error, const char* fallback) {
-  std::string message = partWriteMessage(error, fallback);
-  if (error.code() == "42501" || error.code() == "PGRST301") {
-    throw OrganizationOperationAuthorizationDeniedException(message);
-  }
-  throw kit::StateError(message);
+  if (error.code() == "42501" || error.code() == "PGRST301")
+    throw OrganizationWriteDeniedFailure(std::move(key));
+  if (duplicate) throw WriteFailure(WriteOutcome::conflict, std::move(key));
+  throw WriteFailure(ownText ? WriteOutcome::invalid : WriteOutcome::unavailable, std::move(key));
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ kit::Future<void> PartRepository::addPart(OrganizationId organizationId, NewPart
   try {
     co_await client->from("parts").insert(record).execute();
   } catch (const kit::backend::BackendError& error) {
-    throwPartWriteFailure(error, polishText(inventoryKeyedTextTable(), "partCouldNotAddedInventory"));
+    throwPartWriteFailure(error, "partCouldNotAddedInventory");
   }
 }
 
@@ -101,7 +101,7 @@ kit::Future<void> PartRepository::updatePart(Part part) const {
                  .maybeSingle()
                  .execute();
   } catch (const kit::backend::BackendError& error) {
-    throwPartWriteFailure(error, polishText(inventoryKeyedTextTable(), "partCouldNotSaved"));
+    throwPartWriteFailure(error, "partCouldNotSaved");
   }
   if (result.data.isNull()) throw kit::StateError("Part update not confirmed");
 }

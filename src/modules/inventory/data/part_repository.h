@@ -20,8 +20,10 @@ class Client;
 namespace talvaris::inventory {
 
 // Every operation filters rows by the organization id; a row of another organization refuses the reply.
-// addPart and updatePart turn a refusal into the application's message:
-// OrganizationOperationAuthorizationDeniedException for 42501 and PGRST301, else a StateError. updatePart and
+// addPart and updatePart turn a refusal into a WriteFailure keyed by the InventoryTexts row it shows
+// ("partDuplicateCode", else "partCouldNotAddedInventory" / "partCouldNotSaved"; none for the backend's
+// own refusal of a supplier or global part): OrganizationWriteDeniedFailure for 42501 and PGRST301,
+// conflict for a duplicate, invalid for the backend's own refusal, else unavailable. updatePart and
 // archivePart need the changed row back, else they fail with "Part update not confirmed" / "Part archive not
 // confirmed"; nothing was written.
 class PartRepository {
