@@ -155,16 +155,16 @@ TEST_F(CompaniesFixture, DemoDataRepliesGiveTheirMessages) {
     const char* name;
     int status;
     Json body;
-    std::string result;
+    std::optional<std::string> result;  // none: the function names no message, the screen shows its own
     std::string error;
   };
   const std::vector<Case> cases = {
       {"message", 200, {{"message", "Gotowe"}}, "Gotowe", ""},
-      {"empty object", 200, Json::object(), "Dane demonstracyjne zostały utworzone.", ""},
-      {"error despite 200", 200, {{"error", "Brak uprawnień"}}, "", "Brak uprawnień"},
-      {"refused with an error", 400, {{"error", "Zła firma"}}, "", "Zła firma"},
-      {"refused without one", 500, "oops", "", "seed-demo-company-data: the reply names no error"},
-      {"not an object", 200, Json::array(), "", "seed-demo-company-data: the reply names no error"},
+      {"empty object", 200, Json::object(), std::nullopt, ""},
+      {"error despite 200", 200, {{"error", "Brak uprawnień"}}, std::nullopt, "Brak uprawnień"},
+      {"refused with an error", 400, {{"error", "Zła firma"}}, std::nullopt, "Zła firma"},
+      {"refused without one", 500, "oops", std::nullopt, "seed-demo-company-data: the reply names no error"},
+      {"not an object", 200, Json::array(), std::nullopt, "seed-demo-company-data: the reply names no error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

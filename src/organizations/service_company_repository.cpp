@@ -8,7 +8,6 @@
 #include "kit/core/errors.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/organizations/service_company_rows.h"
-#include "src/organizations/texts/organizations_keyed_texts.h"
 
 namespace talvaris {
 namespace {
@@ -26,14 +25,14 @@ kit::Json companyIdParams(const OrganizationId& companyId) {
   return params.build();
 }
 
-std::string seedReplyMessage(int status, const kit::Json& data) {
+// The edge function's own message of a seeding it reports done; its "error" text as a StateError.
+std::optional<std::string> seedReplyMessage(int status, const kit::Json& data) {
   if (status < 400 && data.isObject()) {
     if (const kit::Json* error = rowValue(data, "error", "seed-demo-company-data");
         error != nullptr && error->isString()) {
       throw kit::StateError(std::string(error->asString()));
     }
-    return rowOptionalText(data, "message", "seed-demo-company-data")
-        .value_or(polishText(organizationsKeyedTextTable(), "demoSeedDone"));
+    return rowOptionalText(data, "message", "seed-demo-company-data");
   }
   if (data.isObject()) {
     if (const kit::Json* error = rowValue(data, "error", "seed-demo-company-data");
@@ -119,7 +118,8 @@ kit::Future<void> ServiceCompanyRepository::updateStatus(OrganizationId companyI
                       companyIdParams(companyId));
 }
 
-kit::Future<std::string> ServiceCompanyRepository::seedDemoData(OrganizationId companyId) const {
+kit::Future<std::optional<std::string>> ServiceCompanyRepository::seedDemoData(
+    OrganizationId companyId) const {
   auto client = client_;
   kit::JsonObjectBuilder body;
   body.set("companyId", companyId.value());

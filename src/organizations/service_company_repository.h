@@ -42,9 +42,9 @@ class ServiceCompanyRepository {
   // pendingApproval is an ArgumentError "Nie można ręcznie przywrócić statusu oczekującego." without a
   // call; active approves a company pending approval and reactivates any other.
   kit::Future<void> updateStatus(OrganizationId companyId, ServiceCompanyStatus status) const;
-  // The edge function's message, or "Dane demonstracyjne zostały utworzone."; its "error" text, or
-  // "Nie udało się utworzyć danych demonstracyjnych.", as a StateError.
-  kit::Future<std::string> seedDemoData(OrganizationId companyId) const;
+  // The edge function's own message, none when it names none (a screen shows its own row); its "error"
+  // text, or an English developer message for a refusal that names none, as a StateError.
+  kit::Future<std::optional<std::string>> seedDemoData(OrganizationId companyId) const;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

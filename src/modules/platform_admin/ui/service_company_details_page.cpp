@@ -280,7 +280,7 @@ class ServiceCompanyDetailsPageState final : public kit::ui::ConsumerState<Servi
         ref().read(serviceCompanyRepositoryProvider);
     bool seeded = true;
     try {
-      kit::Future<std::string> seeding = repository->seedDemoData(shown_->id);
+      kit::Future<std::optional<std::string>> seeding = repository->seedDemoData(shown_->id);
       co_await std::move(seeding);
     } catch (...) {
       seeded = false;
