@@ -403,6 +403,18 @@ TEST(PlatformModuleCatalogWritePolicy, RulesInOrder) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(policy.validate(c.d).issue, c.issue);
   }
+  // A refused draft is an invalid write keyed by the refusal's row.
+  std::exception_ptr refused;
+  try {
+    (void)policy.validateOrThrow(
+        draft(Json{{"visibility", "origin_only"}, {"origin_service_company_id", " "}}));
+  } catch (...) {
+    refused = std::current_exception();
+  }
+  EXPECT_TRUE(isWriteFailure(refused, WriteOutcome::invalid));
+  EXPECT_EQ(writeFailureKeyOf(refused, WriteOutcome::invalid), "originOnlyDistributionRequires");
+  EXPECT_EQ(CommerceTexts("en").text(*writeFailureKeyOf(refused, WriteOutcome::invalid)),
+            "Origin-only distribution requires an origin organization.");
   const auto normalised = policy.validateOrThrow(draft(Json{{"currency", " pln "}, {"description", "  "}}));
   EXPECT_EQ(normalised.currency, "PLN");
   EXPECT_EQ(normalised.description, std::nullopt);
