@@ -111,7 +111,7 @@ TEST(PlatformOperationsArea, TheDemoCasesReadAndMoveThroughTheModulesPort) {
   std::set<std::string> amounts;
   for (const platform_admin::CustomerCase& c : first.cases) {
     purposes.insert(std::string(c.raw["purpose"].asString()));
-    amounts.insert(platform_admin::customerOrderAmount(c.raw["order"]) + " " +
+    amounts.insert(platform_admin::customerOrderAmount(c.orderAmount) + " " +
                    std::string(c.raw["order"]["currency"].asString()));
     EXPECT_FALSE(c.raw.contains("organization_id"));
     EXPECT_FALSE(c.raw["history"].elements().empty());

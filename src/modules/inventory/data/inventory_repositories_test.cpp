@@ -24,6 +24,7 @@ namespace {
 using kit::Json;
 using kit::backend::testing::InjectedFailure;
 using talvaris::testing::FaultOutcome;
+using talvaris::testing::StoreFault;
 
 Json partRow(const std::string& id, const std::string& organization, const std::string& name,
              Json archivedAt = nullptr) {
@@ -58,6 +59,20 @@ std::string inventoryFailureOf(const kit::Future<T>& future) {
   } catch (const std::exception& e) {
     return e.what();
   }
+}
+
+// A part write refused as `kind`, keyed by `key`; only a denial is reported to the capability refresh.
+FaultOutcome partRefused(WriteOutcome kind, std::string key) {
+  return FaultOutcome::matches(
+      [kind, key](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
+        if (writeFailureKeyOf(error, kind) != key) {
+          return ::testing::AssertionFailure()
+                 << "not " << writeOutcomeKey(kind) << "(" << key << "): " << kit::describeException(error);
+        }
+        if (isOrganizationOperationAuthorizationDenial(error) != (kind == WriteOutcome::denied))
+          return ::testing::AssertionFailure() << "the capability refresh reads it otherwise";
+        return ::testing::AssertionSuccess();
+      });
 }
 
 struct InventoryFixture : ::testing::Test {
@@ -304,12 +319,10 @@ TEST_F(InventoryFixture, CallsRunTheFaultMatrix) {
                  categories.getForOrganization(OrganizationId::require("org-1")));
            }},
       checked);
-  const auto stateError = [](const char* message) { return FaultOutcome::throws<kit::StateError>(message); };
-  const auto denied = [](const char* message) {
-    return FaultOutcome::throws<OrganizationOperationAuthorizationDeniedException>(message);
-  };
   Part part{.id = PartId::require("p-1"), .serviceCompanyId = OrganizationId::require("org-1")};
-  const char* updateFailed = "Nie udało się zapisać części.";
+  EXPECT_EQ(InventoryTexts("pl").text("partCouldNotSaved"), "Nie udało się zapisać części.");
+  const FaultOutcome updateFailed = partRefused(WriteOutcome::unavailable, "partCouldNotSaved");
+  const FaultOutcome updateDenied = partRefused(WriteOutcome::denied, "partCouldNotSaved");
   talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "PATCH",
@@ -317,13 +330,13 @@ TEST_F(InventoryFixture, CallsRunTheFaultMatrix) {
        .foreignReply = partRow("p-1", "org-1", "A"),
        .call = [&] { return parts.updatePart(part); }},
       {{talvaris::testing::StoreFault::timeout, FaultOutcome::passesUnchanged()},
-       {talvaris::testing::StoreFault::serverError, stateError(updateFailed)},
+       {talvaris::testing::StoreFault::serverError, updateFailed},
        {talvaris::testing::StoreFault::malformedJson, FaultOutcome::formatError()},
        {talvaris::testing::StoreFault::otherOrganizationRow, FaultOutcome::succeeds()},
-       {talvaris::testing::StoreFault::insufficientPrivilege, denied(updateFailed)},
-       {talvaris::testing::StoreFault::jwtExpired, denied(updateFailed)},
-       {talvaris::testing::StoreFault::serializationFailure, stateError(updateFailed)},
-       {talvaris::testing::StoreFault::invalidParameter, stateError(updateFailed)}});
+       {talvaris::testing::StoreFault::insufficientPrivilege, updateDenied},
+       {talvaris::testing::StoreFault::jwtExpired, updateDenied},
+       {talvaris::testing::StoreFault::serializationFailure, updateFailed},
+       {talvaris::testing::StoreFault::invalidParameter, updateFailed}});
   EXPECT_EQ(InventoryTexts("pl").text("stockMovementsUnreadable"),
             "Nie udało się pobrać ruchów magazynowych. Spróbuj ponownie.");
   const auto movementsRefused = talvaris::testing::failsWithCode<ReadFailure>("stockMovementsUnreadable");
@@ -352,11 +365,10 @@ TEST_F(InventoryFixture, TheRemainingCallsRunTheFaultMatrix) {
   const OrganizationId org = OrganizationId::require("org-1");
   const auto checked = talvaris::testing::passThroughFaults(FaultOutcome::formatError());
   const auto plain = talvaris::testing::passThroughFaults(FaultOutcome::succeeds());
-  const auto stateError = [](const char* message) { return FaultOutcome::throws<kit::StateError>(message); };
-  const auto denied = [](const char* message) {
-    return FaultOutcome::throws<OrganizationOperationAuthorizationDeniedException>(message);
-  };
-  const char* addFailed = "Nie udało się dodać części do magazynu.";
+  EXPECT_EQ(InventoryTexts("pl").text("partCouldNotAddedInventory"),
+            "Nie udało się dodać części do magazynu.");
+  const FaultOutcome addFailed = partRefused(WriteOutcome::unavailable, "partCouldNotAddedInventory");
+  const FaultOutcome addDenied = partRefused(WriteOutcome::denied, "partCouldNotAddedInventory");
   NewPart part;
   part.name = "Łożysko";
   InventoryCategory category{.id = InventoryCategoryId::require("k-1"), .serviceCompanyId = org};
@@ -388,13 +400,13 @@ TEST_F(InventoryFixture, TheRemainingCallsRunTheFaultMatrix) {
          .foreignReply = Json::array({partRow("p-x", "org-2", "X")}),
          .call = [&] { return parts.addPart(org, part); }},
         {{talvaris::testing::StoreFault::timeout, FaultOutcome::passesUnchanged()},
-         {talvaris::testing::StoreFault::serverError, stateError(addFailed)},
+         {talvaris::testing::StoreFault::serverError, addFailed},
          {talvaris::testing::StoreFault::malformedJson, FaultOutcome::formatError()},
          {talvaris::testing::StoreFault::otherOrganizationRow, FaultOutcome::succeeds()},
-         {talvaris::testing::StoreFault::insufficientPrivilege, denied(addFailed)},
-         {talvaris::testing::StoreFault::jwtExpired, denied(addFailed)},
-         {talvaris::testing::StoreFault::serializationFailure, stateError(addFailed)},
-         {talvaris::testing::StoreFault::invalidParameter, stateError(addFailed)}}},
+         {talvaris::testing::StoreFault::insufficientPrivilege, addDenied},
+         {talvaris::testing::StoreFault::jwtExpired, addDenied},
+         {talvaris::testing::StoreFault::serializationFailure, addFailed},
+         {talvaris::testing::StoreFault::invalidParameter, addFailed}}},
        {{.name = "archive part",
          .method = "PATCH",
          .path = "/rest/v1/parts",
