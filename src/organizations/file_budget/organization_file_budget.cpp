@@ -2,6 +2,7 @@
 #include "src/organizations/file_budget/organization_file_budget.h"
 
 #include "kit/json/readers.h"
+#include "src/core/read_failure.h"
 
 namespace talvaris {
 
@@ -10,7 +11,7 @@ OrganizationFileBudget OrganizationFileBudget::fromJson(const kit::Json& json) {
   if (status == nullptr || !status->isString() ||
       (status->asString() != "unconfigured" && status->asString() != "available" &&
        status->asString() != "exhausted")) {
-    throw kit::FormatError("Invalid storage status");
+    throw ReadFailure("budgetReplyInvalid", "Invalid storage status");
   }
   OrganizationFileBudget budget;
   budget.status = std::string(status->asString());
@@ -19,7 +20,7 @@ OrganizationFileBudget OrganizationFileBudget::fromJson(const kit::Json& json) {
     budget.revision = kit::json::requiredInt(json, "revision", "budget", 0, kMaxSafeInteger);
     budget.limitBytes = kit::json::optionalInt(json, "limitBytes", "budget", 1, kMaxSafeInteger);
   } catch (const kit::FormatError&) {
-    throw kit::FormatError("Invalid storage allocation");
+    throw ReadFailure("budgetReplyInvalid", "Invalid storage allocation");
   }
   bool consistent = false;
   if (budget.status == "unconfigured") {
@@ -28,7 +29,7 @@ OrganizationFileBudget OrganizationFileBudget::fromJson(const kit::Json& json) {
     consistent = budget.limitBytes && budget.revision >= 1 && budget.retainedBytes <= *budget.limitBytes &&
                  (budget.status == "exhausted") == (budget.retainedBytes == *budget.limitBytes);
   }
-  if (!consistent) throw kit::FormatError("Invalid storage allocation");
+  if (!consistent) throw ReadFailure("budgetReplyInvalid", "Invalid storage allocation");
   return budget;
 }
 

@@ -23,7 +23,8 @@ struct OrganizationFileBudget {
   std::int64_t retainedBytes = 0;
   std::int64_t revision = 0;
 
-  // kit::FormatError "Invalid storage status" or "Invalid storage allocation".
+  // ReadFailure "budgetReplyInvalid" (a kit::FormatError, the row of OrganizationFileBudgetStrings), its
+  // detail "Invalid storage status" or "Invalid storage allocation".
   static OrganizationFileBudget fromJson(const kit::Json& json);
   friend bool operator==(const OrganizationFileBudget&, const OrganizationFileBudget&) = default;
 };

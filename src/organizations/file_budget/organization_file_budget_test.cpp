@@ -8,8 +8,11 @@
 
 #include "kit/async/manual_event_loop.h"
 #include "kit/json/testing/reply_checks.h"
+#include "src/core/read_failure.h"
+#include "src/l10n/app_localizations.h"
 #include "src/organizations/file_budget/file_budget_megabytes.h"
 #include "src/organizations/file_budget/organization_file_budget_editing.h"
+#include "src/organizations/file_budget/texts/organization_file_budget_strings.h"
 
 namespace talvaris {
 namespace {
@@ -34,30 +37,46 @@ TEST(OrganizationFileBudget, ReaderKeepsEveryInstanceConsistent) {
       {Json{{"status", "unconfigured"}, {"retainedBytes", 0}, {"revision", 0}}, ""},
       {Json{{"status", "available"}, {"retainedBytes", 5}, {"revision", 1}, {"limitBytes", 10}}, ""},
       {Json{{"status", "exhausted"}, {"retainedBytes", 10}, {"revision", 2}, {"limitBytes", 10}}, ""},
-      {Json{{"status", "full"}, {"retainedBytes", 0}, {"revision", 0}}, "Invalid storage status"},
+      {Json{{"status", "full"}, {"retainedBytes", 0}, {"revision", 0}},
+       "budgetReplyInvalid: Invalid storage status"},
       {Json{{"status", "available"}, {"retainedBytes", 10}, {"revision", 1}, {"limitBytes", 10}},
-       "Invalid storage allocation"},
+       "budgetReplyInvalid: Invalid storage allocation"},
       {Json{{"status", "unconfigured"}, {"retainedBytes", 0}, {"revision", 0}, {"limitBytes", 10}},
-       "Invalid storage allocation"},
+       "budgetReplyInvalid: Invalid storage allocation"},
       {Json{{"status", "available"}, {"retainedBytes", 1.0}, {"revision", 1}, {"limitBytes", 10}},
-       "Invalid storage allocation"},
-      {Json{{"status", "available"}, {"retainedBytes", 1}, {"limitBytes", 10}}, "Invalid storage allocation"},
+       "budgetReplyInvalid: Invalid storage allocation"},
+      {Json{{"status", "available"}, {"retainedBytes", 1}, {"limitBytes", 10}},
+       "budgetReplyInvalid: Invalid storage allocation"},
       {Json{{"status", "available"}, {"retainedBytes", 1}, {"revision", 0}, {"limitBytes", 10}},
-       "Invalid storage allocation"},
+       "budgetReplyInvalid: Invalid storage allocation"},
       {Json{{"status", "available"}, {"retainedBytes", 11}, {"revision", 1}, {"limitBytes", 10}},
-       "Invalid storage allocation"},
+       "budgetReplyInvalid: Invalid storage allocation"},
       {Json{{"status", "available"}, {"retainedBytes", 1}, {"revision", 1}, {"limitBytes", 9007199254740992}},
-       "Invalid storage allocation"},
+       "budgetReplyInvalid: Invalid storage allocation"},
   };
   for (const Case& c : cases) EXPECT_EQ(budgetFailure(c.reply), c.error) << kit::Json(c.reply).isObject();
+  // The key names the table's row in each language.
+  std::optional<std::string> key;
+  try {
+    OrganizationFileBudget::fromJson(Json{{"status", "full"}});
+  } catch (const ReadFailure& failure) {
+    key = failure.key();
+  }
+  ASSERT_TRUE(key);
+  EXPECT_EQ(OrganizationFileBudgetStrings(*lookupAppLocalizations("pl")).text(*key),
+            "Nie udało się odczytać limitu miejsca organizacji.");
+  EXPECT_EQ(OrganizationFileBudgetStrings(*lookupAppLocalizations("en")).text(*key),
+            "The organization’s storage allocation could not be read.");
+  EXPECT_EQ(OrganizationFileBudgetStrings(*lookupAppLocalizations("de")).text(*key),
+            "Das Speicherlimit der Organisation konnte nicht gelesen werden.");
 }
 
 TEST(OrganizationFileBudget, EveryKeyOfAConfiguredBudgetMustBeThere) {
-  const std::string allocation = "Invalid storage allocation";
+  const std::string allocation = "budgetReplyInvalid: Invalid storage allocation";
   using kit::testing::RequiredKind;
   kit::testing::expectFieldsRequired(
       Json{{"status", "available"}, {"retainedBytes", 5}, {"revision", 1}, {"limitBytes", 10}},
-      {{{"status"}, RequiredKind::text, "Invalid storage status"},
+      {{{"status"}, RequiredKind::text, "budgetReplyInvalid: Invalid storage status"},
        {{"retainedBytes"}, RequiredKind::integer, allocation},
        {{"revision"}, RequiredKind::integer, allocation},
        {{"limitBytes"}, RequiredKind::integer, allocation}},

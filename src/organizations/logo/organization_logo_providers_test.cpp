@@ -9,6 +9,7 @@
 #include "kit/ui/image.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "src/core/read_failure.h"
 #include "src/organizations/logo/testing/png_header_codec.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/testing/organization_context_test_world.h"
@@ -25,7 +26,7 @@ class StoredLogoSource final : public OrganizationLogoSource {
     readFor.push_back(organizationId.value());
     if (!bytes)
       return kit::Future<std::string>::failed(
-          std::make_exception_ptr(kit::FormatError("Logo version mismatch")));
+          std::make_exception_ptr(ReadFailure("logoReplyInvalid", "Logo version mismatch")));
     return kit::Future<std::string>::ready(*bytes);
   }
   kit::Future<OrganizationLogoReference> upload(OrganizationId, std::int64_t, std::string) override {

@@ -5,6 +5,7 @@
 #include "kit/core/errors.h"
 #include "kit/crypto/base64.h"
 #include "kit/json/json.h"
+#include "src/core/read_failure.h"
 
 namespace talvaris {
 namespace {
@@ -55,13 +56,13 @@ kit::Future<std::string> SupabaseOrganizationLogoSource::read(OrganizationId org
   params.set("organization_id_input", organizationId.value());
   params.set("asset_id_input", logo.assetId.value());
   const kit::Json asset = co_await client->rpc("get_my_organization_logo_asset", params.build());
-  if (!asset.isObject()) throw kit::FormatError("Logo version mismatch");
+  if (!asset.isObject()) throw ReadFailure("logoReplyInvalid", "Logo version mismatch");
   requireLogoSession(*client, pinned);
   const kit::Json& version = asset["version"];
   const kit::Json& objectName = asset["objectName"];
   if (!version.isInteger() || version.asInt() != logo.version || !objectName.isString() ||
       !std::string_view(objectName.asString()).starts_with(organizationId.value() + "/")) {
-    throw kit::FormatError("Logo version mismatch");
+    throw ReadFailure("logoReplyInvalid", "Logo version mismatch");
   }
   std::string bytes = co_await client->download("organization-logos", std::string(objectName.asString()));
   requireLogoSession(*client, pinned);
@@ -88,7 +89,7 @@ kit::Future<OrganizationLogoReference> SupabaseOrganizationLogoSource::upload(Or
           ? OrganizationLogoAssetId::from(reply["assetId"].asString())
           : std::nullopt;
   if (!asset || !reply["version"].isInteger() || reply["version"].asInt() != expectedVersion + 1) {
-    throw kit::FormatError("Invalid confirmed logo");
+    throw ReadFailure("logoSaveUnconfirmed", "Invalid confirmed logo");
   }
   if (onChanged) onChanged(organizationId);
   co_return OrganizationLogoReference{*asset, expectedVersion + 1};

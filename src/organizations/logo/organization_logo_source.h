@@ -38,9 +38,11 @@ class SupabaseOrganizationLogoSource final : public OrganizationLogoSource {
   SupabaseOrganizationLogoSource(std::shared_ptr<kit::backend::Client> client,
                                  std::function<void(const OrganizationId&)> onChanged)
       : client_(std::move(client)), onChanged_(std::move(onChanged)) {}
-  // Format errors "Logo version mismatch" (another version, or an object outside the organization's folder).
+  // ReadFailure "logoReplyInvalid" (OrganizationsTexts), detail "Logo version mismatch": another version, or
+  // an object outside the organization's folder.
   kit::Future<std::string> read(OrganizationId organizationId, OrganizationLogoReference logo) override;
-  // Format error "Invalid confirmed logo" unless the answer is the next version.
+  // ReadFailure "logoSaveUnconfirmed" (OrganizationsTexts), detail "Invalid confirmed logo", unless the
+  // answer is the next version.
   kit::Future<OrganizationLogoReference> upload(OrganizationId organizationId, std::int64_t expectedVersion,
                                                 std::string bytes) override;
   kit::Future<void> remove(OrganizationId organizationId, std::int64_t expectedVersion) override;

@@ -10,6 +10,8 @@
 #include "kit/json/document.h"
 #include "kit/json/testing/json_edit.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/core/read_failure.h"
+#include "src/organizations/texts/organizations_keyed_texts.h"
 #include "src/testing/answer_rewriter.h"
 
 namespace talvaris {
@@ -64,11 +66,18 @@ TEST(SupabaseOrganizationLogoSource, ReadsOnlyTheAnnouncedVersionInsideTheOrgani
       "PNGBYTES");
   EXPECT_EQ(
       testing::settledFailure(world, world.source.read(kOrg, {OrganizationLogoAssetId::require("a-1"), 2})),
-      "Logo version mismatch");
+      "logoReplyInvalid: Logo version mismatch");
   world.asset = Json{{"version", 3}, {"objectName", "org-2/logo-3.png"}};
-  EXPECT_EQ(
-      testing::settledFailure(world, world.source.read(kOrg, {OrganizationLogoAssetId::require("a-1"), 3})),
-      "Logo version mismatch");
+  kit::Future<std::string> foreign = world.source.read(kOrg, {OrganizationLogoAssetId::require("a-1"), 3});
+  EXPECT_EQ(testing::settledFailure(world, foreign), "logoReplyInvalid: Logo version mismatch");
+  // The key names the organizations' row in each language.
+  const std::optional<std::string> key = failureKeyOf(foreign.error());
+  ASSERT_TRUE(key);
+  EXPECT_EQ(OrganizationsTexts("pl").text(*key), "Nie udało się odczytać logo organizacji.");
+  EXPECT_EQ(OrganizationsTexts("en").text(*key), "The organization’s logo could not be read.");
+  EXPECT_EQ(OrganizationsTexts("de").text(*key), "Das Logo der Organisation konnte nicht gelesen werden.");
+  EXPECT_EQ(OrganizationsTexts("en").text("logoSaveUnconfirmed"),
+            "The organization’s logo save was not confirmed.");
 }
 
 TEST(SupabaseOrganizationLogoSource, UploadsRawBytesAndWantsTheNextVersion) {
@@ -85,7 +94,8 @@ TEST(SupabaseOrganizationLogoSource, UploadsRawBytesAndWantsTheNextVersion) {
                             Json{{"assetId", 7}, {"version", 4}}}) {
     SCOPED_TRACE(kit::json::compact(reply));
     world.uploadReply = reply;
-    EXPECT_EQ(testing::settledFailure(world, world.source.upload(kOrg, 3, "IMG")), "Invalid confirmed logo");
+    EXPECT_EQ(testing::settledFailure(world, world.source.upload(kOrg, 3, "IMG")),
+              "logoSaveUnconfirmed: Invalid confirmed logo");
   }
   EXPECT_EQ(world.changed.size(), 1u);
 }
@@ -190,34 +200,34 @@ TEST(SupabaseOrganizationLogoSource, TheBucketTheUploadAndTheRemovalRunTheFaultM
   LogoWorld world;
   const auto announced = [&] { return std::to_string(world.changed.size()); };
   testing::runStoreFaultMatrix(
-      world,
-      {
-          {{.name = "logo bytes",
-            .method = "GET",
-            .path = "/storage/v1/object/organization-logos/org-1/logo-3.png",
-            .call =
-                [&] {
-                  return testing::discard(
-                      world.source.read(kOrg, {OrganizationLogoAssetId::require("a-1"), 3}));
-                },
-            .published = announced},
-           testing::withOutcomes(testing::passThroughFaultsWithoutRows(),
-                                 {{testing::StoreFault::malformedJson, FaultOutcome::succeeds()}})},
-          {{.name = "upload",
-            .method = "POST",
-            .path = "/functions/v1/organization-logo",
-            .foreignReply = Json{{"assetId", "a-9"}, {"version", 9}},
-            .call = [&] { return testing::discard(world.source.upload(kOrg, 3, "IMG")); },
-            .published = announced},
-           testing::passThroughFaults(FaultOutcome::throws<kit::FormatError>("Invalid confirmed logo"))},
-          {{.name = "removal",
-            .method = "POST",
-            .path = "/rest/v1/rpc/remove_my_organization_logo",
-            .foreignReply = Json::object(),  // the reply is not read
-            .call = [&] { return world.source.remove(kOrg, 3); },
-            .published = announced},
-           testing::passThroughFaults(FaultOutcome::succeeds())},
-      });
+      world, {
+                 {{.name = "logo bytes",
+                   .method = "GET",
+                   .path = "/storage/v1/object/organization-logos/org-1/logo-3.png",
+                   .call =
+                       [&] {
+                         return testing::discard(
+                             world.source.read(kOrg, {OrganizationLogoAssetId::require("a-1"), 3}));
+                       },
+                   .published = announced},
+                  testing::withOutcomes(testing::passThroughFaultsWithoutRows(),
+                                        {{testing::StoreFault::malformedJson, FaultOutcome::succeeds()}})},
+                 {{.name = "upload",
+                   .method = "POST",
+                   .path = "/functions/v1/organization-logo",
+                   .foreignReply = Json{{"assetId", "a-9"}, {"version", 9}},
+                   .call = [&] { return testing::discard(world.source.upload(kOrg, 3, "IMG")); },
+                   .published = announced},
+                  testing::passThroughFaults(
+                      FaultOutcome::throws<ReadFailure>("logoSaveUnconfirmed: Invalid confirmed logo"))},
+                 {{.name = "removal",
+                   .method = "POST",
+                   .path = "/rest/v1/rpc/remove_my_organization_logo",
+                   .foreignReply = Json::object(),  // the reply is not read
+                   .call = [&] { return world.source.remove(kOrg, 3); },
+                   .published = announced},
+                  testing::passThroughFaults(FaultOutcome::succeeds())},
+             });
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/core/platform_port_providers.h"
+#include "src/core/read_failure.h"
 #include "src/modules/organization_settings/testing/settings_fake_overrides.h"
 #include "src/organizations/logo/organization_logo_file.h"
 #include "src/organizations/logo/testing/png_header_codec.h"
@@ -249,7 +250,8 @@ TEST(OrganizationLogoFailureKey, ConflictOnlyForAChangedVersion) {
   EXPECT_EQ(organizationLogoFailureKey(std::make_exception_ptr(
                 kit::backend::FunctionError("organization-logo", 413, "{}", kit::Json()))),
             "logoFailure");
-  EXPECT_EQ(organizationLogoFailureKey(std::make_exception_ptr(kit::FormatError("Invalid confirmed logo"))),
+  EXPECT_EQ(organizationLogoFailureKey(
+                std::make_exception_ptr(ReadFailure("logoSaveUnconfirmed", "Invalid confirmed logo"))),
             "logoFailure");
 }
 

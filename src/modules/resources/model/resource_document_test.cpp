@@ -140,7 +140,8 @@ TEST(ResourceDocumentPageReader, ChecksScopeCursorAndBudget) {
        "Invalid document scope"},
       {"another resource's document", documentPageJson({documentJson(1, kOrg, resourceUuidOf(2))}),
        "Invalid document scope"},
-      {"a broken budget", documentPageJson({}, nullptr, Json{{"status", "full"}}), "Invalid storage status"},
+      {"a broken budget", documentPageJson({}, nullptr, Json{{"status", "full"}}),
+       "budgetReplyInvalid: Invalid storage status"},
       {"schema 2", jsonWith(documentPageJson({}), {"schemaVersion"}, 2), "Invalid document page"},
       {"not an object", Json::array(), "Invalid document object"},
   };
