@@ -1,5 +1,5 @@
-// The kit names the tools' screens write unqualified, in one place: a screen's file takes them in with
-// `using namespace screen_names;` inside its own namespace.
+// The kit names the tools' screens write unqualified, in one place (kit's widget names and a few more): a
+// screen's file takes them in with `using namespace screen_names;` inside its own namespace.
 //
 //   namespace {
 //   using namespace screen_names;
@@ -7,24 +7,18 @@
 //   }  // namespace
 #pragma once
 
-#include "kit/ui/basic_layout.h"
-#include "kit/ui/widget.h"
+#include "kit/ui/material/widget_names.h"
 
 namespace kit {
 class Json;
 }  // namespace kit
-namespace kit::ui::material {}
 
 namespace talvaris::screen_names {
 
+// The widget tree's common names, and the few the tools add.
+using namespace kit::ui::widget_names;
 namespace ui = kit::ui;
-namespace material = kit::ui::material;
 using kit::Json;
 using kit::ui::BuildContext;
-using kit::ui::Key;
-using kit::ui::keyed;
-using kit::ui::make;
-using kit::ui::WidgetList;
-using kit::ui::WidgetPtr;
 
 }  // namespace talvaris::screen_names
