@@ -233,20 +233,24 @@ class App:
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], check=True)
 
+    def press(self, x, y, button):
+        # xdotool waits its repeat delay (100 ms) after the last click too; the press and release keep
+        # their own short gap, and the idle that follows waits for the app.
+        self.xdotool("mousemove", str(x), str(y), "click", "--delay", "0", button)
+
     def click(self, screen, node, step):
         # The pixel holding the node's centre: the probe judges a node pressable by its centre, and a centre
         # at 719.8 of a 720-pixel window rounded to 720 would miss the window.
         left, top, width, height = node["rect"]
         x = math.floor(screen.origin[0] + (left + width / 2) * screen.dpr)
         y = math.floor(screen.origin[1] + (top + height / 2) * screen.dpr)
-        self.xdotool("mousemove", str(x), str(y), "click", "1")
+        self.press(x, y, "1")
         self.inputs += 1
         self.idle(step)
 
     def wheel(self, screen, x, y, button, step):
         """One step of the wheel (button 5 down, 4 up) at the surface position (x, y)."""
-        self.xdotool("mousemove", str(math.floor(screen.origin[0] + x * screen.dpr)),
-                     str(math.floor(screen.origin[1] + y * screen.dpr)), "click", button)
+        self.press(math.floor(screen.origin[0] + x * screen.dpr), math.floor(screen.origin[1] + y * screen.dpr), button)
         self.inputs += 1
         self.idle(step)
 
