@@ -220,7 +220,7 @@ class App:
         return json.loads(line)
 
     def idle(self, step):
-        reply = self.request({"cmd": "idle", "inputs": self.inputs, "quiet_ms": 200,
+        reply = self.request({"cmd": "idle", "inputs": self.inputs, "quiet_ms": 100,
                               "timeout_ms": int(STEP_TIMEOUT_S * 1000)}, step, STEP_TIMEOUT_S + 10)
         self.check_alive(step)
         if not reply.get("ok"):
