@@ -11,6 +11,7 @@
 #include "kit/backend/url_encoding.h"
 #include "kit/crypto/random.h"
 #include "kit/json/document.h"
+#include "kit/json/readers.h"
 
 namespace kit::backend {
 namespace {
@@ -543,9 +544,8 @@ Future<MfaChallenge> AuthClient::mfaChallenge(std::string factorId) {
   Json reply = co_await call(
       request("POST", authUrl("/factors/" + percentEncode(factorId) + "/challenge"), Json::object(), &token));
   MfaChallenge challenge{authTextOf(reply, "id"), authTextOf(reply, "type"), 0};
-  if (const Json* it = reply.find("expires_at"); it != nullptr && it->isInteger()) {
-    challenge.expiresAt = it->asInt();
-  }
+  if (const Json* it = reply.find("expires_at"))
+    challenge.expiresAt = kit::json::intIfWithin(*it).value_or(0);
   if (challenge.id.empty()) throw FormatError("MFA challenge reply: missing id");
   co_return challenge;
 }

@@ -497,6 +497,27 @@ TEST(AuthSession, MfaChallengeAndVerifySteppedUpTheSameSession) {
   EXPECT_EQ(env.storedRefreshToken(), env.client->auth().currentSession()->refreshToken);
 }
 
+TEST(AuthSession, AChallengeKeepsAnExpiryAnInt64Holds) {
+  struct Case {
+    const char* expiresAt;
+    std::int64_t read;
+  };
+  for (const Case& c :
+       {Case{"1767225600", 1767225600}, Case{"\"soon\"", 0}, Case{"9223372036854775808", 0}}) {
+    SCOPED_TRACE(c.expiresAt);
+    Env env;
+    std::string factor = env.backend->addFactor(env.userId, "Authenticator");
+    env.signIn();
+    env.backend->inject(
+        "POST", "/auth/v1/factors/",
+        InjectedFailure::httpStatus(
+            200, std::string(R"({"id": "ch-1", "type": "totp", "expires_at": )") + c.expiresAt + "}"));
+    const kit::backend::MfaChallenge challenge = env.await(env.client->auth().mfaChallenge(factor));
+    EXPECT_EQ(challenge.id, "ch-1");
+    EXPECT_EQ(challenge.expiresAt, c.read);
+  }
+}
+
 TEST(AuthSession, MfaEnrolmentReturnsTheSetupKey) {
   Env env;
   env.signIn();

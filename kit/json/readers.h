@@ -132,8 +132,12 @@ std::int64_t intValue(const Json* value, const Refuse& refuse, std::int64_t min 
 // The text of a text value; none for anything else, absent (nullptr) included.
 std::optional<std::string> textIfText(const Json* value);
 std::optional<std::string> textMemberIfText(const Json& object, std::string_view key);
-// An integer within [min, max] (unsigned ones too); none for anything else.
-std::optional<std::int64_t> intIfWithin(const Json& value, std::int64_t min, std::int64_t max);
+// An integer within [min, max] (unsigned ones too); none for anything else, an integer past the int64
+// range included when no bounds are given:
+//
+//   std::int64_t revision = kit::json::intIfWithin(row["revision"]).value_or(0);
+std::optional<std::int64_t> intIfWithin(const Json& value, std::int64_t min = kIntMin,
+                                        std::int64_t max = kIntMax);
 // A scalar as a person reads it: a text as it is, a number or truth value as written, "" for the rest.
 std::string scalarText(const Json& value);
 

@@ -593,6 +593,8 @@ TEST(JsonReaders, LenientReadersGiveNothingForOtherKinds) {
       {"neg", -1, 0, -1},
       {"big", 1, kIntMax, std::nullopt},
       {"big", kIntMin, -1, std::nullopt},
+      {"big", kIntMin, kIntMax, std::nullopt},
+      {"neg", kIntMin, kIntMax, -1},
       {"real", 1, 9, std::nullopt},
       {"t", 1, 9, std::nullopt},
       {"nul", 1, 9, std::nullopt},
@@ -600,6 +602,8 @@ TEST(JsonReaders, LenientReadersGiveNothingForOtherKinds) {
   for (const IntCase& c : ints) {
     SCOPED_TRACE(std::string(c.key) + " in " + std::to_string(c.min) + ".." + std::to_string(c.max));
     EXPECT_EQ(intIfWithin(row[c.key], c.min, c.max), c.read);
+    // No bounds is the whole int64 range.
+    if (c.min == kIntMin && c.max == kIntMax) EXPECT_EQ(intIfWithin(row[c.key]), c.read);
   }
 
   struct ScalarCase {

@@ -10,6 +10,7 @@
 #include "kit/async/event_loop.h"
 #include "kit/backend/errors.h"
 #include "kit/json/document.h"
+#include "kit/json/readers.h"
 #include "kit/time/date_time.h"
 
 namespace talvaris::localbackend {
@@ -247,6 +248,12 @@ MembershipOf requireMember(const kit::backend::testing::FakeBackend& backend,
 void requirePlatformOwner(const kit::backend::testing::FakeBackend& backend,
                           const kit::backend::testing::CallContext& context) {
   if (!isPlatformOwner(backend, requireCaller(context))) refuse("42501", "only a platform owner may do this");
+}
+
+std::int64_t integerParam(const kit::Json& params, const char* name, std::int64_t low, std::int64_t high) {
+  const std::optional<std::int64_t> value = kit::json::intIfWithin(params[name], low, high);
+  if (!value) refuse("22023", std::string(name) + " out of range");
+  return *value;
 }
 
 std::string requiredTextParam(const kit::Json& params, const char* name) {

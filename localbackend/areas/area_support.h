@@ -14,6 +14,7 @@
 
 #include "kit/time/date.h"
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -137,6 +138,9 @@ kit::http::Response functionRefusal(const kit::backend::BackendError& e);
 std::string requiredTextParam(const kit::Json& params, const char* name);
 // A text parameter that may be missing or null (none then); another kind is refused with 22023.
 std::optional<std::string> optionalTextParam(const kit::Json& params, const char* name);
+// An integer member within [low, high]; anything else (one no int64 holds too) is refused with 22023
+// "<name> out of range".
+std::int64_t integerParam(const kit::Json& params, const char* name, std::int64_t low, std::int64_t high);
 
 // A "YYYY-MM-DD" text of a real day (years 1 to 9999), or null, as it is; another value is refused (22023 no
 // text, 22007 another form, 22008 no such day).

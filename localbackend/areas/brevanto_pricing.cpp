@@ -83,13 +83,6 @@ Json authoring(const FakeBackend& backend, const CallContext& context, const Jso
               {"productPrices", backend.rows(kPrices)}};
 }
 
-std::int64_t integerParam(const Json& params, const char* name, std::int64_t min, std::int64_t max) {
-  const Json& value = params[name];
-  if (!value.isInteger() || value.asInt() < min || value.asInt() > max)
-    refuse("22023", std::string(name) + " is out of range");
-  return value.asInt();
-}
-
 // Who the variant is: the fields a save may never change.
 bool sameVariant(const Json& row, const std::string& buyer, const std::string& tier,
                  const std::string& period, std::int64_t seats, const Json& mode, const Json& audience,

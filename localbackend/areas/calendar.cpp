@@ -12,6 +12,7 @@
 #include "kit/crypto/base64.h"
 #include "kit/json/document.h"
 #include "kit/json/json.h"
+#include "kit/json/readers.h"
 #include "kit/text/trim.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/project_rows.h"
@@ -228,14 +229,14 @@ Response manualProviders(FakeBackend& backend, const Request& request, const Cal
   const std::vector<Json> rows = selectRows(backend, kManualConnections, ours);
   const Json row = rows.empty() ? Json{{"connected", false}, {"label", nullptr}, {"revision", 0}} : rows[0];
   const bool connected = row["connected"].isBool() && row["connected"].asBool();
-  const std::int64_t revision = row["revision"].isInteger() ? row["revision"].asInt() : 0;
+  const std::int64_t revision = kit::json::intIfWithin(row["revision"]).value_or(0);
   const std::string action = textMember(*body, "action");
   if (action == "status") {
     return FakeBackend::jsonResponse(
         200, Json{{"connected", connected}, {"label", row["label"]}, {"revision", revision}});
   }
   const Json* sent = body->find("revision");
-  if (sent == nullptr || !sent->isInteger() || sent->asInt() != revision)
+  if (sent == nullptr || kit::json::intIfWithin(*sent) != revision)
     return manualRefusal(409, "MANUAL_CONFLICT");
   auto store = [&](bool nowConnected, Json label) {
     Json next{

@@ -6,6 +6,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
 #include "kit/json/json.h"
+#include "kit/json/readers.h"
 #include "kit/time/time_zone.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/demo_ids.h"
@@ -63,12 +64,12 @@ void installCalendarSettings(FakeBackend& backend) {
     const std::string organization = requiredTextParam(params, "organization_id_input");
     requireMember(backend, context, organization, {"owner"});
     const std::string zone = requiredTextParam(params, "time_zone_input");
-    const Json* expected = params.find("expected_revision_input");
-    if (expected == nullptr || !expected->isInteger()) refuse("22023", "expected_revision_input required");
+    const std::optional<std::int64_t> expected = kit::json::intIfWithin(params["expected_revision_input"]);
+    if (!expected) refuse("22023", "expected_revision_input required");
     if (zone.size() > 100 || !knownZone(zone)) refuse("22023", "unknown time zone");
     const std::optional<Json> row = settingsOf(backend, organization);
     const std::int64_t revision = row ? (*row)["revision"].asInt() : 0;
-    if (expected->asInt() != revision) refuse("40001", "calendar time zone revision changed");
+    if (*expected != revision) refuse("40001", "calendar time zone revision changed");
     if (!row) {
       appendRow(backend, kCalendarSettings,
                 Json{{"id", "c1-" + organization},

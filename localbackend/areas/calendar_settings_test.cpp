@@ -117,6 +117,8 @@ TEST(CalendarSettingsArea, TheCallsRefuseWhomTheyMust) {
        "42501"},
       {"a zone without the revision read", "owner", "set_my_calendar_time_zone_v1",
        zone(kit::Json(), "Europe/Berlin"), "22023"},
+      {"a revision past the 64-bit range", "owner", "set_my_calendar_time_zone_v1",
+       zone(kit::Json::parse("18446744073709551615"), "Europe/Berlin"), "22023"},
       {"an unknown zone", "owner", "set_my_calendar_time_zone_v1", zone(kit::Json(1), "Europe/Atlantis"),
        "22023"},
       {"a stale revision", "owner", "set_my_calendar_time_zone_v1", zone(kit::Json(0), "Europe/Berlin"),

@@ -7,6 +7,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/crypto/uuid.h"
 #include "kit/json/json.h"
+#include "kit/json/readers.h"
 #include "kit/money/money.h"
 #include "kit/text/case_mapping.h"
 #include "localbackend/areas/area_support.h"
@@ -46,11 +47,9 @@ void requireDefinition(const Json& d) {
   if (!d.isObject()) refuse("22023", "definition must be an object");
   const std::string kind = textOf(d, "kind");
   if (kind == "percent") {
-    const Json& bp = d["percentBasisPoints"];
-    if (!bp.isInteger() || bp.asInt() < 1 || bp.asInt() > 10000) refuse("22023", "percent out of range");
+    if (!kit::json::intIfWithin(d["percentBasisPoints"], 1, 10000)) refuse("22023", "percent out of range");
   } else if (kind == "amount") {
-    const Json& minor = d["amountMinor"];
-    if (!minor.isInteger() || minor.asInt() < 1) refuse("22023", "amount must be above 0");
+    if (!kit::json::intIfWithin(d["amountMinor"], 1)) refuse("22023", "amount must be above 0");
     const std::string currency = textOf(d, "currency");
     if (!kit::isCurrencyCodeText(currency)) refuse("22023", "currency must be three letters");
     if (!kSoldCurrencies.contains(currency)) refuseAs("unsupported", "no purchases in " + currency);

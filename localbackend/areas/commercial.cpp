@@ -16,6 +16,7 @@
 #include "kit/crypto/uuid.h"
 #include "kit/json/document.h"
 #include "kit/json/json.h"
+#include "kit/json/readers.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/commerce_commands.h"
 #include "localbackend/areas/platform_operations.h"
@@ -586,8 +587,7 @@ Json programAvailability(const FakeBackend& backend) {
   std::int64_t early = 0;
   for (const Json& row : backend.rows(kPrograms).elements()) {
     if (row["status"] != Json("active")) continue;
-    const std::int64_t places =
-        row["max_approved_organizations"].isInteger() ? row["max_approved_organizations"].asInt() : 0;
+    const std::int64_t places = kit::json::intIfWithin(row["max_approved_organizations"]).value_or(0);
     const std::int64_t remaining =
         std::max<std::int64_t>(0, places - programMembers(backend, textOf(row, "program_key")));
     if (row["program_key"] == Json("beta")) beta += remaining;

@@ -14,6 +14,7 @@
 #include "kit/core/errors.h"
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
+#include "kit/json/readers.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/contract_creator.h"
 #include "src/tools/contracts_b2b/contract_model.h"
@@ -574,7 +575,7 @@ ContractBundle renderContractBundle(const Json& draft, const std::string& inputH
   const Json& tmpl = draft["template"];
   const Json& parties = draft["parties"];
   if (!draft.isObject() || draft["schemaId"] != Json("talvaris.contract_draft") ||
-      !draft["draftId"].isString() || !draft["revision"].isInteger() ||
+      !draft["draftId"].isString() || !kit::json::intIfWithin(draft["revision"]) ||
       tmpl["id"] != Json(contracts_b2b::kContractTemplateId) ||
       tmpl["version"] != Json(contracts_b2b::kContractTemplateVersion) ||
       tmpl["sha256"] != Json(contracts_b2b::kContractTemplateSha256) || !parties["provider"].isObject() ||

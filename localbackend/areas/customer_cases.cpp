@@ -15,6 +15,7 @@
 #include "kit/crypto/uuid.h"
 #include "kit/json/document.h"
 #include "kit/json/json.h"
+#include "kit/json/readers.h"
 #include "kit/text/safe_file_name.h"
 #include "kit/text/trim.h"
 #include "localbackend/areas/area_support.h"
@@ -261,15 +262,15 @@ Json applyCommand(FakeBackend& backend, const CallContext& context, const Json& 
       refuse("22023", "request id of another organization");
     return caseJson(backend, reachableCase(backend, caller, organization, textOf(done, "case_id")));
   }
-  const Json* expected = params.find("expected_revision_input");
-  if (expected == nullptr || !expected->isInteger()) refuse("22023", "expected_revision_input");
+  const std::optional<std::int64_t> expected = kit::json::intIfWithin(params["expected_revision_input"]);
+  if (!expected) refuse("22023", "expected_revision_input");
   Json row;
   if (command == "create") {
-    if (!params["case_id_input"].isNull() || expected->asInt() != 0) refuse("22023", "create takes no case");
+    if (!params["case_id_input"].isNull() || *expected != 0) refuse("22023", "create takes no case");
     row = createCase(backend, caller, organization, payload);
   } else {
     row = reachableCase(backend, caller, organization, requiredTextParam(params, "case_id_input"));
-    if (expected->asInt() != row["revision"].asInt()) refuse("40001", "case changed");
+    if (*expected != row["revision"].asInt()) refuse("40001", "case changed");
     const std::string state = textOf(row, "state");
     const bool terminal = state == "closed" || state == "rejected" || state == "cancelled";
     Json changed = row;

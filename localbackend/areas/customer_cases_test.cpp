@@ -238,6 +238,8 @@ TEST(CustomerCasesArea, TheCallsRefuseWhomTheyMust) {
        caseCommand("reply", caseId(1), kit::Json(), reply), "22023"},
       {"a command against a revision before", "portal", kApply,
        caseCommand("reply", caseId(1), kit::Json(0), reply), "40001"},
+      {"a command against a revision past the 64-bit range", "portal", kApply,
+       caseCommand("reply", caseId(1), kit::Json::parse("18446744073709551615"), reply), "22023"},
       {"replying: on a closed case", "member", kApply, caseCommand("reply", caseId(5), one, reply), "22023"},
       {"replying: nothing", "portal", kApply, caseCommand("reply", caseId(1), one, kit::Json{{"body", "  "}}),
        "22023"},

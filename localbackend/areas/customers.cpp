@@ -11,6 +11,7 @@
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/json.h"
+#include "kit/json/readers.h"
 #include "kit/text/case_mapping.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/demo_ids.h"
@@ -393,8 +394,7 @@ Json applyCardCommand(FakeBackend& backend, const Json& params, const CallContex
     return textOf(row, "id") == customerId && textOf(row, "organization_id") == org;
   });
   if (relation.isNull()) refuse("P0002", "customer not found");
-  if (!params["expected_revision_input"].isInteger() ||
-      params["expected_revision_input"].asInt() != relation["revision"].asInt())
+  if (kit::json::intIfWithin(params["expected_revision_input"]) != relation["revision"].asInt())
     refuse("40001", "the card changed");
   const Json actor(caller);
   auto sameCustomer = [&](const Json& row) {

@@ -201,6 +201,8 @@ TEST(DeviceServiceArea, TheCallsRefuseWhomTheyMust) {
       {"an entry by a portal member", "portal", kEntry, entry(device, "repair", kAt, kit::Json()), "42501"},
       {"a plan with no interval", "owner", "create_maintenance_plan_for_organization",
        plan(kit::Json(0), "2027-01-05", kit::Json()), "22023"},
+      {"a plan with an interval past the 64-bit range", "owner", "create_maintenance_plan_for_organization",
+       plan(kit::Json::parse("18446744073709551615"), "2027-01-05", kit::Json()), "22023"},
       {"a plan due on no day", "owner", "create_maintenance_plan_for_organization",
        plan(kit::Json(30), "soon", kit::Json()), "22023"},
       {"a plan described by a number", "owner", "create_maintenance_plan_for_organization",

@@ -9,6 +9,7 @@
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/json.h"
+#include "kit/json/readers.h"
 #include "kit/time/date.h"
 #include "kit/time/date_time.h"
 #include "localbackend/areas/area_support.h"
@@ -469,8 +470,7 @@ Json trimmedTextOrNull(const Json& params, const char* name) {
 // The plan's writable columns from a create or update call; 22023 for a bad interval or date.
 Json planFields(const Json& params, Json row) {
   const Json* interval = params.find("interval_days_input");
-  if (!interval || !interval->isInteger() || interval->asInt() < 1)
-    refuse("22023", "invalid interval_days_input");
+  if (!interval || !kit::json::intIfWithin(*interval, 1)) refuse("22023", "invalid interval_days_input");
   const std::string due = requiredTextParam(params, "next_due_date_input");
   try {
     (void)kit::parseIsoDate(due);

@@ -10,6 +10,7 @@
 #include "kit/core/errors.h"
 #include "kit/crypto/base64.h"
 #include "kit/crypto/sha256.h"
+#include "kit/json/readers.h"
 
 namespace talvaris::localbackend {
 
@@ -1029,7 +1030,7 @@ DrawingEdit metadataDrawing(const Json& document, const Json& payload) {
       return refuse(refusal);
   if (payload.contains("quantity")) {
     const Json& quantity = payload["quantity"];
-    if (!quantity.isNull() && (!quantity.isInteger() || quantity.asInt() < 1 || quantity.asInt() > 1000000))
+    if (!quantity.isNull() && !kit::json::intIfWithin(quantity, 1, 1000000))
       return refuse("drawing.reconstruct.invalid_dimension");
     const std::optional<Json> outer = reviewOuter(state.features);
     if (!outer) return refuse("drawing.reconstruct.stale_binding");

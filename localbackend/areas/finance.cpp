@@ -16,6 +16,7 @@
 #include "kit/crypto/uuid.h"
 #include "kit/json/document.h"
 #include "kit/json/json.h"
+#include "kit/json/readers.h"
 #include "kit/money/decimal.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/demo_ids.h"
@@ -142,18 +143,18 @@ Json applyFinanceDraft(FakeBackend& backend, const CallContext& context, const J
   const Json& partyRevision = params["party_revision_input"];
   if (!fields.isObject() || !currency.isString() || currency.asString().size() != 3 ||
       !fields["lines"].isArray() || fields["lines"].empty() || fields["lines"].size() > 100 ||
-      !partyRevision.isInteger() || partyRevision.asInt() < 1)
+      !kit::json::intIfWithin(partyRevision, 1))
     refuse("22023", "invalid draft");
   const std::string partyId = requiredTextParam(params, "party_id_input");
   if (!partyReachableFrom(backend, organization, requireCaller(context), partyId))
     refuse("22023", "party not in the organization");
   const Json party{{"partyId", partyId}, {"revision", partyRevision}};
   const std::optional<std::string> documentId = financeOptionalText(params, "document_id_input");
-  const Json& expected = params["expected_revision_input"];
-  if (!expected.isInteger()) refuse("22023", "invalid expected revision");
+  const std::optional<std::int64_t> expected = kit::json::intIfWithin(params["expected_revision_input"]);
+  if (!expected) refuse("22023", "invalid expected revision");
   Json document;
   if (!documentId) {
-    if (expected.asInt() != 0) refuse("22023", "a new draft has revision 0");
+    if (*expected != 0) refuse("22023", "a new draft has revision 0");
     const std::string id = kit::uuidV4();
     document = Json{{"schemaVersion", 1},
                     {"documentId", id},
@@ -175,7 +176,7 @@ Json applyFinanceDraft(FakeBackend& backend, const CallContext& context, const J
     const std::optional<Json> row = financeRowOf(backend, kDocuments, organization, *documentId);
     if (!row) refuse("42501", "document not reachable");
     const Json& current = financeWire(*row);
-    if (current["revision"].asInt() != expected.asInt()) refuse("40001", "document changed");
+    if (current["revision"].asInt() != *expected) refuse("40001", "document changed");
     if (textOf(current, "state") != "draft") refuse("22023", "only a draft is edited");
     document = kit::JsonObjectBuilder(current)
                    .set("revision", current["revision"].asInt() + 1)
@@ -197,8 +198,7 @@ Json linkFinanceDocument(FakeBackend& backend, const CallContext& context, const
   const std::string documentId = requiredTextParam(params, "document_id_input");
   const std::optional<Json> row = financeRowOf(backend, kDocuments, organization, documentId);
   if (!row) refuse("42501", "document not reachable");
-  const Json& expected = params["expected_revision_input"];
-  if (!expected.isInteger() || financeWire(*row)["revision"].asInt() != expected.asInt())
+  if (kit::json::intIfWithin(params["expected_revision_input"]) != financeWire(*row)["revision"].asInt())
     refuse("40001", "document changed");
   const std::string type = requiredTextParam(params, "target_type_input");
   const std::string target = requiredTextParam(params, "target_id_input");
@@ -251,8 +251,8 @@ std::optional<Json> financeReferencedConnection(const FakeBackend& backend, cons
                                                 const Json& input) {
   const std::optional<Json> row =
       financeRowOf(backend, kConnections, organization, financeText(input, "connectionId"));
-  if (!row || !input["expectedConnectionRevision"].isInteger() ||
-      financeWire(*row)["revision"].asInt() != input["expectedConnectionRevision"].asInt())
+  if (!row ||
+      kit::json::intIfWithin(input["expectedConnectionRevision"]) != financeWire(*row)["revision"].asInt())
     return std::nullopt;
   return financeWire(*row);
 }
@@ -343,17 +343,16 @@ Response financeProvider(FakeBackend& backend, const Request& request, const Cal
     return financeCompleted(Json{{"counterparties", std::move(page).build()}, {"nextCursor", next}});
   }
   if (operation == "sync") {
-    const Json& year = input["year"];
-    const Json& month = input["month"];
+    const std::optional<std::int64_t> year = kit::json::intIfWithin(input["year"]);
+    const std::optional<std::int64_t> month = kit::json::intIfWithin(input["month"], 1, 12);
     const std::string direction = financeText(input, "direction");
-    if (!year.isInteger() || !month.isInteger() || month.asInt() < 1 || month.asInt() > 12 ||
-        (direction != "sale" && direction != "purchase"))
+    if (!year || !month || (direction != "sale" && direction != "purchase"))
       return financeFailed("FINANCE_REQUEST_INVALID");
-    if (year.asInt() < 2000) return financeFailed("FINANCE_PROVIDER_REJECTED");
+    if (*year < 2000) return financeFailed("FINANCE_PROVIDER_REJECTED");
     // One document per period and direction, retrieved once.
     char external[64];
     std::snprintf(external, sizeof external, "ext-%s-%04lld-%02lld", direction.c_str(),
-                  static_cast<long long>(year.asInt()), static_cast<long long>(month.asInt()));
+                  static_cast<long long>(*year), static_cast<long long>(*month));
     const bool known = !selectRows(backend, kDocuments, [&](const Json& r) {
                           return textOf(r, "organization_id") == organization &&
                                  financeText(financeWire(r), "externalId") == external;
@@ -362,7 +361,7 @@ Response financeProvider(FakeBackend& backend, const Request& request, const Cal
       const std::string id = kit::uuidV4();
       char number[32];
       std::snprintf(number, sizeof number, "%s %lld/%04lld", direction == "sale" ? "FV" : "FZ",
-                    static_cast<long long>(month.asInt()), static_cast<long long>(year.asInt()));
+                    static_cast<long long>(*month), static_cast<long long>(*year));
       appendRow(backend, kDocuments,
                 Json{{"id", id},
                      {"organization_id", organization},
@@ -386,8 +385,8 @@ Response financeProvider(FakeBackend& backend, const Request& request, const Cal
 
   const std::optional<Json> documentRow =
       financeRowOf(backend, kDocuments, organization, financeText(input, "documentId"));
-  if (!documentRow || !input["expectedDocumentRevision"].isInteger() ||
-      financeWire(*documentRow)["revision"].asInt() != input["expectedDocumentRevision"].asInt())
+  if (!documentRow || kit::json::intIfWithin(input["expectedDocumentRevision"]) !=
+                          financeWire(*documentRow)["revision"].asInt())
     return financeFailed("FINANCE_REVISION_CONFLICT");
   const Json& document = financeWire(*documentRow);
   const std::string documentId = textOf(document, "documentId");

@@ -7,6 +7,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/crypto/uuid.h"
 #include "kit/json/json.h"
+#include "kit/json/readers.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
@@ -239,16 +240,15 @@ Json setNumbering(FakeBackend& backend, const CallContext& context, const Json& 
   const Json current = numberingRowOf(backend, organization);
   // A repeat of the request already stored answers what it stored.
   if (textOf(current, "last_request_id") == requestId) return numberingReply(current);
-  const Json* expected = params.find("expected_revision_input");
-  if (expected == nullptr || !expected->isInteger() || expected->asInt() != current["revision"].asInt()) {
+  if (kit::json::intIfWithin(params["expected_revision_input"]) != current["revision"].asInt()) {
     refuse("40001", "numbering revision changed");
   }
   const Json* automatic = params.find("automatic_input");
   const Json* prefix = params.find("prefix_input");
   const Json* padding = params.find("padding_input");
   if (automatic == nullptr || !automatic->isBool() || prefix == nullptr || !prefix->isString() ||
-      !isNumberingPrefix(prefix->asString()) || padding == nullptr || !padding->isInteger() ||
-      padding->asInt() < 1 || padding->asInt() > 12) {
+      !isNumberingPrefix(prefix->asString()) || padding == nullptr ||
+      !kit::json::intIfWithin(*padding, 1, 12)) {
     refuse("22023", "numbering values");
   }
   kit::JsonObjectBuilder stored(current);
@@ -293,14 +293,13 @@ Json setFileBudget(FakeBackend& backend, const CallContext& context, const Json&
   const std::string requestId = requiredTextParam(params, "request_id_input");
   const Json current = budgetRowOf(backend, organization);
   if (textOf(current, "last_request_id") == requestId) return budgetReply(current);
-  const Json* expected = params.find("expected_revision_input");
-  if (expected == nullptr || !expected->isInteger() || expected->asInt() != current["revision"].asInt()) {
+  if (kit::json::intIfWithin(params["expected_revision_input"]) != current["revision"].asInt()) {
     refuse("40001", "budget revision changed");
   }
   const Json* limit = params.find("limit_bytes_input");
   const std::string reason = requiredTextParam(params, "reason_input");
-  if (limit == nullptr || !limit->isInteger() || limit->asInt() < 1 ||
-      limit->asInt() < current["retained_bytes"].asInt() || reason.size() < 3) {
+  const std::optional<std::int64_t> bytes = limit ? kit::json::intIfWithin(*limit, 1) : std::nullopt;
+  if (!bytes || *bytes < current["retained_bytes"].asInt() || reason.size() < 3) {
     refuse("22023", "budget values");
   }
   kit::JsonObjectBuilder stored(current);
@@ -368,9 +367,9 @@ Json removeLogo(FakeBackend& backend, const CallContext& context, const Json& pa
   const std::string organization = requiredTextParam(params, "organization_id_input");
   requireMember(backend, context, organization, {"owner"});
   const Json current = logoRowOf(backend, organization);
-  const Json* expected = params.find("expected_revision_input");
-  if (expected == nullptr || !expected->isInteger()) refuse("22023", "expected_revision_input required");
-  if (expected->asInt() != current["version"].asInt()) refuse("40001", "logo version changed");
+  const std::optional<std::int64_t> expected = kit::json::intIfWithin(params["expected_revision_input"]);
+  if (!expected) refuse("22023", "expected_revision_input required");
+  if (*expected != current["version"].asInt()) refuse("40001", "logo version changed");
   storeLogoRow(backend, Json{{"id", organization},
                              {"asset_id", nullptr},
                              {"version", current["version"].asInt() + 1},

@@ -175,7 +175,8 @@ TEST(OrganizationSettingsArea, TheCallsRefuseWhomTheyMust) {
                      {"module_key_input", module},
                      {"preference_enabled_input", enabled}};
   };
-  auto numbering = [](const char* entity, int revision, int padding) {
+  const kit::Json wide = kit::Json::parse("18446744073709551615");
+  auto numbering = [](const char* entity, kit::Json revision, kit::Json padding) {
     return kit::Json{{"organization_id_input", demo::kOrganizationId},
                      {"entity_type_input", entity},
                      {"request_id_input", "n-1"},
@@ -184,7 +185,7 @@ TEST(OrganizationSettingsArea, TheCallsRefuseWhomTheyMust) {
                      {"prefix_input", "PRJ-"},
                      {"padding_input", padding}};
   };
-  auto budget = [](int revision, std::int64_t limit) {
+  auto budget = [](kit::Json revision, kit::Json limit) {
     return kit::Json{{"organization_id_input", demo::kOrganizationId},
                      {"request_id_input", "b-1"},
                      {"expected_revision_input", revision},
@@ -249,6 +250,10 @@ TEST(OrganizationSettingsArea, TheCallsRefuseWhomTheyMust) {
       {"numbering: of another entity set", "owner", kNumbering, numbering("orders", 1, 5), "22023"},
       {"numbering: a revision before", "owner", kNumbering, numbering("projects", 0, 5), "40001"},
       {"numbering: too many digits", "owner", kNumbering, numbering("projects", 1, 13), "22023"},
+      {"numbering: digits past the 64-bit range", "owner", kNumbering, numbering("projects", 1, wide),
+       "22023"},
+      {"numbering: a revision past the 64-bit range", "owner", kNumbering, numbering("projects", wide, 5),
+       "40001"},
       {"numbering", "owner", kNumbering, numbering("projects", 1, 6), "none"},
       {"file budget: the owner reads none", "owner", "get_organization_file_budget_admin", organization,
        "42501"},
@@ -258,6 +263,9 @@ TEST(OrganizationSettingsArea, TheCallsRefuseWhomTheyMust) {
       {"file budget: a member sets none", "member", kBudget, budget(1, 6000000000), "42501"},
       {"file budget: a revision before", "operator", kBudget, budget(0, 6000000000), "40001"},
       {"file budget: below what is kept", "operator", kBudget, budget(1, 1000), "22023"},
+      {"file budget: past the 64-bit range", "operator", kBudget, budget(1, wide), "22023"},
+      {"file budget: a revision past the 64-bit range", "operator", kBudget, budget(wide, 6000000000),
+       "40001"},
       {"file budget", "operator", kBudget, budget(1, 6000000000), "none"},
       {"logo: anonymous", "anonymous", kLogo, noBody, "http 401", true, logo("0"), "PNG"},
       {"logo: a member", "member", kLogo, noBody, "http 403", true, logo("0"), "PNG"},

@@ -22,6 +22,7 @@
 #include "kit/crypto/uuid.h"
 #include "kit/json/document.h"
 #include "kit/json/json.h"
+#include "kit/json/readers.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/commerce_commands.h"
 #include "localbackend/demo_ids.h"
@@ -345,7 +346,7 @@ Json historyQuota(const FakeBackend& backend, const CallContext& context) {
   const Json limits = toolHistoryLimitsOf(backend, caller);
   for (const Json& r : rows) {
     for (const Json& a : r["artifacts"].elements())
-      bytes += a["byteLength"].isInteger() ? a["byteLength"].asInt() : 0;
+      bytes += kit::json::intIfWithin(a["byteLength"]).value_or(0);
   }
   return Json{{"records", static_cast<std::int64_t>(rows.size())},
               {"maxRecords", limits["maxRecords"]},

@@ -16,6 +16,7 @@
 #include "kit/crypto/sha256.h"
 #include "kit/crypto/uuid.h"
 #include "kit/json/document.h"
+#include "kit/json/readers.h"
 #include "kit/text/uuid_text.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/document_drafts.h"
@@ -289,15 +290,14 @@ Json calibratedDocument(const std::string& documentId, std::int64_t revision, co
     throw PhotoRefusal{"photo.calibration_check_failed"};
   const Json& calibration = spec["calibration"];
   const Mapping mapping = calibrated(calibration);
-  const Json& index = spec["objectIndex"];
-  if (!index.isInteger() || index.asInt() < 0 ||
-      index.asInt() >= static_cast<std::int64_t>(analysis.objects.size()))
+  const std::optional<std::int64_t> index = kit::json::intIfWithin(spec["objectIndex"], 0);
+  if (!index || *index >= static_cast<std::int64_t>(analysis.objects.size()))
     throw PhotoRefusal{"photo.calibration_check_failed"};
   const double maxDeviation = spec["maxDeviationMm"].isNumber() && spec["maxDeviationMm"].asDouble() > 0
                                   ? spec["maxDeviationMm"].asDouble()
                                   : throw PhotoRefusal{"photo.contour_limit"};
   const std::vector<Contour> contours =
-      contoursOf(analysis.objects[static_cast<std::size_t>(index.asInt())], mapping, maxDeviation);
+      contoursOf(analysis.objects[static_cast<std::size_t>(*index)], mapping, maxDeviation);
   const double uncertainty = calibration["pixelUncertaintyPx"].asDouble() * mapping.mmPerPx * std::sqrt(2.0) +
                              calibration["referenceUncertaintyMm"].asDouble() + maxDeviation;
   kit::JsonArrayBuilder features, entities;
@@ -348,7 +348,7 @@ Json calibratedDocument(const std::string& documentId, std::int64_t revision, co
                            {"referenceUncertaintyMm", calibration["referenceUncertaintyMm"]},
                            {"checkToleranceMm", calibration["checkToleranceMm"]},
                            {"maxDeviationMm", maxDeviation},
-                           {"objectIndex", index},
+                           {"objectIndex", *index},
                            {"foreground", spec["foreground"]},
                            {"crop", spec["crop"]},
                            {"sourceSha256", payload["sourceSha256"]}}},

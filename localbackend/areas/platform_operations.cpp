@@ -9,6 +9,7 @@
 
 #include "kit/crypto/uuid.h"
 #include "kit/json/json.h"
+#include "kit/json/readers.h"
 #include "kit/text/trim.h"
 #include "kit/text/utf8.h"
 #include "localbackend/areas/area_support.h"
@@ -120,9 +121,9 @@ Json opsUpdateCase(FakeBackend& backend, const CallContext& context, const Json&
       selectRows(backend, kOpsCases, [&](const Json& row) { return textOf(row, "caseId") == caseId; });
   if (found.empty()) refuse("P0002", "no customer case " + caseId);
   const Json& current = found.front()["revision"];
-  if (!expected.isInteger() || !current.isInteger() || expected.asInt() != current.asInt())
-    refuse("40001", "the case changed meanwhile");
-  const std::int64_t next = current.asInt() + 1;
+  const std::optional<std::int64_t> stored = kit::json::intIfWithin(current);
+  if (!stored || kit::json::intIfWithin(expected) != *stored) refuse("40001", "the case changed meanwhile");
+  const std::int64_t next = *stored + 1;
   const std::string at = nowIso();
   updateRows(
       backend, kOpsCases, [&](const Json& row) { return textOf(row, "caseId") == caseId; },
@@ -240,9 +241,9 @@ Json configureProgramOffer(FakeBackend& backend, const Json& p, const Json& targ
                months != Json(36) || p["billing_period_input"] != Json("program")))
     refuse("22023", "the beta programme's terms are fixed");
   if (!finalPrice.isNumber() || finalPrice.asDouble() < 0) refuse("22023", "the final price");
-  if (!months.isInteger() || months.asInt() < 1) refuse("22023", "the duration in months");
+  if (!kit::json::intIfWithin(months, 1)) refuse("22023", "the duration in months");
   if (programMembers(backend, programKey) >=
-      (program["max_approved_organizations"].isInteger() ? program["max_approved_organizations"].asInt() : 0))
+      kit::json::intIfWithin(program["max_approved_organizations"]).value_or(0))
     refuse("55000", "the programme has no place left");
 
   const Json& applicationId = p["application_id_input"];

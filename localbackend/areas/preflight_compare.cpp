@@ -41,6 +41,7 @@
 
 #include "kit/crypto/base64.h"
 #include "kit/crypto/sha256.h"
+#include "kit/json/readers.h"
 #include "kit/text/case_mapping.h"
 #include "localbackend/areas/area_support.h"
 
@@ -508,7 +509,7 @@ struct Source {
 
 Source sourceOf(const Json& source) {
   if (!source.isObject() || !source["safeFileName"].isString() || !source["bytesBase64"].isString() ||
-      !source["byteLength"].isInteger() || !source["sha256"].isString()) {
+      !kit::json::intIfWithin(source["byteLength"]) || !source["sha256"].isString()) {
     refuse("22023", "input.sources malformed");
   }
   Source s{std::string(source["safeFileName"].asString()), {}, std::string(source["sha256"].asString())};
@@ -635,7 +636,7 @@ PreflightComparison comparePreflight(const Json& input) {
   const Json& options = input["options"];
   if (!input.isObject() || !input["sources"].isObject() || !options.isObject() ||
       !options["tolerance_mm"].isNumber() || !options["step_plane"].isString() ||
-      !options["alignment"].isString() || !options["rotation_deg"].isInteger() ||
+      !options["alignment"].isString() || !kit::json::intIfWithin(options["rotation_deg"]) ||
       !options["offset_x_mm"].isNumber() || !options["offset_y_mm"].isNumber() ||
       !options["assumed_dxf_unit"].isString() || !options["dxf_layers"].isArray()) {
     refuse("22023", "input.options malformed");

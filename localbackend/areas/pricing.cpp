@@ -9,6 +9,7 @@
 // The operator only. (The server answers the preview late, as the hosted service does: its answer delay.)
 #include <string>
 
+#include "kit/json/readers.h"
 #include "kit/money/decimal.h"
 
 #include "kit/backend/testing/fake_backend.h"
@@ -329,13 +330,6 @@ std::string ratePercentText(std::int64_t basisPoints) {
   return text;
 }
 
-std::int64_t integerIn(const Json& map, const char* key, std::int64_t low, std::int64_t high) {
-  const Json& value = map[key];
-  if (!value.isInteger() || value.asInt() < low || value.asInt() > high)
-    refuse("22023", std::string(key) + " out of range");
-  return value.asInt();
-}
-
 }  // namespace
 
 Json storedPlnPrice(const Json& input, bool allowZero) {
@@ -343,9 +337,9 @@ Json storedPlnPrice(const Json& input, bool allowZero) {
     refuse("commerce.base_price_pln_required", "commerce.base_price_pln_required");
   const Json& typed = input["priceInput"];
   if (!typed.isObject()) refuse("22023", "priceInput must be an object");
-  const std::int64_t entered = integerIn(typed, "enteredMinor", allowZero ? 0 : 1, 99'999'999);
+  const std::int64_t entered = integerParam(typed, "enteredMinor", allowZero ? 0 : 1, 99'999'999);
   const bool exempt = typed["taxExempt"] == Json(true);
-  const std::int64_t rate = exempt ? 0 : integerIn(typed, "rateBasisPoints", 0, 10'000);
+  const std::int64_t rate = exempt ? 0 : integerParam(typed, "rateBasisPoints", 0, 10'000);
   const bool net = typed["basis"] == Json("net");
   if (!net && typed["basis"] != Json("gross")) refuse("22023", "basis must be net or gross");
   const std::int64_t netMinor = net ? entered : (entered * 10'000 + (10'000 + rate) / 2) / (10'000 + rate);
@@ -413,7 +407,7 @@ std::optional<kit::Decimal> rateOf(const Json& market, const std::string& curren
 int exponentOf(const Json& market, const std::string& currency) {
   for (const Json& row : market["currencies"].elements()) {
     if (textOf(row, "code") == currency)
-      return row["exponent"].isInteger() ? static_cast<int>(row["exponent"].asInt()) : 2;
+      return static_cast<int>(kit::json::intIfWithin(row["exponent"]).value_or(2));
   }
   return -1;
 }
@@ -430,9 +424,8 @@ void checkPolicy(const Json& definition, const Json& market) {
     const std::string code(member.key);
     const Json& adjustment = member.value;
     if (code == "PLN" || exponentOf(market, code) < 0 || !adjustment.isObject() ||
-        !adjustment["basisPoints"].isInteger() || !adjustment["fixedMinor"].isInteger() ||
-        adjustment["basisPoints"].asInt() < -9'999 || adjustment["basisPoints"].asInt() > 100'000 ||
-        adjustment["fixedMinor"].asInt() < -99'999'999 || adjustment["fixedMinor"].asInt() > 99'999'999) {
+        !kit::json::intIfWithin(adjustment["basisPoints"], -9'999, 100'000) ||
+        !kit::json::intIfWithin(adjustment["fixedMinor"], -99'999'999, 99'999'999)) {
       refuse("22023", "commerce.currency_adjustment_invalid");
     }
   }
@@ -446,9 +439,8 @@ std::int64_t converted(std::int64_t plnMinor, const std::string& currency, const
   const int exponent = exponentOf(market, currency);
   if (!rate || exponent < 0) refuse("22023", "commerce.currency_rates_unavailable");
   const Json& adjustment = definition["adjustments"][currency];
-  const std::int64_t basisPoints =
-      adjustment["basisPoints"].isInteger() ? adjustment["basisPoints"].asInt() : 0;
-  const std::int64_t fixedMinor = adjustment["fixedMinor"].isInteger() ? adjustment["fixedMinor"].asInt() : 0;
+  const std::int64_t basisPoints = kit::json::intIfWithin(adjustment["basisPoints"]).value_or(0);
+  const std::int64_t fixedMinor = kit::json::intIfWithin(adjustment["fixedMinor"]).value_or(0);
   kit::Decimal scale(1);
   for (int i = 0; i < exponent; ++i) scale = scale * kit::Decimal(10);
   const kit::Decimal major = kit::Decimal::fromUnits(plnMinor, 2) * *rate;

@@ -10,6 +10,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/document.h"
 #include "kit/json/json.h"
+#include "kit/json/readers.h"
 #include "kit/text/case_mapping.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/demo_ids.h"
@@ -205,8 +206,7 @@ Json applyCommand(FakeBackend& backend, const CallContext& context, const Json& 
     });
     if (found.empty()) refuse("42501", "rental not reachable");
     Json rental = found[0];
-    const Json& expected = params["expected_revision_input"];
-    if (!expected.isInteger() || expected.asInt() != rental["revision"].asInt())
+    if (kit::json::intIfWithin(params["expected_revision_input"]) != rental["revision"].asInt())
       refuse("40001", "revision changed");
     const std::string status = textOf(rental, "status");
     kit::JsonObjectBuilder next(rental);

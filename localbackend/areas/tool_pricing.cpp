@@ -13,6 +13,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/crypto/uuid.h"
 #include "kit/json/json.h"
+#include "kit/json/readers.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/commerce_commands.h"
 #include "localbackend/demo_ids.h"
@@ -183,7 +184,7 @@ Json executionPolicy(FakeBackend& backend, const Json& p, const Json& target, co
   const auto rows =
       selectRows(backend, kPolicies, [&](const Json& r) { return textOf(r, "tool_key") == toolKey; });
   const std::int64_t revision =
-      rows.empty() || !rows.front()["revision"].isInteger() ? 0 : rows.front()["revision"].asInt();
+      rows.empty() ? 0 : kit::json::intIfWithin(rows.front()["revision"]).value_or(0);
   if (expected != Json(revision)) refuse("40001", "the tool's policy changed");
   if (rows.empty()) {
     appendRow(backend, kPolicies,
@@ -198,13 +199,6 @@ Json executionPolicy(FakeBackend& backend, const Json& p, const Json& target, co
   return Json{{"toolKey", toolKey}, {"accessMode", mode}, {"revision", revision + 1}};
 }
 
-std::int64_t limitIn(const Json& p, const char* key, std::int64_t high) {
-  const Json& value = p[key];
-  if (!value.isInteger() || value.asInt() < 0 || value.asInt() > high)
-    refuse("22023", std::string(key) + " out of range");
-  return value.asInt();
-}
-
 Json historyPolicy(FakeBackend& backend, const Json& p, const Json& target, const Json& expected) {
   const Json& person = p["person_id_input"];
   if (person.isNull() ? target != Json("default") : (!person.isString() || target != person))
@@ -212,8 +206,8 @@ Json historyPolicy(FakeBackend& backend, const Json& p, const Json& target, cons
   if (person.isString() &&
       selectRows(backend, "profiles", [&](const Json& r) { return r["id"] == person; }).empty())
     refuse("22023", "no such personal account");
-  const std::int64_t records = limitIn(p, "max_records_input", kMaxRecords);
-  const std::int64_t bytes = limitIn(p, "max_bytes_input", kMaxBytes);
+  const std::int64_t records = integerParam(p, "max_records_input", 0, kMaxRecords);
+  const std::int64_t bytes = integerParam(p, "max_bytes_input", 0, kMaxBytes);
   const auto same = [&](const Json& r) { return r["personId"] == person; };
   const auto rows = selectRows(backend, kHistoryLimits, same);
   const std::int64_t revision = rows.empty() ? 0 : rows.front()["revision"].asInt();
@@ -239,16 +233,12 @@ Json storedToolDefinition(const FakeBackend& backend, const Json& definition) {
     refuse("22023", "a credit pack is sold for money");
   if (kind == Json("capability_units") && !capabilityRow(backend, definition["capabilityKey"]))
     refuse("22023", "unknown capability");
-  const Json& units = definition["unitsPerPack"];
-  if (!units.isInteger() || units.asInt() < 1 || units.asInt() > 1'000'000)
-    refuse("22023", "unitsPerPack out of range");
+  integerParam(definition, "unitsPerPack", 1, 1'000'000);
   if (definition["currencyPolicy"] != Json("global_pln_v1"))
     refuse("22023", "commerce.currency_policy_invalid");
   kit::JsonObjectBuilder stored(definition);
   if (billing == Json("credits")) {
-    const Json& cost = definition["creditCost"];
-    if (!cost.isInteger() || cost.asInt() < 1 || cost.asInt() > 1'000'000)
-      refuse("22023", "creditCost out of range");
+    integerParam(definition, "creditCost", 1, 1'000'000);
   } else {
     const Json& prices = definition["prices"];
     if (!prices.isArray() || prices.size() != 1)

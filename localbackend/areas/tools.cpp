@@ -35,6 +35,7 @@
 #include "kit/crypto/uuid.h"
 #include "kit/json/document.h"
 #include "kit/json/json.h"
+#include "kit/json/readers.h"
 #include "kit/text/uuid_text.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/contract_bundle.h"
@@ -302,15 +303,16 @@ Json reservePrice(FakeBackend& backend, const std::string& owner, const Json& po
                   const std::string& operationId) {
   if (isPlatformOwner(backend, owner)) return nullptr;
   const std::string toolKey = textOf(policy, "tool_key");
-  const std::int64_t price = policy["credit_price"].isInteger() ? policy["credit_price"].asInt() : 0;
+  const std::int64_t price = kit::json::intIfWithin(policy["credit_price"]).value_or(0);
   const auto available = [&](const std::string& asset) -> std::int64_t {
     if (!backend.hasTable(kToolWalletTable)) return 0;
     for (const Json& wallet : selectRows(backend, kToolWalletTable,
                                          [&](const Json& r) { return textOf(r, "owner_id") == owner; })) {
       if (!wallet["assets"].isArray()) continue;
       for (const Json& entry : wallet["assets"].elements()) {
-        if (textOf(entry, "assetKey") == asset && entry["available"].isInteger())
-          return entry["available"].asInt();
+        if (textOf(entry, "assetKey") != asset) continue;
+        if (const std::optional<std::int64_t> units = kit::json::intIfWithin(entry["available"]))
+          return *units;
       }
     }
     return 0;

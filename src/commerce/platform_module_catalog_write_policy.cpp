@@ -76,11 +76,10 @@ PlatformModuleCatalogWriteDraft PlatformModuleCatalogWriteDraft::fromCatalogValu
   if (!isFree.isNull() && !isFree.isBool())
     throw kit::FormatError(std::string(kContext) + ": is_free is not a bool");
   d.isFree = isFree.isBool() && isFree.asBool();
-  const kit::Json& order = values["display_order"];
-  if (!order.isNull() && !order.isInteger()) {
-    throw kit::FormatError(std::string(kContext) + ": display_order is not an integer");
-  }
-  d.displayOrder = order.isInteger() ? order.asInt() : 0;
+  d.displayOrder = kit::json::optionalInt(
+                       values, "display_order",
+                       kit::json::refuseWith(std::string(kContext) + ": display_order is not an integer"))
+                       .value_or(0);
   const kit::Json& archived = values["archived_at"];
   if (archived.isString()) {
     d.archivedAt = kit::tryParseIso8601(archived.asString());

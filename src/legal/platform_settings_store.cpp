@@ -223,7 +223,7 @@ LegalDocumentReview LegalDocumentReview::fromJson(std::string_view text, Platfor
   const kit::Json value = kit::json::parseStrict(text, "legal review");
   const kit::Json schema = value.isObject() ? value["schemaVersion"] : kit::Json(nullptr);
   const kit::Json documentKey = value.isObject() ? value["documentKey"] : kit::Json(nullptr);
-  if (!value.isObject() || !schema.isInteger() || schema.asInt() != 1 || !documentKey.isString() ||
+  if (!value.isObject() || kit::json::intIfWithin(schema) != 1 || !documentKey.isString() ||
       documentKey.asString() != PlatformLegalDocumentKeyRpc::rpcValue(key)) {
     invalidReview("Unexpected reviewed legal document.");
   }

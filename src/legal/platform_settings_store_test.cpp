@@ -217,7 +217,7 @@ TEST_F(PlatformSettingsFixture, PublishSendsTheEffectiveDateInUtcMilliseconds) {
   EXPECT_EQ(lastParams["effective_at_input"], Json("2026-03-01T23:00:00.000Z"));
 }
 
-std::string legalReviewFile(int schema, const std::string& approval, const std::string& german,
+std::string legalReviewFile(const Json& schema, const std::string& approval, const std::string& german,
                             bool upperDigest = false) {
   auto digest = [&](const std::string& text) {
     std::string hex = kit::sha256Hex(text);
@@ -247,6 +247,8 @@ TEST(LegalDocumentReviewFile, ChecksEveryRule) {
   };
   const std::vector<Case> cases = {
       {legalReviewFile(2, "KP", "T"), PlatformLegalDocumentKey::terms, "Unexpected reviewed legal document."},
+      {legalReviewFile(Json::parse("18446744073709551615"), "KP", "T"), PlatformLegalDocumentKey::terms,
+       "Unexpected reviewed legal document."},
       {legalReviewFile(1, "KP", "T"), PlatformLegalDocumentKey::dataProcessingAgreement,
        "Unexpected reviewed legal document."},
       {legalReviewFile(1, std::string(241, 'a'), "T"), PlatformLegalDocumentKey::terms,

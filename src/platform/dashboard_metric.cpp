@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "kit/core/errors.h"
+#include "kit/json/readers.h"
 #include "kit/text/trim.h"
 #include "src/core/kernel_argument_error.h"
 
@@ -180,7 +181,7 @@ DashboardMetricResult DashboardMetricResult::fromJson(const kit::Json& json,
   for (const char* key : keys) {
     if (!json.contains(key)) throw kit::FormatError("Invalid dashboard metric response");
   }
-  auto isOne = [](const kit::Json& v) { return v.isInteger() && v.asInt() == 1; };
+  auto isOne = [](const kit::Json& v) { return kit::json::intIfWithin(v) == 1; };
   auto isText = [](const kit::Json& v, const std::string& text) {
     return v.isString() && std::string(v.asString()) == text;
   };

@@ -5,6 +5,7 @@
 #include "kit/core/errors.h"
 #include "kit/crypto/base64.h"
 #include "kit/json/json.h"
+#include "kit/json/readers.h"
 #include "src/core/read_failure.h"
 
 namespace talvaris {
@@ -60,7 +61,7 @@ kit::Future<std::string> SupabaseOrganizationLogoSource::read(OrganizationId org
   requireLogoSession(*client, pinned);
   const kit::Json& version = asset["version"];
   const kit::Json& objectName = asset["objectName"];
-  if (!version.isInteger() || version.asInt() != logo.version || !objectName.isString() ||
+  if (kit::json::intIfWithin(version) != logo.version || !objectName.isString() ||
       !std::string_view(objectName.asString()).starts_with(organizationId.value() + "/")) {
     throw ReadFailure("logoReplyInvalid", "Logo version mismatch");
   }
@@ -88,7 +89,7 @@ kit::Future<OrganizationLogoReference> SupabaseOrganizationLogoSource::upload(Or
       reply.isObject() && reply["assetId"].isString()
           ? OrganizationLogoAssetId::from(reply["assetId"].asString())
           : std::nullopt;
-  if (!asset || !reply["version"].isInteger() || reply["version"].asInt() != expectedVersion + 1) {
+  if (!asset || kit::json::intIfWithin(reply["version"]) != expectedVersion + 1) {
     throw ReadFailure("logoSaveUnconfirmed", "Invalid confirmed logo");
   }
   if (onChanged) onChanged(organizationId);

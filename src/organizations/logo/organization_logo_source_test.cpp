@@ -78,6 +78,11 @@ TEST(SupabaseOrganizationLogoSource, ReadsOnlyTheAnnouncedVersionInsideTheOrgani
   EXPECT_EQ(OrganizationsTexts("de").text(*key), "Das Logo der Organisation konnte nicht gelesen werden.");
   EXPECT_EQ(OrganizationsTexts("en").text("logoSaveUnconfirmed"),
             "The organization’s logo save was not confirmed.");
+  // A version no int64 holds is no version.
+  world.asset = Json::parse(R"({"version": 9223372036854775808, "objectName": "org-1/logo-3.png"})");
+  EXPECT_EQ(
+      testing::settledFailure(world, world.source.read(kOrg, {OrganizationLogoAssetId::require("a-1"), 3})),
+      "logoReplyInvalid: Logo version mismatch");
 }
 
 TEST(SupabaseOrganizationLogoSource, UploadsRawBytesAndWantsTheNextVersion) {
@@ -91,7 +96,8 @@ TEST(SupabaseOrganizationLogoSource, UploadsRawBytesAndWantsTheNextVersion) {
   EXPECT_EQ(world.changed, std::vector<std::string>{"org-1"});
   // An answer of another version, or one naming no stored image, confirms nothing.
   for (const Json& reply : {Json{{"assetId", "a-1"}, {"version", 3}}, Json{{"assetId", " "}, {"version", 4}},
-                            Json{{"assetId", 7}, {"version", 4}}}) {
+                            Json{{"assetId", 7}, {"version", 4}},
+                            Json::parse(R"({"assetId": "a-1", "version": 18446744073709551615})")}) {
     SCOPED_TRACE(kit::json::compact(reply));
     world.uploadReply = reply;
     EXPECT_EQ(testing::settledFailure(world, world.source.upload(kOrg, 3, "IMG")),

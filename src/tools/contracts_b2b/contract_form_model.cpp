@@ -5,6 +5,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
+#include "kit/json/readers.h"
 #include "kit/text/trim.h"
 #include "kit/text/whole_number.h"
 #include "src/core/request_ids.h"
@@ -58,7 +59,8 @@ std::string joined(const Json& lines) {
 }
 
 std::string numberText(const Json& value, const char* fallback) {
-  return value.isInteger() ? std::to_string(value.asInt()) : std::string(fallback);
+  const std::optional<std::int64_t> number = kit::json::intIfWithin(value);
+  return number ? std::to_string(*number) : std::string(fallback);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "kit/async/helpers.h"
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
+#include "kit/json/readers.h"
 #include "kit/text/trim.h"
 #include "src/core/request_ids.h"
 #include "src/tools/contracts_b2b/contract_model.h"
@@ -143,8 +144,7 @@ void ContractCreatorFlow::check(const Operation& operation) const {
 
 std::int64_t ContractCreatorFlow::savedRevision() const {
   if (!saved_) return 0;
-  const Json& revision = (*saved_)["revision"];
-  return revision.isInteger() ? revision.asInt() : 0;
+  return kit::json::intIfWithin((*saved_)["revision"]).value_or(0);
 }
 
 kit::Future<Json> ContractCreatorFlow::call(Operation operation, std::string name, Json payload,

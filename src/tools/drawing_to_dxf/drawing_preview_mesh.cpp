@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "kit/json/readers.h"
+
 namespace talvaris::drawing_to_dxf {
 
 namespace {
@@ -46,13 +48,9 @@ std::optional<DrawingPreviewMesh> DrawingPreviewMesh::parse(const Json& object) 
     if (!face.isArray() || face.size() != 3) return std::nullopt;
     std::array<std::uint32_t, 3> indices{};
     for (std::size_t i = 0; i < 3; ++i) {
-      const Json& index = face.elements()[i];
-      if (!index.isInteger() || (index.kind() != Json::Kind::unsignedInteger && index.asInt() < 0))
-        return std::nullopt;
-      if (index.kind() == Json::Kind::unsignedInteger || static_cast<std::uint64_t>(index.asInt()) >= count) {
-        return std::nullopt;
-      }
-      indices[i] = static_cast<std::uint32_t>(index.asInt());
+      const std::optional<std::int64_t> at = kit::json::intIfWithin(face.elements()[i], 0);
+      if (!at || static_cast<std::uint64_t>(*at) >= count) return std::nullopt;
+      indices[i] = static_cast<std::uint32_t>(*at);
     }
     if (indices[0] == indices[1] || indices[1] == indices[2] || indices[0] == indices[2]) return std::nullopt;
     mesh.faces.push_back(indices);

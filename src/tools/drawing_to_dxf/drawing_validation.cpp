@@ -8,6 +8,7 @@
 #include "kit/core/errors.h"
 #include "kit/crypto/base64.h"
 #include "kit/crypto/sha256.h"
+#include "kit/json/readers.h"
 #include "src/tools/drawing_to_dxf/contour_tracer.h"
 #include "src/tools/drawing_to_dxf/drawing_input.h"
 #include "src/tools/drawing_to_dxf/dxf_writer.h"
@@ -115,8 +116,8 @@ void checkTraceOutput(const Json& output) {
   } catch (const DrawingException&) {
     throw Refused{};
   }
-  require(output["rasterWidth"].isInteger() && output["rasterWidth"].asInt() == parsed.width);
-  require(output["rasterHeight"].isInteger() && output["rasterHeight"].asInt() == parsed.height);
+  require(kit::json::intIfWithin(output["rasterWidth"]) == parsed.width);
+  require(kit::json::intIfWithin(output["rasterHeight"]) == parsed.height);
   const Json& scale = output["scale"];
   require(scale.isNumber() && std::isfinite(scale.asDouble()) && scale.asDouble() > 0 &&
           scale.asDouble() == parsed.scale);
@@ -124,7 +125,7 @@ void checkTraceOutput(const Json& output) {
   require(source["sha256"].isString());
   if (source["format"] != Json("pdf")) {
     const Json& page = source["page"];
-    require(page.isNull() || (page.isInteger() && page.asInt() == 1));
+    require(page.isNull() || kit::json::intIfWithin(page) == 1);
   }
   const Json& missing = member(output, "missingInformation");
   require(missing.isArray() && missing.size() == 1 && missing[0].isObject());
@@ -183,10 +184,10 @@ void checkTraceOutput(const Json& output) {
   require(dxf == writeDxf(contours, !unitless));
   const Json& metrics = objectAt(output, "metrics");
   for (const char* key : {"durationMs", "dxfBytes", "contours", "vertices"})
-    require(metrics[key].isInteger() && metrics[key].asInt() >= 0);
-  require(metrics["contours"].asInt() == static_cast<std::int64_t>(contours.size()));
-  require(metrics["vertices"].asInt() == static_cast<std::int64_t>(points));
-  require(metrics["dxfBytes"].asInt() == static_cast<std::int64_t>(dxf.size()));
+    require(kit::json::intIfWithin(metrics[key], 0).has_value());
+  require(kit::json::intIfWithin(metrics["contours"]) == static_cast<std::int64_t>(contours.size()));
+  require(kit::json::intIfWithin(metrics["vertices"]) == static_cast<std::int64_t>(points));
+  require(kit::json::intIfWithin(metrics["dxfBytes"]) == static_cast<std::int64_t>(dxf.size()));
 }
 
 // --- Reconstruct -----------------------------------------------------------------------------------------
@@ -202,7 +203,7 @@ bool isOperation(std::string_view name) {
 void checkReconstructionInput(const Json& input) {
   const Json& request = objectAt(input, "request");
   const Json& payload = objectAt(request, "payload");
-  require(request["apiVersion"].isInteger() && request["apiVersion"].asInt() == 1);
+  require(kit::json::intIfWithin(request["apiVersion"]) == 1);
   const std::string_view operation = textAt(request, "operation");
   require(isOperation(operation));
   require(textAt(request, "inputHash") == toolInputHash(payload));
@@ -222,8 +223,8 @@ void checkReconstructionInput(const Json& input) {
   const std::string bytes = decoded(*pdf, "bytesBase64");
   require(!bytes.empty() && static_cast<std::int64_t>(source.size() + bytes.size()) <= kMaxImportSourceBytes);
   require(textAt(*pdf, "sha256") == kit::sha256Hex(std::string_view(bytes)));
-  require(consent["purpose"] == Json("drawing.reconstruction") && consent["version"].isInteger() &&
-          consent["version"].asInt() == 2);
+  require(consent["purpose"] == Json("drawing.reconstruction") &&
+          kit::json::intIfWithin(consent["version"]) == 2);
 }
 
 ToolArtifactDescriptor descriptorOf(const Json& value) {

@@ -7,6 +7,7 @@
 #include "kit/core/errors.h"
 #include "kit/crypto/base64.h"
 #include "kit/crypto/sha256.h"
+#include "kit/json/readers.h"
 #include "kit/text/utf8.h"
 #include "kit/xml/xml_document.h"
 #include "src/tools/platform/sdk/tool_input_hash.h"
@@ -167,8 +168,9 @@ Json makeDxfRunInput(std::string_view operation, std::string_view requestId, con
 }
 
 std::optional<std::string> dxfUnitOfCode(const Json& code) {
-  if (!code.isInteger()) return std::nullopt;
-  switch (code.asInt()) {
+  const std::optional<std::int64_t> unit = kit::json::intIfWithin(code);
+  if (!unit) return std::nullopt;
+  switch (*unit) {
     case 1:
       return "in";
     case 2:

@@ -1,6 +1,7 @@
 // The counts of a text and the checks of the tool's input and output.
 #include "src/tools/reference_text_statistics/text_statistics.h"
 
+#include "kit/json/readers.h"
 #include "kit/text/utf8.h"
 
 namespace talvaris::reference_text_statistics {
@@ -227,8 +228,8 @@ std::optional<ToolValidationIssue> referenceOutputIssue(const kit::Json& output)
   }
   for (std::string_view member : kReferenceOutputMembers) {
     const kit::Json& value = output[member];
-    if (!value.isInteger()) return issue("reference.output.integer", std::string(member));
-    if (value.kind() == kit::Json::Kind::integer && value.asInt() < 0)
+    // Any integer but a negative one (one past the int64 range is not negative).
+    if (!value.isInteger() || kit::json::intIfWithin(value, kit::json::kIntMin, -1))
       return issue("reference.output.integer", std::string(member));
   }
   return std::nullopt;

@@ -13,6 +13,7 @@
 #include <deque>
 #include <utility>
 
+#include "kit/json/readers.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/regex.h"
 #include "kit/text/trim.h"
@@ -971,8 +972,7 @@ SheetDescriptionProposal parseSheetDescriptionByPatterns(std::string_view typed)
 }
 
 kit::Json withSheetDescription(const kit::Json& data, const SheetDescriptionProposal& proposal) {
-  const kit::Json& version = data["schemaVersion"];
-  const std::int64_t before = version.isInteger() ? version.asInt() : 1;
+  const std::int64_t before = kit::json::intIfWithin(data["schemaVersion"]).value_or(1);
   kit::JsonArrayBuilder cuts;
   cuts.reserve(proposal.cuts.size());
   for (const SheetDescriptionCut& cut : proposal.cuts) cuts.push(cut.toJson());

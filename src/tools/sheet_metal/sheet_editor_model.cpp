@@ -6,6 +6,7 @@
 #include <set>
 
 #include "kit/core/errors.h"
+#include "kit/json/readers.h"
 #include "src/tools/platform/launch/sheet_construction.h"
 
 namespace talvaris::sheet_metal {
@@ -23,10 +24,8 @@ bool formatsHold(const kit::Json& data, std::initializer_list<std::string_view> 
 }  // namespace
 
 kit::Json withNextRevision(const kit::Json& data) {
-  const kit::Json& revision = data["revision"];
-  return kit::JsonObjectBuilder(data)
-      .set("revision", revision.isInteger() ? revision.asInt() + 1 : 1)
-      .build();
+  const std::optional<std::int64_t> revision = kit::json::intIfWithin(data["revision"]);
+  return kit::JsonObjectBuilder(data).set("revision", revision ? *revision + 1 : 1).build();
 }
 
 kit::Json synchronizeSheetLayout(const kit::Json& data) {
@@ -212,8 +211,7 @@ void SheetDraft::setSelection(std::string id) {
 }
 
 std::int64_t SheetDraft::revision() const {
-  const kit::Json& revision = data_["revision"];
-  return revision.isInteger() ? revision.asInt() : 0;
+  return kit::json::intIfWithin(data_["revision"]).value_or(0);
 }
 
 bool SheetDraft::wantsStep() const {

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "kit/core/errors.h"
+#include "kit/json/readers.h"
 #include "src/tools/platform/launch/sheet_construction.h"
 #include "src/tools/platform/launch/sheet_specification.h"
 #include "src/tools/sheet_metal/sheet_templates.h"
@@ -103,7 +104,7 @@ Json withSheetKey(const Json& object, std::string_view key, Json value) {
 }
 
 std::string sheetFieldText(const Json& value) {
-  if (value.isInteger()) return std::to_string(value.asInt());
+  if (const std::optional<std::int64_t> whole = kit::json::intIfWithin(value)) return std::to_string(*whole);
   if (!value.isReal()) return {};
   const double number = value.asDouble();
   if (!std::isfinite(number)) return {};

@@ -8,6 +8,7 @@
 #include "kit/crypto/base64.h"
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
+#include "kit/json/readers.h"
 #include "src/tools/geometry/geometry_document.h"
 #include "src/tools/platform/launch/sheet_specification.h"
 #include "src/tools/platform/sdk/tool_input_hash.h"
@@ -89,7 +90,7 @@ void checkImport(const Json& payload) {
   const std::string bytes = kit::base64Decode(textMember(source, "bytesBase64"));
   (void)SheetStepSource(bytes, name);
   const Json& length = member(source, "byteLength");
-  require(length.isInteger() && length.asInt() == static_cast<std::int64_t>(bytes.size()));
+  require(kit::json::intIfWithin(length) == static_cast<std::int64_t>(bytes.size()));
   require(member(source, "sha256") == Json(kit::sha256Hex(std::string_view(bytes))));
 }
 
@@ -103,7 +104,7 @@ void checkInput(const Json& input) {
   require(operation == "preview" || operation == "deliver" || operation == "import_step");
   require(isLowerHexId(textMember(request, "requestId")));
   const Json& revision = member(request, "expectedRevision");
-  require(revision.isInteger() && revision.asInt() == spec.revision());
+  require(kit::json::intIfWithin(revision) == spec.revision());
   require(member(request, "inputHash") == Json(toolInputHash(payload)));
   require(payload.size() == (operation == "import_step" ? 3u : 1u));
   if (operation == "deliver") {
@@ -128,13 +129,13 @@ std::string decodedBytes(const Json& entry) {
 void checkEntry(const Json& entry, const SheetSpecification& spec, const geometry::GeometryDocument& document,
                 std::set<std::string>& names, std::set<std::string>& ids) {
   const Json& descriptor = objectMember(entry, "descriptor");
-  const Json& length = member(descriptor, "byteLength");
-  require(length.isInteger());
+  const std::optional<std::int64_t> length = kit::json::intIfWithin(member(descriptor, "byteLength"));
+  require(length.has_value());
   const ToolArtifactDescriptor checked({.artifactId = toolArtifactId(textMember(descriptor, "artifactId")),
                                         .safeFileName = textMember(descriptor, "safeFileName"),
                                         .mimeType = textMember(descriptor, "mimeType"),
                                         .sha256 = textMember(descriptor, "sha256"),
-                                        .byteLength = length.asInt()});
+                                        .byteLength = *length});
   const std::string bytes = decodedBytes(entry);
   const std::string& name = checked.safeFileName();
   require(names.insert(name).second && ids.insert(checked.artifactId().value()).second);

@@ -7,6 +7,7 @@
 #include "kit/async/helpers.h"
 #include "kit/async/request_clock.h"
 #include "kit/core/errors.h"
+#include "kit/json/readers.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
 #include "kit/ui/flex.h"
@@ -192,7 +193,8 @@ class OrganizationCommerceCatalogState final : public kit::ui::ConsumerState<Org
               .semanticsIdentifier = "catalog-addon-period-" + id}));
     } else if (independent) {
       const Json period = catalogMap(definition["period"]);
-      const std::string count = period["count"].isInteger() ? std::to_string(period["count"].asInt()) : "1";
+      const std::optional<std::int64_t> periods = kit::json::intIfWithin(period["count"]);
+      const std::string count = periods ? std::to_string(*periods) : "1";
       lines.push_back(commerceLine(t("independentAddonHelp")));
       lines.push_back(commerceLine(t("addonOfferPeriod") + ": " + count + " × " +
                                    t(period["unit"].isString() ? period["unit"].asString() : "month")));
@@ -313,9 +315,9 @@ class OrganizationCommerceCatalogState final : public kit::ui::ConsumerState<Org
     return std::move(*id);
   }
   std::int64_t renewalRevision() const {
-    if (!catalog()["renewalRevision"].isInteger())
+    return kit::json::intValue(&catalog()["renewalRevision"], [](std::string_view, kit::json::Broken) {
       throw kit::StateError("catalog.renewalRevision must be an integer");
-    return catalog()["renewalRevision"].asInt();
+    });
   }
 
   kit::Future<void> preview(Json product, Current current) {
@@ -391,16 +393,11 @@ class OrganizationCommerceCatalogState final : public kit::ui::ConsumerState<Org
         CommerceContractId::from(commerceText(contract["contractId"]));
     if (!contractId) throw kit::StateError("contract.contractId must not be blank");
     const Json pending = catalogMap(contract["cancellationRequest"]);
-    std::int64_t revision = 0;
-    if (pending["expectedRevision"].isInteger()) {
-      revision = pending["expectedRevision"].asInt();
-    } else if (contract["revision"].isInteger()) {
-      revision = contract["revision"].asInt();
-    } else {
-      throw kit::StateError("contract.revision must be an integer");
-    }
-    const std::string key = cancelIntentKey(
-        *contractId, contract["revision"].isInteger() ? contract["revision"].asInt() : revision);
+    const std::optional<std::int64_t> expected = kit::json::intIfWithin(pending["expectedRevision"]);
+    const std::optional<std::int64_t> stored = kit::json::intIfWithin(contract["revision"]);
+    if (!expected && !stored) throw kit::StateError("contract.revision must be an integer");
+    const std::int64_t revision = expected ? *expected : *stored;
+    const std::string key = cancelIntentKey(*contractId, stored.value_or(revision));
     std::string requestId;
     if (pending["requestId"].isString()) {
       requestId = std::string(pending["requestId"].asString());

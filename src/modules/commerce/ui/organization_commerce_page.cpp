@@ -7,6 +7,7 @@
 #include "kit/async/request_clock.h"
 #include "kit/async/stream.h"
 #include "kit/core/errors.h"
+#include "kit/json/readers.h"
 #include "kit/money/decimal.h"
 #include "kit/os/platform_state.h"
 #include "kit/ui/basic_layout.h"
@@ -121,7 +122,7 @@ std::optional<Json> pendingOrderOf(const Json& offer, const std::vector<Commerce
 }
 
 std::int64_t integerOf(const Json& value, std::string_view what) {
-  if (value.isInteger()) return value.asInt();
+  if (const std::optional<std::int64_t> whole = kit::json::intIfWithin(value)) return *whole;
   if (value.isString()) {
     const std::optional<kit::Decimal> number = commerceNumber(value);
     if (number) {

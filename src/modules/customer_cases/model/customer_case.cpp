@@ -1,6 +1,7 @@
 // The strict readers of customer case values.
 #include "src/modules/customer_cases/model/customer_case.h"
 
+#include "kit/json/readers.h"
 #include "kit/text/trim.h"
 #include "kit/text/uuid_text.h"
 #include "kit/time/date_time.h"
@@ -23,8 +24,7 @@ bool isTextNotBlank(const kit::Json* value) {
 
 bool isIntegerAtLeast(const kit::Json* value, std::int64_t least) {
   // Integers past the signed 64-bit range cannot be a revision this client sends back.
-  if (value == nullptr || value->kind() != kit::Json::Kind::integer) return false;
-  return value->asInt() >= least;
+  return value != nullptr && kit::json::intIfWithin(*value, least).has_value();
 }
 
 bool isOneOf(const kit::Json* value, std::initializer_list<std::string_view> choices) {
@@ -92,8 +92,8 @@ CustomerCase CustomerCase::fromJson(const kit::Json& value) {
                     caseId<CustomerId>(object["customerId"]));
   const kit::Json* schema = object.find("schemaVersion");
   const kit::Json* revision = object.find("revision");
-  const bool valid = schema != nullptr && schema->isInteger() && schema->kind() == kit::Json::Kind::integer &&
-                     schema->asInt() == 1 && isIntegerAtLeast(revision, 1) &&
+  const bool valid = schema != nullptr && kit::json::intIfWithin(*schema) == 1 &&
+                     isIntegerAtLeast(revision, 1) &&
                      isOneOf(object.find("kind"), {"inquiry", "order", "complaint"}) &&
                      isOneOf(object.find("state"), {"submitted", "under_review", "change_requested",
                                                     "accepted", "rejected", "closed", "cancelled"}) &&

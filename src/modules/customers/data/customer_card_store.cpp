@@ -60,12 +60,7 @@ std::optional<kit::DateTime> optionalTime(const Json& object, std::string_view k
 }
 
 bool isPositiveInteger(const Json& value) {
-  if (!value.isInteger()) return false;
-  try {
-    return value.asInt() >= 1;
-  } catch (const kit::Error&) {
-    return false;
-  }
+  return kit::json::intIfWithin(value, 1).has_value();
 }
 
 std::optional<Json> optionalObject(const Json& object, std::string_view key) {
@@ -110,7 +105,7 @@ CustomerCardRead readCustomerCardReply(const Json& reply, const CustomerId& cust
   const Json& schema = member(card, "schemaVersion");
   const Json& revision = member(customer, "revision");
   const bool scoped =
-      schema.isInteger() && schema.asInt() == 1 && member(customer, "id").isString() &&
+      kit::json::intIfWithin(schema) == 1 && member(customer, "id").isString() &&
       member(customer, "id").asString() == customerId && member(customer, "service_company_id").isString() &&
       member(customer, "service_company_id").asString() == organizationId && isPositiveInteger(revision) &&
       member(card, "canManage").isBool() && member(card, "canArchive").isBool() &&
@@ -178,9 +173,8 @@ CustomerCardRecordsPage readCustomerCardRecordsReply(const Json& reply,
     CustomerCardRecord record{.id = std::move(*id)};
     record.createdAt = time(row, history ? "recorded_at" : "created_at");
     record.recordKind = std::string(kind.asString());
-    const Json& revision = member(*state, "revision");
-    if (!revision.isNull() && !revision.isInteger()) fail(kInvalidResponse);
-    record.revision = revision.isNull() ? 1 : revision.asInt();
+    record.revision =
+        kit::json::optionalInt(*state, "revision", kit::json::refuseWith(kInvalidResponse)).value_or(1);
     if (history) {
       const Json& fields = member(*state, "fields");
       record.fields = fields.isObject() ? fields : *state;
@@ -206,8 +200,8 @@ CustomerCardRecordsPage readCustomerCardRecordsReply(const Json& reply,
   const Json& nextHistory = member(page, "nextHistoryId");
   if (nextHistory.isString()) {
     result.nextHistoryId = std::string(nextHistory.asString());
-  } else if (nextHistory.isInteger()) {
-    result.nextHistoryId = std::to_string(nextHistory.asInt());
+  } else if (const std::optional<std::int64_t> number = kit::json::intIfWithin(nextHistory)) {
+    result.nextHistoryId = std::to_string(*number);
   } else if (!nextHistory.isNull()) {
     fail(kInvalidResponse);
   }

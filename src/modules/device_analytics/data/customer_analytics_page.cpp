@@ -34,9 +34,8 @@ CustomerAnalyticsRow parseRow(const kit::Json& row, std::set<std::string>& seen)
   const kit::Json* count = row.find("repair_count");
   const kit::Json* cost = row.find("total_repair_cost");
   if (!isText(id) || !isText(name)) refuse(kInvalidRow);
-  if (count == nullptr || !count->isInteger() || count->kind() == kit::Json::Kind::unsignedInteger ||
-      count->asInt() < 0)
-    refuse(kInvalidRow);
+  const std::optional<std::int64_t> repairs = count ? kit::json::intIfWithin(*count, 0) : std::nullopt;
+  if (!repairs) refuse(kInvalidRow);
   if (cost == nullptr || !cost->isNumber()) refuse(kInvalidRow);
   kit::Decimal total;
   try {
@@ -48,7 +47,7 @@ CustomerAnalyticsRow parseRow(const kit::Json& row, std::set<std::string>& seen)
   if (!deviceId || !seen.insert(deviceId->value()).second) refuse(kInvalidRow);
   CustomerAnalyticsRow parsed{.deviceId = std::move(*deviceId),
                               .deviceName = std::string(name->asString()),
-                              .repairCount = count->asInt(),
+                              .repairCount = *repairs,
                               .totalRepairCost = total};
   const kit::Json* last = row.find("last_repair_at");
   if (last != nullptr && !last->isNull()) {

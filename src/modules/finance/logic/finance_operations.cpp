@@ -3,6 +3,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/crypto/base64.h"
+#include "kit/json/readers.h"
 #include "kit/text/trim.h"
 
 namespace talvaris::finance {
@@ -35,9 +36,10 @@ kit::Json financeSyncInput(const FinanceConnection& connection, int year, int mo
 }
 
 FinanceSyncOutcome readFinanceSyncResult(const kit::Json& result) {
-  const kit::Json* imported = result.isObject() ? result.find("imported") : nullptr;
-  if (!imported || !imported->isInteger() || imported->asInt() < 0) throw FinanceFailure("unconfirmed");
-  FinanceSyncOutcome outcome{.imported = imported->asInt()};
+  const kit::json::Refuse unconfirmed = [](std::string_view, kit::json::Broken) {
+    throw FinanceFailure("unconfirmed");
+  };
+  FinanceSyncOutcome outcome{.imported = kit::json::requiredInt(result, "imported", unconfirmed, 0)};
   if (const kit::Json* cursor = result.find("nextCursor"); cursor && !cursor->isNull()) {
     if (!cursor->isString()) throw FinanceFailure("unconfirmed");
     outcome.nextCursor = std::string(cursor->asString());

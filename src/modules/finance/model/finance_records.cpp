@@ -2,7 +2,6 @@
 #include "src/modules/finance/model/finance_records.h"
 
 #include <array>
-#include <limits>
 
 #include "kit/json/readers.h"
 
@@ -64,17 +63,6 @@ bool isFinanceUuid(std::string_view text) {
          variant == 'B';
 }
 
-// An integer that fits int64 and is 1 or more.
-std::optional<std::int64_t> positiveInteger(const kit::Json& value) {
-  if (!value.isInteger()) return std::nullopt;
-  if (value.kind() == kit::Json::Kind::unsignedInteger &&
-      value.asUint() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-    return std::nullopt;
-  const std::int64_t number = value.asInt();
-  if (number < 1) return std::nullopt;
-  return number;
-}
-
 bool isText(const kit::Json& object, std::string_view key) {
   const kit::Json* value = object.find(key);
   return value != nullptr && value->isString();
@@ -82,12 +70,12 @@ bool isText(const kit::Json& object, std::string_view key) {
 
 bool isSchemaVersionOne(const kit::Json& object) {
   const kit::Json* value = object.find("schemaVersion");
-  return value != nullptr && positiveInteger(*value) == 1;
+  return value != nullptr && kit::json::intIfWithin(*value) == 1;
 }
 
 bool isRevision(const kit::Json& object) {
   const kit::Json* value = object.find("revision");
-  return value != nullptr && positiveInteger(*value).has_value();
+  return value != nullptr && kit::json::intIfWithin(*value, 1).has_value();
 }
 
 std::optional<kit::Money> documentAmount(const std::optional<std::string>& text, std::string_view code) {
@@ -138,9 +126,8 @@ void checkPartyRef(const kit::Json& object) {
   const kit::Json& partyId = ref["partyId"];
   const kit::Json& revision = ref["revision"];
   if (!partyId.isString() || !revision.isInteger()) throw kit::FormatError("Invalid finance record");
-  const std::int64_t number = revision.kind() == kit::Json::Kind::unsignedInteger
-                                  ? std::numeric_limits<std::int64_t>::max()
-                                  : revision.asInt();
+  // One past the int64 range reaches PartyRef as the largest revision.
+  const std::int64_t number = kit::json::intIfWithin(revision).value_or(kit::json::kIntMax);
   (void)PartyRef(std::string(partyId.asString()), number);
 }
 

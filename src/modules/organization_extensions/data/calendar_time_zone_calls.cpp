@@ -5,6 +5,7 @@
 #include "kit/backend/errors.h"
 #include "kit/core/errors.h"
 #include "kit/json/json.h"
+#include "kit/json/readers.h"
 #include "src/core/backend_client_provider.h"
 #include "src/organizations/scoped_module_load.h"
 
@@ -13,12 +14,12 @@ namespace talvaris::organization_extensions {
 CalendarTimeZoneRecord readCalendarTimeZoneReply(const kit::Json& reply) {
   if (!reply.isObject()) throw kit::FormatError("get_my_calendar_time_zone_v1: expected an object");
   const kit::Json* zone = reply.find("timeZone");
-  const kit::Json* revision = reply.find("revision");
   if (zone == nullptr || !(zone->isNull() || zone->isString()))
     throw kit::FormatError("get_my_calendar_time_zone_v1: timeZone must be a text or null");
-  if (revision == nullptr || !revision->isInteger())
-    throw kit::FormatError("get_my_calendar_time_zone_v1: revision must be a whole number");
-  CalendarTimeZoneRecord record{.revision = revision->asInt()};
+  CalendarTimeZoneRecord record{
+      .revision = kit::json::requiredInt(
+          reply, "revision",
+          kit::json::refuseWith("get_my_calendar_time_zone_v1: revision must be a whole number"))};
   if (zone->isString()) record.timeZone = std::string(zone->asString());
   return record;
 }

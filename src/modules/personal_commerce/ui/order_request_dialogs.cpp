@@ -609,12 +609,12 @@ class OrderSupportDialogState final : public OrderRequestState<OrderSupportDialo
       return;
     }
     const kit::Json request = reply ? *reply : kit::Json::object();
-    const kit::Json& revision = request["revision"];
-    if (!revision.isNull() && !revision.isInteger()) {
+    const std::optional<std::int64_t> revision = kit::json::intIfWithin(request["revision"]);
+    if (!request["revision"].isNull() && !revision) {
       error_ = "readFailed";
       return;
     }
-    revision_ = revision.isInteger() ? revision.asInt() : 0;
+    revision_ = revision.value_or(0);
     const kit::Json& note = request["content"]["customerNote"];
     if (!note.isNull() && !note.isString()) {
       error_ = "readFailed";

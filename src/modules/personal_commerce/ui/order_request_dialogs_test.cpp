@@ -353,10 +353,22 @@ TEST_F(OrderDialogTest, SupportAsksWhenOnlyTheReasonChanged) {
 }
 
 TEST_F(OrderDialogTest, SupportLoadOfAWrongKindFails) {
-  open(false);
-  answerLoad(Json{{"revision", "3"}});
-  EXPECT_TRUE(shows("Could not load details. Retry."));
-  EXPECT_FALSE(tester.isEnabled(find::byKey(Key("order-support-send"))));
+  struct Case {
+    const char* name;
+    Json reply;
+  };
+  const Case cases[] = {
+      {"a revision as text", Json{{"revision", "3"}}},
+      {"a revision past the 64-bit range", Json::parse(R"({"revision": 9223372036854775808})")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(false);
+    answerLoad(c.reply);
+    EXPECT_TRUE(shows("Could not load details. Retry."));
+    EXPECT_FALSE(tester.isEnabled(find::byKey(Key("order-support-send"))));
+    tapKey("order-support-cancel");
+  }
 }
 
 }  // namespace

@@ -608,10 +608,8 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
     self = weak.get();
     if (!self || answer != std::optional<bool>(true) || !isCurrent()) co_return;
     const Json pending = purchaseMap(contract["cancellationRequest"]);
-    const std::int64_t expected = pending["expectedRevision"].isInteger()
-                                      ? pending["expectedRevision"].asInt()
-                                  : contract["revision"].isInteger() ? contract["revision"].asInt()
-                                                                     : 0;
+    const std::int64_t expected = kit::json::intIfWithin(pending["expectedRevision"])
+                                      .value_or(kit::json::intIfWithin(contract["revision"]).value_or(0));
     std::string requestId = jsonText(pending["requestId"]);
     if (requestId.empty()) {
       std::string& kept = self->cancelRequestIds_["cancel:" + contractId->value()];

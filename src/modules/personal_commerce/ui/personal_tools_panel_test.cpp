@@ -336,6 +336,11 @@ TEST_F(PanelTest, RenewalCancellationReusesItsIdAndPrefersTheStoredRequest) {
            {"names", Json{{"en", "Ended"}}},
            {"providerState",
             Json{{"status", "incomplete_expired"}, {"providerStatus", "incomplete_expired"}}}},
+      Json{{"contractId", "c-4"},
+           {"revision", 9},
+           {"names", Json{{"en", "Wide"}}},
+           {"cancellationRequest",
+            Json::parse(R"({"expectedRevision": 9223372036854775808, "requestId": "wide-id"})")}},
   });
   store->cancelReply = [] {
     return kit::Future<void>::failed(std::make_exception_ptr(kit::StateError("lost")));
@@ -355,6 +360,11 @@ TEST_F(PanelTest, RenewalCancellationReusesItsIdAndPrefersTheStoredRequest) {
   tapKey("personal-renewal-cancel");
   ASSERT_EQ(store->cancels.size(), 3u);
   EXPECT_EQ(store->cancels[2], (std::vector<std::string>{"c-2", "6", "stored-id"}));
+  // A stored revision no int64 holds gives way to the contract's.
+  tapKey("personal-renewal-c-4");
+  tapKey("personal-renewal-cancel");
+  ASSERT_EQ(store->cancels.size(), 4u);
+  EXPECT_EQ(store->cancels[3], (std::vector<std::string>{"c-4", "9", "wide-id"}));
 }
 
 TEST_F(PanelTest, DiscountCodesAreCheckedBeforeAnyPreview) {

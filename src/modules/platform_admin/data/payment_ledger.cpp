@@ -33,10 +33,11 @@ SubscriptionPaymentSettings SubscriptionPaymentSettings::fromJson(const kit::Jso
 }
 
 std::string minorAmountText(const kit::Json& minor, std::string_view currency) {
-  if (!minor.isInteger()) throw kit::FormatError("an amount in minor units is not a whole number");
+  const std::int64_t units =
+      kit::json::intValue(&minor, kit::json::refuseWith("an amount in minor units is not a whole number"));
   const std::optional<kit::Currency> unit = kit::Currency::tryOf(currency);
   if (!unit) throw kit::FormatError("an amount's currency is not a currency code");
-  return kit::intl::formatAmount(kit::Money::ofMinor(minor.asInt(), *unit), "");
+  return kit::intl::formatAmount(kit::Money::ofMinor(units, *unit), "");
 }
 
 PaymentLedger paymentLedgerOf(const kit::Json& reply) {

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "kit/core/errors.h"
+#include "kit/json/readers.h"
 #include "kit/money/money.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
@@ -35,7 +36,8 @@ std::optional<kit::DateTime> timeOf(const kit::Json& object, std::string_view ke
 
 std::string integerText(const kit::Json& object, std::string_view key) {
   const kit::Json* value = object.find(key);
-  return value && value->isInteger() ? std::to_string(value->asInt()) : std::string();
+  const std::optional<std::int64_t> number = value ? kit::json::intIfWithin(*value) : std::nullopt;
+  return number ? std::to_string(*number) : std::string();
 }
 
 // The digits an amount in `code` is written with; 2 for a code that is not three letters.
@@ -94,8 +96,8 @@ DiscountEditorFields seedDiscountEditor(const kit::Json& row) {
   fields.currency = textOr(definition, "currency", "PLN");
   const bool percent = fields.kind == "percent";
   const kit::Json& value = definition[percent ? "percentBasisPoints" : "amountMinor"];
-  if (value.isInteger())
-    fields.value = minorUnitsText(value.asInt(), percent ? 2 : amountDigits(fields.currency));
+  if (const std::optional<std::int64_t> units = kit::json::intIfWithin(value))
+    fields.value = minorUnitsText(*units, percent ? 2 : amountDigits(fields.currency));
   fields.uses = integerText(definition, "maxUses");
   fields.personUses = integerText(definition, "maxUsesPerPerson");
   fields.status = textOr(definition, "status", "draft");
@@ -188,7 +190,7 @@ std::string discountTarget(const kit::Json& row) {
 }
 
 std::int64_t discountExpectedRevision(const kit::Json& row) {
-  return row.isObject() && row["revision"].isInteger() ? row["revision"].asInt() : 0;
+  return row.isObject() ? kit::json::intIfWithin(row["revision"]).value_or(0) : 0;
 }
 
 bool discountMatches(const kit::Json& row, std::string_view query) {
@@ -203,8 +205,7 @@ std::string discountTitle(const kit::Json& row) {
 }
 
 std::int64_t discountUses(const kit::Json& row, std::string_view key) {
-  const kit::Json& value = row[key];
-  return value.isInteger() ? value.asInt() : 0;
+  return kit::json::intIfWithin(row[key]).value_or(0);
 }
 
 }  // namespace talvaris::platform_offer

@@ -65,6 +65,8 @@ TEST(DiscountEditorSeed, ValuesAreWrittenWithTheirCurrencysDigits) {
       {Json{{"kind", "percent"}, {"percentBasisPoints", 1050}}, "10.50"},
       {Json{{"percentBasisPoints", 1250}}, "12.50"},
       {Json{{"kind", "amount"}, {"percentBasisPoints", 1250}}, ""},
+      {Json{{"kind", "amount"}, {"amountMinor", Json::parse("9223372036854775808")}, {"currency", "EUR"}},
+       ""},
   };
   for (const Case& c : cases) EXPECT_EQ(seedDiscountEditor(row(c.definition)).value, c.value) << c.definition;
 }
@@ -253,6 +255,7 @@ TEST(DiscountList, SearchAndLines) {
   EXPECT_EQ(discountTitle(stored), "ABC10 · Wiosna");
   EXPECT_EQ(discountUses(Json{{"redeemedUses", 3}}, "redeemedUses"), 3);
   EXPECT_EQ(discountUses(Json::object(), "reservedUses"), 0);
+  EXPECT_EQ(discountUses(Json::parse(R"({"reservedUses": 18446744073709551615})"), "reservedUses"), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "kit/json/readers.h"
 #include "kit/text/whole_number.h"
 #include "src/modules/commerce/model/price_input.h"
 #include "src/modules/platform_pricing/logic/offer_readers.h"
@@ -59,8 +60,8 @@ BulkToolPriceDraft BulkToolPriceDraft::open(const std::vector<kit::Json>& famili
     }
     row.price = std::make_shared<PriceEntry>(PriceEntry::from(stored));
     row.price->deriveBasis();
-    const kit::Json& cost = row.definition["creditCost"];
-    row.credits = cost.isInteger() ? std::to_string(cost.asInt()) : std::string();
+    const std::optional<std::int64_t> cost = kit::json::intIfWithin(row.definition["creditCost"]);
+    row.credits = cost ? std::to_string(*cost) : std::string();
     draft.rows.push_back(std::move(row));
   }
   return draft;

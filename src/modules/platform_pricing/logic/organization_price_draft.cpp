@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "kit/core/errors.h"
+#include "kit/json/readers.h"
 #include "src/modules/platform_pricing/logic/offer_readers.h"
 
 namespace talvaris::platform_pricing {
@@ -31,7 +32,8 @@ std::optional<std::int64_t> integerText(const std::string& text) {
 }
 
 std::string limitText(const kit::Json& value) {
-  return value.isInteger() ? std::to_string(value.asInt()) : std::string();
+  const std::optional<std::int64_t> number = kit::json::intIfWithin(value);
+  return number ? std::to_string(*number) : std::string();
 }
 
 void addOnce(std::vector<std::string>& list, const std::string& value) {
@@ -66,7 +68,8 @@ std::vector<std::string> textsOf(const kit::Json& value) {
 kit::Json scaled(const kit::Json& price, std::int64_t factor) {
   kit::JsonObjectBuilder copy(price);
   for (const char* key : {"amountMinor", "netAmountMinor", "taxAmountMinor"}) {
-    if (price[key].isInteger()) copy.set(key, price[key].asInt() * factor);
+    if (const std::optional<std::int64_t> units = kit::json::intIfWithin(price[key]))
+      copy.set(key, *units * factor);
   }
   return copy.build();
 }
@@ -108,7 +111,8 @@ OrganizationPriceDraft OrganizationPriceDraft::open(OrganizationPriceInputs inpu
   draft.inheritPeriod = draft.addon() && (newFamily || textAt(d, "periodPolicy") == "inherit_active_plan");
   const kit::Json source = mapOf(d["configurationSource"]);
   draft.configurationVersionId = textAt(source, "versionId");
-  if (source["revision"].isInteger()) draft.configurationRevision = source["revision"].asInt();
+  if (const std::optional<std::int64_t> revision = kit::json::intIfWithin(source["revision"]))
+    draft.configurationRevision = *revision;
   if (newFamily && in.initialModuleKey) addOnce(draft.keys, *in.initialModuleKey);
 
   // The starting price.
@@ -183,9 +187,9 @@ OrganizationPriceDraft OrganizationPriceDraft::open(OrganizationPriceInputs inpu
       draft.limitModes[key] = draft.limits[key].isNull() ? "unlimited" : "limited";
   }
   if (!draft.focusedPrice() && !draft.addon() && draft.kind != "individual") return draft;
-  draft.fields.field("periodCount", period["count"].isInteger()
-                                        ? std::optional<std::string>(std::to_string(period["count"].asInt()))
-                                        : std::nullopt);
+  const std::optional<std::int64_t> periods = kit::json::intIfWithin(period["count"]);
+  draft.fields.field("periodCount",
+                     periods ? std::optional<std::string>(std::to_string(*periods)) : std::nullopt);
   if (newFamily) {
     draft.initializeNewPrice();
   } else if (draft.free) {
@@ -214,9 +218,7 @@ bool OrganizationPriceDraft::hasPinnedVariant() const {
 }
 
 std::optional<std::int64_t> OrganizationPriceDraft::pinnedVariantRevision() const {
-  const kit::Json& revision = mapOf(d["basePlanSource"])["revision"];
-  if (revision.isInteger()) return revision.asInt();
-  return std::nullopt;
+  return kit::json::intIfWithin(mapOf(d["basePlanSource"])["revision"]);
 }
 
 bool OrganizationPriceDraft::canAdoptVariantRevision() const {
@@ -333,7 +335,7 @@ std::optional<PricePreview> OrganizationPriceDraft::presetTotal() const {
   const std::optional<PricePreview> surcharge = pricePreview(prices.front(), true);
   if (!surcharge) return std::nullopt;
   const auto amount = [&base](const char* key) {
-    return kit::Money::ofMinor(base[key].isInteger() ? base[key].asInt() : 0, kit::Currency::of("PLN"));
+    return kit::Money::ofMinor(kit::json::intIfWithin(base[key]).value_or(0), kit::Currency::of("PLN"));
   };
   return PricePreview{.net = amount("netAmountMinor") + surcharge->net,
                       .tax = amount("taxAmountMinor") + surcharge->tax,
@@ -456,7 +458,8 @@ kit::Json OrganizationPriceDraft::payload() {
   if (addon()) {
     includedUsers = 1;
   } else if (variant && !limitOverride) {
-    if (planLimits["includedUsers"].isInteger()) includedUsers = planLimits["includedUsers"].asInt();
+    if (const std::optional<std::int64_t> users = kit::json::intIfWithin(planLimits["includedUsers"]))
+      includedUsers = *users;
   } else {
     includedUsers = integerText(fields.text("includedUsers"));
   }
@@ -482,8 +485,8 @@ kit::Json OrganizationPriceDraft::payload() {
     built.set("reportingLevel", optionalText(reportingLevel));
     computedLimits = built.build();
   }
-  const kit::Json& maxUsers = computedLimits["maxUsers"];
-  if (*includedUsers < 1 || (maxUsers.isInteger() && maxUsers.asInt() < *includedUsers)) incomplete();
+  const std::optional<std::int64_t> maxUsers = kit::json::intIfWithin(computedLimits["maxUsers"]);
+  if (*includedUsers < 1 || (maxUsers && *maxUsers < *includedUsers)) incomplete();
 
   // 15. The payload.
   const bool inheritsPeriod = addon() && inheritPeriod;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kit/core/errors.h"
+#include "kit/json/readers.h"
 #include "kit/text/trim.h"
 #include "kit/text/whole_number.h"
 #include "src/modules/commerce/model/price_input.h"
@@ -33,7 +34,8 @@ std::string packName(const std::string& language, std::int64_t units) {
 }
 
 std::string numberText(const kit::Json& value) {
-  return value.isInteger() ? std::to_string(value.asInt()) : std::string();
+  const std::optional<std::int64_t> number = kit::json::intIfWithin(value);
+  return number ? std::to_string(*number) : std::string();
 }
 
 }  // namespace
@@ -161,8 +163,8 @@ std::string QuickToolOfferDraft::initialUnits() const {
 }
 
 std::string QuickToolOfferDraft::initialPeriodCount() const {
-  const kit::Json& count = mapOf(definition_["period"])["count"];
-  return count.isInteger() ? std::to_string(count.asInt()) : std::string("1");
+  const std::optional<std::int64_t> count = kit::json::intIfWithin(mapOf(definition_["period"])["count"]);
+  return count ? std::to_string(*count) : std::string("1");
 }
 
 std::string QuickToolOfferDraft::initialCreditCost() const {
@@ -255,12 +257,12 @@ kit::Json QuickToolOfferDraft::payload(const EditorFields& fields) {
     definition.set("period", kit::Json::object({{"unit", periodUnit}, {"count", *periodCount}}));
     definition.set("unitExpiry", *unitExpiry);
   }
-  const kit::Json& stored = definition_["unitsPerPack"];
-  if (inputs_.family && inputs_.creditPack && stored.isInteger() && stored.asInt() != units) {
+  const std::optional<std::int64_t> stored = kit::json::intIfWithin(definition_["unitsPerPack"]);
+  if (inputs_.family && inputs_.creditPack && stored && *stored != units) {
     // Only the names still generated from the old count follow the new one.
     kit::JsonObjectBuilder renamed(mapOf(definition_["names"]));
     for (const char* language : kLanguages) {
-      if (textAt(mapOf(definition_["names"]), language) == packName(language, stored.asInt()))
+      if (textAt(mapOf(definition_["names"]), language) == packName(language, *stored))
         renamed.set(language, packName(language, units));
     }
     definition.set("names", renamed.build());

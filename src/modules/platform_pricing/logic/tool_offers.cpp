@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "kit/json/readers.h"
 #include "kit/money/decimal.h"
 #include "kit/text/trim.h"
 #include "kit/text/whole_number.h"
@@ -186,9 +187,9 @@ std::vector<kit::Json> creditPacks(const kit::Json& administration) {
 }
 
 std::string creditPackText(const kit::Json& definition, const PricingTexts& texts) {
-  const kit::Json& units = definition["unitsPerPack"];
-  std::string text = (units.isInteger() ? std::to_string(units.asInt()) : std::string()) + " " +
-                     texts.text("creditUnits") + " · " + offerPriceText(&definition, texts);
+  const std::optional<std::int64_t> units = kit::json::intIfWithin(definition["unitsPerPack"]);
+  std::string text = (units ? std::to_string(*units) : std::string()) + " " + texts.text("creditUnits") +
+                     " · " + offerPriceText(&definition, texts);
   if (textAt(definition, "billingModel") == "recurring") {
     const kit::Json period = mapOf(definition["period"]);
     const std::optional<std::int64_t> count = integerAt(period, "count");

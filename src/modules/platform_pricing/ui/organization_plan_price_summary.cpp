@@ -1,6 +1,7 @@
 // The organization prices of one base plan.
 #include "src/modules/platform_pricing/ui/organization_plan_price_summary.h"
 
+#include "kit/json/readers.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/key.h"
 #include "kit/ui/material/panels.h"
@@ -28,12 +29,12 @@ WidgetPtr OrganizationPlanPriceSummary::build(kit::ui::BuildContext& context, ki
   WidgetList column;
   const auto block = [&](const kit::Json& version, bool published) {
     const kit::Json definition = mapOf(version["definition"]);
-    const kit::Json& revision = version["revision"];
+    const std::optional<std::int64_t> revision = kit::json::intIfWithin(version["revision"]);
     kit::ui::TextStyle label = material::Theme::of(context).textTheme.labelLarge;
-    column.push_back(make<kit::ui::Text>(
-        texts.text(published ? "offerCurrentPrice" : "offerUnpublishedDraft") + " · " +
-            texts.text("version") + " " + (revision.isInteger() ? std::to_string(revision.asInt()) : "—"),
-        kit::ui::TextOptions{.style = label}));
+    column.push_back(
+        make<kit::ui::Text>(texts.text(published ? "offerCurrentPrice" : "offerUnpublishedDraft") + " · " +
+                                texts.text("version") + " " + (revision ? std::to_string(*revision) : "—"),
+                            kit::ui::TextOptions{.style = label}));
     std::string line = offerPriceText(&definition, texts);
     if (textAt(definition, "chargeMode") != "free") {
       line += " · " + commerce::commerceBillingCadence(texts.language(), definition);
@@ -62,10 +63,9 @@ WidgetPtr OrganizationPlanPriceSummary::build(kit::ui::BuildContext& context, ki
          {std::pair{"maxUsers", "priceAccessAccounts"}, std::pair{"maxEmployees", "priceWorkerCards"},
           std::pair{"maxCustomers", "maxCustomers"}, std::pair{"maxDevices", "maxDevices"}}) {
       if (!limitMap.contains(key)) continue;
-      const kit::Json& value = limitMap[key];
-      limits.push_back(
-          make<kit::ui::Text>(texts.text(labelKey) + ": " +
-                              (value.isInteger() ? std::to_string(value.asInt()) : texts.text("unlimited"))));
+      const std::optional<std::int64_t> value = kit::json::intIfWithin(limitMap[key]);
+      limits.push_back(make<kit::ui::Text>(texts.text(labelKey) + ": " +
+                                           (value ? std::to_string(*value) : texts.text("unlimited"))));
     }
     column.push_back(kit::ui::keyed<material::ExpansionTile>(
         Key("plan-price-public-" + *id), texts.text("pricePublicPreview"), std::move(limits)));

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "kit/async/helpers.h"
+#include "kit/json/readers.h"
 #include "kit/text/case_mapping.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/icon.h"
@@ -508,9 +509,9 @@ class OrganizationPriceEditorState final : public kit::ui::ConsumerState<Organiz
       if (!limits.contains(key)) continue;
       const std::string label =
           std::string(key) == "maxEmployees" ? texts.text("priceEmployeeLimit") : texts.text(key);
-      body.push_back(make<kit::ui::Text>(
-          label + ": " +
-          (limits[key].isInteger() ? std::to_string(limits[key].asInt()) : texts.text("unlimited"))));
+      const std::optional<std::int64_t> limit = kit::json::intIfWithin(limits[key]);
+      body.push_back(
+          make<kit::ui::Text>(label + ": " + (limit ? std::to_string(*limit) : texts.text("unlimited"))));
     }
     WidgetList advanced{kit::ui::keyed<material::CheckboxListTile>(
         Key("org-price-limit-override"), texts.text("variantLimitOverride"),
@@ -539,14 +540,13 @@ class OrganizationPriceEditorState final : public kit::ui::ConsumerState<Organiz
             change([&](OrganizationPriceDraft& draft) { draft.limitModes[key] = chosen; });
           }));
       if (mode == "limited") {
-        const kit::Json& value = d.limits[key];
-        draft_->fields.field(key, value.isInteger() ? std::to_string(value.asInt()) : std::string());
+        const std::optional<std::int64_t> value = kit::json::intIfWithin(d.limits[key]);
+        draft_->fields.field(key, value ? std::to_string(*value) : std::string());
         body.push_back(input(key, label));
       }
     }
-    const kit::Json& included = d.limits["includedUsers"];
-    draft_->fields.field("includedUsers",
-                         included.isInteger() ? std::to_string(included.asInt()) : std::string());
+    const std::optional<std::int64_t> included = kit::json::intIfWithin(d.limits["includedUsers"]);
+    draft_->fields.field("includedUsers", included ? std::to_string(*included) : std::string());
     body.push_back(input("includedUsers", texts.text("includedUsers")));
     body.push_back(frame_.select(texts.text("reportingLevel"), d.reportingLevel,
                                  {"basic", "advanced", "custom"}, [this](const std::string& level) {

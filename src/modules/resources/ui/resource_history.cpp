@@ -3,6 +3,7 @@
 
 #include "kit/async/helpers.h"
 #include "kit/json/document.h"
+#include "kit/json/readers.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
@@ -195,9 +196,11 @@ class ResourceHistoryState final : public kit::ui::ConsumerState<ResourceHistory
           for (const kit::Json& row : rows->elements()) {
             const kit::Json* revision = row.isObject() ? row.find("revision") : nullptr;
             const kit::Json* at = row.isObject() ? row.find("created_at") : nullptr;
-            if (revision == nullptr || !revision->isInteger()) continue;
+            const std::optional<std::int64_t> number =
+                revision ? kit::json::intIfWithin(*revision) : std::nullopt;
+            if (!number) continue;
             revisions_.push_back(
-                std::to_string(revision->asInt()) +
+                std::to_string(*number) +
                 (at != nullptr && at->isString() ? " · " + minuteOf(std::string(at->asString())) : ""));
           }
         }

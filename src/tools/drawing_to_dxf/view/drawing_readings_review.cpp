@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "kit/async/helpers.h"
+#include "kit/json/readers.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
@@ -339,10 +340,10 @@ class ReadingsReviewBase : public ui::State<W> {
     if (thickness.isObject() && drawingReadingAwaitsConfirmation(thickness, finite))
       children.push_back(ui::keyed<ui::Text>(
           Key("review-thickness"), text("metadataThickness") + ": " + readingLabel(thickness, locale)));
-    if (options["partQuantityProposal"].isInteger() && !options.contains("partQuantity"))
-      children.push_back(ui::keyed<ui::Text>(
-          Key("review-quantity"),
-          text("metadataQuantity") + ": " + std::to_string(options["partQuantityProposal"].asInt())));
+    const std::optional<std::int64_t> proposal = kit::json::intIfWithin(options["partQuantityProposal"]);
+    if (proposal && !options.contains("partQuantity"))
+      children.push_back(ui::keyed<ui::Text>(Key("review-quantity"),
+                                             text("metadataQuantity") + ": " + std::to_string(*proposal)));
     if (quantityReviewNoted(options))
       children.push_back(ui::keyed<ui::Text>(Key("review-quantity-check"), text("metadataQuantityReview")));
   }

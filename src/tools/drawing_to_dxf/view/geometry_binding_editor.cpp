@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "kit/json/readers.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
@@ -38,8 +39,9 @@ std::vector<std::string> parametersOfKind(const std::string& kind, const Json& o
   if (kind == "chamfer") return {"distanceA", "distanceB"};
   if (kind == "fillet") return {"radius"};
   std::vector<std::string> out;
-  if (kind == "polygon" && options["vertexCount"].isInteger()) {
-    for (std::int64_t i = 0; i < options["vertexCount"].asInt(); ++i) {
+  const std::optional<std::int64_t> vertices = kit::json::intIfWithin(options["vertexCount"]);
+  if (kind == "polygon" && vertices) {
+    for (std::int64_t i = 0; i < *vertices; ++i) {
       out.push_back("x" + std::to_string(i));
       out.push_back("y" + std::to_string(i));
     }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "kit/async/helpers.h"
+#include "kit/json/readers.h"
 #include "kit/json/shortest_decimal.h"
 #include "kit/paint/label_estimate.h"
 #include "kit/ui/basic_layout.h"
@@ -47,7 +48,7 @@ const Json& firstHole(const Json& document) {
 
 // A number's text as the document holds it: 120 and 120.0 differ.
 std::string valueText(const Json& value) {
-  if (value.isInteger()) return std::to_string(value.asInt());
+  if (const std::optional<std::int64_t> whole = kit::json::intIfWithin(value)) return std::to_string(*whole);
   if (!value.isNumber()) return "";
   std::string out;
   kit::json::appendShortestDecimal(out, value.asDouble(), kit::json::kJsonDecimalLayout);

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "kit/crypto/uuid.h"
+#include "kit/json/readers.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/focus.h"
 #include "kit/ui/frame_scheduler.h"
@@ -67,7 +68,7 @@ double unitFactor(const Json& unit, bool angle) {
 
 // The shortest text that reads back to the number; a real keeps a fraction digit ("12.0").
 std::string shortest(const Json& number) {
-  if (number.isInteger()) return std::to_string(number.asInt());
+  if (const std::optional<std::int64_t> whole = kit::json::intIfWithin(number)) return std::to_string(*whole);
   char buffer[64];
   const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, number.asDouble());
   std::string text(buffer, error == std::errc() ? end : buffer);
@@ -89,8 +90,10 @@ ShapeFormModel::ShapeFormModel(Json document, Json feature, bool existing,
   if (feature_["baseFeatureId"].isString()) parent = std::string(feature_["baseFeatureId"].asString());
   edge = textOr(options["edge"], "bottom");
   lengthKind = textOr(options["slotLengthKind"], "overall");
-  if (options["corner"].isInteger()) corner = static_cast<int>(options["corner"].asInt());
-  if (options["vertexCount"].isInteger()) vertexCount = static_cast<int>(options["vertexCount"].asInt());
+  if (const std::optional<std::int64_t> at = kit::json::intIfWithin(options["corner"]))
+    corner = static_cast<int>(*at);
+  if (const std::optional<std::int64_t> count = kit::json::intIfWithin(options["vertexCount"]))
+    vertexCount = static_cast<int>(*count);
   if (options["centered"].isBool()) centered = options["centered"].asBool();
   if (existing_) {
     for (const Json& q : document_["questions"].elements()) {
@@ -190,11 +193,14 @@ std::string ShapeFormModel::initialText(const std::string& parameter) const {
   const double factor = unitFactor(r["unit"], angle);
   const bool fractionalFactor = factor != std::floor(factor);
   if (factor != 1) {
-    shown = value.isInteger() && !fractionalFactor ? Json(value.asInt() * static_cast<std::int64_t>(factor))
-                                                   : Json(value.asDouble() * factor);
+    const std::optional<std::int64_t> whole = kit::json::intIfWithin(value);
+    shown = whole && !fractionalFactor ? Json(*whole * static_cast<std::int64_t>(factor))
+                                       : Json(value.asDouble() * factor);
   }
-  if (existing_ && isIn(parameter, {"majorRadius", "minorRadius"}))
-    shown = shown.isInteger() ? Json(shown.asInt() * 2) : Json(shown.asDouble() * 2);
+  if (existing_ && isIn(parameter, {"majorRadius", "minorRadius"})) {
+    const std::optional<std::int64_t> whole = kit::json::intIfWithin(shown);
+    shown = whole ? Json(*whole * 2) : Json(shown.asDouble() * 2);
+  }
   return shortest(shown);
 }
 
@@ -221,7 +227,7 @@ std::variant<Json, std::string> ShapeFormModel::save(const std::map<std::string,
     }
   }
   const Json& placementDimensions = feature_["options"]["placementDimensions"];
-  const Json revision = document_["revision"];
+  const std::optional<std::int64_t> revisionNumber = kit::json::intIfWithin(document_["revision"]);
   bool hasX = false, hasY = false;
   for (const std::string& name : shown) {
     const auto found = texts.find(name);
@@ -262,10 +268,9 @@ std::variant<Json, std::string> ShapeFormModel::save(const std::map<std::string,
         .set("reviewStatus", "confirmed")
         .set("valueKind", declared ? Json("nominal_declared") : r["valueKind"])
         .set("uncertainty", declared ? Json() : r["uncertainty"])
-        .set("parents", r.isNull()
-                            ? Json::array()
-                            : Json::array({reviewJsonText(r["id"]) + "@" +
-                                           (revision.isInteger() ? std::to_string(revision.asInt()) : "")}))
+        .set("parents", r.isNull() ? Json::array()
+                                   : Json::array({reviewJsonText(r["id"]) + "@" +
+                                                  (revisionNumber ? std::to_string(*revisionNumber) : "")}))
         .set("evidence", unchanged && r["evidence"].isArray() ? r["evidence"] : Json::array());
     params.set(name, p.build());
     hasX = hasX || name == "x";

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "kit/json/readers.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/custom_paint.h"
 #include "kit/ui/decorated_box.h"
@@ -188,8 +189,8 @@ std::string preflightMetric(const Json& value, std::string_view key, std::string
   std::string shown;
   if (!value.isNumber()) {
     shown = value.isString() ? std::string(value.asString()) : "";
-  } else if (value.isInteger()) {
-    shown = std::to_string(value.asInt());
+  } else if (const std::optional<std::int64_t> whole = kit::json::intIfWithin(value)) {
+    shown = std::to_string(*whole);
   } else {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.6f", value.asDouble());

@@ -8,6 +8,7 @@
 #include "kit/async/helpers.h"
 #include "kit/core/weak_ref.h"
 #include "kit/crypto/uuid.h"
+#include "kit/json/readers.h"
 #include "kit/os/announced_file_reader.h"
 #include "kit/os/file_picker.h"
 #include "kit/os/url_launcher.h"
@@ -388,9 +389,9 @@ WidgetList EditorState::stepsBeforeExport(kit::ui::BuildContext& context) {
     second.push_back(make<kit::ui::Text>(t("issue"), kit::ui::TextOptions{.style = bold}));
     for (const Json& issue : issueList.elements()) {
       const auto text = [](const Json& v) {
-        return v.isString()    ? std::string(v.asString())
-               : v.isInteger() ? std::to_string(v.asInt())
-                               : std::string();
+        if (v.isString()) return std::string(v.asString());
+        const std::optional<std::int64_t> number = kit::json::intIfWithin(v);
+        return number ? std::to_string(*number) : std::string();
       };
       second.push_back(make<kit::ui::Text>(t(text(issue["code"])) + ": " + text(issue["type"]) + " × " +
                                            text(issue["count"]) + " · " + text(issue["layer"])));

@@ -6,6 +6,7 @@
 #include "kit/async/future.h"
 #include "kit/crypto/base64.h"
 #include "kit/crypto/sha256.h"
+#include "kit/json/readers.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/wrap.h"
@@ -130,8 +131,7 @@ void checkOutput(const Json& output) {
   const Json& descriptor = entry["descriptor"];
   const std::string bytes = decoded(entry["bytesBase64"]);
   require(!bytes.empty() && static_cast<std::int64_t>(bytes.size()) <= kDxfSvgLimit);
-  require(descriptor["byteLength"].isInteger() &&
-          descriptor["byteLength"].asInt() == static_cast<std::int64_t>(bytes.size()));
+  require(kit::json::intIfWithin(descriptor["byteLength"]) == static_cast<std::int64_t>(bytes.size()));
   require(descriptor["sha256"] == Json(kit::sha256Hex(std::string_view(bytes))));
   const Json& mime = descriptor["mimeType"];
   if (mime == Json("image/svg+xml")) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "kit/json/readers.h"
 #include "kit/paint/canvas.h"
 #include "kit/paint/path.h"
 
@@ -36,8 +37,7 @@ void PhotoSourceOverlay::paint(kit::ui::Canvas& canvas, kit::ui::Size size) cons
     const Json& b = object["boundsPx"];
     if (!b.isArray() || b.size() != 4) continue;
     const double left = b[0].asDouble() * sx, top = b[1].asDouble() * sy;
-    const bool chosen =
-        marks_.chosenIndex && object["index"].isInteger() && object["index"].asInt() == *marks_.chosenIndex;
+    const bool chosen = marks_.chosenIndex && kit::json::intIfWithin(object["index"]) == *marks_.chosenIndex;
     canvas.drawRect(kit::ui::Rect::fromLTWH(left, top, b[2].asDouble() * sx, b[3].asDouble() * sy),
                     chosen ? stroke(kOrange, 4) : stroke(kCyan, 1));
   }

@@ -6,6 +6,7 @@
 #include "kit/async/future.h"
 #include "kit/async/helpers.h"
 #include "kit/core/weak_ref.h"
+#include "kit/json/readers.h"
 #include "kit/os/announced_file_reader.h"
 #include "kit/os/file_picker.h"
 #include "kit/ui/basic_layout.h"
@@ -370,8 +371,8 @@ WidgetList PhotoSceneState::photoBlock(kit::ui::BuildContext&) {
       std::int64_t position = 0;
       for (const Json& object : objects.elements()) {
         ++position;
-        if (object["index"].isInteger())
-          choose.items.push_back({object["index"].asInt(), t("object") + " " + std::to_string(position)});
+        if (const std::optional<std::int64_t> index = kit::json::intIfWithin(object["index"]))
+          choose.items.push_back({*index, t("object") + " " + std::to_string(position)});
       }
       if (active()) {
         choose.onChanged = [this](const std::int64_t& index) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "kit/async/future.h"
+#include "kit/json/readers.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
@@ -55,8 +56,8 @@ class ReferenceResult final : public kit::ui::StatelessWidget {
         {"reference.result.bytes", kReferenceOutputMembers[3]},
     };
     for (const auto& [label, member] : rows) {
-      const kit::Json& value = payload[member];
-      const std::string shown = value.isInteger() ? std::to_string(value.asInt()) : std::string();
+      const std::optional<std::int64_t> value = kit::json::intIfWithin(payload[member]);
+      const std::string shown = value ? std::to_string(*value) : std::string();
       column.push_back(make<material::ListTile>(material::ListTileOptions{
           .title = t(label),
           .trailing = keyed<kit::ui::Text>(Key("reference-" + std::string(member)), shown),

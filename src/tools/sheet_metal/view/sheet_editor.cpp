@@ -9,6 +9,7 @@
 #include "kit/async/future.h"
 #include "kit/async/helpers.h"
 #include "kit/json/json.h"
+#include "kit/json/readers.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
@@ -62,7 +63,7 @@ Json with(const Json& object, std::string_view key, Json value) {
 }
 
 std::string numberText(const Json& value) {
-  if (value.isInteger()) return std::to_string(value.asInt());
+  if (const std::optional<std::int64_t> whole = kit::json::intIfWithin(value)) return std::to_string(*whole);
   if (value.isReal()) {
     std::string text = sheetTwoDecimals(value.asDouble());
     while (text.size() > 1 && text.back() == '0') text.pop_back();

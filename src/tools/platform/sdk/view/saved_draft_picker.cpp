@@ -9,6 +9,7 @@
 #include "kit/async/helpers.h"
 #include "kit/core/errors.h"
 #include "kit/intl/date_format.h"
+#include "kit/json/readers.h"
 #include "kit/text/uuid_text.h"
 #include "kit/time/date_time.h"
 #include "kit/ui/basic_layout.h"
@@ -79,7 +80,7 @@ std::vector<Json> readDraftSummaries(const Json& answer, std::string_view toolKe
     const std::string id = textOf(summary["draftId"]);
     if (!kit::isVersionedUuid(id)) refused("draftId");
     if (!ids.insert(lowered(id)).second) refused("repeated draftId");
-    if (!summary["revision"].isInteger() || summary["revision"].asInt() < 0) refused("revision");
+    if (!kit::json::intIfWithin(summary["revision"], 0)) refused("revision");
     if (!isDateTime(summary["updatedAt"])) refused("updatedAt");
     out.push_back(summary);
   }
@@ -198,9 +199,10 @@ kit::Future<void> SavedDraftList::open(const Json& summary, std::function<kit::F
         co_return;
       }
     }
-    if (!chosen["revision"].isInteger()) refused("revision");
+    const std::int64_t revision = kit::json::intValue(
+        &chosen["revision"], [](std::string_view, kit::json::Broken) { refused("revision"); });
     Json payload = Json::object({{"draftId", chosen["draftId"]}});
-    const Json reply = co_await read("loadDraft", std::move(payload), chosen["revision"].asInt());
+    const Json reply = co_await read("loadDraft", std::move(payload), revision);
     if (current(ticket)) {
       auto [body, reference] = readLoadedDraft(reply, chosen, settings_.kind.bodyKey);
       const Settings settings = settings_;
