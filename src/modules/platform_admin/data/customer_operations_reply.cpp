@@ -2,6 +2,7 @@
 #include "src/modules/platform_admin/data/customer_operations_reply.h"
 
 #include "kit/json/document.h"
+#include "kit/json/readers.h"
 #include "kit/text/case_mapping.h"
 
 namespace talvaris::platform_admin {
@@ -17,8 +18,8 @@ CustomerOrderAmount customerOrderAmountOf(const kit::Json& order) {
 
 CustomerOperations customerOperationsOf(const kit::Json& reply) {
   CustomerOperations operations;
-  const kit::Json& count = reply["newCount"];
-  if (count.isInteger()) operations.newCount = count.asInt();
+  if (const std::optional<std::int64_t> count = kit::json::intIfWithin(reply["newCount"]))
+    operations.newCount = *count;
   for (const kit::Json& item : reply["cases"].elements()) {
     if (!item.isObject()) continue;
     const kit::Json& content = item["content"];

@@ -15,9 +15,9 @@ kit::Decimal brevantoPriceAmount(const kit::Json& price) {
 }
 
 std::optional<kit::Decimal> brevantoEnteredAmount(const kit::Json& taxCalculation) {
-  const kit::Json& entered = taxCalculation["enteredMinor"];
-  if (!entered.isInteger()) return std::nullopt;
-  return kit::Decimal::fromUnits(entered.asInt(), kHundredths);
+  const std::optional<std::int64_t> entered = kit::json::intIfWithin(taxCalculation["enteredMinor"]);
+  if (!entered) return std::nullopt;
+  return kit::Decimal::fromUnits(*entered, kHundredths);
 }
 
 }  // namespace talvaris::platform_offer

@@ -41,7 +41,7 @@ std::string periodOf(const kit::Json& definition) {
 }
 
 std::string numberText(const kit::Json& value) {
-  if (value.isInteger()) return std::to_string(value.asInt());
+  if (const std::optional<std::int64_t> whole = kit::json::intIfWithin(value)) return std::to_string(*whole);
   if (value.isNumber()) return kit::json::decimalValue(value, "product price number").toString();
   return textAt(value).value_or("");
 }
@@ -137,7 +137,8 @@ ProductPriceDraft ProductPriceDraft::seed(const kit::Json& authoring, const std:
   draft.testPersonId = textAt(definition["audiencePersonId"]).value_or("");
   if (const std::optional<kit::Decimal> entered = brevantoEnteredAmount(tax))
     draft.amount = entered->fixedText(2);
-  if (tax["rateBasisPoints"].isInteger()) draft.vatRate = hundredthsText(tax["rateBasisPoints"].asInt());
+  if (const std::optional<std::int64_t> rate = kit::json::intIfWithin(tax["rateBasisPoints"]))
+    draft.vatRate = hundredthsText(*rate);
   return draft;
 }
 
@@ -180,7 +181,7 @@ ProductPriceCheck productPriceRequest(const ProductPriceDraft& draft, const kit:
                 {"priceInput",
                  kit::Json{{"enteredMinor", *amount}, {"basis", draft.basis}, {"rateBasisPoints", *rate}}}});
   parameters.set("provider_mode_input", draft.mode);
-  parameters.set("expected_revision_input", revision.isInteger() ? revision.asInt() : 0);
+  parameters.set("expected_revision_input", kit::json::intIfWithin(revision).value_or(0));
   parameters.set("publish_input", publish);
   std::string rpc = "save_my_brevanto_personal_price";
   if (!draft.isOrganization()) {

@@ -3,6 +3,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/intl/number_format.h"
+#include "kit/json/readers.h"
 #include "src/modules/platform_pricing/data/pricing_values.h"
 
 namespace talvaris::platform_pricing {
@@ -65,8 +66,8 @@ CurrencyPreview readCurrencyPreview(const kit::Json& value) {
   const kit::Json conversion = mapOf(reply["currencyConversion"]);
   preview.rateDate = textOf(conversion["date"]);
   const kit::Json& rate = conversion["rate"];
-  if (rate.isInteger()) {
-    preview.rate = std::to_string(rate.asInt());
+  if (const std::optional<std::int64_t> whole = kit::json::intIfWithin(rate)) {
+    preview.rate = std::to_string(*whole);
   } else if (rate.isNumber()) {
     preview.rate = kit::intl::formatDecimal(rate.asDouble(), "en", {.maxFractionDigits = 6});
   } else if (!rate.isNull()) {

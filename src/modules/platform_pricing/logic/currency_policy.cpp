@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kit/core/errors.h"
+#include "kit/json/readers.h"
 #include "kit/money/decimal.h"
 #include "kit/money/money.h"
 #include "kit/text/trim.h"
@@ -34,7 +35,8 @@ CurrencySettings CurrencySettings::read(const kit::Json& value) {
   CurrencySettings read;
   read.supported = settings.isObject() && !settings.empty();
   // A revision of another type only stops the save.
-  if (settings["revision"].isInteger()) read.revision = settings["revision"].asInt();
+  if (const std::optional<std::int64_t> revision = kit::json::intIfWithin(settings["revision"]))
+    read.revision = *revision;
   read.policy = mapOf(settings["definition"]);
   read.market = mapOf(settings["market"]);
   for (const kit::Json& row : rowsOf(read.market["currencies"])) {

@@ -5,6 +5,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/intl/number_format.h"
+#include "kit/json/readers.h"
 #include "kit/money/money.h"
 #include "src/modules/platform_pricing/texts/platform_pricing_texts.h"
 
@@ -85,9 +86,10 @@ std::string offerPriceText(const kit::Json* definition, const PricingTexts& text
   const std::optional<std::string> billing = textAt(*definition, "billingModel");
   const kit::Json& cost = (*definition)["creditCost"];
   if (billing == "credits" && cost.isNumber()) {
-    const std::string number = cost.isInteger() ? kit::intl::formatInteger(cost.asInt(), texts.language())
-                                                : kit::intl::formatDecimal(cost.asDouble(), texts.language(),
-                                                                           {.maxFractionDigits = 6});
+    const std::optional<std::int64_t> whole = kit::json::intIfWithin(cost);
+    const std::string number =
+        whole ? kit::intl::formatInteger(*whole, texts.language())
+              : kit::intl::formatDecimal(cost.asDouble(), texts.language(), {.maxFractionDigits = 6});
     return number + " " + texts.text("creditUnits");
   }
   const std::vector<kit::Json> prices = rowsOf((*definition)["prices"]);

@@ -3,6 +3,7 @@
 
 #include <regex>
 
+#include "kit/json/readers.h"
 #include "kit/text/trim.h"
 #include "src/modules/platform_pricing/logic/offer_readers.h"
 
@@ -31,9 +32,9 @@ PriceEntry PriceEntry::from(const kit::Json& price) {
   entry.taxExempt = entry.taxBehavior == "not_applicable";
   const PriceEntryAmounts amounts = priceEntryAmountsOf(price, calculation, entry.currency.value_or(""));
   entry.amount = edited(amounts.entered);
-  if (calculation["rateBasisPoints"].isInteger()) {
+  if (const std::optional<std::int64_t> rate = kit::json::intIfWithin(calculation["rateBasisPoints"])) {
     // Basis points as a percent with two decimals: 2300 is "23.00".
-    entry.rate = kit::Decimal::fromUnits(calculation["rateBasisPoints"].asInt(), 2).fixedText(2);
+    entry.rate = kit::Decimal::fromUnits(*rate, 2).fixedText(2);
   }
   entry.net = edited(amounts.net);
   entry.tax = edited(amounts.tax);
