@@ -14,6 +14,7 @@
 #include "src/modules/customer_portal/testing/customer_portal_screen_sources.h"
 #include "src/modules/customer_portal/ui/customer_portal_page.h"
 #include "src/modules/customer_portal/ui/portal_service_requests.h"
+#include "src/testing/screen_state_matrix.h"
 
 namespace talvaris::customer_portal {
 namespace {
@@ -228,6 +229,61 @@ TEST(PortalServiceRequestForm, AsksBeforeDiscardingOnlyWhenSomethingChanged) {
     EXPECT_FALSE(app.showsKey("portal-sr-send")) << c.name;
     EXPECT_TRUE(app.writer->sent.empty()) << c.name;
   }
+}
+
+TEST(PortalServiceRequestForm, EscapeAndBackCloseACleanFormAndAskBeforeDiscardingATypedOne) {
+  using State = talvaris::testing::ScreenState<PortalApp>;
+  using talvaris::testing::backKey;
+  using talvaris::testing::escapeKey;
+  auto typed = [](PortalApp& a) {
+    a.openForm();
+    a.tester.enterText(find::byKey("portal-sr-title"), "Wyciek");
+    a.tester.pumpAndSettle();
+  };
+  const talvaris::testing::ScreenShows formOpen{.enabled = {"portal-sr-send", "portal-sr-cancel"},
+                                                .absent = {"portal-sr-keep-editing"}};
+  const talvaris::testing::ScreenShows asking{.enabled = {"portal-sr-keep-editing", "portal-sr-discard"}};
+  const talvaris::testing::ScreenShows closed{.absent = {"portal-sr-send", "portal-sr-keep-editing"}};
+  const std::vector<State> states{
+      {.state = "a clean form",
+       .enter = [](PortalApp& a) { a.openForm(); },
+       .shows = formOpen,
+       .then = {{.action = "Escape", .act = escapeKey<PortalApp>, .shows = closed}}},
+      {.state = "a clean form, back",
+       .enter = [](PortalApp& a) { a.openForm(); },
+       .shows = formOpen,
+       .then = {{.action = "back", .act = backKey<PortalApp>, .shows = closed}}},
+      {.state = "a typed form",
+       .enter = typed,
+       .shows = formOpen,
+       .then = {{.action = "Escape", .act = escapeKey<PortalApp>, .shows = asking},
+                {.action = "keep editing",
+                 .act = [](PortalApp& a) { a.tapKey("portal-sr-keep-editing"); },
+                 .shows = formOpen},
+                {.action = "back", .act = backKey<PortalApp>, .shows = asking},
+                {.action = "discard",
+                 .act = [](PortalApp& a) { a.tapKey("portal-sr-discard"); },
+                 .shows = closed,
+                 .check = [](PortalApp& a) { EXPECT_TRUE(a.writer->sent.empty()); }}}},
+      {.state = "sending",
+       .enter =
+           [typed](PortalApp& a) {
+             typed(a);
+             a.tester.enterText(find::byKey("portal-sr-description"), "Kapie z zaworu");
+             a.tester.pumpAndSettle();
+             a.tapKey("portal-sr-send");
+           },
+       .shows = {.disabled = {"portal-sr-send", "portal-sr-cancel"}},
+       .then = {{.action = "Escape while it sends",
+                 .act = escapeKey<PortalApp>,
+                 .shows = {.disabled = {"portal-sr-send"}, .absent = {"portal-sr-keep-editing"}},
+                 .check =
+                     [](PortalApp& a) {
+                       a.writer->held[0].complete(service_requests::ServiceRequestWriteSuccess{});
+                       a.tester.pumpAndSettle();
+                     }}}},
+  };
+  talvaris::testing::runScreenStateMatrix<PortalApp>("PortalServiceRequestFormDialog", states);
 }
 
 TEST(PortalServiceRequestForm, SendsOnceThenClosesAndReloadsTheList) {

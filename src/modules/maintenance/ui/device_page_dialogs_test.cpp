@@ -28,6 +28,7 @@
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_module.h"
 #include "src/shared/values/calendar_days.h"
+#include "src/testing/screen_state_matrix.h"
 
 namespace talvaris::maintenance {
 namespace {
@@ -82,12 +83,13 @@ MaintenancePlan annualPlan() {
 }
 
 struct Plans final : OrganizationMaintenancePlanStore {
+  std::vector<MaintenancePlan> plans{annualPlan()};
   kit::Future<std::vector<MaintenancePlan>> getForDeviceInOrganization(DeviceId,
                                                                        OrganizationId) const override {
-    return kit::Future<std::vector<MaintenancePlan>>::ready({annualPlan()});
+    return kit::Future<std::vector<MaintenancePlan>>::ready(plans);
   }
   kit::Future<std::vector<MaintenancePlan>> getForOrganization(OrganizationId) const override {
-    return kit::Future<std::vector<MaintenancePlan>>::ready({annualPlan()});
+    return kit::Future<std::vector<MaintenancePlan>>::ready(plans);
   }
 };
 
@@ -121,6 +123,7 @@ struct Sources {
       std::make_shared<devices::testing::ScriptedDeviceStore>();
   std::shared_ptr<Creator> creator = std::make_shared<Creator>();
   std::shared_ptr<Writer> writer = std::make_shared<Writer>();
+  std::shared_ptr<Plans> plans = std::make_shared<Plans>();
 };
 
 struct DevicePageWorld : Sources {
@@ -146,7 +149,7 @@ struct DevicePageWorld : Sources {
                  service_history::organizationServiceHistoryStoreProvider.overrideWithValue(
                      std::make_shared<Entries>()),
                  service_history::organizationServiceHistoryEntryCreatorProvider.overrideWithValue(creator),
-                 organizationMaintenancePlanStoreProvider.overrideWithValue(std::make_shared<Plans>()),
+                 organizationMaintenancePlanStoreProvider.overrideWithValue(plans),
                  organizationMaintenancePlanWriterProvider.overrideWithValue(writer),
                  devices::deviceDetailsSectionRegistryProvider.overrideWith([](kit::Ref&) {
                    std::vector<std::shared_ptr<const TalvarisModule>> modules;
@@ -245,6 +248,38 @@ void fillPlan(DevicePageWorld& w) {
 }
 
 void nothing(DevicePageWorld&) {}
+
+TEST(MaintenancePlansSection, APlanCardSaysWhetherThePlanIsActiveAndOffersDeactivatingOnlyThen) {
+  using State = talvaris::testing::ScreenState<DevicePageWorld>;
+  const std::string deactivate =
+      MaintenancePlansSection::deactivateButtonKey(MaintenancePlanId::require("p-1"));
+  const std::string details = MaintenancePlansSection::detailsButtonKey(MaintenancePlanId::require("p-1"));
+  auto showPlan = [](bool active) {
+    return [active](DevicePageWorld& w) {
+      MaintenancePlan plan = annualPlan();
+      plan.isActive = active;
+      w.plans->plans = {plan};
+      w.tester.container().invalidate(maintenancePlanReadProvider);
+      w.settle();
+    };
+  };
+  const std::vector<State> states{
+      {.state = "an active plan",
+       .enter = showPlan(true),
+       .shows = {.within = "maintenance_plan_p-1",
+                 .texts = {"Przegląd roczny kotła", "Active"},
+                 .notTexts = {"Inactive"},
+                 .enabled = {deactivate, details}}},
+      {.state = "an inactive plan",
+       .enter = showPlan(false),
+       .shows = {.within = "maintenance_plan_p-1",
+                 .texts = {"Przegląd roczny kotła", "Inactive"},
+                 .notTexts = {"Active"},
+                 .enabled = {details},
+                 .absent = {deactivate}}},
+  };
+  talvaris::testing::runScreenStateMatrix<DevicePageWorld>("MaintenancePlansSection", states);
+}
 
 TEST(DevicePageDialogs, EachClosesAndTheDeviceReadsOnWithItsSections) {
   const std::string planDetails =

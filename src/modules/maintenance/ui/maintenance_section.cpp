@@ -230,8 +230,8 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
     kit::ui::TextStyle status =
         coloured(theme.textTheme.bodyMedium,
                  plan.isActive ? theme.colorScheme.primary : theme.colorScheme.onSurfaceVariant, 600);
-    return make<kit::ui::Padding>(
-        kit::ui::EdgeInsets::symmetric(0, 8),
+    return kit::ui::keyed<kit::ui::Padding>(
+        kit::ui::Key("maintenance_plan_" + plan.id.value()), kit::ui::EdgeInsets::symmetric(0, 8),
         column({make<kit::ui::Row>(
                     std::move(header),
                     kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::center}),

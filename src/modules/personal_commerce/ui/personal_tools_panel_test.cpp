@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "kit/async/completer.h"
+#include "kit/json/testing/json_edit.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/modules/personal_commerce/testing/personal_commerce_fakes.h"
 #include "src/modules/personal_commerce/ui/personal_commerce_shortcuts.h"
+#include "src/testing/screen_state_matrix.h"
 #include "src/tools/platform/sdk/tool_capability_delivery.h"
 
 namespace talvaris::personal_commerce {
@@ -365,6 +367,73 @@ TEST_F(PanelTest, RenewalCancellationReusesItsIdAndPrefersTheStoredRequest) {
   tapKey("personal-renewal-cancel");
   ASSERT_EQ(store->cancels.size(), 4u);
   EXPECT_EQ(store->cancels[3], (std::vector<std::string>{"c-4", "9", "wide-id"}));
+}
+
+// The panel as one row of a screen-state table sees it.
+struct PanelScreen final : PanelTest {
+  void TestBody() override {}
+  using PanelTest::enabled;
+  using PanelTest::has;
+  using PanelTest::show;
+  using PanelTest::store;
+  using PanelTest::tapKey;
+  using PanelTest::tester;
+};
+
+TEST(PersonalToolsPanelSubscriptions,
+     CancelRenewalIsOfferedOnlyUntilTheCancellationIsConfirmedOrTheContractEnded) {
+  using State = talvaris::testing::ScreenState<PanelScreen>;
+  auto contract = [](Json flags) {
+    return [flags](PanelScreen& p) {
+      Json row{{"contractId", "c-1"}, {"revision", 4}, {"names", Json{{"en", "Plan"}}}};
+      for (const kit::JsonMember& member : flags.members())
+        row = kit::testing::jsonWith(row, {member.key}, member.value);
+      p.store->subscriptionsReply = ScriptedCommerceStore::rows({row});
+      p.show(false, PersonalToolCommerceSection::subscriptions);
+    };
+  };
+  auto held = std::make_shared<kit::Completer<void>>();
+  const std::vector<State> states{
+      {.state = "renewing",
+       .enter = contract(Json{{"providerState", Json{{"status", "active"}}}}),
+       .shows = {.enabled = {"personal-renewal-c-1"}}},
+      {.state = "cancellation asked for, not yet confirmed",
+       .enter = contract(Json{{"cancelRequested", true}, {"cancelConfirmed", false}}),
+       .shows = {.texts = {"Cancellation awaits provider confirmation"},
+                 .enabled = {"personal-renewal-c-1"}}},
+      {.state = "cancellation confirmed",
+       .enter = contract(Json{{"cancelRequested", true}, {"cancelConfirmed", true}}),
+       .shows = {.texts = {"Renewal disabled"},
+                 .notTexts = {"Cancellation awaits provider confirmation"},
+                 .absent = {"personal-renewal-c-1"}}},
+      {.state = "cancelled at the end of the period at the provider",
+       .enter = contract(Json{{"providerState", Json{{"status", "active"}, {"cancelAtPeriodEnd", true}}}}),
+       .shows = {.absent = {"personal-renewal-c-1"}}},
+      {.state = "cancelled at the provider",
+       .enter =
+           contract(Json{{"providerState", Json{{"status", "canceled"}, {"providerStatus", "canceled"}}}}),
+       .shows = {.absent = {"personal-renewal-c-1"}}},
+      {.state = "expired at the provider",
+       .enter = contract(Json{{"providerState", Json{{"status", "incomplete_expired"},
+                                                     {"providerStatus", "incomplete_expired"}}}}),
+       .shows = {.absent = {"personal-renewal-c-1"}}},
+      {.state = "a cancellation in flight",
+       .enter =
+           [contract, held](PanelScreen& p) {
+             contract(Json{{"providerState", Json{{"status", "active"}}}})(p);
+             p.store->cancelReply = [held] { return held->future(); };
+             p.tapKey("personal-renewal-c-1");
+             p.tapKey("personal-renewal-cancel");
+           },
+       .shows = {.disabled = {"personal-renewal-c-1"}},
+       .check =
+           [held](PanelScreen& p) {
+             EXPECT_EQ(p.store->cancels.size(), 1u);
+             held->complete();
+             p.tester.pumpAndSettle();
+           }},
+  };
+  talvaris::testing::runScreenStateMatrix<PanelScreen>("PersonalToolsPanel", states);
 }
 
 TEST_F(PanelTest, DiscountCodesAreCheckedBeforeAnyPreview) {

@@ -13,6 +13,7 @@
 #include "kit/ui/material/toggles.h"
 #include "src/modules/platform_offer/testing/offer_screen_world.h"
 #include "src/modules/platform_offer/ui/commercial_editors.h"
+#include "src/testing/screen_state_matrix.h"
 
 namespace talvaris::platform_offer {
 namespace {
@@ -106,6 +107,39 @@ TEST(CommercialConfiguration, ARefusedFactorOrCommandKeepsTheEditorOpenWithTheIn
   EXPECT_TRUE(world.shows("Nie udało się zapisać konfiguracji. Sprawdź dane i spróbuj ponownie."));
   EXPECT_TRUE(world.has("plan-save"));
   EXPECT_TRUE(world.shows("Pro 2"));
+}
+
+TEST(PlanEditor, ThePresetVersionAndSaveAreOfferedWhileEditingAndHeldWhileSaving) {
+  using State = talvaris::testing::ScreenState<PlansScreen>;
+  const talvaris::testing::ScreenShows editing{.enabled = {"plan-preset-version", "plan-name", "plan-save"}};
+  const talvaris::testing::ScreenShows saving{.disabled = {"plan-preset-version", "plan-save"}};
+  auto open = [](const char* button) {
+    return [button](PlansScreen& w) {
+      w.showPlans(publishedEntries());
+      ASSERT_TRUE(w.tap(button));
+    };
+  };
+  auto save = [](PlansScreen& w) { ASSERT_TRUE(w.tap("plan-save")); };
+  const std::vector<State> states{
+      {.state = "a plan being edited", .enter = open("edit-plan-plan-1"), .shows = editing},
+      {.state = "a new plan being written", .enter = open("add-plan-to-v-1"), .shows = editing},
+      {.state = "saving, the second factor asked",
+       .enter =
+           [open, save](PlansScreen& w) {
+             open("edit-plan-plan-1")(w);
+             save(w);
+           },
+       .shows = saving,
+       .then = {{.action = "the factor refused",
+                 .act =
+                     [](PlansScreen& w) {
+                       w.stepUps[0].complete(false);
+                       w.settle();
+                     },
+                 .shows = editing,
+                 .check = [](PlansScreen& w) { EXPECT_TRUE(w.commands.empty()); }}}},
+  };
+  talvaris::testing::runScreenStateMatrix<PlansScreen>("PlanEditorDialog", states);
 }
 
 TEST(CommercialConfiguration, APlanOnNoOfferableVersionIsOnlyInTheHistory) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
@@ -392,6 +394,54 @@ TEST(SupabaseResourceStore, ChecksPlacesLinksCandidatesAndHistory) {
       {"history without readings", "get_my_resource_history",
        kit::testing::jsonWithout(historyJson(), {"readings"}), "Invalid resource history", history},
   });
+}
+
+TEST(SupabaseResourceStore, EveryVersionedReplyIsRefusedWithoutItsSchemaVersionOrWithAnother) {
+  struct Call {
+    const char* name;
+    const char* rpc;
+    Json reply;
+    const char* refusal;
+    std::function<kit::Future<void>(SupabaseResourceStore&)> call;
+  };
+  const Json place{{"id", "pl-1"}, {"name", "Magazyn"}, {"propertyId", nullptr}, {"parentId", nullptr}};
+  const std::vector<Call> calls{
+      {"a page", "list_my_resources", pageJson({resourceJson(1)}), "Invalid resource page",
+       [](SupabaseResourceStore& s) {
+         return talvaris::testing::discard(s.list(std::nullopt, false, std::nullopt, orgId(), ""));
+       }},
+      {"a receipt", "apply_my_resource_command", receiptJson(), "Invalid resource receipt",
+       [](SupabaseResourceStore& s) {
+         return talvaris::testing::discard(s.command(Json::object(), 3, "archive", orgId(), "r-1", kResId));
+       }},
+      {"places", "list_my_resource_places", Json{{"schemaVersion", 1}, {"places", Json::array({place})}},
+       "Invalid places",
+       [](SupabaseResourceStore& s) { return talvaris::testing::discard(s.places(orgId())); }},
+      {"links", "get_my_resource_links", Json{{"schemaVersion", 1}, {"links", Json::array({linkJson()})}},
+       "Invalid resource links",
+       [](SupabaseResourceStore& s) { return talvaris::testing::discard(s.links(orgId(), kResId)); }},
+      {"referenced resources", "list_my_referenced_resources",
+       Json{{"schemaVersion", 1}, {"organizationId", kOrg}, {"records", Json::array({resourceJson(1)})}},
+       "Invalid referenced resources",
+       [](SupabaseResourceStore& s) {
+         return talvaris::testing::discard(s.forTarget(ProjectId::require("p-1"), orgId()));
+       }},
+      {"history", "get_my_resource_history", historyJson(), "Invalid resource history",
+       [](SupabaseResourceStore& s) { return talvaris::testing::discard(s.history(orgId(), kResId)); }},
+  };
+  std::deque<std::string> names;  // the rows' names stay where they are
+  std::vector<ReplyRow> rows;
+  auto row = [&](const Call& c, const char* what, Json reply, const char* outcome) {
+    names.push_back(std::string(c.name) + what);
+    rows.push_back({names.back().c_str(), c.rpc, std::move(reply), outcome, c.call});
+  };
+  for (const Call& c : calls) {
+    row(c, " as sent", c.reply, "");
+    row(c, " without its schema version", kit::testing::jsonWithout(c.reply, {"schemaVersion"}), c.refusal);
+    row(c, " of schema version 2", jsonWith(c.reply, {"schemaVersion"}, 2), c.refusal);
+    row(c, " with the version as a text", jsonWith(c.reply, {"schemaVersion"}, "1"), c.refusal);
+  }
+  runReplyRows(rows);
 }
 
 TEST(SupabaseResourceStore, UnavailableCandidatesAreNone) {

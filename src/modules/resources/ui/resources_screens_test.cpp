@@ -29,6 +29,7 @@
 #include "src/shared/controls/shared_navigation.h"
 #include "src/testing/keyed_screen.h"
 #include "src/testing/screen_action.h"
+#include "src/testing/screen_state_matrix.h"
 
 namespace talvaris::resources {
 namespace {
@@ -782,6 +783,56 @@ TEST(ResourcesScreens, TheProjectSectionListsItsResourcesAndStaysAwayWhenDeniedO
     world.tap("referenced-resource-" + resourceUuidOf(1));
     EXPECT_EQ(*world.pushed, std::vector<std::string>{resourceUuidOf(1)});
   }
+}
+
+TEST(ResourcesScreens, TheProjectSectionTellsAFailedReloadFromNothingLinked) {
+  using State = talvaris::testing::ScreenState<ResourcesScreens>;
+  const ProjectId project = ProjectId::require("1f2e3d4c-5b6a-4978-8a9b-0c1d2e3f4a5b");
+  auto open = [project](std::vector<ResourceRecord> linked) {
+    return [project, linked](ResourcesScreens& w) {
+      w.resources->forTargetResults.fallback = linked;
+      w.start(make<kit::ui::Text>("-"));
+      const ResourceScope scope = readScopeRecord(w.tester->container());
+      w.tester->pumpWidget(make<material::MaterialApp>(
+          material::MaterialAppOptions{.home = [scope, project](kit::ui::BuildContext&) -> WidgetPtr {
+            return make<material::Scaffold>(
+                material::ScaffoldOptions{.body = make<ReferencedResourcesSection>(scope, project)});
+          }}));
+      w.tester->pumpAndSettle();
+    };
+  };
+  auto reloadFails = [](ResourcesScreens& w) {
+    w.resources->forTargetResults.fail(WriteFailure(WriteOutcome::unavailable));
+    w.tester->container().invalidate(referencedResourcesProvider);
+    w.tester->pumpAndSettle();
+  };
+  const std::vector<State> states{
+      {.state = "nothing linked",
+       .enter = open({}),
+       .shows = {.notTexts = {"Zasób 1"},
+                 .absent = {"referenced-resources", "referenced-resources-failure"}}},
+      {.state = "linked",
+       .enter = open({resourceOf(1)}),
+       .shows = {.texts = {"Zasób 1"}, .enabled = {"referenced-resource-" + resourceUuidOf(1)}}},
+      {.state = "nothing linked, then a reload fails",
+       .enter =
+           [open, reloadFails](ResourcesScreens& w) {
+             open({})(w);
+             reloadFails(w);
+           },
+       .shows = {.enabled = {"referenced-resources-failure", "referenced-resources-retry"}},
+       .then = {{.action = "retry, and the read answers",
+                 .act = [](ResourcesScreens& w) { w.tap("referenced-resources-retry"); },
+                 .shows = {.absent = {"referenced-resources-failure"}}}}},
+      {.state = "linked, then a reload fails",
+       .enter =
+           [open, reloadFails](ResourcesScreens& w) {
+             open({resourceOf(1)})(w);
+             reloadFails(w);
+           },
+       .shows = {.enabled = {"referenced-resources-failure", "referenced-resources-retry"}}},
+  };
+  talvaris::testing::runScreenStateMatrix<ResourcesScreens>("ReferencedResourcesSection", states);
 }
 
 }  // namespace

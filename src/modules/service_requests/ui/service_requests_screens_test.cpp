@@ -16,6 +16,7 @@
 #include "src/modules/service_requests/ui/service_request_details_page.h"
 #include "src/modules/service_requests/ui/service_request_form_dialog.h"
 #include "src/modules/service_requests/ui/service_requests_page.h"
+#include "src/testing/screen_state_matrix.h"
 
 namespace talvaris::service_requests {
 namespace {
@@ -203,6 +204,75 @@ TEST(ServiceRequestsPage, CustomerLabelsAreSearchedOnlyWhileTheyAreLoaded) {
     EXPECT_TRUE(app.shows("Brak wyników wyszukiwania."));
     EXPECT_FALSE(app.shows("Brak zgłoszeń serwisowych"));
   }
+}
+
+TEST(ServiceRequestsPage, EachStateShowsAndOffersWhatItsRulesSay) {
+  using State = talvaris::testing::ScreenState<ScreensApp>;
+  auto search = [](const std::string& text) {
+    return [text](ScreensApp& a) {
+      a.tester.enterText(find::byKey("service-requests-search"), text);
+      a.tester.pumpAndSettle();
+    };
+  };
+  auto reloadList = [](ScreensApp& a) {
+    a.tester.container().invalidate(serviceRequestListProvider);
+    a.tester.pumpAndSettle();
+  };
+  const std::vector<State> states{
+      {.state = "loading",
+       .enter =
+           [reloadList](ScreensApp& a) {
+             a.store->hold = true;
+             reloadList(a);
+           },
+       .shows = {.notTexts = {"Wyciek z kotła"},
+                 .enabled = {"service-requests-loading"},
+                 .absent = {"service-request-cancel-r-1"}},
+       .check = [](ScreensApp& a) { a.store->releaseAll(); }},
+      {.state = "failed",
+       .enter =
+           [reloadList](ScreensApp& a) {
+             a.store->fail = true;
+             reloadList(a);
+           },
+       .shows = {.texts = {"Nie udało się wczytać zgłoszeń."}, .absent = {"service-request-cancel-r-1"}}},
+      {.state = "empty",
+       .enter = [](ScreensApp& a) { a.setContext(workspace("org-empty", "owner")); },
+       .shows = {.texts = {"Brak zgłoszeń serwisowych"}, .absent = {"service-request-cancel-r-1"}}},
+      {.state = "loaded",
+       .enter = [](ScreensApp&) {},
+       .shows = {.texts = {"Wyciek z kotła", "Porządek w magazynie"},
+                 .enabled = {"service-request-cancel-r-1", "service-request-edit-r-1"},
+                 .disabled = {"service-request-cancel-r-4"}},
+       .then = {{.action = "a search by title",
+                 .act = search("kotła"),
+                 .shows = {.texts = {"Wyciek z kotła"}, .notTexts = {"Przegląd roczny"}}},
+                {.action = "a search that matches nothing",
+                 .act = search("zzz"),
+                 .shows = {.texts = {"Brak wyników wyszukiwania."},
+                           .notTexts = {"Brak zgłoszeń serwisowych", "Wyciek z kotła"}}}}},
+      {.state = "loaded while the customers and devices still load",
+       .enter =
+           [](ScreensApp& a) {
+             a.reference->hold = true;
+             a.tester.container().invalidate(serviceRequestFormReferenceDataProvider);
+             a.tester.pumpAndSettle();
+           },
+       .shows = {.texts = {"Wyciek z kotła"}},
+       .then = {{.action = "a search typed before they arrive",
+                 .act = search("kotła"),
+                 .shows = {.texts = {"Wyciek z kotła"}, .notTexts = {"Przegląd roczny", "Hałas kompresora"}}},
+                {.action = "they arrive and the search finds a customer",
+                 .act =
+                     [search](ScreensApp& a) {
+                       a.reference->releaseAll();
+                       a.tester.pumpAndSettle();
+                       search("mleczarnia")(a);
+                     },
+                 .shows = {.texts = {"Wyciek z kotła"}, .notTexts = {"Przegląd roczny"}}}}},
+  };
+  talvaris::testing::runScreenStateMatrix<ScreensApp>(
+      "ServiceRequestsPage", states, [] { return std::make_unique<ScreensApp>(listPage()); });
 }
 
 TEST(ServiceRequestsPage, ActionsFollowTheMembersCapabilities) {
