@@ -785,6 +785,53 @@ TEST(ResourcesScreens, TheProjectSectionListsItsResourcesAndStaysAwayWhenDeniedO
   }
 }
 
+TEST(ResourcesScreens, TheLinksSectionTellsAFailedReloadFromNoLinks) {
+  using State = talvaris::testing::ScreenState<ResourcesScreens>;
+  const std::string link = "8e7d6c5b-4a39-4281-9f0e-1d2c3b4a5968";
+  const ResourceReference project{ProjectId::require("1f2e3d4c-5b6a-4978-8a9b-0c1d2e3f4a5b"), "Hala Zachód"};
+  auto open = [link, project](bool linked) {
+    return [link, project, linked](ResourcesScreens& w) {
+      if (linked)
+        w.resources->linksResults.fallback =
+            std::vector<ResourceLink>{{ResourceLinkId::require(link), "projects", project}};
+      w.startDetail();
+    };
+  };
+  auto reloadFails = [](ResourcesScreens& w) {
+    w.resources->linksResults.fail(WriteFailure(WriteOutcome::unavailable));
+    w.tester->container().invalidate(resourceLinksProvider);
+    w.tester->pumpAndSettle();
+  };
+  const std::vector<State> states{
+      {.state = "no links",
+       .enter = open(false),
+       .shows = {.notTexts = {"Hala Zachód"},
+                 .enabled = {"resource-add-link"},
+                 .absent = {"resource-links-failure", "resource-links-loading"}}},
+      {.state = "linked",
+       .enter = open(true),
+       .shows = {.texts = {"Hala Zachód"}, .enabled = {"resource-add-link", "resource-unlink-" + link}}},
+      {.state = "no links, then a reload fails",
+       .enter =
+           [open, reloadFails](ResourcesScreens& w) {
+             open(false)(w);
+             reloadFails(w);
+           },
+       .shows = {.enabled = {"resource-links-failure", "resource-links-retry"}},
+       .then = {{.action = "retry, and the read answers",
+                 .act = [](ResourcesScreens& w) { w.tap("resource-links-retry"); },
+                 .shows = {.absent = {"resource-links-failure"}}}}},
+      {.state = "linked, then a reload fails",
+       .enter =
+           [open, reloadFails](ResourcesScreens& w) {
+             open(true)(w);
+             reloadFails(w);
+           },
+       .shows = {.enabled = {"resource-links-failure", "resource-links-retry"}}},
+  };
+  talvaris::testing::runScreenStateMatrix<ResourcesScreens>("ResourceLinksSection", states);
+}
+
 TEST(ResourcesScreens, TheProjectSectionTellsAFailedReloadFromNothingLinked) {
   using State = talvaris::testing::ScreenState<ResourcesScreens>;
   const ProjectId project = ProjectId::require("1f2e3d4c-5b6a-4978-8a9b-0c1d2e3f4a5b");
