@@ -112,7 +112,7 @@ TEST(OrganizationPriceEditor, AVariantWithoutPresetOrPlanShowsOnlyThePickersUnti
   EXPECT_FALSE(world.has("org-price-free"));
   EXPECT_FALSE(world.has("org-price-publish"));
   EXPECT_FALSE(world.enabled("editor-save"));
-  world.pick("Preset:", std::string("pv-1"));
+  world.pick("Select the preset version first:", std::string("pv-1"));
   EXPECT_TRUE(world.has("org-price-choose-preset"));
   world.pick("Commercial variant of this set:", std::string("plan-1"));
   EXPECT_FALSE(world.has("org-price-choose-preset"));

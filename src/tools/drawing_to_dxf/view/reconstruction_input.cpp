@@ -792,7 +792,8 @@ ui::WidgetPtr ReconstructionInputState::sheetCard(const GeometryDocument& docume
         make<ui::Text>(t("reviewOptionalSheetHelp"), ui::TextOptions{.style = theme.textTheme.bodySmall}),
         ui::SizedBox::ofHeight(8)};
   }
-  const bool hasFacts = doc.contains("material") || doc.contains("thickness");
+  // Both keys are always present; a null one holds no fact.
+  const bool hasFacts = !doc["material"].isNull() || !doc["thickness"].isNull();
   if (partStage && !s.sheetEditorOpen() && !hasFacts) {
     children.push_back(make<ui::Align>(
         ui::keyed<material::OutlinedButton>(

@@ -1,7 +1,7 @@
 // The reconstruction review screen as shown: the stages without a document, while a run goes, at the
-// export with and without precise export; the refusal card; the navigation ends and the stage line; the
-// stage-1 workspace (values shown, the placement tool, the outline chips, the segmentation card); the
-// guide's address and dialog; the texts of issue codes.
+// export with and without precise export; the sheet-data offer of the material stage; the refusal card;
+// the navigation ends and the stage line; the stage-1 workspace (values shown, the placement tool, the
+// outline chips, the segmentation card); the guide's address and dialog; the texts of issue codes.
 #include "src/tools/drawing_to_dxf/view/reconstruction_input.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +152,31 @@ TEST(ReconstructionInput, TheStagesEndsAndTheExport) {
   EXPECT_TRUE(blocked.shown("drawing-export-blocked"));
   blocked.tap("drawing-export-back");
   EXPECT_EQ(blocked.line(), "Stage 2 of 4 \u00b7 Dimensions and questions");
+}
+
+TEST(ReconstructionInput, TheMaterialStageOffersSheetDataOnlyWithoutPartFacts) {
+  const Json thickness = geometry::testing::baseDocument()["thickness"];
+  const struct {
+    const char* name;
+    Json material, thickness;
+    bool offered;
+  } cases[] = {{"both facts", Json("S235"), thickness, false},
+               {"neither fact", Json(), Json(), true},
+               {"a thickness alone", Json(), thickness, false},
+               {"a material alone", Json("S235"), Json(), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen s;
+    s.present(document({{"material", c.material}, {"thickness", c.thickness}}));
+    s.show();
+    s.tap("drawing-stage:2");
+    EXPECT_EQ(s.shown("drawing-open-sheet"), c.offered);
+    if (!c.offered) continue;
+    // The offer opens the editor of the part facts in place of itself.
+    s.tap("drawing-open-sheet");
+    EXPECT_FALSE(s.shown("drawing-open-sheet"));
+    EXPECT_TRUE(s.shown("save-part-metadata"));
+  }
 }
 
 TEST(ReconstructionInput, TheRefusalCardFoldsItsLines) {

@@ -1326,6 +1326,7 @@ TEST_F(SheetEditorTest, TheExportSettings) {
   choose("pageSize", "A3");
   choose("scaleMode", "explicit");
   EXPECT_TRUE(hasField("documentScale"));
+  ASSERT_TRUE(tester.scrollUntilVisible(find::semanticsId("sheet-field-documentScale"), 100));
   type("documentScale", "2,5");
   ASSERT_TRUE(tester.scrollUntilVisible(find::semanticsId("sheet-field-margins"), 100));
   type("margins", "12");

@@ -1,10 +1,11 @@
 // The reconstruction review screen over Qt, light theme: a complete plate with a hole at stage 2 of 4 (the
-// review, the workspace, the status block) in English, its export stage in German, and the dialog a new
-// drawing asks first.
+// review, the workspace, the status block) in English, its export stage in German, the dialog a new
+// drawing asks first, and the drawing, material and export stages in Polish and English.
 #include <gtest/gtest.h>
 
 #include <chrono>
 
+#include "kit/json/json.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/basic_layout.h"
@@ -28,10 +29,10 @@ using namespace talvaris::testing::screen_test_names;
 
 class ReviewScreenQt : public talvaris::testing::ScreenshotTest {};
 
-ToolInputBinding demoBinding() {
+ToolInputBinding screenBinding(const Json& document) {
   const auto tool = makeDrawingToDxfTool();
-  const Json payload = Json::object(
-      {{"mode", "reconstruct"}, {"operation", "loadDraft"}, {"document", geometry::testing::baseDocument()}});
+  const Json payload =
+      Json::object({{"mode", "reconstruct"}, {"operation", "loadDraft"}, {"document", document}});
   return ToolInputBinding{.run = [](const Json&) {},
                           .invalidateInput = [] {},
                           .result = std::make_shared<const ToolRunResult>(
@@ -39,9 +40,10 @@ ToolInputBinding demoBinding() {
                           .sessionFingerprint = std::string("demo")};
 }
 
-void mount(talvaris::testing::ScreenshotHost& app, const std::string& language) {
+void mountScreen(talvaris::testing::ScreenshotHost& app, const std::string& language,
+                 const Json& document = geometry::testing::baseDocument()) {
   const material::ThemeData theme = AppTheme::lightTheme();
-  const ToolInputBinding binding = demoBinding();
+  const ToolInputBinding binding = screenBinding(document);
   app.setRootWidget(make<kit::ui::LocaleScope>(
       language,
       make<material::MaterialApp>(material::MaterialAppOptions{
@@ -57,7 +59,7 @@ void mount(talvaris::testing::ScreenshotHost& app, const std::string& language) 
 TEST_F(ReviewScreenQt, ScreenshotsOfStagesTwoAndFourAndTheNewDrawingDialog) {
   {
     talvaris::testing::ScreenshotHost app("review-screen", {1100, 3000});
-    mount(app, "en");
+    mountScreen(app, "en");
     ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
     kit::qt::testing::runFor(std::chrono::milliseconds(300));
     EXPECT_TRUE(kit::qt::testing::savedShowing(
@@ -68,7 +70,7 @@ TEST_F(ReviewScreenQt, ScreenshotsOfStagesTwoAndFourAndTheNewDrawingDialog) {
   }
   {
     talvaris::testing::ScreenshotHost app("review-screen", {1100, 1800});
-    mount(app, "de");
+    mountScreen(app, "de");
     ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
     ASSERT_TRUE(talvaris::testing::pressControl(app, "drawing-stage:3"));
     kit::qt::testing::runFor(std::chrono::milliseconds(300));
@@ -83,6 +85,36 @@ TEST_F(ReviewScreenQt, ScreenshotsOfStagesTwoAndFourAndTheNewDrawingDialog) {
         kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("drawing-replace-accept")),
                                             find::byKey(kit::ui::Key("drawing-replace-cancel"))}),
         talvaris::testing::screenshotPath("drawing-review-screen-new-drawing-de.png")));
+  }
+}
+
+TEST_F(ReviewScreenQt, ScreenshotsOfTheDrawingMaterialAndExportStagesInPolishAndEnglish) {
+  const struct {
+    const char* stage;
+    const char* shown;
+    const char* file;
+  } shots[] = {{"drawing-stage:0", "drawing-choose", "stage1"},
+               {"drawing-stage:2", "drawing-open-sheet", "stage3"},
+               {"drawing-stage:3", "export-format-step", "stage4"}};
+  for (const std::string language : {"pl", "en"}) {
+    talvaris::testing::ScreenshotHost app("review-screen", {1100, 1800});
+    // Without part facts the material stage offers to add them.
+    mountScreen(app, language,
+                geometry::testing::sealed(kit::JsonObjectBuilder(geometry::testing::baseDocument())
+                                              .set("material", Json())
+                                              .set("thickness", Json())
+                                              .build()));
+    ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
+    for (const auto& shot : shots) {
+      SCOPED_TRACE(language + " " + shot.file);
+      ASSERT_TRUE(talvaris::testing::pressControl(app, shot.stage));
+      kit::qt::testing::runFor(std::chrono::milliseconds(300));
+      EXPECT_TRUE(kit::qt::testing::savedShowing(
+          kit::qt::testing::grabPicture(
+              app, {find::byKey(kit::ui::Key("drawing-stage-card")), find::byKey(kit::ui::Key(shot.shown))}),
+          talvaris::testing::screenshotPath("drawing-review-screen-" + std::string(shot.file) + "-" +
+                                            language + ".png")));
+    }
   }
 }
 
