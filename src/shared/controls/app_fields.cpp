@@ -51,6 +51,7 @@ class AppTextFieldState final : public kit::ui::State<AppTextField> {
         .obscureText = o.obscureText,
         .readOnly = o.readOnly,
         .maxLines = o.maxLines,
+        .minLines = o.minLines,
         .onChanged = o.onChanged,
         .semanticsIdentifier = o.semanticsIdentifier};
     if (o.maxLines < 2) {

@@ -29,6 +29,7 @@ struct AppTextFieldOptions {
   std::string prefixIcon{};
   kit::ui::WidgetPtr suffixIconButton{};
   int maxLines = 1;
+  int minLines = 1;  // the height it starts with, up to maxLines
   bool readOnly = false;
   kit::ui::material::TextInputAction textInputAction = kit::ui::material::TextInputAction::next;
   std::function<void(const std::string&)> onChanged{};

@@ -72,6 +72,7 @@ class CategoryFormDialogState final : public kit::ui::State<CategoryFormDialog> 
                         controls::AppTextFieldOptions{.controller = description_,
                                                       .label = text("srFormDescription"),
                                                       .maxLines = 4,
+                                                      .minLines = 4,
                                                       .readOnly = saving_,
                                                       .semanticsIdentifier = "category-form-description"})},
                 kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,

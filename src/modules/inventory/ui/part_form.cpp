@@ -341,7 +341,8 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
         formColumn({field("part-form-storage-location", storageLocation_, text("storageLocation"), {}),
                     field("part-form-barcode", barcode_, text("barcode"), {}),
                     field("part-form-qr-code", qrCode_, text("qrCode"), {}),
-                    field("part-form-description", description_, text("srFormDescription"), {.maxLines = 3})},
+                    field("part-form-description", description_, text("srFormDescription"),
+                          {.maxLines = 3, .minLines = 3})},
                    12);
     WidgetPtr content = make<material::Form>(
         formColumn({make<controls::AppSection>(

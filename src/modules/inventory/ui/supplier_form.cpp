@@ -102,7 +102,7 @@ class SupplierFormDialogState final : public kit::ui::State<SupplierFormDialog> 
                {.keyboardType = kit::ui::TextInputType::phone}),
          make<PostalAddressFields>(PostalAddressFieldsOptions{.draft = address_, .enabled = !saving_})});
     WidgetPtr additional =
-        field("supplier-form-notes", notes_, text("inventorySupplierNotes"), {.maxLines = 4});
+        field("supplier-form-notes", notes_, text("inventorySupplierNotes"), {.maxLines = 4, .minLines = 4});
     std::function<void()> onCancel;
     std::function<void()> onSave;
     if (!saving_) {

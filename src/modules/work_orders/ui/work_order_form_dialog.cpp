@@ -202,7 +202,8 @@ class WorkOrderFormDialogState final : public kit::ui::State<WorkOrderFormDialog
                                                   .label = std::string(s.text("woFormDescription")),
                                                   .validator = requiredValidator,
                                                   .keyboardType = kit::ui::TextInputType::multiline,
-                                                  .maxLines = 4,
+                                                  .maxLines = 5,
+                                                  .minLines = 3,
                                                   .readOnly = saving_}),
         gap(),
         kit::ui::keyed<shared::controls::AppDropdown<WorkOrderPriority>>(
@@ -225,7 +226,8 @@ class WorkOrderFormDialogState final : public kit::ui::State<WorkOrderFormDialog
             shared::controls::AppTextFieldOptions{.controller = notes_,
                                                   .label = std::string(s.text("woFormNotes")),
                                                   .keyboardType = kit::ui::TextInputType::multiline,
-                                                  .maxLines = 4,
+                                                  .maxLines = 5,
+                                                  .minLines = 3,
                                                   .readOnly = saving_})};
     return make<material::Form>(
         make<kit::ui::Column>(std::move(children),

@@ -480,5 +480,18 @@ TEST(WorkOrderFormDialog, TheDateTilesShowThePlannedTimesInLocalTime) {
   }
 }
 
+TEST(WorkOrderFormDialog, DescriptionAndNotesOpenAtThreeLines) {
+  ScreensWorld world;
+  world.actAs("owner");
+  world.show(detailsPage("w-1"));
+  ASSERT_TRUE(world.tap("work-order-details-edit"));
+  // The one-line title is the measure: three lines are two lines (of at least 16 each) taller.
+  const double oneLine = world.tester->rectOf(find::byKey("work-order-form-title")).height();
+  for (const char* key : {"work-order-form-description", "work-order-form-notes"}) {
+    SCOPED_TRACE(key);
+    EXPECT_GE(world.tester->rectOf(find::byKey(key)).height(), oneLine + 2 * 16);
+  }
+}
+
 }  // namespace
 }  // namespace talvaris::work_orders

@@ -23,13 +23,14 @@ namespace find = kit::ui::find;
 
 class InventoryScreenshots : public talvaris::testing::ScreenshotTest {
  protected:
-  static WidgetPtr app(bool dark, std::function<WidgetPtr()> body) {
+  static WidgetPtr app(bool dark, std::function<WidgetPtr()> body, const char* language = "pl") {
     material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
     return make<kit::ui::LocaleScope>(
-        "pl", make<material::MaterialApp>(material::MaterialAppOptions{
-                  .theme = theme, .darkTheme = theme, .home = [body](kit::ui::BuildContext&) -> WidgetPtr {
-                    return make<material::Scaffold>(material::ScaffoldOptions{.body = body()});
-                  }}));
+        language,
+        make<material::MaterialApp>(material::MaterialAppOptions{
+            .theme = theme, .darkTheme = theme, .home = [body](kit::ui::BuildContext&) -> WidgetPtr {
+              return make<material::Scaffold>(material::ScaffoldOptions{.body = body()});
+            }}));
   }
 };
 
@@ -53,15 +54,22 @@ TEST_F(InventoryScreenshots, DrawsThePartForm) {
   auto data = testing::inventoryDemoData();
   const Part edited = data->parts[1];
   for (bool dark : {false, true}) {
-    EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
-        app(dark,
-            [edited] {
-              return make<kit::ui::Center>(make<PartFormDialog>(
-                  edited, std::nullopt, [](NewPart) { return kit::Future<void>::ready(); }));
-            }),
-        path(dark ? "inventory-part-form-dark.png" : "inventory-part-form-light.png"),
-        {find::text(edited.name), find::semanticsId("part-form-save")},
-        {.size = {1000, 1900}, .overrides = testing::inventoryFakeOverrides(data)}));
+    for (const char* language : {"pl", "en"}) {
+      const std::string file = std::string("inventory-part-form-") +
+                               (std::string(language) == "en" ? "en-" : "") +
+                               (dark ? "dark.png" : "light.png");
+      SCOPED_TRACE(file);
+      EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
+          app(
+              dark,
+              [edited] {
+                return make<kit::ui::Center>(make<PartFormDialog>(
+                    edited, std::nullopt, [](NewPart) { return kit::Future<void>::ready(); }));
+              },
+              language),
+          path(file), {find::text(edited.name), find::semanticsId("part-form-save")},
+          {.size = {1000, 1900}, .overrides = testing::inventoryFakeOverrides(data)}));
+    }
   }
 }
 

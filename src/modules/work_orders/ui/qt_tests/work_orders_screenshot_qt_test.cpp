@@ -34,7 +34,8 @@ class WorkOrdersScreenshots : public talvaris::testing::ScreenshotTest {
   // `page` in the host window once the orders are loaded; `openDialog` then opens a dialog over it.
   static kit::qt::testing::Picture render(
       bool dark, const std::vector<kit::ui::Finder>& shows, const std::function<WidgetPtr()>& page,
-      const std::function<void(BuildContext&, testing::WorkOrdersWorld&)>& openDialog = {}) {
+      const std::function<void(BuildContext&, testing::WorkOrdersWorld&)>& openDialog = {},
+      const char* language = "pl") {
     testing::WorkOrdersWorld world;
     talvaris::testing::ScreenshotHost app("work orders", {1400, 820});
     const material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
@@ -43,7 +44,7 @@ class WorkOrdersScreenshots : public talvaris::testing::ScreenshotTest {
     app.setRootWidget(make<kit::ui::UncontrolledProviderScope>(
         world.container,
         make<kit::ui::LocaleScope>(
-            "pl",
+            language,
             make<material::MaterialApp>(material::MaterialAppOptions{
                 .theme = theme, .darkTheme = theme, .home = [&home, page](BuildContext& c) -> WidgetPtr {
                   home = &c;
@@ -75,25 +76,29 @@ TEST_F(WorkOrdersScreenshots, TheListTheDetailsAndTheFormInBothThemes) {
                [] { return make<WorkOrderDetailsPage>(WorkOrderId::from("w-1")); });
     EXPECT_TRUE(kit::qt::testing::savedShowing(details, path("work-order-details-" + theme + ".png")));
 
+    const auto openForm = [](BuildContext& home, testing::WorkOrdersWorld& world) {
+      std::shared_ptr<WorkOrderController> controller =
+          world.container.read(workOrderControllerProvider.notifier());
+      const PlatformContext opened = talvaris::testing::OrganizationContextTestWorld::context(
+          talvaris::testing::testOrganization("o1"), "owner");
+      kit::spawn(showWorkOrderFormDialog(
+          home, *ActiveOrganizationContextFingerprint::tryFrom(&opened),
+          WorkOrderFormDialogOptions{
+              .workOrder = *controller->workOrderById(WorkOrderId::require("w-1")),
+              .request = ServiceRequest{ServiceRequestId::require("r-1"), CustomerId::require("c-1"),
+                                        DeviceId::require("d-1"), "Sprężarka traci ciśnienie"},
+              .onSave = [](WorkOrder) { return kit::Future<void>::ready(); },
+              .customerName = [controller](const CustomerId& id) { return controller->customerName(id); },
+              .deviceDescription =
+                  [controller](const DeviceId& id) { return controller->deviceDescription(id); }}));
+    };
     const kit::qt::testing::Picture form = render(
         dark, {find::text("Edytuj zlecenie"), find::text("2.03.2026 08:00"), find::text("2.03.2026 12:00")},
-        list, [](BuildContext& home, testing::WorkOrdersWorld& world) {
-          std::shared_ptr<WorkOrderController> controller =
-              world.container.read(workOrderControllerProvider.notifier());
-          const PlatformContext opened = talvaris::testing::OrganizationContextTestWorld::context(
-              talvaris::testing::testOrganization("o1"), "owner");
-          kit::spawn(showWorkOrderFormDialog(
-              home, *ActiveOrganizationContextFingerprint::tryFrom(&opened),
-              WorkOrderFormDialogOptions{
-                  .workOrder = *controller->workOrderById(WorkOrderId::require("w-1")),
-                  .request = ServiceRequest{ServiceRequestId::require("r-1"), CustomerId::require("c-1"),
-                                            DeviceId::require("d-1"), "Sprężarka traci ciśnienie"},
-                  .onSave = [](WorkOrder) { return kit::Future<void>::ready(); },
-                  .customerName = [controller](const CustomerId& id) { return controller->customerName(id); },
-                  .deviceDescription =
-                      [controller](const DeviceId& id) { return controller->deviceDescription(id); }}));
-        });
+        list, openForm);
     EXPECT_TRUE(kit::qt::testing::savedShowing(form, path("work-order-form-" + theme + ".png")));
+    const kit::qt::testing::Picture english =
+        render(dark, {find::text("Edit work order"), find::text("Planned start")}, list, openForm, "en");
+    EXPECT_TRUE(kit::qt::testing::savedShowing(english, path("work-order-form-en-" + theme + ".png")));
   }
 }
 
