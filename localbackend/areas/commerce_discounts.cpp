@@ -160,6 +160,16 @@ std::optional<Json> administeredDiscount(const FakeBackend& backend, const std::
   return rows[0];
 }
 
+void reserveDiscountUse(FakeBackend& backend, const std::string& code) {
+  const std::string wanted = kit::text::toUpper(code);
+  updateRows(
+      backend, kDiscounts, [&](const Json& r) { return textOf(r, "code") == wanted; },
+      [](Json row) {
+        const std::int64_t reserved = kit::json::intIfWithin(row["reservedUses"]).value_or(0);
+        return withColumn(std::move(row), "reservedUses", reserved + 1);
+      });
+}
+
 bool discountOpenAt(const Json& definition, const kit::DateTime& now) {
   const Json& starts = definition["startsAt"];
   const Json& expires = definition["expiresAt"];
