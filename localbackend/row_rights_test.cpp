@@ -516,6 +516,26 @@ TEST(StandInRowRights, AnOrganizationsStatusAndArchiveAreTheOperators) {
   }
 }
 
+// The operator's unpublished legal drafts and the modules' distribution are read through the operator's
+// calls only: over plain REST nobody, the operator included, sees a row of them.
+TEST(StandInRowRights, TheOperatorsDraftsAndDistributionAreReadThroughTheirCallsOnly) {
+  std::vector<WriteCase> cases;
+  for (Who who : {Who::owner, Who::member, Who::portal, Who::stranger, Who::operator_}) {
+    for (const char* table : {"platform_legal_document_drafts", "platform_module_distribution_targets"})
+      cases.push_back({who, table, selectAll(), "none", 0});
+  }
+  expectWrites(cases);
+  for (Who who : {Who::owner, Who::operator_}) {
+    SCOPED_TRACE(nameOf(who));
+    RightsWorld world(who);
+    const bool operator_ = who == Who::operator_;
+    EXPECT_EQ(world.call("platform_get_legal_document_draft", Json{{"document_key_input", "terms"}}),
+              operator_ ? "none" : "42501");
+    EXPECT_EQ(world.call("get_platform_module_distribution_targets_for_owner", Json::object()),
+              operator_ ? "none" : "42501");
+  }
+}
+
 TEST(StandInRowRights, AWrittenRowPointsOnlyAtRowsOfItsOrganization) {
   const std::vector<WriteCase> cases = {
       {Who::member, "devices", changeOf("devices", Json{{"customer_id", kOtherCustomerId}}), "42501", 0},

@@ -82,6 +82,11 @@ kit::Json discountAdministration(const kit::backend::testing::FakeBackend& backe
                                  const kit::backend::testing::CallContext& context, const kit::Json& params);
 void seedDiscounts(kit::backend::testing::FakeBackend& backend);
 
+// A code's definition for everyone, in every payment environment, without limits or dates: `value` is the
+// percent's basis points or the amount's minor units (`currency` null for a percent).
+kit::Json discountDefinition(const char* label, const char* kind, kit::Json value, kit::Json currency,
+                             const char* status);
+
 // The administered discount row of `code` (upper-cased as stored), if any.
 std::optional<kit::Json> administeredDiscount(const kit::backend::testing::FakeBackend& backend,
                                               const std::string& code);

@@ -8,8 +8,9 @@
 // Every call needs a signed-in caller (PGRST301 otherwise) and reaches only the caller's own rows (42501
 // for another person's order or contract). Writes replay their first answer for the same request id.
 // Discount codes: "WIOSNA10" (10 % off), "RABAT500" (5.00 off in the order's currency units), "WYGASL"
-// (no longer available: P1790), and the codes the operator administers (commerce_discounts: active and
-// open now, else P1790; an amount in another currency P1791); any other code is invalid (22023).
+// (no longer available: P1790), and the codes the operator administers (commerce_discounts: active, open
+// now and with a use left in all and for the person, else P1790; an offer outside the code's scope or an
+// amount in another currency P1791; an order holds one of its uses); any other code is invalid (22023).
 #include <algorithm>
 #include <cstdint>
 #include <optional>

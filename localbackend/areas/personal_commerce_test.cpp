@@ -10,6 +10,7 @@
 #include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/commerce_commands.h"
 #include "localbackend/areas/tool_area_test_world.h"
 #include "localbackend/demo_ids.h"
 #include "src/modules/personal_commerce/data/personal_commerce_readers.h"
@@ -173,22 +174,8 @@ constexpr const char* kPackSku = "9d100000-0000-4000-8000-000000000002";
 // An operator's 10 % code with the definition's `changes` (scope, limits), replacing the demo codes.
 void keepOneCode(kit::backend::testing::FakeBackend& backend, Json changes, std::int64_t redeemed = 0,
                  std::int64_t reserved = 0) {
-  kit::JsonObjectBuilder definition(Json{{"schemaVersion", 1},
-                                         {"label", "Test -10%"},
-                                         {"kind", "percent"},
-                                         {"percentBasisPoints", 1000},
-                                         {"status", "active"},
-                                         {"scopeKind", "all"},
-                                         {"application", "first_payment_only"},
-                                         {"subjectKinds", Json::array({"organization", "person"})},
-                                         {"providerModes", Json::array({"live", "test"})},
-                                         {"startsAt", nullptr},
-                                         {"expiresAt", nullptr},
-                                         {"maxUses", nullptr},
-                                         {"maxUsesPerPerson", nullptr},
-                                         {"toolKeys", Json::array()},
-                                         {"personalSkuFamilyIds", Json::array()},
-                                         {"organizationPriceFamilyIds", Json::array()}});
+  kit::JsonObjectBuilder definition(
+      discountDefinition("Test -10%", "percent", Json(1000), Json(nullptr), "active"));
   for (const kit::JsonMember& change : changes.members()) definition.set(change.key, change.value);
   backend.setTable("commerce_discounts",
                    Json::array({Json{{"discountId", "c1000000-0000-4000-8000-000000000099"},

@@ -17,8 +17,10 @@
 // signed-in person (paid). An operation starts running and is delivered the next time it is read; only its
 // owner reads, cancels or downloads it, and the same request id by the same owner answers with the first
 // operation; it holds its price in the owner's wallet from its start until it is delivered, cancelled or
-// fails (the credit ledger below). A free run keeps nothing: the guest id a guest sends is only the key that
-// limits how many runs it makes, never access to results or history. The history's files live in the
+// fails (the credit ledger below), held before its engine runs. A free run keeps nothing: the guest id a
+// guest sends is only the key that limits how many runs it makes, never access to results or history; an
+// engine a guest may reach keeps its records under "guest:<id>", never a person's. A delivery or an archive
+// past the person's history limits is refused with the quota's code. The history's files live in the
 // "personal-tool-results" bucket under "<owner>/<result>/<artifact>".
 #include <algorithm>
 #include <cstdint>
