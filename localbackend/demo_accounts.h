@@ -28,4 +28,10 @@ inline constexpr std::array<DemoAccount, 4> kAccounts = {{
      "customer-portal user of a demo customer"},
 }};
 
+inline constexpr const DemoAccount& kOperator = kAccounts[2];
+static_assert(kOperator.id == kPlatformOperatorId);
+
+// The one-time code the stand-in accepts for every second factor (printed when it starts).
+inline constexpr const char* kSecondFactorCode = "123456";
+
 }  // namespace talvaris::localbackend::demo

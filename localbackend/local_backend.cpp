@@ -17,6 +17,7 @@
 #include "kit/qt/testing/loopback_http_server.h"
 #include "kit/time/date_time.h"
 #include "localbackend/backend_store.h"
+#include "localbackend/demo_accounts.h"
 #include "localbackend/row_rules.h"
 
 namespace talvaris::localbackend {
@@ -146,6 +147,7 @@ LocalBackend::LocalBackend(LocalBackendOptions options) : state_(std::make_share
   // No mail leaves this machine: a sign-up is confirmed at once.
   backend.setSignUpAutoConfirm(true);
   backend.setExpiredJwtCode("PGRST301");
+  backend.setTotpCode(demo::kSecondFactorCode);
   if (state.clock) backend.setClock(state.clock);
   backend.setPasswordHashIterations(options.passwordHashIterations);
   installAccessRules(backend);

@@ -466,6 +466,76 @@ TEST(StandInRowRights, ASupplierWithActivePartsIsNotArchived) {
   EXPECT_TRUE(storedRow(*world.backend, "global_inventory_suppliers", supplier)["archived_at"].isNull());
 }
 
+// An organization's owner edits its row but never its status or archive: approving, suspending,
+// reactivating, archiving and restoring are the platform operator's.
+TEST(StandInRowRights, AnOrganizationsStatusAndArchiveAreTheOperators) {
+  const Json archivedAt("2026-02-01T00:00:00.000000Z");
+  struct Case {
+    const char* name;
+    Who who;
+    const char* status;  // stored before the write
+    Json archived;
+    Json change;
+    const char* code;
+    std::size_t rows;
+  };
+  const std::vector<Case> cases = {
+      {"an owner lifts a suspension", Who::owner, "suspended", nullptr, Json{{"status", "active"}}, "42501",
+       0},
+      {"an owner approves a pending organization", Who::owner, "pending_approval", nullptr,
+       Json{{"status", "active"}}, "42501", 0},
+      {"an owner restores an archived organization", Who::owner, "active", archivedAt,
+       Json{{"archived_at", nullptr}}, "42501", 0},
+      {"an owner archives it", Who::owner, "active", nullptr, Json{{"archived_at", archivedAt}}, "42501", 0},
+      {"an owner renames a suspended one", Who::owner, "suspended", nullptr, Json{{"name", "Nowa nazwa"}},
+       "none", 1},
+      {"an owner renames it restating its status", Who::owner, "suspended", nullptr,
+       Json{{"name", "Nowa nazwa"}, {"status", "suspended"}}, "none", 1},
+      {"a member lifts a suspension", Who::member, "suspended", nullptr, Json{{"status", "active"}}, "none",
+       0},
+      {"the operator reactivates it", Who::operator_, "suspended", nullptr, Json{{"status", "active"}},
+       "none", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RightsWorld world(c.who);
+    updateRows(
+        *world.backend, "service_companies",
+        [](const Json& r) { return r["id"] == Json(demo::kOrganizationId); },
+        [&](Json row) {
+          return kit::JsonObjectBuilder(row).set("status", c.status).set("archived_at", c.archived).build();
+        });
+    const auto [code, rows] = world.run(
+        world.client->from("service_companies").update(c.change).eq("id", demo::kOrganizationId).select());
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(rows, c.rows);
+    const Json stored = storedRow(*world.backend, "service_companies", demo::kOrganizationId);
+    const bool operatorWrote = c.who == Who::operator_;
+    expectColumns(stored, {{"status", operatorWrote ? c.change["status"] : Json(c.status)},
+                           {"archived_at", c.archived}});
+  }
+}
+
+// The operator's unpublished legal drafts and the modules' distribution are read through the operator's
+// calls only: over plain REST nobody, the operator included, sees a row of them.
+TEST(StandInRowRights, TheOperatorsDraftsAndDistributionAreReadThroughTheirCallsOnly) {
+  std::vector<WriteCase> cases;
+  for (Who who : {Who::owner, Who::member, Who::portal, Who::stranger, Who::operator_}) {
+    for (const char* table : {"platform_legal_document_drafts", "platform_module_distribution_targets"})
+      cases.push_back({who, table, selectAll(), "none", 0});
+  }
+  expectWrites(cases);
+  for (Who who : {Who::owner, Who::operator_}) {
+    SCOPED_TRACE(nameOf(who));
+    RightsWorld world(who);
+    const bool operator_ = who == Who::operator_;
+    EXPECT_EQ(world.call("platform_get_legal_document_draft", Json{{"document_key_input", "terms"}}),
+              operator_ ? "none" : "42501");
+    EXPECT_EQ(world.call("get_platform_module_distribution_targets_for_owner", Json::object()),
+              operator_ ? "none" : "42501");
+  }
+}
+
 TEST(StandInRowRights, AWrittenRowPointsOnlyAtRowsOfItsOrganization) {
   const std::vector<WriteCase> cases = {
       {Who::member, "devices", changeOf("devices", Json{{"customer_id", kOtherCustomerId}}), "42501", 0},

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "kit/backend/errors.h"
@@ -85,47 +86,63 @@ bool writtenThroughCallsOnly(const std::string& table) {
          table == "organization_file_budgets";
 }
 
-// The tables and views the hosted database lets clients reach over plain REST, each under the rules below.
+// The rule a table or view reached over plain REST is kept by.
+enum class RestRule {
+  profile,          // one's own, and those of one's organizations' people
+  membership,       // one's own, the organization's; written by its owners and the operator
+  application,      // one's own recruitment application, undecided; the operator reads them all
+  globalCatalogue,  // read by everyone signed in, written by the operator
+  operatorKept,     // read by everyone signed in (a person's row by that person), written by the operator
+  organization,     // an organization's rows (or a person's own) under the members' rights
+};
+
+// The tables and views the hosted database lets clients reach over plain REST, each named with its rule.
 // Every other table (invitations with their token hashes, commerce grants and ledgers, owner access, logos,
 // member relationships, the customer card and cases, the party registry, repair costs, projects and their
 // documents and parts, workers and their documents, resources, rentals, costs, finance, calendar
-// connections, tool runs, ...) is reached through its calls only, which check rights, revisions and
-// receipts: a table a new area adds stays closed to plain REST until it is named here.
-bool reachedOverRest(const std::string& table) {
-  static const std::set<std::string> kTables = {
-      "profiles",
-      "organization_memberships",
-      "user_preferences",
-      "service_companies",
-      "service_company_recruitment_applications",
-      "service_company_billing_profiles",
-      "organization_member_capabilities",
-      "organization_calendar_settings",
-      "organization_module_configurations",
-      "organization_configuration_versions",
-      "organization_file_budgets",
-      "entity_numbering_policies",
-      "industrial_network_listings",
-      "customers",
-      "customer_locations",
-      "devices",
-      "service_history_entries",
-      "maintenance_plans",
-      "service_requests",
-      "work_orders",
-      "work_order_reports",
-      "work_order_part_usages",
-      "parts",
-      "inventory_categories",
-      "inventory_stock_movements",
-      "global_inventory_parts",
-      "global_inventory_suppliers",
-      "subscription_base_plans",
-      "commercial_access_programs",
-      "calendar_maintenance_dates_v1",
-      "calendar_service_request_dates_v1",
+// connections, tool runs, the operator's legal drafts, profile and module distribution, ...) is reached
+// through its calls only, which check rights, revisions and receipts: a table a new area adds stays closed
+// to plain REST until it is named here.
+std::optional<RestRule> restRuleOf(const std::string& table) {
+  static const std::map<std::string, RestRule> kTables = {
+      {"profiles", RestRule::profile},
+      {"organization_memberships", RestRule::membership},
+      {"user_preferences", RestRule::organization},
+      {"service_companies", RestRule::organization},
+      {"service_company_recruitment_applications", RestRule::application},
+      {"service_company_billing_profiles", RestRule::organization},
+      {"organization_member_capabilities", RestRule::organization},
+      {"organization_calendar_settings", RestRule::organization},
+      {"organization_module_configurations", RestRule::organization},
+      {"organization_configuration_versions", RestRule::organization},
+      {"organization_file_budgets", RestRule::organization},
+      {"entity_numbering_policies", RestRule::organization},
+      {"industrial_network_listings", RestRule::organization},
+      {"customers", RestRule::organization},
+      {"customer_locations", RestRule::organization},
+      {"devices", RestRule::organization},
+      {"service_history_entries", RestRule::organization},
+      {"maintenance_plans", RestRule::organization},
+      {"service_requests", RestRule::organization},
+      {"work_orders", RestRule::organization},
+      {"work_order_reports", RestRule::organization},
+      {"work_order_part_usages", RestRule::organization},
+      {"parts", RestRule::organization},
+      {"inventory_categories", RestRule::organization},
+      {"inventory_stock_movements", RestRule::organization},
+      {"global_inventory_parts", RestRule::globalCatalogue},
+      {"global_inventory_suppliers", RestRule::globalCatalogue},
+      {"subscription_base_plans", RestRule::operatorKept},
+      {"commercial_access_programs", RestRule::operatorKept},
+      {"platform_module_catalog", RestRule::operatorKept},
+      {"platform_technical_catalog_registry", RestRule::operatorKept},
+      {"platform_system_role_assignments", RestRule::operatorKept},
+      {"calendar_maintenance_dates_v1", RestRule::organization},
+      {"calendar_service_request_dates_v1", RestRule::organization},
   };
-  return kTables.count(table) != 0 || table.rfind("platform_", 0) == 0;
+  const auto found = kTables.find(table);
+  if (found == kTables.end()) return std::nullopt;
+  return found->second;
 }
 
 // Whether every reference of a row written for `organization` stays in it: a row it points at must exist and
@@ -151,6 +168,19 @@ bool referencesStayIn(const FakeBackend& backend, const std::string& table, cons
   return true;
 }
 
+// An organization's status and archive are the platform operator's (approve, suspend, reactivate, archive
+// and restore are their calls): a row written by anyone else keeps the stored values.
+bool keepsOperatorColumns(const FakeBackend& backend, const Json& row) {
+  if (!backend.hasTable("service_companies")) return true;
+  for (const Json& stored : backend.rows("service_companies").elements()) {
+    if (!stored.isObject() || stored["id"] != row["id"]) continue;
+    for (const char* column : {"status", "archived_at"}) {
+      if (stored[column] != row[column]) return false;
+    }
+  }
+  return true;
+}
+
 // The customer a row is about (its own id for a customer row), or empty.
 std::string customerOf(const std::string& table, const Json& row) {
   if (table == "customers") return textCell(row, "id");
@@ -169,47 +199,49 @@ kit::backend::testing::RowRule organizationRowRule(const FakeBackend& backend) {
     if (!context.userId) return false;
     const std::string& me = *context.userId;
     const bool read = access == RowAccess::read;
-
-    if (table == kMemberships) {
-      const std::string organization = textCell(row, "service_company_id");
-      const MembershipOf mine = membershipOf(backend, me, organization);
-      if (!read) return mine.role == "owner" || isPlatformOwner(backend, me);
-      return textCell(row, "profile_id") == me || mine.role == "owner" || mine.role == "member";
-    }
-    if (table == "profiles") {
-      const std::string id = textCell(row, "id");
-      if (id == me) return true;
-      if (!read || !backend.hasTable(kMemberships)) return false;
-      for (const Json& membership : backend.rows(kMemberships).elements()) {
-        if (textCell(membership, "profile_id") != id) continue;
-        const MembershipOf mine = membershipOf(backend, me, textCell(membership, "service_company_id"));
-        if (mine.role == "owner" || mine.role == "member") return true;
+    const std::optional<RestRule> rule = restRuleOf(table);
+    if (!rule) return false;
+    switch (*rule) {
+      case RestRule::membership: {
+        const std::string organization = textCell(row, "service_company_id");
+        const MembershipOf mine = membershipOf(backend, me, organization);
+        if (!read) return mine.role == "owner" || isPlatformOwner(backend, me);
+        return textCell(row, "profile_id") == me || mine.role == "owner" || mine.role == "member";
       }
-      return false;
+      case RestRule::profile: {
+        const std::string id = textCell(row, "id");
+        if (id == me) return true;
+        if (!read || !backend.hasTable(kMemberships)) return false;
+        for (const Json& membership : backend.rows(kMemberships).elements()) {
+          if (textCell(membership, "profile_id") != id) continue;
+          const MembershipOf mine = membershipOf(backend, me, textCell(membership, "service_company_id"));
+          if (mine.role == "owner" || mine.role == "member") return true;
+        }
+        return false;
+      }
+      case RestRule::application: {
+        // The applicant writes only an undecided one, never a review, an organization or a programme.
+        const bool own = textCell(row, "profile_id") == me;
+        if (read) return own || isPlatformOwner(backend, me);
+        const std::string status = textCell(row, "status");
+        return own && (status.empty() || status == "pending") && row["service_company_id"].isNull() &&
+               row["assigned_program_id"].isNull();
+      }
+      case RestRule::globalCatalogue:
+        return read || isPlatformOwner(backend, me);
+      case RestRule::operatorKept:
+        // It changes only through its commands.
+        if (read && (!hasColumn(row, "profile_id") || textCell(row, "profile_id") == me)) return true;
+        return isPlatformOwner(backend, me);
+      case RestRule::organization:
+        break;
     }
-    if (!reachedOverRest(table)) return false;
     if (!read && writtenThroughCallsOnly(table)) return false;
-    // A recruitment application: the applicant's own, which the platform's operators read too; the
-    // applicant writes only an undecided one, never a review, an organization or a programme.
-    if (table == "service_company_recruitment_applications") {
-      const bool own = textCell(row, "profile_id") == me;
-      if (read) return own || isPlatformOwner(backend, me);
-      const std::string status = textCell(row, "status");
-      return own && (status.empty() || status == "pending") && row["service_company_id"].isNull() &&
-             row["assigned_program_id"].isNull();
-    }
-    // The platform's catalogue of parts and suppliers, offered to every organization, kept by its operators.
-    if (table == "global_inventory_parts" || table == "global_inventory_suppliers") {
-      return read || isPlatformOwner(backend, me);
-    }
-    // The commercial configuration changes only through its commands.
-    if (table.rfind("platform_", 0) == 0 || table == "subscription_base_plans" ||
-        table == "commercial_access_programs") {
-      if (read && (!hasColumn(row, "profile_id") || textCell(row, "profile_id") == me)) return true;
-      return isPlatformOwner(backend, me);
-    }
 
-    if (table == "service_companies" && isPlatformOwner(backend, me)) return true;
+    if (table == "service_companies") {
+      if (isPlatformOwner(backend, me)) return true;
+      if (!read && !keepsOperatorColumns(backend, row)) return false;
+    }
     const std::string organization = organizationOfRow(backend, table, row);
     if (!organization.empty()) {
       // A row written may point only at rows of its own organization (a device at its customers).

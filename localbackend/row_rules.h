@@ -16,13 +16,15 @@
 //   own settings, the platform's catalogues; listed in row_rules.cpp) pass the rules below; every other
 //   table (invitations, commerce, the customer card and cases, the party registry, projects, workers,
 //   resources, rentals, costs, finance, tool runs, their documents ...) is reached through its calls only.
-// - `service_companies` rows are the organizations themselves: members read them, owners write them.
+// - `service_companies` rows are the organizations themselves: members read them, owners write them but
+//   not their `status` or `archived_at` (the operator's approval, suspension and archive).
 // - `organization_memberships`: a person reads their own and, as a member, their organization's; only
 //   owners write them.
 // - `profiles`: a person reads and writes their own and reads those of people sharing an organization.
-// - Rows of a person (`profile_id`) are theirs alone; `platform_*` tables, base plans, access programmes
-//   and the global parts and suppliers catalogue are read by the signed-in and written by platform owners
-//   only.
+// - Rows of a person (`profile_id`) are theirs alone; the module catalogue, the technical registry, the
+//   role assignments (a person's own), base plans, access programmes and the global parts and suppliers
+//   catalogue are read by the signed-in and written by platform owners only; the operator's other tables
+//   (legal drafts, module distribution, ...) only through the operator's calls.
 // - Any other row (one of nobody) is reached through its calls only.
 // Nobody signed in sees no rows and writes none. RPC handlers act as the database's own functions and
 // pass no rule.

@@ -188,6 +188,14 @@ TEST(OrganizationRowRule, KeepsEachOrganizationsRowsToItsMembers) {
       // A row of nobody that no rule names is reached through its calls only.
       {"staff", "device_repair_costs", R"({"id":"e1","amount":10})", read, false},
       {"operator", "some_catalogue", R"({"id":"x1"})", write, false},
+      // The operator's tables beyond the catalogues are reached through the operator's calls, whatever
+      // their name: unpublished legal drafts, the modules' distribution, a table added later.
+      {"staff", "platform_legal_document_drafts", R"({"id":"d1","document_key":"terms"})", read, false},
+      {"portal", "platform_module_distribution_targets", R"({"module_id":"m1","service_company_id":"o1"})",
+       read, false},
+      {"staff", "platform_operator_profile", R"({"id":"p1"})", read, false},
+      {"operator", "platform_legal_document_drafts", R"({"id":"d1","document_key":"terms"})", write, false},
+      {"staff", "platform_anything_new", R"({"id":"n1"})", read, false},
       // Invitations hold hashes of their tokens and codes: reached through their calls only, even by owners.
       {"owner", "access_invitations", R"({"id":"i1","service_company_id":"o1","token_hash":"ab"})", read,
        false},

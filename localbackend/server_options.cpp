@@ -106,6 +106,8 @@ std::string readyBanner(const std::string& url, const std::filesystem::path& dat
     if (line.size() < 48) line.append(48 - line.size(), ' ');
     banner += line + "  " + account.what + "\n";
   }
+  banner += std::string("Second factor (operator saves): enrol in the dialog, then the code ") +
+            demo::kSecondFactorCode + "\n";
   return banner;
 }
 

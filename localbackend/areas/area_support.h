@@ -54,6 +54,8 @@ inline constexpr const char* kCaseDocumentBucket = "customer-case-documents";
 // The personal tool wallets: per person their assets ("credits" and units of a tool, each with `available`
 // and `reserved`) and the ledger of every move.
 inline constexpr const char* kToolWalletTable = "personal_tool_wallets";
+// The tools area's durable results: the personal history its quota counts.
+inline constexpr const char* kToolResultsTable = "tool_results";
 
 // The signed-in caller's id; an anonymous call is refused as an unauthenticated one (401 PGRST301).
 std::string requireCaller(const kit::backend::testing::CallContext& context);

@@ -35,25 +35,49 @@
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/backend_state.h"
 #include "localbackend/areas/document_files.h"
+#include "localbackend/demo_accounts.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 
 namespace talvaris::localbackend {
 
-// Signs in through the client's auth on the fake backend; a refusal fails the test.
-inline void signInOnTheWire(kit::backend::Client& client, kit::ManualEventLoop& loop, const char* email,
-                            const char* password) {
+// Signs in with the password alone through the client's auth on the fake backend; a refusal fails the test.
+inline void signInWithPasswordOnly(kit::backend::Client& client, kit::ManualEventLoop& loop,
+                                   const char* email, const char* password) {
   auto signedIn = client.auth().signInWithPassword(email, password);
   loop.runUntilIdle();
   ASSERT_TRUE(signedIn.hasValue()) << email;
 }
 
+// Enrols a factor and verifies the demo code, as the second-factor dialog does: the session is aal2.
+inline void stepUpOnTheWire(kit::backend::Client& client, kit::ManualEventLoop& loop) {
+  auto enrolled = client.auth().mfaEnroll("Talvaris");
+  loop.runUntilIdle();
+  ASSERT_TRUE(enrolled.hasValue());
+  auto verified = client.auth().mfaChallengeAndVerify(enrolled.value().id, demo::kSecondFactorCode);
+  loop.runUntilIdle();
+  ASSERT_TRUE(verified.hasValue());
+}
+
+// Signs in as signInWithPasswordOnly does; the platform operator then verifies a second factor, as the
+// operator's screens ask before every commerce command.
+inline void signInOnTheWire(kit::backend::Client& client, kit::ManualEventLoop& loop, const char* email,
+                            const char* password) {
+  signInWithPasswordOnly(client, loop, email, password);
+  if (std::string_view(email) == demo::kOperator.email) stepUpOnTheWire(client, loop);
+}
+
 // The demo people a call table names: "owner" (of both demo organizations), "member" (of the first, with
-// their demo grants), "portal" (the demo customer's portal user), "operator" (the platform operator),
+// their demo grants), "portal" (the demo customer's portal user), "operator" (the platform operator, with
+// a second factor verified), "operator-password" (the operator signed in with the password only),
 // "stranger" (signed in, of no organization) and "anonymous" (nobody signed in).
 inline void signInAs(kit::backend::testing::FakeBackend& backend, kit::backend::Client& client,
                      kit::ManualEventLoop& loop, std::string_view who) {
   if (who == "anonymous") return;
+  if (who == "operator-password") {
+    signInWithPasswordOnly(client, loop, demo::kOperator.email, demo::kOperator.password);
+    return;
+  }
   if (who == "stranger") {
     backend.addUser("stranger@example.com", "stranger-1");
     signInOnTheWire(client, loop, "stranger@example.com", "stranger-1");

@@ -4,6 +4,7 @@
 //   kit::Json next = ownerAccessCommand(backend, parameters, expectedRevision);
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,6 +14,12 @@
 #include "kit/time/date_time.h"
 
 namespace talvaris::localbackend {
+
+// Whether `command` asks for the second factor: every commerce command does, so its grant is issued, and
+// it runs, only on a session that verified one (aal2).
+bool commandRequiresSecondFactor(const std::string& command);
+// Refuses (42501) a caller whose session has not verified a second factor.
+void requireSecondFactor(const kit::backend::testing::CallContext& context);
 
 // "organization.owner_access" (the people area): the next revision of the organization's owner access,
 // refused 40001 when the revision or the configuration version moved on.
@@ -44,6 +51,11 @@ std::optional<kit::Json> toolPriceCommand(kit::backend::testing::FakeBackend& ba
                                           const kit::Json& target, const kit::Json& expectedRevision);
 // The history limits that hold for a person: their override, else the default.
 kit::Json toolHistoryLimitsOf(const kit::backend::testing::FakeBackend& backend, const std::string& personId);
+// What a person's tool history holds against those limits: {records, maxRecords, bytes, maxBytes}.
+kit::Json toolHistoryQuotaOf(const kit::backend::testing::FakeBackend& backend, const std::string& personId);
+// Whether one more record of `bytes` stays within the person's limits.
+bool toolHistoryHasRoomFor(const kit::backend::testing::FakeBackend& backend, const std::string& personId,
+                           std::int64_t bytes);
 
 // "organization.price_version", "organization.price_withdraw", "organization.offer_prepare",
 // "commerce.preset_base_price" and "commerce.currency_policy" (the pricing area): the reply, or none for
@@ -70,9 +82,16 @@ kit::Json discountAdministration(const kit::backend::testing::FakeBackend& backe
                                  const kit::backend::testing::CallContext& context, const kit::Json& params);
 void seedDiscounts(kit::backend::testing::FakeBackend& backend);
 
+// A code's definition for everyone, in every payment environment, without limits or dates: `value` is the
+// percent's basis points or the amount's minor units (`currency` null for a percent).
+kit::Json discountDefinition(const char* label, const char* kind, kit::Json value, kit::Json currency,
+                             const char* status);
+
 // The administered discount row of `code` (upper-cased as stored), if any.
 std::optional<kit::Json> administeredDiscount(const kit::backend::testing::FakeBackend& backend,
                                               const std::string& code);
+// One more reserved use of the administered `code` (an order priced with it).
+void reserveDiscountUse(kit::backend::testing::FakeBackend& backend, const std::string& code);
 // Open from "startsAt" (inclusive) until "expiresAt" (exclusive; a missing side is open): an expiry stored
 // as a day's local midnight ends the discount as that day begins.
 bool discountOpenAt(const kit::Json& definition, const kit::DateTime& now);

@@ -86,7 +86,9 @@ Json discountRow(const char* id, const char* code, const char* status, int revis
               {"definition", std::move(definition)}};
 }
 
-Json demoDefinition(const char* label, const char* kind, Json value, Json currency, const char* status) {
+}  // namespace
+
+Json discountDefinition(const char* label, const char* kind, Json value, Json currency, const char* status) {
   const bool percent = std::string_view(kind) == "percent";
   return Json{{"schemaVersion", 1},
               {"label", label},
@@ -107,8 +109,6 @@ Json demoDefinition(const char* label, const char* kind, Json value, Json curren
               {"personalSkuFamilyIds", Json::array()},
               {"organizationPriceFamilyIds", Json::array()}};
 }
-
-}  // namespace
 
 Json saveDiscountCommand(FakeBackend& backend, const Json& p, const Json& target, const Json& expected) {
   static const std::regex grammar("^[A-Z0-9][A-Z0-9_-]{2,47}$");
@@ -160,6 +160,16 @@ std::optional<Json> administeredDiscount(const FakeBackend& backend, const std::
   return rows[0];
 }
 
+void reserveDiscountUse(FakeBackend& backend, const std::string& code) {
+  const std::string wanted = kit::text::toUpper(code);
+  updateRows(
+      backend, kDiscounts, [&](const Json& r) { return textOf(r, "code") == wanted; },
+      [](Json row) {
+        const std::int64_t reserved = kit::json::intIfWithin(row["reservedUses"]).value_or(0);
+        return withColumn(std::move(row), "reservedUses", reserved + 1);
+      });
+}
+
 bool discountOpenAt(const Json& definition, const kit::DateTime& now) {
   const Json& starts = definition["startsAt"];
   const Json& expires = definition["expiresAt"];
@@ -176,18 +186,18 @@ Json discountAdministration(const FakeBackend& backend, const kit::backend::test
 
 void seedDiscounts(FakeBackend& backend) {
   // Valid until 31 August 2027: stored as 1 September's local midnight (Warsaw), when it ends.
-  Json summer = demoDefinition("Lato −15%", "percent", Json(1500), Json(nullptr), "active");
+  Json summer = discountDefinition("Lato −15%", "percent", Json(1500), Json(nullptr), "active");
   summer = withColumn(std::move(summer), "expiresAt", "2027-08-31T22:00:00.000Z");
   backend.setTable(
       kDiscounts,
       Json::array(
           {discountRow("c1000000-0000-4000-8000-000000000001", "LATO15", "active", 3, summer, 12, 1),
            discountRow("c1000000-0000-4000-8000-000000000002", "RABAT-EUR", "draft", 1,
-                       demoDefinition("Rabat 19,99 EUR", "amount", Json(1999), Json("EUR"), "draft")),
+                       discountDefinition("Rabat 19,99 EUR", "amount", Json(1999), Json("EUR"), "draft")),
            discountRow("c1000000-0000-4000-8000-000000000003", "TOKIO1500", "active", 2,
-                       demoDefinition("Tokio 1500 JPY", "amount", Json(1500), Json("JPY"), "active"), 4),
+                       discountDefinition("Tokio 1500 JPY", "amount", Json(1500), Json("JPY"), "active"), 4),
            discountRow("c1000000-0000-4000-8000-000000000004", "ZIMA2025", "archived", 5,
-                       demoDefinition("Zima 2025", "percent", Json(1500), Json(nullptr), "active"), 31)}),
+                       discountDefinition("Zima 2025", "percent", Json(1500), Json(nullptr), "active"), 31)}),
       {"discountId"});
 }
 

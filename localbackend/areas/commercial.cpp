@@ -495,6 +495,7 @@ Json financialAction(FakeBackend& backend, const std::string& command, const Jso
 Json issueGrant(FakeBackend& backend, const CallContext& context, const Json& params) {
   requirePlatformOwner(backend, context);
   const std::string command = requiredTextParam(params, "command_input");
+  if (commandRequiresSecondFactor(command)) requireSecondFactor(context);
   const std::string id = kit::uuidV4();
   appendRow(backend, kGrants,
             Json{{"id", id},
@@ -510,6 +511,9 @@ Json issueGrant(FakeBackend& backend, const CallContext& context, const Json& pa
 void requireGrant(const FakeBackend& backend, const CallContext& context, const Json& params) {
   requirePlatformOwner(backend, context);
   const std::string caller = *context.userId;
+  if (params["command_input"].isString() &&
+      commandRequiresSecondFactor(std::string(params["command_input"].asString())))
+    requireSecondFactor(context);
   // The grant binds the whole command: another caller, command, target, revision or parameters is refused.
   const auto grants =
       selectRows(backend, kGrants, [&](const Json& r) { return r["id"] == params["grant_id_input"]; });
@@ -892,6 +896,14 @@ void installCommercial(FakeBackend& backend) {
 }
 
 }  // namespace
+
+bool commandRequiresSecondFactor(const std::string&) {
+  return true;
+}
+
+void requireSecondFactor(const CallContext& context) {
+  if (context.aal != "aal2") refuse("42501", "a second factor is required");
+}
 
 LocalArea commercialArea() {
   return {.name = "commercial", .seed = seedCommercial, .install = installCommercial};

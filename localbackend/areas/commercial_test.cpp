@@ -327,6 +327,14 @@ TEST(CommercialArea, AGrantServesOnlyTheCommandItWasIssuedFor) {
   foreign.set("request_id_input", "r-1");
   EXPECT_EQ(world.refusal(world.client->rpc("execute_commerce_command", foreign.build())), "42501")
       << "an organization owner is no operator";
+  // The operator's own grant, run in a session of theirs that verified no second factor; then in one that
+  // did.
+  signInWithPasswordOnly(*world.client, world.loop, "operator@demo.talvaris.test", "demo-operator-1");
+  foreign.set("request_id_input", "r-2");
+  EXPECT_EQ(world.refusal(world.client->rpc("execute_commerce_command", foreign.build())), "42501");
+  EXPECT_EQ(world.refusal(world.client->rpc("issue_commerce_step_up_grant", grant.build())), "42501");
+  stepUpOnTheWire(*world.client, world.loop);
+  EXPECT_EQ(world.refusal(world.client->rpc("execute_commerce_command", foreign.build())), "");
 }
 
 constexpr const char* kServicePreset = "e1000000-0000-4000-8000-000000000001";

@@ -8,8 +8,9 @@
 // Every call needs a signed-in caller (PGRST301 otherwise) and reaches only the caller's own rows (42501
 // for another person's order or contract). Writes replay their first answer for the same request id.
 // Discount codes: "WIOSNA10" (10 % off), "RABAT500" (5.00 off in the order's currency units), "WYGASL"
-// (no longer available: P1790), and the codes the operator administers (commerce_discounts: active and
-// open now, else P1790; an amount in another currency P1791); any other code is invalid (22023).
+// (no longer available: P1790), and the codes the operator administers (commerce_discounts: active, open
+// now and with a use left in all and for the person, else P1790; an offer outside the code's scope or an
+// amount in another currency P1791; an order holds one of its uses); any other code is invalid (22023).
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -43,7 +44,7 @@ constexpr const char* kWallets = kToolWalletTable;
 constexpr const char* kInvoiceRequests = "personal_order_invoice_requests";
 constexpr const char* kSupportRequests = "personal_order_support_requests";
 constexpr const char* kReplays = "personal_commerce_replays";
-constexpr const char* kResults = "tool_results";  // the tools area's history
+constexpr const char* kResults = kToolResultsTable;
 constexpr const char* kResultBucket = "personal-tool-results";
 constexpr const char* kCheckoutAddress = "https://checkout.stripe.com/c/pay/cs_test_";
 constexpr const char* kProviderMode = "test";
@@ -130,10 +131,35 @@ struct Priced {
   Json snapshot;  // null without a code
 };
 
-// A code the operator administers: active, open now, for persons in the test environment; an amount
-// only in the price's currency.
-std::optional<Priced> administered(const FakeBackend& backend, const Json& price, const std::string& code,
-                                   Priced out) {
+// Whether a code of the operator's covers the offer: every product, or the selected ones (a tool's units by
+// the tool's key or the offer's family; a credit pack, which serves every tool, by its family only).
+bool discountCovers(const Json& definition, const Json& sku) {
+  if (definition["scopeKind"] != Json("selected")) return true;
+  const auto holds = [](const Json& list, const std::string& value) {
+    return list.isArray() && std::any_of(list.elements().begin(), list.elements().end(), [&](const Json& e) {
+             return e.isString() && e.asString() == value;
+           });
+  };
+  const std::string family = sku["familyId"].isString() ? textOf(sku, "familyId") : textOf(sku, "id");
+  if (holds(definition["personalSkuFamilyIds"], family)) return true;
+  return sku["definition"]["kind"] != Json("credit_pack") &&
+         holds(definition["toolKeys"], textOf(sku, "toolKey"));
+}
+
+// The person's orders that hold a use of the code: every order priced with it but a failed or expired one.
+std::int64_t usesBy(const FakeBackend& backend, const std::string& caller, const Json& code) {
+  return static_cast<std::int64_t>(selectRows(backend, kOrders, [&](const Json& r) {
+                                     const std::string status = textOf(r, "status");
+                                     return textOf(r, "owner_id") == caller && status != "failed" &&
+                                            status != "expired" &&
+                                            r["terms"]["discountSnapshot"]["code"] == code;
+                                   }).size());
+}
+
+// A code the operator administers: active, open now, for persons in the test environment, covering the
+// offer and with a use left, in all and for the person; an amount only in the price's currency.
+std::optional<Priced> administered(const FakeBackend& backend, const Json& sku, const Json& price,
+                                   const std::string& code, const std::string& caller, Priced out) {
   const std::optional<Json> row = administeredDiscount(backend, code);
   if (!row) return std::nullopt;
   const Json& d = (*row)["definition"];
@@ -145,6 +171,14 @@ std::optional<Priced> administered(const FakeBackend& backend, const Json& price
   if ((*row)["status"] != Json("active") || !discountOpenAt(d, kit::parseIso8601(nowIso())) ||
       !holds(d["subjectKinds"], "person") || !holds(d["providerModes"], kProviderMode))
     refuse("P1790", "discount no longer available");
+  if (!discountCovers(d, sku)) refuse("P1791", "the code does not cover this offer");
+  const std::int64_t taken = kit::json::intIfWithin((*row)["redeemedUses"]).value_or(0) +
+                             kit::json::intIfWithin((*row)["reservedUses"]).value_or(0);
+  if (const std::optional<std::int64_t> most = kit::json::intIfWithin(d["maxUses"]); most && taken >= *most)
+    refuse("P1790", "the code has no use left");
+  if (const std::optional<std::int64_t> most = kit::json::intIfWithin(d["maxUsesPerPerson"]);
+      most && usesBy(backend, caller, (*row)["code"]) >= *most)
+    refuse("P1790", "the code has no use left for this person");
   if (d["kind"] == Json("percent")) {
     out.discount = out.gross * d["percentBasisPoints"].asInt() / 10000;
   } else {
@@ -156,11 +190,12 @@ std::optional<Priced> administered(const FakeBackend& backend, const Json& price
 }
 
 Priced priced(const FakeBackend& backend, const Json& sku, const std::string& currency,
-              const std::optional<std::string>& code) {
+              const std::optional<std::string>& code, const std::string& caller) {
   const Json p = priceIn(sku, currency);
   Priced out{.gross = p["amountMinor"].asInt(), .discount = 0, .snapshot = Json()};
   if (!code) return out;
-  if (std::optional<Priced> byOperator = administered(backend, p, *code, out)) return *byOperator;
+  if (std::optional<Priced> byOperator = administered(backend, sku, p, *code, caller, out))
+    return *byOperator;
   if (*code == "WYGASL") refuse("P1790", "discount no longer available");
   if (*code == "WIOSNA10") {
     out.discount = out.gross / 10;
@@ -188,7 +223,7 @@ struct OrderAsk {
   Priced price;
 };
 
-OrderAsk askOf(const FakeBackend& backend, const Json& params) {
+OrderAsk askOf(const FakeBackend& backend, const Json& params, const std::string& caller) {
   OrderAsk ask;
   ask.skuId = requiredTextParam(params, "sku_version_id_input");
   ask.sku = skuOf(backend, ask.skuId);
@@ -197,7 +232,7 @@ OrderAsk askOf(const FakeBackend& backend, const Json& params) {
   if (params["quantity_input"] != Json(1)) refuse("22023", "quantity must be 1");
   if (params["provider_mode_input"] != Json(kProviderMode)) refuse("22023", "another provider mode");
   ask.code = optionalTextParam(params, "discount_code_input");
-  ask.price = priced(backend, ask.sku, ask.currency, ask.code);
+  ask.price = priced(backend, ask.sku, ask.currency, ask.code, caller);
   return ask;
 }
 
@@ -264,7 +299,7 @@ Json createOrder(FakeBackend& backend, const CallContext& context, const Json& p
   const std::string caller = requireCaller(context);
   const std::string requestId = requiredTextParam(params, "request_id_input");
   if (auto replay = replayOf(backend, caller, "create_order", requestId)) return *replay;
-  const OrderAsk ask = askOf(backend, params);
+  const OrderAsk ask = askOf(backend, params, caller);
   const Json preview = previewOf(ask);
   if (params["expected_calculation_hash_input"] != preview["calculationHash"])
     refuse("P1792", "the priced terms changed");
@@ -284,6 +319,8 @@ Json createOrder(FakeBackend& backend, const CallContext& context, const Json& p
                    {"terms", terms.build()},
                    {"created_at", nowIso()}};
   appendRow(backend, kOrders, order);
+  // The order holds a use of an administered code until it is paid or lapses.
+  if (ask.code && administeredDiscount(backend, *ask.code)) reserveDiscountUse(backend, *ask.code);
   return remember(backend, caller, "create_order", requestId, receiptOf(order));
 }
 
@@ -339,19 +376,8 @@ Json historyPage(const FakeBackend& backend, const CallContext& context, const J
 }
 
 Json historyQuota(const FakeBackend& backend, const CallContext& context) {
-  const std::string caller = requireCaller(context);
-  std::int64_t bytes = 0;
-  const std::vector<Json> rows = ownResults(backend, caller);
   // The limits the operator set for this account, else the default.
-  const Json limits = toolHistoryLimitsOf(backend, caller);
-  for (const Json& r : rows) {
-    for (const Json& a : r["artifacts"].elements())
-      bytes += kit::json::intIfWithin(a["byteLength"]).value_or(0);
-  }
-  return Json{{"records", static_cast<std::int64_t>(rows.size())},
-              {"maxRecords", limits["maxRecords"]},
-              {"bytes", bytes},
-              {"maxBytes", limits["maxBytes"]}};
+  return toolHistoryQuotaOf(backend, requireCaller(context));
 }
 
 Json ownContract(const FakeBackend& backend, const std::string& caller, const std::string& contractId) {
@@ -711,8 +737,7 @@ void installPersonalCommerce(FakeBackend& backend) {
     return receiptOf(ownOrder(*b, context, requiredTextParam(params, "order_id_input")));
   });
   backend.onRpc("preview_my_personal_tool_order", [b](const Json& params, const CallContext& context) {
-    requireCaller(context);
-    return previewOf(askOf(*b, params));
+    return previewOf(askOf(*b, params, requireCaller(context)));
   });
   onAreaRpc(backend, "create_my_personal_tool_order_with_discount", createOrder);
   backend.onRpc("get_my_recurring_commerce", [b](const Json&, const CallContext& context) {

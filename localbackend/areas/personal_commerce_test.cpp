@@ -10,6 +10,7 @@
 #include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/commerce_commands.h"
 #include "localbackend/areas/tool_area_test_world.h"
 #include "localbackend/demo_ids.h"
 #include "src/modules/personal_commerce/data/personal_commerce_readers.h"
@@ -166,6 +167,114 @@ TEST(PersonalCommerceArea, APurchaseIsPricedOrderedOnceAndHandedToCheckout) {
   const Json receipt =
       world.settled(world.adapter->orderReceipt(PersonalOrderId::require(order["orderId"].asString())));
   EXPECT_EQ(receipt["status"], Json("checkout_open"));
+}
+
+constexpr const char* kPackSku = "9d100000-0000-4000-8000-000000000002";
+
+// An operator's 10 % code with the definition's `changes` (scope, limits), replacing the demo codes.
+void keepOneCode(kit::backend::testing::FakeBackend& backend, Json changes, std::int64_t redeemed = 0,
+                 std::int64_t reserved = 0) {
+  kit::JsonObjectBuilder definition(
+      discountDefinition("Test -10%", "percent", Json(1000), Json(nullptr), "active"));
+  for (const kit::JsonMember& change : changes.members()) definition.set(change.key, change.value);
+  backend.setTable("commerce_discounts",
+                   Json::array({Json{{"discountId", "c1000000-0000-4000-8000-000000000099"},
+                                     {"revision", 1},
+                                     {"code", "TEST10"},
+                                     {"status", "active"},
+                                     {"redeemedUses", redeemed},
+                                     {"reservedUses", reserved},
+                                     {"definition", definition.build()}}}),
+                   {"discountId"});
+}
+
+PersonalOrderRequest codeAsk(const char* sku, const char* requestId = kRequest) {
+  return PersonalOrderRequest{.skuVersionId = PersonalSkuVersionId::require(sku),
+                              .currency = "PLN",
+                              .providerMode = "test",
+                              .discountCode = "TEST10",
+                              .requestId = requestId};
+}
+
+// An operator's code discounts only the products it covers: every one, a tool's units by the tool's key (a
+// credit pack, for every tool, not), or the offers of its families.
+TEST(PersonalCommerceArea, AnOperatorsCodeDiscountsOnlyWhatItCovers) {
+  const Json selected = Json("selected");
+  struct Case {
+    const char* name;
+    Json scope;
+    const char* sku;
+    const char* answer;  // the preview's discount, or its failure
+  };
+  const Case cases[] = {
+      {"every product", Json{{"scopeKind", "all"}}, kPackSku, "490"},
+      {"the tool's units", Json{{"scopeKind", selected}, {"toolKeys", Json::array({"demo_text_report"})}},
+       kUnitsSku, "190"},
+      {"the tool's code on the credit pack",
+       Json{{"scopeKind", selected}, {"toolKeys", Json::array({"demo_text_report"})}}, kPackSku,
+       "tool.discount.unsupported"},
+      {"another tool's code", Json{{"scopeKind", selected}, {"toolKeys", Json::array({"sheet_metal"})}},
+       kUnitsSku, "tool.discount.unsupported"},
+      {"the credit pack's family",
+       Json{{"scopeKind", selected}, {"personalSkuFamilyIds", Json::array({kPackSku})}}, kPackSku, "490"},
+      {"another family", Json{{"scopeKind", selected}, {"personalSkuFamilyIds", Json::array({kPackSku})}},
+       kUnitsSku, "tool.discount.unsupported"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PersonalCommerceWorld world;
+    keepOneCode(*world.backend, c.scope);
+    kit::Future<Json> preview = world.adapter->previewOrder(codeAsk(c.sku));
+    world.loop.runUntilIdle();
+    const std::string answer = preview.hasValue()
+                                   ? std::to_string(preview.value()["discountAmountMinor"].asInt())
+                                   : world.failureOf(preview);
+    EXPECT_EQ(answer, c.answer);
+  }
+}
+
+// An operator's code prices only as many orders as it has uses left, in all (redeemed and reserved
+// counted) and per person; an order priced with it holds one of them.
+TEST(PersonalCommerceArea, AnOperatorsCodeKeepsItsUseLimits) {
+  struct Case {
+    const char* name;
+    Json limits;
+    std::int64_t redeemed;
+    std::int64_t reserved;
+    const char* first;   // the first order's answer
+    const char* second;  // a second order's, by the same person
+    const char* other;   // another person's then
+  };
+  const Case cases[] = {
+      {"one use", Json{{"maxUses", 1}}, 0, 0, "none", "tool.discount.unavailable",
+       "tool.discount.unavailable"},
+      {"uses redeemed and reserved", Json{{"maxUses", 3}}, 1, 1, "none", "tool.discount.unavailable",
+       "tool.discount.unavailable"},
+      {"one use per person", Json{{"maxUsesPerPerson", 1}}, 0, 0, "none", "tool.discount.unavailable",
+       "none"},
+      {"no limits", Json::object(), 40, 2, "none", "none", "none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PersonalCommerceWorld world;
+    keepOneCode(*world.backend, c.limits, c.redeemed, c.reserved);
+    PersonalOrderRequest placed = codeAsk(kUnitsSku);
+    const auto order = [&world, &placed](const char* requestId) {
+      placed = codeAsk(kUnitsSku, requestId);
+      kit::Future<Json> preview = world.adapter->previewOrder(placed);
+      world.loop.runUntilIdle();
+      if (!preview.hasValue()) return world.failureOf(preview);
+      placed.expectedCalculationHash = std::string(preview.value()["calculationHash"].asString());
+      return world.failureOf(world.adapter->createOrder(placed));
+    };
+    EXPECT_EQ(order(kRequest), c.first);
+    // The same order again is answered as before and holds no second use.
+    EXPECT_EQ(world.failureOf(world.adapter->createOrder(placed)), c.first);
+    EXPECT_EQ(order("c2222222-2222-4222-8222-222222222222"), c.second);
+    signInAs(*world.backend, *world.client, world.loop, "member");
+    world.session->signIn(demo::kMemberId, 2);
+    EXPECT_EQ(order("c3333333-3333-4333-8333-333333333333"), c.other);
+  }
 }
 
 TEST(PersonalCommerceArea, TheDemoPersonHasCreditsOrdersInEveryStatusAndHistory) {

@@ -227,9 +227,7 @@ Json administration(const FakeBackend& backend, const CallContext& context, cons
 
 Json authentication(const FakeBackend& backend, const CallContext& context, const Json& params) {
   requirePlatformOwner(backend, context);
-  requiredTextParam(params, "command_input");
-  // Every pricing write asks for the second factor here.
-  return Json{{"requiresMfa", true}};
+  return Json{{"requiresMfa", commandRequiresSecondFactor(requiredTextParam(params, "command_input"))}};
 }
 
 Json familyRow(const FakeBackend& backend, const char* table, const std::string& id) {

@@ -12,7 +12,9 @@
 #include "kit/backend/errors.h"
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/areas/commerce_commands.h"
+#include "localbackend/demo_accounts.h"
 #include "localbackend/local_area.h"
+#include "src/identity/identity_mfa_gateway.h"
 #include "src/modules/platform_offer/data/offer_price_catalog_source.h"
 #include "src/modules/platform_pricing/data/pricing_command_backend.h"
 #include "src/modules/platform_pricing/data/pricing_loaders.h"
@@ -171,12 +173,15 @@ TEST(PricingArea, WhoMayReadAndRunPricing) {
     const char* name;
     const char* who;
     const char* refusal;
+    const char* commandRefusal;  // of the commands, which need a second factor
   };
-  for (const Row& row : std::vector<Row>{{"the operator", "operator", "none"},
-                                         {"an organization owner", "owner", "42501"},
-                                         {"a member", "member", "42501"},
-                                         {"someone of no organization", "stranger", "42501"},
-                                         {"nobody signed in", "anonymous", "PGRST301"}}) {
+  for (const Row& row :
+       std::vector<Row>{{"the operator", "operator", "none", "none"},
+                        {"the operator with the password only", "operator-password", "none", "42501"},
+                        {"an organization owner", "owner", "42501", "42501"},
+                        {"a member", "member", "42501", "42501"},
+                        {"someone of no organization", "stranger", "42501", "42501"},
+                        {"nobody signed in", "anonymous", "PGRST301", "PGRST301"}}) {
     SCOPED_TRACE(row.name);
     PricingAreaWorld world;
     world.signInAs(row.who);
@@ -186,28 +191,56 @@ TEST(PricingArea, WhoMayReadAndRunPricing) {
               row.refusal);
     EXPECT_EQ(world.refusal(world.commands.execute("organization.price_version",
                                                    moduleVersion(nullptr, false), "new", 0)),
-              row.refusal);
+              row.commandRefusal);
     EXPECT_EQ(world.refusal(world.preview("EUR", policy())), row.refusal);
     EXPECT_EQ(world.refusal(world.commands.execute("commerce.currency_policy",
                                                    Json{{"definition_input", policy()}}, "global", 1)),
-              row.refusal);
+              row.commandRefusal);
     EXPECT_EQ(world.refusal(world.commands.execute("commerce.preset_base_price", presetBase(false),
                                                    kServicePresetVersion, 1)),
-              row.refusal);
+              row.commandRefusal);
     EXPECT_EQ(world.refusal(world.commands.execute("organization.offer_prepare", preparation("r-1"),
                                                    demo::kOrganizationId, 3)),
-              row.refusal);
+              row.commandRefusal);
     for (const ToolCommand& command : toolCommands()) {
       SCOPED_TRACE(command.name);
       EXPECT_EQ(world.refusal(
                     world.commands.execute(command.name, command.payload, command.target, command.revision)),
-                row.refusal);
+                row.commandRefusal);
     }
     // The refresh answers everyone signed in; only the operator's refreshes the policy's market data.
     world.refresh();
     world.signInAs("operator");
-    EXPECT_EQ(world.currency().observedAt.has_value(), std::string(row.who) == "operator");
+    EXPECT_EQ(world.currency().observedAt.has_value(), std::string(row.who).starts_with("operator"));
   }
+}
+
+// The demo operator's save as the pricing editor makes it: the backend asks the second factor, the
+// password-only session is refused, and once the dialog's gateway enrolled a factor and verified the code
+// the stand-in prints, the same command goes through.
+TEST(PricingArea, TheDemoOperatorsSaveGoesThroughOnceTheSecondFactorIsVerified) {
+  PricingAreaWorld world;
+  world.signInAs("operator-password");
+  const ToolCommand command = toolCommands()[0];
+  EXPECT_EQ(world.settle(world.commands.authentication(command.name, command.payload))["requiresMfa"],
+            Json(true));
+  EXPECT_EQ(world.refusal(world.commands.execute(command.name, command.payload, command.target, 1)), "42501");
+  std::shared_ptr<kit::http::Client> http = world.backend;
+  SupabaseMfaGateway gateway(
+      world.client, [http] { return http; }, [] { return 0; }, [] { return std::int64_t{0}; });
+  kit::Future<std::vector<IdentityMfaFactor>> factors = gateway.factors();
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(factors.hasValue());
+  EXPECT_TRUE(factors.value().empty());
+  kit::Future<IdentityMfaEnrollment> enrolled = gateway.enroll();
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(enrolled.hasValue());
+  kit::Future<void> verified = gateway.verify(enrolled.value().factorId, demo::kSecondFactorCode);
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(verified.isReady() && !verified.hasError());
+  EXPECT_EQ(
+      world.settle(world.commands.execute(command.name, command.payload, command.target, 1))["revision"],
+      Json(2));
 }
 
 TEST(PricingArea, TheDemoListsFamiliesOfEveryKindAndState) {

@@ -371,4 +371,29 @@ Json toolHistoryLimitsOf(const FakeBackend& backend, const std::string& personId
   return found;
 }
 
+Json toolHistoryQuotaOf(const FakeBackend& backend, const std::string& personId) {
+  std::int64_t records = 0;
+  std::int64_t bytes = 0;
+  if (backend.hasTable(kToolResultsTable)) {
+    for (const Json& row : backend.rows(kToolResultsTable).elements()) {
+      if (textOf(row, "owner_id") != personId) continue;
+      ++records;
+      for (const Json& artifact : row["artifacts"].elements())
+        bytes += kit::json::intIfWithin(artifact["byteLength"]).value_or(0);
+    }
+  }
+  const Json limits = toolHistoryLimitsOf(backend, personId);
+  return Json{{"records", records},
+              {"maxRecords", limits["maxRecords"]},
+              {"bytes", bytes},
+              {"maxBytes", limits["maxBytes"]}};
+}
+
+bool toolHistoryHasRoomFor(const FakeBackend& backend, const std::string& personId, std::int64_t bytes) {
+  const Json quota = toolHistoryQuotaOf(backend, personId);
+  const std::int64_t maxRecords = kit::json::intIfWithin(quota["maxRecords"]).value_or(0);
+  const std::int64_t maxBytes = kit::json::intIfWithin(quota["maxBytes"]).value_or(0);
+  return quota["records"].asInt() < maxRecords && quota["bytes"].asInt() + bytes <= maxBytes;
+}
+
 }  // namespace talvaris::localbackend

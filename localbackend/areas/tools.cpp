@@ -17,8 +17,10 @@
 // signed-in person (paid). An operation starts running and is delivered the next time it is read; only its
 // owner reads, cancels or downloads it, and the same request id by the same owner answers with the first
 // operation; it holds its price in the owner's wallet from its start until it is delivered, cancelled or
-// fails (the credit ledger below). A free run keeps nothing: the guest id a guest sends is only the key that
-// limits how many runs it makes, never access to results or history. The history's files live in the
+// fails (the credit ledger below), held before its engine runs. A free run keeps nothing: the guest id a
+// guest sends is only the key that limits how many runs it makes, never access to results or history; an
+// engine a guest may reach keeps its records under "guest:<id>", never a person's. A delivery or an archive
+// past the person's history limits is refused with the quota's code. The history's files live in the
 // "personal-tool-results" bucket under "<owner>/<result>/<artifact>".
 #include <algorithm>
 #include <cstdint>
@@ -38,6 +40,7 @@
 #include "kit/json/readers.h"
 #include "kit/text/uuid_text.h"
 #include "localbackend/areas/area_support.h"
+#include "localbackend/areas/commerce_commands.h"
 #include "localbackend/areas/contract_bundle.h"
 #include "localbackend/areas/contract_creator.h"
 #include "localbackend/areas/contract_pdf.h"
@@ -63,7 +66,7 @@ using kit::backend::testing::FakeBackend;
 
 constexpr const char* kPolicies = "tool_execution_policies";
 constexpr const char* kOperations = "tool_operations";
-constexpr const char* kResults = "tool_results";
+constexpr const char* kResults = kToolResultsTable;
 constexpr const char* kFreeRunCounts = "tool_free_run_counts";
 constexpr const char* kResultBucket = "personal-tool-results";
 constexpr const char* kCapability = "text.stats";
@@ -79,6 +82,8 @@ constexpr const char* kPhotoCapability = "photo.document";
 constexpr std::int64_t kFreeRunsPerKey = 200;
 constexpr std::size_t kArchiveFileLimit = 16;
 constexpr std::size_t kByteLimit = 33554432;
+// What a delivery or an archive past the person's history limits answers.
+constexpr const char* kQuotaExceeded = "tool.history.quota_exceeded";
 
 bool isHashText(std::string_view text) {
   return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
@@ -153,6 +158,13 @@ std::vector<Json> storedFiles(const Files& made) {
                          {"bytes", file.bytes}});
   }
   return files;
+}
+
+// The bytes of a run's files ({bytes} each) together.
+std::int64_t bytesOf(const std::vector<Json>& files) {
+  std::int64_t total = 0;
+  for (const Json& file : files) total += static_cast<std::int64_t>(textOf(file, "bytes").size());
+  return total;
 }
 
 // What a run makes: its files, and what its durable result reports (its tool and storage; the sheet
@@ -398,8 +410,9 @@ Json startOperation(FakeBackend& backend, const Json& params, const CallContext&
     if (!mayUseCreatorScope(backend, stored["ownerScope"], caller, true))
       refuse("42501", "not your contract document");
   }
-  (void)runOf(backend, caller, requestId, toolKey, *input, inputHash, inputSchema);
+  // The price is held before the engine runs; an input it refuses fails the call, which puts it back.
   const Json reservation = reservePrice(backend, caller, *policy, requestId);
+  (void)runOf(backend, caller, requestId, toolKey, *input, inputHash, inputSchema);
   const Json row{{"id", requestId},
                  {"owner_id", caller},
                  {"tool_key", toolKey},
@@ -431,6 +444,11 @@ Json readOperation(FakeBackend& backend, const Json& params, const CallContext& 
     } catch (const kit::backend::BackendError&) {
       // The run failed: what it holds goes back.
     }
+    const char* failure = "tool.run.failed";
+    if (files && !toolHistoryHasRoomFor(backend, caller, bytesOf(files->files))) {
+      files.reset();
+      failure = kQuotaExceeded;
+    }
     const std::string resultId =
         files ? storeResult(backend, caller, textOf(row, "tool_key"), textOf(row, "product_version"),
                             textOf(row, "id"), textOf(row, "request_id"), files->files, files->provenance)
@@ -441,7 +459,7 @@ Json readOperation(FakeBackend& backend, const Json& params, const CallContext& 
         [&](Json r) {
           r = withColumn(std::move(r), "status", files ? "delivered" : "failed");
           r = withColumn(std::move(r), "result_id", files ? Json(resultId) : Json(nullptr));
-          if (!files) r = withColumn(std::move(r), "failure_code", "tool.run.failed");
+          if (!files) r = withColumn(std::move(r), "failure_code", failure);
           return withColumn(std::move(r), "revision", row["revision"].asInt() + 1);
         });
     row = ownRow(backend, kOperations, textOf(row, "id"), caller);
@@ -710,11 +728,17 @@ kit::http::Response engineRun(FakeBackend& backend, const kit::http::Request& re
   const std::string toolKey = textOf(body, "toolKey");
   const std::optional<Json> policy = policyOf(backend, toolKey);
   if (!policy) return toolRefusal(404, "tool.capability.unavailable");
+  const std::string mode = textOf(*policy, "access_mode");
+  if (mode != "paid" && mode != "public_free" && mode != "account_free")
+    return toolRefusal(403, "tool.capability.access_required");
   // The sheet designer's previews and imports are open to guests; its deliveries are paid operations.
-  if (textOf(*policy, "access_mode") == "paid" && !context.userId && toolKey != "sheet_metal")
+  if (!context.userId && (mode == "account_free" || (mode == "paid" && toolKey != "sheet_metal")))
     return toolRefusal(401, "tool.unavailable.session");
-  if (!context.userId && !kit::isUuid(request.headers.get("x-talvaris-guest-id").value_or("")))
-    return toolRefusal(400, "tool.input.invalid");
+  const std::string guest = request.headers.get("x-talvaris-guest-id").value_or("");
+  if (!context.userId && !kit::isUuid(guest)) return toolRefusal(400, "tool.input.invalid");
+  // Whose engine records these are: the person's, else the guest's own (never a person's, never another
+  // guest's).
+  const std::string owner = context.userId ? *context.userId : "guest:" + guest;
   const Json& engineRequest = body["request"];
   if (toolKey == "sheet_metal") return FakeBackend::jsonResponse(200, sheetEngineReply(engineRequest));
   if (toolKey == "contracts_b2b") return contractEngine(backend, engineRequest, context);
@@ -723,9 +747,9 @@ kit::http::Response engineRun(FakeBackend& backend, const kit::http::Request& re
     return FakeBackend::jsonResponse(200, drawingEngineReply(backend, engineRequest, *context.userId));
   }
   if (toolKey == "dxf_to_document")
-    return FakeBackend::jsonResponse(200, dxfDocumentEngine(backend, *context.userId, engineRequest));
+    return FakeBackend::jsonResponse(200, dxfDocumentEngine(backend, owner, engineRequest));
   if (toolKey == kPhotoTool)
-    return FakeBackend::jsonResponse(200, photoEngineReply(backend, engineRequest, *context.userId));
+    return FakeBackend::jsonResponse(200, photoEngineReply(backend, engineRequest, owner));
   if (!engineRequest.isObject() || textOf(engineRequest, "operation") != "analyze" ||
       !engineRequest["text"].isString()) {
     return FakeBackend::jsonResponse(200, Json{{"ok", false}, {"code", "tool.input.invalid"}});
@@ -805,6 +829,8 @@ kit::http::Response personalResults(FakeBackend& backend, const kit::http::Reque
         Json{{"artifactId", id}, {"safeFileName", name}, {"mimeType", file["mimeType"]}, {"bytes", bytes}});
   }
   if (files.empty() || files.size() > kArchiveFileLimit) return toolRefusal(400, "tool.input.invalid");
+  if (!toolHistoryHasRoomFor(backend, caller, static_cast<std::int64_t>(total)))
+    return toolRefusal(403, kQuotaExceeded);
   const std::string resultId =
       storeResult(backend, caller, toolKey, textOf(*body, "productVersion"), requestId, requestId, files,
                   Json{{"toolKey", toolKey}, {"storageMode", "archived"}});

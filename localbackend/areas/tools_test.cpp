@@ -15,6 +15,8 @@
 #include "kit/text/uuid_text.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/commerce_commands.h"
+#include "localbackend/areas/photo_engine.h"
 #include "localbackend/areas/tool_area_test_world.h"
 #include "localbackend/demo_ids.h"
 #include "src/testing/test_world.h"
@@ -224,6 +226,153 @@ TEST(ToolsArea, APaidOperationReservesConsumesAndReleasesItsPrice) {
 }
 
 // Resuming an operation by its request id holds its price once.
+// A paid start holds its price before its engine reads the input: without the credits it is refused as
+// such, whatever the input; with them, an input the engine refuses is refused and nothing stays held.
+TEST(ToolsArea, APaidStartHoldsItsPriceBeforeItsEngineRuns) {
+  const Json input{{"text", 5}};  // the engine refuses it
+  const Json start{{"tool_key_input", "demo_text_report"},
+                   {"capability_key_input", "text.stats"},
+                   {"product_version_input", "1.0.0"},
+                   {"input_schema_id_input", "demo_text_report.input"},
+                   {"input_schema_version_input", 1},
+                   {"input_input", input},
+                   {"input_hash_input", toolInputHash(input)},
+                   {"expected_draft_revision_input", 0},
+                   {"request_id_input", kRequest1}};
+  struct Case {
+    const char* name;
+    std::int64_t credits;
+    const char* code;
+  };
+  for (const Case& c : {Case{"without the credits", 4, "42501"}, Case{"with the credits", 40, "22023"}}) {
+    SCOPED_TRACE(c.name);
+    ToolsAreaWorld world;
+    setCredits(*world.backend, demo::kMemberId, c.credits);
+    world.signIn("member", demo::kMemberId);
+    EXPECT_EQ(world.rpcCode("start_my_tool_operation", start), c.code);
+    EXPECT_EQ(assetOf(world.settled(world.adapter->wallet()), "credits"), std::to_string(c.credits) + "/0");
+    EXPECT_EQ(world.backend->rows("tool_operations").size(), 0u);
+  }
+}
+
+// The personal history holds at most the person's records and bytes: an archive or a delivery past either
+// is refused with the quota's code (a refused delivery gives its price back), one within both is kept.
+TEST(ToolsArea, AnArchiveOrADeliveryPastTheHistoryLimitsIsRefused) {
+  constexpr const char* kQuota = "tool.history.quota_exceeded";
+  struct Case {
+    const char* name;
+    bool archive;  // else a paid run's delivery
+    std::int64_t spareRecords;
+    std::int64_t spareBytes;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"an archive within both limits", true, 1, 2, "none"},
+      {"an archive past the records", true, 0, 1000, kQuota},
+      {"an archive past the bytes", true, 5, 1, kQuota},
+      {"a delivery within both limits", false, 1, 1000, "none"},
+      {"a delivery past the records", false, 0, 1000, kQuota},
+      {"a delivery past the bytes", false, 5, 10, kQuota},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ToolsAreaWorld world;
+    setCredits(*world.backend, demo::kMemberId, 40);
+    // The member's two results so far (about 30 bytes), their limits a little above.
+    world.signIn("member", demo::kMemberId);
+    for (const char* request :
+         {"b3333333-3333-4333-8333-333333333333", "b4444444-4444-4444-8444-444444444444"})
+      ASSERT_EQ(world.invoke("personal-tool-results", world.archiveBody(request)), "200");
+    const Json used = toolHistoryQuotaOf(*world.backend, demo::kMemberId);
+    world.backend->setTable("tool_history_limits",
+                            Json::array({Json{{"personId", demo::kMemberId},
+                                              {"maxRecords", used["records"].asInt() + c.spareRecords},
+                                              {"maxBytes", used["bytes"].asInt() + c.spareBytes},
+                                              {"revision", 1}}}));
+    std::string answer;
+    if (c.archive) {
+      answer = world.invoke("personal-tool-results", world.archiveBody(kRequest1));
+      answer = answer == "200" ? "none" : answer.substr(answer.find(' ') + 1);
+    } else {
+      ASSERT_EQ(world.failureOf(world.adapter->start(world.requestOf("demo_text_report", kRequest1, "a b"))),
+                "none");
+      answer = world.failureOf(world.adapter->getOperation(toolOperationId(kRequest1)));
+      EXPECT_EQ(assetOf(world.settled(world.adapter->wallet()), "credits"),
+                answer == "none" ? "35/0" : "40/0");
+    }
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(toolHistoryQuotaOf(*world.backend, demo::kMemberId)["records"],
+              Json(used["records"].asInt() + (answer == "none" ? 1 : 0)));
+  }
+}
+
+// A tool the operator opened to guests runs its engine for a guest under the guest's own id: another
+// guest's records and a person's (even under a guest id that is the person's) are none of it; a tool for
+// accounts asks a session, one made unavailable answers nobody.
+TEST(ToolsArea, AnOpenToolsEngineRunsForAGuestUnderTheGuestsOwnId) {
+  ToolsAreaWorld world;
+  const auto setMode = [&](const char* tool, const char* mode) {
+    updateRows(
+        *world.backend, "tool_execution_policies",
+        [&](const Json& r) { return textOf(r, "tool_key") == tool; },
+        [&](Json r) { return withColumn(std::move(r), "access_mode", mode); });
+  };
+  setMode("photo_to_documentation", "public_free");
+  setMode("dxf_to_document", "account_free");
+  setMode("sheet_metal", "unavailable");
+  const Json ownersDraft = world.backend->rows(kPhotoDrafts)[0];
+  constexpr const char* kGuestsDraft = "9c0d1e2f-0000-4c5d-8e6f-000000000001";
+  appendRow(*world.backend, kPhotoDrafts,
+            kit::JsonObjectBuilder(ownersDraft)
+                .set("id", kGuestsDraft)
+                .set("owner_id", std::string("guest:") + kGuestId)
+                .build());
+  // The engine's answer: "ok", the code of its refusal, or the function's status and code.
+  const auto engine = [&](const char* tool, Json request, const std::string& guest) {
+    kit::backend::FunctionInvokeOptions options;
+    options.body = Json{{"toolKey", tool}, {"productVersion", "1.0.0"}, {"request", std::move(request)}};
+    options.headers.set("x-talvaris-guest-id", guest);
+    auto answer = world.client->invoke("tool-products", std::move(options));
+    world.loop.runUntilIdle();
+    if (!answer.isReady()) return std::string("pending");
+    try {
+      const Json body = answer.value().json;
+      return body["ok"] == Json(true) ? std::string("ok") : std::string(body["code"].asString());
+    } catch (const kit::backend::FunctionError& e) {
+      return "http " + std::to_string(e.status()) + " " + std::string(e.details()["code"].asString());
+    }
+  };
+  const auto load = [](const Json& draft) {
+    return Json{{"apiVersion", 1}, {"operation", "loadDraft"}, {"payload", Json{{"draftId", draft}}}};
+  };
+  struct Case {
+    const char* name;
+    const char* tool;
+    Json request;
+    std::string guest;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"the guest's projects", "photo_to_documentation",
+       Json{{"apiVersion", 1}, {"operation", "listDrafts"}, {"payload", Json::object()}}, kGuestId, "ok"},
+      {"the guest's own project", "photo_to_documentation", load(Json(kGuestsDraft)), kGuestId, "ok"},
+      {"another guest's project", "photo_to_documentation", load(Json(kGuestsDraft)),
+       "1c0d1e2f-3a4b-4c5d-8e6f-7a8b9c0d1e2f", "photo.draft_unavailable"},
+      {"a person's project", "photo_to_documentation", load(ownersDraft["id"]), kGuestId,
+       "photo.draft_unavailable"},
+      {"a person's project under their id as the guest id", "photo_to_documentation", load(ownersDraft["id"]),
+       demo::kOwnerId, "photo.draft_unavailable"},
+      {"a tool for accounts", "dxf_to_document", Json{{"apiVersion", 1}, {"operation", "inspect"}}, kGuestId,
+       "http 401 tool.unavailable.session"},
+      {"a tool made unavailable", "sheet_metal", Json::object(), kGuestId,
+       "http 403 tool.capability.access_required"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(engine(c.tool, c.request, c.guest), c.answer);
+  }
+}
+
 TEST(ToolsArea, AResumedOperationReservesNothingMore) {
   ToolsAreaWorld world;
   setCredits(*world.backend, demo::kMemberId, 12);

@@ -341,6 +341,15 @@ TEST_F(CompaniesFixture, TheRemainingCallsRunTheFaultMatrix) {
          .foreignReply = Json::array(),
          .call = [&] { return companies.updateStatus(sc1, ServiceCompanyStatus::active); }},
         plain},
+       {{.name = "approve a pending company",
+         .method = "POST",
+         .path = rpc("approve_service_company"),
+         .foreignReply = Json::array(),
+         .call =
+             [&] {
+               return companies.updateStatus(OrganizationId::require("sc-2"), ServiceCompanyStatus::active);
+             }},
+        plain},
        {{.name = "demo data",
          .method = "POST",
          .path = "/functions/v1/seed-demo-company-data",

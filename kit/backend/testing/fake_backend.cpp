@@ -365,6 +365,7 @@ FakeBackend::Caller FakeBackend::callerOf(const http::Request& request, bool for
   }
   caller.userId = session.userId;
   caller.sessionId = it->second.sessionId;
+  caller.aal = session.aal;
   return caller;
 }
 
@@ -607,7 +608,7 @@ http::Response FakeBackend::handleFunction(const http::Request& request, const s
   }
   Caller caller = callerOf(request, false);
   if (caller.refusal) return jsonResponse(401, Json{{"code", 401}, {"message", "Invalid JWT"}});
-  return it->second(request, CallContext{caller.userId, &request});
+  return it->second(request, contextOf(caller, request));
 }
 
 http::Response FakeBackend::handleStorage(const http::Request& request, const std::string& path) {
@@ -633,7 +634,7 @@ http::Response FakeBackend::handleStorage(const http::Request& request, const st
   const std::string objectPath = key.substr(slash + 1);
   const bool allowed =
       !storageRule_ || storageRule_(bucket, objectPath, upload ? RowAccess::write : RowAccess::read,
-                                    CallContext{caller.userId, &request});
+                                    contextOf(caller, request));
   if (upload) {
     if (!allowed) {
       return storageError(403, "Unauthorized", "new row violates row-level security policy");

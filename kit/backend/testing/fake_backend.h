@@ -56,6 +56,9 @@ struct InjectedFailure {
 struct CallContext {
   std::optional<std::string> userId;  // none for the publishable key
   const http::Request* request = nullptr;
+  // The session's assurance level as its token claims it: "aal1" after a password, "aal2" after a second
+  // factor was verified in that session; empty without a session.
+  std::string aal{};
 };
 
 // Whether the caller may see a row of a table (read) or leave it written (write), as row-level security
@@ -268,8 +271,12 @@ class FakeBackend final : public http::Client {
   struct Caller {
     std::optional<std::string> userId;
     std::optional<std::string> sessionId;
+    std::string aal;
     std::optional<http::Response> refusal;  // set when the token is not acceptable
   };
+  static CallContext contextOf(const Caller& caller, const http::Request& request) {
+    return CallContext{caller.userId, &request, caller.aal};
+  }
 
   Future<http::Response> fail(const http::Request& request, const InjectedFailure& failure);
   http::Response route(const http::Request& request);

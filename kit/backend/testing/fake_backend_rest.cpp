@@ -514,7 +514,7 @@ http::Response FakeBackend::handleRpc(const http::Request& request, const std::s
   }
   requireWithinLimits(params);  // what a call is given, it may store
   try {
-    Json result = it->second(params, CallContext{caller.userId, &request});
+    Json result = it->second(params, contextOf(caller, request));
     if (result.isNull()) return http::Response{204, {}, {}};
     return jsonResponse(200, result);
   } catch (const BackendError& e) {
@@ -548,7 +548,7 @@ void FakeBackend::requireWithinLimits(const Json& row) const {
 
 bool FakeBackend::rowAllowed(const std::string& table, const Json& row, RowAccess access,
                              const Caller& caller, const http::Request& request) const {
-  return !rowRule_ || rowRule_(table, row, access, CallContext{caller.userId, &request});
+  return !rowRule_ || rowRule_(table, row, access, contextOf(caller, request));
 }
 
 http::Response FakeBackend::handleTable(const http::Request& request, const std::string& name,
@@ -566,7 +566,7 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
     if (request.method != "GET" && request.method != "HEAD") {
       throw RestError{400, "55000", "cannot change view \"" + name + "\"", std::nullopt};
     }
-    viewRows.rows = view->second(CallContext{caller.userId, &request});
+    viewRows.rows = view->second(contextOf(caller, request));
     if (!viewRows.rows.isArray()) viewRows.rows = Json::array();
   }
   Table& table = found == tables_.end() ? viewRows : found->second;

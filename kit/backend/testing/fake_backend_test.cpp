@@ -211,6 +211,41 @@ TEST(FakeBackend, RpcAndFunctionHandlersSeeTheCaller) {
   EXPECT_EQ(env.backend->callsTo("POST", "/rest/v1/rpc/get_my_customer_card").size(), 2u);
 }
 
+// A handler reads the session's assurance level: none without a session, aal1 after a password, aal2 once
+// a second factor was verified in that session, and aal2 still after the session's refresh.
+TEST(FakeBackend, HandlersSeeTheSessionsAssuranceLevel) {
+  FakeBackendEnv env;
+  env.backend->addUser("ala@example.com", "password-1");
+  env.backend->onRpc("whoami", [](const Json&, const kit::backend::testing::CallContext& c) {
+    return Json{{"aal", c.aal}};
+  });
+  auto level = [&env] {
+    auto reply = env.client->rpc("whoami");
+    env.loop.runUntilIdle();
+    return std::string(reply.value()["aal"].asString());
+  };
+  EXPECT_EQ(level(), "");
+  auto signIn = env.client->auth().signInWithPassword("ala@example.com", "password-1");
+  env.loop.runUntilIdle();
+  ASSERT_TRUE(signIn.hasValue());
+  EXPECT_EQ(level(), "aal1");
+  auto enrolled = env.client->auth().mfaEnroll("phone");
+  env.loop.runUntilIdle();
+  ASSERT_TRUE(enrolled.hasValue());
+  auto wrong = env.client->auth().mfaChallengeAndVerify(enrolled.value().id, "000000");
+  env.loop.runUntilIdle();
+  EXPECT_TRUE(wrong.hasError());
+  EXPECT_EQ(level(), "aal1");
+  auto verified = env.client->auth().mfaChallengeAndVerify(enrolled.value().id, "123456");
+  env.loop.runUntilIdle();
+  ASSERT_TRUE(verified.hasValue());
+  EXPECT_EQ(level(), "aal2");
+  auto refreshed = env.client->auth().refreshSession();
+  env.loop.runUntilIdle();
+  ASSERT_TRUE(refreshed.hasValue());
+  EXPECT_EQ(level(), "aal2");
+}
+
 // A body is taken as JSON only when it is sent as JSON or without a type, as PostgREST reads it.
 TEST(FakeBackend, RefusesAJsonBodySentAsAnotherType) {
   struct Case {

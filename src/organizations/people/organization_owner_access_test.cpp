@@ -280,6 +280,13 @@ TEST_F(CreationFixture, CallsRunTheFaultMatrix) {
   testing::runStoreFaultMatrix(
       world,
       {.method = "POST",
+       .path = "/rest/v1/rpc/create_owned_organization_for_current_identity",
+       .foreignReply = Json("not-an-id"),
+       .call = [&] { return testing::discard(creator.createForCurrentIdentity({.name = "S"})); }},
+      testing::passThroughFaults(FaultOutcome::throws<kit::StateError>(kOwnedOrganizationNotConfirmed)));
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
        .path = "/rest/v1/rpc/assign_organization_owner_membership_as_platform_owner",
        .foreignReply = Json::array({}),
        .call =

@@ -232,7 +232,8 @@ kit::Future<std::optional<Device>> SupabaseOrganizationDeviceStore::getByIdForOr
                                              oneDeviceParameters(organizationId, deviceId));
   std::vector<Device> devices = deviceListFromReply(reply);
   if (devices.empty()) co_return std::nullopt;
-  if (devices.size() > 1) refuseReply();
+  // Another device than the one asked for is no answer.
+  if (devices.size() > 1 || devices.front().id != deviceId) refuseReply();
   co_return std::move(devices.front());
 }
 

@@ -365,8 +365,9 @@ TEST(DeviceStoreCalls, RunThroughTheStoreFaultMatrix) {
       deviceStoreFaults(stateError));
 }
 
-// The add and the restore: a restore answering another device's id is refused like any failure.
-TEST(DeviceStoreCalls, TheAddAndTheRestoreRunTheFaultMatrix) {
+// The add, the read of one device and the restore: a read or a restore answering another device is refused
+// like any failure.
+TEST(DeviceStoreCalls, TheAddTheReadOfOneAndTheRestoreRunTheFaultMatrix) {
   using talvaris::testing::FaultOutcome;
   DeviceStoreWorld world;
   const FaultOutcome stateError = FaultOutcome::throws<ReadFailure>(kStoreFailure);
@@ -379,6 +380,17 @@ TEST(DeviceStoreCalls, TheAddAndTheRestoreRunTheFaultMatrix) {
             .foreignReply = Json(kDeviceUuid),
             .call = [&] { return world.store.addForOrganization(world.org, world.device().fields()); }},
            deviceStoreFaults(stateError)},
+          {{.name = "one device",
+            .method = "POST",
+            .path = "/rest/v1/rpc/get_device_for_organization",
+            .foreignReply = Json::array({deviceRow("11111111-2222-3333-4444-555555555555")}),
+            .call =
+                [&] {
+                  return talvaris::testing::discard(world.store.getByIdForOrganization(world.id, world.org));
+                }},
+           talvaris::testing::withOutcomes(
+               deviceStoreFaults(stateError),
+               {{talvaris::testing::StoreFault::otherOrganizationRow, stateError}})},
           {{.name = "restore",
             .method = "POST",
             .path = "/rest/v1/rpc/restore_device_for_organization",

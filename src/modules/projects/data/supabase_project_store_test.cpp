@@ -301,6 +301,17 @@ TEST(SupabaseProjectStores, FaultMatrix) {
          .foreignReply = projectsPage(1, nullptr, kOtherOrg),
          .call = [&] { return talvaris::testing::discard(projects.list(orgIdOf(), {}, std::nullopt)); }},
         refusals(FaultOutcome::throws<kit::FormatError>("Invalid projects page"))},
+       {{.name = "list in a category",
+         .method = "POST",
+         .path = "/rest/v1/rpc/list_my_organization_projects_in_category",
+         .foreignReply = projectsPage(1, nullptr, kOtherOrg),
+         .call =
+             [&] {
+               return talvaris::testing::discard(projects.list(
+                   orgIdOf(), ProjectFilter{.categoryId = ProjectCategoryId::require(testing::kCategory)},
+                   std::nullopt));
+             }},
+        refusals(FaultOutcome::throws<kit::FormatError>("Invalid projects page"))},
        {{.name = "searchCustomers",
          .method = "POST",
          .path = "/rest/v1/rpc/search_my_organization_project_customers",

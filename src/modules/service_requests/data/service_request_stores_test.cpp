@@ -381,6 +381,22 @@ TEST(ServiceRequestWriter, TheFaultMatrixEndsInFailureResults) {
   talvaris::testing::runStoreFaultMatrix(
       world,
       {.method = "POST",
+       .path = "/rest/v1/rpc/update_service_request_for_organization",
+       .foreignReply = Json::array(
+           {Json{{"updated", true}, {"request_id", "r-other"}, {"blocker_codes", Json::array()}}}),
+       .call =
+           [&] {
+             UpdateServiceRequestCommand command{.organizationId = OrganizationId::require(kOrg),
+                                                 .requestId = ServiceRequestId::require(kRequestId),
+                                                 .title = "T",
+                                                 .description = "D",
+                                                 .expectedUpdatedAt = kit::DateTime::utc(2025, 3, 2, 9)};
+             return testing::writeResultAsError(world.writer.update(command));
+           }},
+      table);
+  talvaris::testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
        .path = "/rest/v1/rpc/create_service_request_for_organization",
        .foreignReply = Json::array({Json{{"id", kRequestId}}}),
        .call =
