@@ -1,13 +1,16 @@
 // The DXF-to-document editor.
 #include "src/tools/dxf_to_document/view/dxf_document_editor.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "kit/async/future.h"
 #include "kit/async/helpers.h"
 #include "kit/core/weak_ref.h"
 #include "kit/crypto/uuid.h"
+#include "kit/intl/number_format.h"
 #include "kit/json/readers.h"
 #include "kit/os/announced_file_reader.h"
 #include "kit/os/file_picker.h"
@@ -470,9 +473,16 @@ WidgetPtr EditorState::stepExport(kit::ui::BuildContext& context) {
   if (!previewCurrent()) fourth.push_back(keyed<kit::ui::Text>(Key("dxf-stale-step4"), t("previewStale")));
   const Json& denominator = (*report_)["scale"]["denominator"];
   if (denominator.isNumber()) {
-    char digits[64];
-    std::snprintf(digits, sizeof digits, "%#.7g", denominator.asDouble());
-    fourth.push_back(keyed<kit::ui::Text>(Key("dxf-actual-scale"), t("actualScale") + ": 1 : " + digits));
+    // Seven significant digits in the language's figures: "50.00000", "0,7220217".
+    const double value = denominator.asDouble();
+    const int whole = value == 0 ? 1 : static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1;
+    const int fraction = std::clamp(7 - whole, 0, 15);
+    fourth.push_back(keyed<kit::ui::Text>(
+        Key("dxf-actual-scale"),
+        t("actualScale") + ": 1 : " +
+            kit::intl::formatDecimal(value, language(),
+                                     {.minFractionDigits = fraction, .maxFractionDigits = fraction,
+                                      .grouping = false})));
   }
   material::ButtonOptions exportOptions{
       .icon = make<kit::ui::Icon>("picture_as_pdf", kit::ui::IconOptions{.size = 18}),

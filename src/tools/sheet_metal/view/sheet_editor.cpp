@@ -65,7 +65,8 @@ Json with(const Json& object, std::string_view key, Json value) {
 std::string numberText(const Json& value) {
   if (const std::optional<std::int64_t> whole = kit::json::intIfWithin(value)) return std::to_string(*whole);
   if (value.isReal()) {
-    std::string text = sheetTwoDecimals(value.asDouble());
+    // A field's own text: figures as the field reads them back.
+    std::string text = sheetTwoDecimals(value.asDouble(), "en");
     while (text.size() > 1 && text.back() == '0') text.pop_back();
     if (!text.empty() && text.back() == '.') text.pop_back();
     return text;
@@ -1065,7 +1066,10 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
     section.push_back(gap(6));
     if (!solidPreview_) {
       SheetPaintOptions paint{
-          .selection = paintSelection(), .edgeReference = positionReference_ == "edge", .pick = livePick_};
+          .selection = paintSelection(),
+          .edgeReference = positionReference_ == "edge",
+          .pick = livePick_,
+          .language = widget().locale};
       if (outlineDraft_) paint.outline = *outlineDraft_;
       if (constructed && draft.spec() && !draft.imported())
         paint.dimensions = safeSheetLiveDimensions(draft.data(), liveView());
