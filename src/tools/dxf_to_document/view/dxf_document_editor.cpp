@@ -129,10 +129,14 @@ class EditorState final : public kit::ui::ConsumerState<DxfDocumentEditor> {
   }
   std::string optionHash() const { return toolInputHash(options()); }
   bool previewCurrent() const { return preview_ && previewHash_ && *previewHash_ == optionHash(); }
-  bool exportAllowed() const {
+  bool scaleValid() const { return scaleMode_ != "explicit" || dxfNumber(scale_->text()) > 0; }
+  bool marginValid() const {
     const double margin = dxfNumber(margin_->text());
+    return margin >= 5 && margin <= 40;
+  }
+  bool exportAllowed() const {
     return enabled() && report_ && previewCurrent() && unit() && (issues().size() == 0 || allowPartial_) &&
-           dxfNumber(scale_->text()) > 0 && margin >= 5 && margin <= 40;
+           dxfNumber(scale_->text()) > 0 && marginValid();
   }
 
   // Every settings change: the message goes and the host drops its result.
@@ -173,6 +177,8 @@ class EditorState final : public kit::ui::ConsumerState<DxfDocumentEditor> {
 
   void submit(const std::string& operation) {
     if (!source_) return;
+    // Settings the fields refuse (their errors show) are never sent.
+    if (operation != "inspect" && (!scaleValid() || !marginValid())) return;
     const Json input = makeDxfRunInput(operation, kit::uuidV4(), *source_, options());
     pending_ = input;
     if (widget().binding.run) widget().binding.run(input);
@@ -443,19 +449,23 @@ WidgetList EditorState::stepsBeforeExport(kit::ui::BuildContext& context) {
     third.push_back(keyed<material::RadioListTile<std::string>>(Key("dxf-scale-" + mode), t(mode), mode,
                                                                 std::move(radio)));
   }
-  const auto field = [this](const std::string& key, const std::string& label, const Controller& controller) {
+  const auto field = [this](const std::string& key, const std::string& label, const Controller& controller,
+                            bool valid, const char* error) {
     return keyed<material::TextField>(
         Key(key), material::TextFieldOptions{.controller = controller,
-                                             .decoration = material::InputDecoration{.labelText = t(label)},
+                                             .decoration = material::InputDecoration{
+                                                 .labelText = t(label),
+                                                 .errorText = valid ? std::nullopt : std::optional(t(error))},
                                              .keyboardType = kit::ui::TextInputType::decimal,
                                              .enabled = enabled(),
                                              .onChanged = [this](const std::string&) { change([] {}); },
                                              .semanticsIdentifier = key});
   };
-  if (scaleMode_ == "explicit") third.push_back(field("dxf-scale", "explicit", scale_));
+  if (scaleMode_ == "explicit")
+    third.push_back(field("dxf-scale", "explicit", scale_, scaleValid(), "scaleInvalid"));
   third.push_back(make<kit::ui::Text>(t("scaleHelp")));
   third.push_back(gap(12));
-  third.push_back(field("dxf-margin", "margin", margin_));
+  third.push_back(field("dxf-margin", "margin", margin_, marginValid(), "marginInvalid"));
   third.push_back(gap(14));
   material::ButtonOptions previewOptions{.semanticsIdentifier = "dxf-preview"};
   if (enabled() && (issues().size() == 0 || allowPartial_))

@@ -258,11 +258,32 @@ TEST_F(EditorTest, ScaleAndMarginNumbersAndAStalePreviewDisableExport) {
   for (const Case& c : cases) {
     ASSERT_TRUE(tester.enterText(find::byKey(Key(c.field)), c.text));
     tester.pumpAndSettle();
+    const std::size_t sent = runs.size();
     tap("dxf-preview");
-    answer(Json::object(), 4);
+    // A margin the field refuses is never sent: its error stands at the field until it is mended.
+    EXPECT_EQ(runs.size() > sent, c.allowed) << c.text;
+    EXPECT_EQ(shows(dxfText("marginInvalid", "en")), !c.allowed) << c.text;
+    if (runs.size() > sent) answer(Json::object(), 4);
     pump();
     EXPECT_EQ(enabled("dxf-export"), c.allowed) << c.text;
   }
+  // An explicit scale that is no number: its error at the field and no preview sent; mended, the error goes.
+  ASSERT_TRUE(tester.tap(find::semanticsId("dxf-scale-explicit")));
+  tester.pumpAndSettle();
+  ASSERT_TRUE(tester.enterText(find::byKey(Key("dxf-scale")), "abc"));
+  tester.pumpAndSettle();
+  std::size_t sent = runs.size();
+  tap("dxf-preview");
+  EXPECT_EQ(runs.size(), sent);
+  EXPECT_TRUE(shows(dxfText("scaleInvalid", "en")));
+  ASSERT_TRUE(tester.enterText(find::byKey(Key("dxf-scale")), "50"));
+  tester.pumpAndSettle();
+  EXPECT_FALSE(shows(dxfText("scaleInvalid", "en")));
+  sent = runs.size();
+  tap("dxf-preview");
+  EXPECT_EQ(runs.size(), sent + 1);
+  answer(Json::object(), 4);
+  pump();
   // Explicit 0, then back to fit: the scale number still counts.
   ASSERT_TRUE(tester.tap(find::semanticsId("dxf-scale-explicit")));
   tester.pumpAndSettle();
