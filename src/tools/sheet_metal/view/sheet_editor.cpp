@@ -8,6 +8,8 @@
 #include "kit/async/completer.h"
 #include "kit/async/future.h"
 #include "kit/async/helpers.h"
+#include "kit/intl/language.h"
+#include "kit/intl/number_format.h"
 #include "kit/json/json.h"
 #include "kit/json/readers.h"
 #include "kit/text/trim.h"
@@ -60,6 +62,15 @@ constexpr const char* kTemplates[] = {"foot", "flange", "fence", "washer", "grid
 
 Json with(const Json& object, std::string_view key, Json value) {
   return kit::JsonObjectBuilder(object).set(key, std::move(value)).build();
+}
+
+// "26 B", "18,7 kB": a file's size in units no language translates, its figures in the language's.
+std::string fileSizeText(std::size_t bytes, const std::string& locale) {
+  const std::string language = kit::intl::supportedLanguage(locale, "en");
+  if (bytes < 1024) return kit::intl::formatInteger(static_cast<std::int64_t>(bytes), language) + " B";
+  return kit::intl::formatDecimal(static_cast<double>(bytes) / 1024, language,
+                                  {.minFractionDigits = 0, .maxFractionDigits = 1}) +
+         " kB";
 }
 
 std::string numberText(const Json& value) {
@@ -1027,7 +1038,7 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
       children.push_back(gap(8));
       children.push_back(keyed<kit::ui::Text>(
           Key("sheet-step-file"),
-          stepSource_->safeFileName() + " · " + std::to_string(stepSource_->bytes().size()) + " bytes",
+          stepSource_->safeFileName() + " · " + fileSizeText(stepSource_->bytes().size(), widget().locale),
           kit::ui::TextOptions{.style = theme.textTheme.bodyMedium}));
       children.push_back(text(t("uploadConsent"), theme.textTheme.bodySmall));
       children.push_back(gap(6));

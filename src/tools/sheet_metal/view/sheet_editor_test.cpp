@@ -332,7 +332,7 @@ TEST_F(SheetEditorTest, AnUploadedStepIsAdoptedOnlyWhenTheResultAnswersIt) {
   picker->answerOpen(kit::testing::FakeFile{"plate.step", bytes});
   tester.pumpAndSettle();
   ASSERT_TRUE(state().stepSource().has_value());
-  EXPECT_TRUE(tester.exists(find::text("plate.step · " + std::to_string(bytes.size()) + " bytes")));
+  EXPECT_TRUE(tester.exists(find::text("plate.step · " + std::to_string(bytes.size()) + " B")));
   tap("sheet-upload-step");
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0]["request"]["operation"], Json("import_step"));
