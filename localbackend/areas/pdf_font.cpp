@@ -183,7 +183,8 @@ std::string pdfText(std::string_view utf8, std::size_t limit) {
 double pdfTextWidth(std::string_view utf8, double size) {
   const TrueType& font = pdfFont();
   double width = 0;
-  for (const unsigned char code : fontCodes(utf8, std::string_view::npos)) width += font.width(codePointOf(code));
+  for (const unsigned char code : fontCodes(utf8, std::string_view::npos))
+    width += font.width(codePointOf(code));
   return width * size / 1000;
 }
 
@@ -199,16 +200,15 @@ std::vector<std::string> pdfFontObjects(std::size_t first) {
   differences += "]";
   const auto scaled = [&](int v) { return std::to_string(v * 1000 / font.unitsPerEm); };
   const auto ref = [&](std::size_t offset) { return std::to_string(first + offset) + " 0 R"; };
-  return {
-      "<< /Type /Font /Subtype /TrueType /BaseFont /LiberationSans /FirstChar 32 /LastChar 255 /Widths " +
-          widths + " /Encoding " + ref(1) + " /FontDescriptor " + ref(2) + " >>",
-      "<< /Type /Encoding /BaseEncoding /WinAnsiEncoding /Differences " + differences + " >>",
-      "<< /Type /FontDescriptor /FontName /LiberationSans /Flags 32 /FontBBox [" + scaled(font.box[0]) + " " +
-          scaled(font.box[1]) + " " + scaled(font.box[2]) + " " + scaled(font.box[3]) +
-          "] /ItalicAngle 0 /Ascent " + scaled(font.ascent) + " /Descent " + scaled(font.descent) +
-          " /CapHeight 729 /StemV 80 /FontFile2 " + ref(3) + " >>",
-      "<< /Length " + std::to_string(font.bytes.size()) + " /Length1 " + std::to_string(font.bytes.size()) +
-          " >>\nstream\n" + font.bytes + "\nendstream"};
+  return {"<< /Type /Font /Subtype /TrueType /BaseFont /LiberationSans /FirstChar 32 /LastChar 255 /Widths " +
+              widths + " /Encoding " + ref(1) + " /FontDescriptor " + ref(2) + " >>",
+          "<< /Type /Encoding /BaseEncoding /WinAnsiEncoding /Differences " + differences + " >>",
+          "<< /Type /FontDescriptor /FontName /LiberationSans /Flags 32 /FontBBox [" + scaled(font.box[0]) +
+              " " + scaled(font.box[1]) + " " + scaled(font.box[2]) + " " + scaled(font.box[3]) +
+              "] /ItalicAngle 0 /Ascent " + scaled(font.ascent) + " /Descent " + scaled(font.descent) +
+              " /CapHeight 729 /StemV 80 /FontFile2 " + ref(3) + " >>",
+          "<< /Length " + std::to_string(font.bytes.size()) + " /Length1 " +
+              std::to_string(font.bytes.size()) + " >>\nstream\n" + font.bytes + "\nendstream"};
 }
 
 std::string pdfOfPages(const std::vector<std::string>& contents, double width, double height,
@@ -220,9 +220,9 @@ std::string pdfOfPages(const std::vector<std::string>& contents, double width, d
   for (const std::string& content : contents) {
     const std::size_t page = objects.size() + 1;
     kids += std::to_string(page) + " 0 R ";
-    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + pageLength(width) + " " + pageLength(height) +
-                      "] /Resources << /Font << /F1 3 0 R >> >> /Contents " + std::to_string(page + 1) +
-                      " 0 R >>");
+    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + pageLength(width) + " " +
+                      pageLength(height) + "] /Resources << /Font << /F1 3 0 R >> >> /Contents " +
+                      std::to_string(page + 1) + " 0 R >>");
     objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
                       "\nendstream");
   }

@@ -43,10 +43,15 @@ TEST(StandInPdf, EveryWriterKeepsPolishAndGermanLetters) {
     const char* name;
     std::function<std::string()> pdf;
   } writers[] = {
-      {"a demo page", [] { return demoPdfPage({kPolish, kGerman}); }},
+      {"a demo page",
+       [] {
+         return demoPdfPage({kPolish, kGerman});
+       }},
       {"a page of content",
-       [] { return onePagePdf("BT /F1 12 Tf 40 800 Td 16 TL " + pdfText(kPolish) + " Tj T* " + pdfText(kGerman) +
-                              " Tj ET"); }},
+       [] {
+         return onePagePdf("BT /F1 12 Tf 40 800 Td 16 TL " + pdfText(kPolish) + " Tj T* " + pdfText(kGerman) +
+                           " Tj ET");
+       }},
       {"a drawn plate",
        [] {
          const DrawingPlate plate{.outline = {{0, 0}, {200, 0}, {200, 100}, {0, 100}},
@@ -91,7 +96,10 @@ TEST(StandInPdf, TextsBecomeTheFontsOneByteCodes) {
       {"Polish letters", "ąŻ", std::string::npos, "(\\200\\217)"},
       {"German letters", "ßü", std::string::npos, "(\\337\\374)"},
       {"a letter the codes lack", "a\u20acb", std::string::npos, "(a?b)"},
-      {"ill-formed UTF-8", "a\xff" "b", std::string::npos, "(a?b)"},
+      {"ill-formed UTF-8",
+       "a\xff"
+       "b",
+       std::string::npos, "(a?b)"},
       {"a control character", "a\tb", std::string::npos, "(a b)"},
       {"cut at the limit", "żółw", 2, "(\\207\\363)"},
   };

@@ -19,8 +19,8 @@
 #include "kit/json/readers.h"
 #include "kit/text/uuid_text.h"
 #include "localbackend/areas/area_support.h"
-#include "localbackend/areas/pdf_font.h"
 #include "localbackend/areas/document_drafts.h"
+#include "localbackend/areas/pdf_font.h"
 #include "localbackend/demo_ids.h"
 #include "src/tools/geometry/geometry_document.h"
 #include "src/tools/geometry/geometry_handoff.h"
@@ -461,10 +461,10 @@ std::string deliveryPdf(const Json& document, const Json& printMode, const Json&
       content += "BT /F1 9 Tf " + number(kMargin * kPt) + " " + number((pageHeight - kMargin - 11) * kPt) +
                  " Td " +
                  pdfText(std::string(texts.revision) + " " + std::to_string(document["revision"].asInt()) +
-                           "   " + texts.scale + " " + (fit ? "1:" + number(1 / scale) : std::string("1:1")) +
-                           (columns * rows > 1 ? "   " + std::to_string(row * columns + column + 1) + "/" +
-                                                     std::to_string(columns * rows)
-                                               : std::string())) +
+                         "   " + texts.scale + " " + (fit ? "1:" + number(1 / scale) : std::string("1:1")) +
+                         (columns * rows > 1 ? "   " + std::to_string(row * columns + column + 1) + "/" +
+                                                   std::to_string(columns * rows)
+                                             : std::string())) +
                  " Tj ET\n";
       content += "BT /F1 8 Tf " + number(kMargin * kPt) + " " + number((pageHeight - kMargin - 16) * kPt) +
                  " Td " + pdfText(texts.estimate) + " Tj ET\n";

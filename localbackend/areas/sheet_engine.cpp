@@ -1,8 +1,8 @@
 // The stand-in's sheet engine: previews, STEP imports and the delivered part files.
 #include "localbackend/areas/sheet_engine.h"
 
-#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <IFSelect_ReturnStatus.hxx>
@@ -254,8 +254,8 @@ std::string partPdf(const Json& spec, const std::vector<SheetContour>& contours,
       text(spec["name"]),
       text(spec["material"]) + "   t " + text(spec["thickness"]) + " mm   \u00d7 " + text(spec["quantity"]),
       lengthText(box.width()) + " \u00d7 " + lengthText(box.height()) + " mm   " + scale};
-  std::string content = "BT /F1 12 Tf " + lengthText(margin * kPt) + " " + lengthText((pageH - margin - 5) * kPt) +
-                        " Td 16 TL";
+  std::string content =
+      "BT /F1 12 Tf " + lengthText(margin * kPt) + " " + lengthText((pageH - margin - 5) * kPt) + " Td 16 TL";
   for (const std::string& line : lines) content += " " + pdfText(line, 100) + " Tj T*";
   content += " ET\n";
   // Centred in the drawing area, y up as drawn.
@@ -284,7 +284,8 @@ TopoDS_Wire wireOf(const SheetContour& contour, bool counterClockwise) {
   Handle(ShapeExtend_WireData) wire = new ShapeExtend_WireData;
   const auto point = [](kit::ui::Offset p) { return gp_Pnt(p.dx, p.dy, 0); };
   const auto line = [&](kit::ui::Offset a, kit::ui::Offset b) {
-    if (std::hypot(b.dx - a.dx, b.dy - a.dy) > 1e-7) wire->Add(BRepBuilderAPI_MakeEdge(point(a), point(b)).Edge());
+    if (std::hypot(b.dx - a.dx, b.dy - a.dy) > 1e-7)
+      wire->Add(BRepBuilderAPI_MakeEdge(point(a), point(b)).Edge());
   };
   for (const SheetCurve& curve : contour.curves) {
     switch (curve.kind) {
@@ -301,7 +302,8 @@ TopoDS_Wire wireOf(const SheetContour& contour, bool counterClockwise) {
         break;
       }
       case SheetCurve::Kind::circle:
-        wire->Add(BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(point(curve.center), gp::DZ()), curve.radius)).Edge());
+        wire->Add(
+            BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(point(curve.center), gp::DZ()), curve.radius)).Edge());
         break;
       case SheetCurve::Kind::ellipse:
         for (std::size_t i = 0; i < curve.samples.size(); ++i)

@@ -138,8 +138,9 @@ TEST(SheetArea, ADeliveryOfEveryFormatButSkpReadsBackInIndependentReaders) {
       "'CLOSED', all(e.is_closed for e in m.query('POLYLINE')))\" " +
       at("part.dxf"));
   ASSERT_EQ(dxfStatus, 0) << dxf;
-  EXPECT_NE(dxf.find("ERRORS 0 UNITS 4 OUTLINE 1 CIRCLES [5.0, 5.0] POLYLINES 3 BULGES [0, 0, 2] CLOSED True"),
-            std::string::npos)
+  EXPECT_NE(
+      dxf.find("ERRORS 0 UNITS 4 OUTLINE 1 CIRCLES [5.0, 5.0] POLYLINES 3 BULGES [0, 0, 2] CLOSED True"),
+      std::string::npos)
       << dxf;
 
   // admesh: one closed part whose volume is the area times the thickness (within 0.5 %).
@@ -188,14 +189,26 @@ TEST(SheetArea, ThePartsPdfFollowsTheDocumentSettings) {
     const char* pageSize;  // pdfinfo's, or the refusal
     const char* scale;
   } cases[] = {
-      {"A4 landscape, fitted", Json{{"pageSize", "A4"}, {"orientation", "landscape"}, {"scaleMode", "fit"},
-                                    {"scale", 1}, {"margins", 10}},
+      {"A4 landscape, fitted",
+       Json{{"pageSize", "A4"},
+            {"orientation", "landscape"},
+            {"scaleMode", "fit"},
+            {"scale", 1},
+            {"margins", 10}},
        "841.89 x 595.276 pts (A4)", "1.385 : 1"},
-      {"A3 portrait at 1:2", Json{{"pageSize", "A3"}, {"orientation", "portrait"}, {"scaleMode", "explicit"},
-                                  {"scale", 0.5}, {"margins", 20}},
+      {"A3 portrait at 1:2",
+       Json{{"pageSize", "A3"},
+            {"orientation", "portrait"},
+            {"scaleMode", "explicit"},
+            {"scale", 0.5},
+            {"margins", 20}},
        "841.89 x 1190.55 pts (A3)", "1 : 2"},
-      {"A4 portrait at 1:1 too narrow", Json{{"pageSize", "A4"}, {"orientation", "portrait"},
-                                             {"scaleMode", "explicit"}, {"scale", 1}, {"margins", 10}},
+      {"A4 portrait at 1:1 too narrow",
+       Json{{"pageSize", "A4"},
+            {"orientation", "portrait"},
+            {"scaleMode", "explicit"},
+            {"scale", 1},
+            {"margins", 10}},
        "sheet.document_export_failed", ""},
   };
   for (const auto& c : cases) {

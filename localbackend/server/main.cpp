@@ -37,7 +37,8 @@ int serve(const talvaris::localbackend::ServerOptions& options, int& argc, char*
                                                  server.publishableKey());
   }
   std::cout << talvaris::localbackend::readyBanner(server.url(), server.databaseFile(),
-                                                        server.backend().totpCode()) << std::flush;
+                                                   server.backend().totpCode())
+            << std::flush;
   const int code = app.run();
   server.persist();
   std::cout << "Talvaris local backend stopped." << std::endl;

@@ -63,8 +63,8 @@ struct ShellWorld : ShellLifecycle, WorkspaceTestWorld {
                       std::shared_ptr<const WorkspacePageRegistry> pages = testPages(),
                       std::vector<kit::Override> extra = {}, std::string locale = "pl")
       : ShellLifecycle(),
-        WorkspaceTestWorld(
-            withShell(std::move(extra), std::move(pages), lifecycle), surface, std::move(locale)) {
+        WorkspaceTestWorld(withShell(std::move(extra), std::move(pages), lifecycle), surface,
+                           std::move(locale)) {
     configure("org-1",
               {module("customers", {"commercially_entitled"}), module("rentals", {"commercially_entitled"})});
     capabilityKeys["org-1"] = {"customers.view"};

@@ -400,7 +400,8 @@ class SidebarMenuState final : public ConsumerState<SidebarMenu> {
     self = weak.get();
     if (opened || self == nullptr || !self->mounted()) co_return;
     const WorkspaceShellStrings shell = WorkspaceShellStrings::of(self->context());
-    std::string text = url.empty() ? std::string(shell.noWebAddress()) : std::string(shell.browserNotOpened()) + url;
+    std::string text =
+        url.empty() ? std::string(shell.noWebAddress()) : std::string(shell.browserNotOpened()) + url;
     if (auto* messenger = self->context().findAncestorStateOfType<ScaffoldMessengerState>())
       kit::spawn(messenger->showSnackBar({.content = std::move(text)}));
   }

@@ -64,8 +64,8 @@ std::vector<SheetDimension> shapeDimensions(const Json& data, const SheetLiveVie
       const std::string focused = view.focusedDimension.value_or("");
       if (segment["kind"] == Json("arc") && (focused == "radius" || focused.starts_with("corner"))) {
         const SheetSegmentFrame middle = sheetSegmentFrame(segment, 0.5);
-        return {
-            {pointOf(segment["center"]), at(middle.point), std::nullopt, mm(view, sn(segment["radius"]), "R ")}};
+        return {{pointOf(segment["center"]), at(middle.point), std::nullopt,
+                 mm(view, sn(segment["radius"]), "R ")}};
       }
       if (segment["kind"] == Json("line") && !view.focusedDimension) {
         const Offset a = pointOf(segment["start"]);
@@ -137,12 +137,14 @@ std::vector<SheetDimension> placementDimensions(const Json& data, const SheetLiv
   if (kind == Json("vertex")) {
     const Offset cx = edge ? c + at(sheetHoleContact(hole, {1, 0}, off0 >= 0)) : c;
     const Offset cy = edge ? c + at(sheetHoleContact(hole, {0, 1}, off1 >= 0)) : c;
-    return {{{p.dx, cx.dy}, cx, p, mm(view, std::fabs(off0))}, {{cy.dx, p.dy}, cy, p, mm(view, std::fabs(off1))}};
+    return {{{p.dx, cx.dy}, cx, p, mm(view, std::fabs(off0))},
+            {{cy.dx, p.dy}, cy, p, mm(view, std::fabs(off1))}};
   }
   const Offset n = at(frame.normal);
   const Offset contact = edge ? c + at(sheetHoleContact(hole, frame.normal)) : c;
   std::vector<SheetDimension> lines{{contact - n * off0, contact, p, mm(view, off0)}};
-  if (std::fabs(off1) > 1e-8) lines.push_back({p, p + at(frame.direction) * off1, std::nullopt, mm(view, off1)});
+  if (std::fabs(off1) > 1e-8)
+    lines.push_back({p, p + at(frame.direction) * off1, std::nullopt, mm(view, off1)});
   return lines;
 }
 

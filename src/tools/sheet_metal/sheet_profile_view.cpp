@@ -169,8 +169,9 @@ SheetContour sheetRingContour(const kit::Json& ring) {
       SheetCurve curve{.kind = SheetCurve::Kind::ellipse, .center = c};
       for (int i = 0; i < 96; ++i) {
         const double t = i * kPi / 48;
-        curve.samples.push_back({major * std::cos(t) * std::cos(r) - minor * std::sin(t) * std::sin(r) + c.dx,
-                                 major * std::cos(t) * std::sin(r) + minor * std::sin(t) * std::cos(r) + c.dy});
+        curve.samples.push_back(
+            {major * std::cos(t) * std::cos(r) - minor * std::sin(t) * std::sin(r) + c.dx,
+             major * std::cos(t) * std::sin(r) + minor * std::sin(t) * std::cos(r) + c.dy});
       }
       contour.points.insert(contour.points.end(), curve.samples.begin(), curve.samples.end());
       contour.curves.push_back(std::move(curve));

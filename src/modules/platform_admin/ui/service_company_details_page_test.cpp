@@ -157,7 +157,8 @@ TEST(ServiceCompanyDetailsPage, SeedingAsksFirstAndItsReadyTextOutlivesAnEdit) {
   EXPECT_EQ(world.seeds, 1);
   EXPECT_TRUE(world.shows("Dane demonstracyjne zostały utworzone."));
   EXPECT_TRUE(world.shows("Dane demonstracyjne zostały już utworzone."));
-  EXPECT_FALSE(world.tester->isEnabled(kit::ui::find::byKey(kit::ui::Key("organization-demo-seed"))));  // nothing left to fill
+  EXPECT_FALSE(world.tester->isEnabled(
+      kit::ui::find::byKey(kit::ui::Key("organization-demo-seed"))));  // nothing left to fill
   world.passMessage();
 
   // The re-read row has no seeding time; the page keeps its own.

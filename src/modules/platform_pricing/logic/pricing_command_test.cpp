@@ -268,7 +268,8 @@ TEST(PricingCommand, ThePreviewListsTheSavedTerms) {
        {"billingModel", "credits"},
        {"unitsPerPack", 12000},
        {"creditCost", 1500},
-       {"prices", Json::array({Json::object({{"currency", "PLN"}, {"amountMinor", 1538}, {"taxFacts", "VAT"}})})},
+       {"prices",
+        Json::array({Json::object({{"currency", "PLN"}, {"amountMinor", 1538}, {"taxFacts", "VAT"}})})},
        {"annualPrices", Json::array({Json::object({{"currency", "EUR"}, {"amountMinor", 1234550}})})}});
   for (const auto& [language, expected] : std::vector<std::pair<std::string, std::vector<std::string>>>{
            {"pl", {"12\u00a0000", "1500", "15,38 PLN · VAT", "12\u00a0345,50 EUR"}},
@@ -279,9 +280,9 @@ TEST(PricingCommand, ThePreviewListsTheSavedTerms) {
          publicationPreviewLines(pack, Json::object({{"revision", 2}}), PricingTexts(language)))
       shown.push_back(line.text);
     for (const std::string& figure : expected) {
-      EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
-                              [&](const std::string& text) { return text.ends_with(figure); }))
-          << figure;
+      EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const std::string& text) {
+        return text.ends_with(figure);
+      })) << figure;
     }
   }
 }

@@ -452,14 +452,15 @@ WidgetList EditorState::stepsBeforeExport(kit::ui::BuildContext& context) {
   const auto field = [this](const std::string& key, const std::string& label, const Controller& controller,
                             bool valid, const char* error) {
     return keyed<material::TextField>(
-        Key(key), material::TextFieldOptions{.controller = controller,
-                                             .decoration = material::InputDecoration{
-                                                 .labelText = t(label),
-                                                 .errorText = valid ? std::nullopt : std::optional(t(error))},
-                                             .keyboardType = kit::ui::TextInputType::decimal,
-                                             .enabled = enabled(),
-                                             .onChanged = [this](const std::string&) { change([] {}); },
-                                             .semanticsIdentifier = key});
+        Key(key), material::TextFieldOptions{
+                      .controller = controller,
+                      .decoration = material::InputDecoration{.labelText = t(label),
+                                                              .errorText = valid ? std::nullopt
+                                                                                 : std::optional(t(error))},
+                      .keyboardType = kit::ui::TextInputType::decimal,
+                      .enabled = enabled(),
+                      .onChanged = [this](const std::string&) { change([] {}); },
+                      .semanticsIdentifier = key});
   };
   if (scaleMode_ == "explicit")
     third.push_back(field("dxf-scale", "explicit", scale_, scaleValid(), "scaleInvalid"));
@@ -490,9 +491,9 @@ WidgetPtr EditorState::stepExport(kit::ui::BuildContext& context) {
     fourth.push_back(keyed<kit::ui::Text>(
         Key("dxf-actual-scale"),
         t("actualScale") + ": 1 : " +
-            kit::intl::formatDecimal(value, language(),
-                                     {.minFractionDigits = fraction, .maxFractionDigits = fraction,
-                                      .grouping = false})));
+            kit::intl::formatDecimal(
+                value, language(),
+                {.minFractionDigits = fraction, .maxFractionDigits = fraction, .grouping = false})));
   }
   material::ButtonOptions exportOptions{
       .icon = make<kit::ui::Icon>("picture_as_pdf", kit::ui::IconOptions{.size = 18}),

@@ -7,9 +7,9 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
 #include "kit/ui/decorated_box.h"
+#include "kit/ui/exclude_semantics.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/text.h"
-#include "kit/ui/exclude_semantics.h"
 #include "kit/ui/visibility.h"
 #include "src/tools/sheet_bend/bend_text.h"
 

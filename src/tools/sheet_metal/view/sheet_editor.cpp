@@ -1076,11 +1076,10 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
                                              kit::ui::TextOptions{.style = errorStyle}));
     section.push_back(gap(6));
     if (!solidPreview_) {
-      SheetPaintOptions paint{
-          .selection = paintSelection(),
-          .edgeReference = positionReference_ == "edge",
-          .pick = livePick_,
-          .language = widget().locale};
+      SheetPaintOptions paint{.selection = paintSelection(),
+                              .edgeReference = positionReference_ == "edge",
+                              .pick = livePick_,
+                              .language = widget().locale};
       if (outlineDraft_) paint.outline = *outlineDraft_;
       if (constructed && draft.spec() && !draft.imported())
         paint.dimensions = safeSheetLiveDimensions(draft.data(), liveView());

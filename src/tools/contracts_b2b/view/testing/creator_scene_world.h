@@ -145,7 +145,8 @@ inline std::unique_ptr<kit::ui::WidgetTester> showScene(double width, SceneSetup
   auto tester = std::make_unique<kit::ui::WidgetTester>(
       kit::ui::WidgetTester::Options{.surfaceSize = {width, height}, .overrides = std::move(overrides)});
   const auto scene = [binding, locale](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
-    return kit::ui::make<kit::ui::SingleChildScrollView>(kit::ui::make<ContractCreatorScene>(binding, locale));
+    return kit::ui::make<kit::ui::SingleChildScrollView>(
+        kit::ui::make<ContractCreatorScene>(binding, locale));
   };
   auto home = std::make_shared<kit::ui::BuildContext*>(nullptr);
   tester->pumpWidget(kit::ui::make<kit::ui::material::MaterialApp>(kit::ui::material::MaterialAppOptions{
