@@ -64,6 +64,12 @@ Json with(const Json& object, std::string_view key, Json value) {
   return kit::JsonObjectBuilder(object).set(key, std::move(value)).build();
 }
 
+// A refusal of a STEP import by the engine or the file's checks.
+bool isSheetStepIssue(std::string_view code) {
+  return code.starts_with("sheet.import_step.") || code == "sheet.invalid_step_source" ||
+         code == "sheet.step_unsupported";
+}
+
 // "26 B", "18,7 kB": a file's size in units no language translates, its figures in the language's.
 std::string fileSizeText(std::size_t bytes, const std::string& locale) {
   const std::string language = kit::intl::supportedLanguage(locale, "en");
@@ -567,6 +573,7 @@ void SheetEditorState::importStep() {
           // No dialog, or one that failed: the import is unavailable here.
           errorMessage_ = t("sheet.import_unavailable");
         }
+        stepErrorMessage_ = errorMessage_;
         return;
       }
       if (draft_->revision() != revision) return;  // the draft moved on: the choice is dropped
@@ -587,9 +594,9 @@ void SheetEditorState::uploadStep() {
   try {
     input = sheetImportRequest(*spec, *stepSource_);
   } catch (const kit::FormatError& error) {
-    return setState([&] { errorMessage_ = t(error.what()); });
+    return setState([&] { stepErrorMessage_ = errorMessage_ = t(error.what()); });
   } catch (const std::exception&) {
-    return setState([&] { errorMessage_ = t("sheet.step_unsupported"); });
+    return setState([&] { stepErrorMessage_ = errorMessage_ = t("sheet.step_unsupported"); });
   }
   setState([&] {
     stepBusy_ = uploading_ = true;
@@ -1034,6 +1041,13 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
         kit::ui::Alignment::centerLeft()));
     children.push_back(gap(4));
     children.push_back(text(t("importLimits"), theme.textTheme.bodySmall));
+    // The import's own failures stand here, under its buttons.
+    if (stepErrorShown())
+      children.push_back(keyed<kit::ui::Text>(Key("sheet-step-error"), *errorMessage_,
+                                              kit::ui::TextOptions{.style = errorStyle}));
+    for (const ToolValidationIssue& issue : binding.issues) {
+      if (isSheetStepIssue(issue.failureCode)) children.push_back(text(t(issue.failureCode), errorStyle));
+    }
     if (stepSource_) {
       children.push_back(gap(8));
       children.push_back(keyed<kit::ui::Text>(
@@ -1388,11 +1402,12 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
   if (draft.errorCode())
     children.push_back(keyed<kit::ui::Text>(Key("sheet-edit-error"), t(*draft.errorCode()),
                                             kit::ui::TextOptions{.style = errorStyle}));
-  if (errorMessage_)
+  if (errorMessage_ && !stepErrorShown())
     children.push_back(
         keyed<kit::ui::Text>(Key("sheet-error"), *errorMessage_, kit::ui::TextOptions{.style = errorStyle}));
-  for (const ToolValidationIssue& issue : binding.issues)
-    children.push_back(text(t(issue.failureCode), errorStyle));
+  for (const ToolValidationIssue& issue : binding.issues) {
+    if (!isSheetStepIssue(issue.failureCode)) children.push_back(text(t(issue.failureCode), errorStyle));
+  }
   const bool ready = filesReady();
   if (resultMatches() && !ready) children.push_back(keyed<kit::ui::Text>(Key("sheet-valid"), t("valid")));
   children.push_back(gap(8));
