@@ -98,7 +98,8 @@ void writeEnvironmentFile(const std::filesystem::path& file, const std::string& 
   }
 }
 
-std::string readyBanner(const std::string& url, const std::filesystem::path& database) {
+std::string readyBanner(const std::string& url, const std::filesystem::path& database,
+                        const std::string& secondFactorCode) {
   std::string banner = "Talvaris local backend at " + url + " (data: " + database.string() + ")\n";
   banner += "Demo accounts (email / password):\n";
   for (const demo::DemoAccount& account : demo::kAccounts) {
@@ -106,8 +107,7 @@ std::string readyBanner(const std::string& url, const std::filesystem::path& dat
     if (line.size() < 48) line.append(48 - line.size(), ' ');
     banner += line + "  " + account.what + "\n";
   }
-  banner += std::string("Second factor (operator saves): enrol in the dialog, then the code ") +
-            demo::kSecondFactorCode + "\n";
+  banner += "Second-factor code (the operator's saves ask for it): " + secondFactorCode + "\n";
   return banner;
 }
 

@@ -39,6 +39,7 @@ std::filesystem::path defaultDataFolder(
 void writeEnvironmentFile(const std::filesystem::path& file, const std::string& url, const std::string& key);
 
 // What the server prints when it is ready: its address, its database and the demo accounts.
-std::string readyBanner(const std::string& url, const std::filesystem::path& database);
+std::string readyBanner(const std::string& url, const std::filesystem::path& database,
+                        const std::string& secondFactorCode);
 
 }  // namespace talvaris::localbackend

@@ -75,12 +75,12 @@ TEST(ServerOptions, WritesTheEnvironmentFileForItsOwnerOnly) {
   std::filesystem::remove_all(folder);
 }
 
-TEST(ServerOptions, TheBannerNamesEveryDemoAccountAndTheSecondFactorsCode) {
-  const std::string banner = readyBanner("http://127.0.0.1:5000", "/data/backend.sqlite3");
+TEST(ServerOptions, TheBannerNamesEveryDemoAccount) {
+  const std::string banner = readyBanner("http://127.0.0.1:5000", "/data/backend.sqlite3", "654321");
   for (const char* line :
        {"owner@demo.talvaris.test / demo-owner-1", "member@demo.talvaris.test / demo-member-1",
         "operator@demo.talvaris.test / demo-operator-1", "portal@demo.talvaris.test / demo-portal-1",
-        "http://127.0.0.1:5000", "the code 123456"}) {
+        "http://127.0.0.1:5000", "Second-factor code (the operator's saves ask for it): 654321"}) {
     EXPECT_NE(banner.find(line), std::string::npos) << line;
   }
 }

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTranslator>
 #include <QTreeView>
 
@@ -170,6 +172,10 @@ std::vector<FileTypeFilter> saveDialogFilters(const SaveFileOptions& options) {
   return {FileTypeFilter{QString::fromStdString(extension).toUpper().toStdString(), {extension}}};
 }
 
+std::string saveDialogFolder(const std::string& documents, const std::string& home) {
+  return !documents.empty() && QFileInfo(QString::fromStdString(documents)).isDir() ? documents : home;
+}
+
 std::vector<std::string> toNameFilters(const std::vector<FileTypeFilter>& filters) {
   std::vector<std::string> lines;
   for (const FileTypeFilter& filter : filters) lines.push_back(filterLine(filter).toStdString());
@@ -277,6 +283,10 @@ Future<std::optional<std::string>> QtFilePicker::saveFile(SaveFileOptions option
   if (!options.filters.empty() && !options.filters.front().extensions.empty()) {
     dialog->setDefaultSuffix(QString::fromStdString(options.filters.front().extensions.front()));
   }
+  // Not the process's working folder: where the user keeps documents.
+  dialog->setDirectory(QString::fromStdString(
+      saveDialogFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString(),
+                       QDir::homePath().toStdString())));
   if (!options.suggestedName.empty()) dialog->selectFile(QString::fromStdString(options.suggestedName));
   auto data = std::make_shared<std::string>(std::move(contents));
   QObject::connect(dialog, &QDialog::finished, context_.get(), [dialog, completer, data](int result) {

@@ -25,6 +25,8 @@ std::vector<std::string> toNameFilters(const std::vector<FileTypeFilter>& filter
 // The filters a save dialog offers: the caller's, else the suggested name's type ("raport.pdf": "PDF
 // (*.pdf)"), so a dialog never falls back to every file while it knows the file's type.
 std::vector<FileTypeFilter> saveDialogFilters(const SaveFileOptions& options);
+// Where a save dialog starts: the documents folder when it is a folder, else the home folder.
+std::string saveDialogFolder(const std::string& documents, const std::string& home);
 
 // A local file as a PickedFile; kit::StateError when it cannot be read. Each openRead reads the file anew in
 // chunks of `chunkSize` bytes, one chunk per task of the current kit loop; a read error fails the stream.

@@ -13,8 +13,10 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTreeView>
@@ -168,6 +170,13 @@ TEST(QtFilePicker, TheSaveDialogSpeaksTheSessionsLanguageAndOffersTheFilesType) 
     EXPECT_EQ(dialog->nameFilters(), QStringList{"DXF (*.dxf)"});
     ASSERT_FALSE(dialog->selectedFiles().isEmpty());
     EXPECT_TRUE(dialog->selectedFiles().front().endsWith("rysunek.dxf"));
+    // It starts where documents are kept, not in the process's working folder.
+    EXPECT_EQ(dialog->directory().absolutePath().toStdString(),
+              QDir(QString::fromStdString(saveDialogFolder(
+                       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString(),
+                       QDir::homePath().toStdString())))
+                  .absolutePath()
+                  .toStdString());
     EXPECT_EQ(dialog->labelText(QFileDialog::Accept).remove('&').toStdString(), c.save);
     dialog->setDirectory(folder.path());
     const QStringList plan = listedRow(dialog, "plan.dxf");
@@ -200,6 +209,16 @@ TEST(QtFilePicker, TheSaveDialogSpeaksTheSessionsLanguageAndOffersTheFilesType) 
     EXPECT_EQ(saved.value(), std::nullopt);
   }
   (void)useQtTranslations("en");
+}
+
+TEST(QtFilePicker, ASaveDialogStartsInTheDocumentsFolderOrElseAtHome) {
+  QTemporaryDir home;
+  QDir(home.path()).mkdir("Dokumenty");
+  const std::string documents = home.filePath("Dokumenty").toStdString();
+  EXPECT_EQ(saveDialogFolder(documents, home.path().toStdString()), documents);
+  EXPECT_EQ(saveDialogFolder(home.filePath("Documents").toStdString(), home.path().toStdString()),
+            home.path().toStdString());  // not there
+  EXPECT_EQ(saveDialogFolder("", home.path().toStdString()), home.path().toStdString());
 }
 
 TEST(QtFilePicker, ReadsAPickedFileInChunksOnePerTask) {

@@ -12,6 +12,7 @@
 #include "kit/json/document.h"
 #include "kit/json/readers.h"
 #include "kit/time/date_time.h"
+#include "localbackend/areas/pdf_font.h"
 
 namespace talvaris::localbackend {
 namespace {
@@ -462,6 +463,31 @@ kit::Json withColumn(kit::Json row, const std::string& column, kit::Json value) 
   return kit::JsonObjectBuilder(row).set(column, std::move(value)).build();
 }
 
+std::string dxfGroup(int code, const std::string& value) {
+  return std::to_string(code) + "\n" + value + "\n";
+}
+
+// The frame of an R12 file around `entities`, with the given layers.
+std::string r12DxfFile(const std::vector<std::pair<std::string, int>>& layers, const std::string& entities) {
+  std::string out = dxfGroup(0, "SECTION") + dxfGroup(2, "HEADER") + dxfGroup(9, "$ACADVER") +
+                    dxfGroup(1, "AC1009") + dxfGroup(9, "$INSUNITS") + dxfGroup(70, "4") +
+                    dxfGroup(0, "ENDSEC");
+  out += dxfGroup(0, "SECTION") + dxfGroup(2, "TABLES");
+  out += dxfGroup(0, "TABLE") + dxfGroup(2, "LTYPE") + dxfGroup(70, "1") + dxfGroup(0, "LTYPE") +
+         dxfGroup(2, "CONTINUOUS") + dxfGroup(70, "0") + dxfGroup(3, "Solid line") + dxfGroup(72, "65") +
+         dxfGroup(73, "0") + dxfGroup(40, "0.0") + dxfGroup(0, "ENDTAB");
+  out += dxfGroup(0, "TABLE") + dxfGroup(2, "LAYER") + dxfGroup(70, std::to_string(layers.size() + 1));
+  out += dxfGroup(0, "LAYER") + dxfGroup(2, "0") + dxfGroup(70, "0") + dxfGroup(62, "7") +
+         dxfGroup(6, "CONTINUOUS");
+  for (const auto& [name, colour] : layers)
+    out += dxfGroup(0, "LAYER") + dxfGroup(2, name) + dxfGroup(70, "0") +
+           dxfGroup(62, std::to_string(colour)) + dxfGroup(6, "CONTINUOUS");
+  out += dxfGroup(0, "ENDTAB") + dxfGroup(0, "ENDSEC");
+  out += dxfGroup(0, "SECTION") + dxfGroup(2, "ENTITIES") + entities + dxfGroup(0, "ENDSEC") +
+         dxfGroup(0, "EOF");
+  return out;
+}
+
 std::string pdfEscape(const std::string& text) {
   std::string escaped;
   for (char c : text) {
@@ -472,15 +498,7 @@ std::string pdfEscape(const std::string& text) {
 }
 
 std::string onePagePdf(const std::string& content) {
-  const std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> >> "
-      "/Contents 5 0 R >>",
-      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
-  };
-  return pdfOfObjects(objects, "1.4");
+  return pdfOfPages({content}, 595, 842, "1.4");
 }
 
 std::string pdfOfObjects(const std::vector<std::string>& objects, std::string_view version) {
@@ -502,41 +520,9 @@ std::string pdfOfObjects(const std::vector<std::string>& objects, std::string_vi
   return pdf;
 }
 
-std::string foldToAscii(const std::string& text) {
-  static const std::pair<const char*, char> folds[] = {
-      {"ą", 'a'}, {"ć", 'c'}, {"ę", 'e'}, {"ł", 'l'}, {"ń", 'n'}, {"ó", 'o'},
-      {"ś", 's'}, {"ź", 'z'}, {"ż", 'z'}, {"Ą", 'A'}, {"Ć", 'C'}, {"Ę", 'E'},
-      {"Ł", 'L'}, {"Ń", 'N'}, {"Ó", 'O'}, {"Ś", 'S'}, {"Ź", 'Z'}, {"Ż", 'Z'}};
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      out += c >= 0x20 ? static_cast<char>(c) : ' ';
-      ++i;
-      continue;
-    }
-    bool folded = false;
-    for (const auto& [letter, ascii] : folds) {
-      const std::string_view l(letter);
-      if (text.compare(i, l.size(), l) == 0) {
-        out += ascii;
-        i += l.size();
-        folded = true;
-        break;
-      }
-    }
-    if (!folded) {
-      out += '?';
-      ++i;
-      while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xc0) == 0x80) ++i;
-    }
-  }
-  return out;
-}
-
 std::string demoPdfPage(const std::vector<std::string>& lines) {
   std::string text = "BT /F1 14 Tf 72 770 Td 18 TL";
-  for (const std::string& line : lines) text += " (" + pdfEscape(line) + ") Tj T*";
+  for (const std::string& line : lines) text += " " + pdfText(line) + " Tj T*";
   text += " ET";
   return onePagePdf(text);
 }

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kit/backend/testing/fake_backend.h"
@@ -216,18 +217,20 @@ std::size_t pageStartAfter(const std::vector<kit::Json>& rows, const std::option
 // Orders revision rows newest first (by their integer "revision").
 void newestRevisionFirst(std::vector<kit::Json>& rows);
 
-// A one-page A4 PDF showing `lines` one under the other (Helvetica; "(", ")" and "\\" escaped), its
+// One DXF group: its code and value, each on a line.
+std::string dxfGroup(int code, const std::string& value);
+// An R12 file (AC1009, millimetres) of `entities` with the given layers (name, colour).
+std::string r12DxfFile(const std::vector<std::pair<std::string, int>>& layers, const std::string& entities);
+
+// A one-page A4 PDF showing `lines` one under the other (the embedded font of pdf_font.h), its
 // cross-reference table at the offsets it states: the demo documents and reports the areas hand out.
 std::string demoPdfPage(const std::vector<std::string>& lines);
 // The signed document of the e-signature demo (calendar.cpp), which finance's demo documents share.
 std::string calendarDemoSignedPdf();
-// A one-page A4 PDF whose page draws `content` (a PDF content stream; font /F1 is Helvetica).
+// A one-page A4 PDF whose page draws `content` (a PDF content stream; /F1 the font of pdf_font.h).
 std::string onePagePdf(const std::string& content);
 // A text for a PDF string literal: "(", ")" and "\\" escaped.
 std::string pdfEscape(const std::string& text);
-// Printable ASCII as it is, Polish letters folded ("ę" -> "e"), control characters as blanks and anything
-// else "?": texts for the Helvetica pages.
-std::string foldToAscii(const std::string& text);
 // A PDF file of its numbered objects (1 the catalog), with the cross-reference table and trailer.
 std::string pdfOfObjects(const std::vector<std::string>& objects, std::string_view version);
 

@@ -14,9 +14,6 @@
 
 namespace talvaris::localbackend {
 
-// The folder of the LiberationSans files (Debian's fonts-liberation2).
-inline constexpr const char* kContractFontFolder = "/usr/share/fonts/truetype/liberation2";
-
 struct ContractBundleFile {
   std::string artifactId;
   std::string safeFileName;

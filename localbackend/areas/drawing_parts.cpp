@@ -24,11 +24,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numbers>
 #include <sstream>
 
 #include "kit/crypto/uuid.h"
 #include "localbackend/areas/area_support.h"
+#include "localbackend/areas/pdf_font.h"
 
 namespace talvaris::localbackend {
 
@@ -45,31 +47,6 @@ std::string plateNumber(double value) {
   while (out.size() > 1 && out.back() == '0') out.pop_back();
   if (out.back() == '.') out.pop_back();
   return out == "-0" ? "0" : out;
-}
-
-std::string dxfGroup(int code, const std::string& value) {
-  return std::to_string(code) + "\n" + value + "\n";
-}
-
-// The frame of an R12 file around `entities`, with the given layers.
-std::string r12DxfFile(const std::vector<std::pair<std::string, int>>& layers, const std::string& entities) {
-  std::string out = dxfGroup(0, "SECTION") + dxfGroup(2, "HEADER") + dxfGroup(9, "$ACADVER") +
-                    dxfGroup(1, "AC1009") + dxfGroup(9, "$INSUNITS") + dxfGroup(70, "4") +
-                    dxfGroup(0, "ENDSEC");
-  out += dxfGroup(0, "SECTION") + dxfGroup(2, "TABLES");
-  out += dxfGroup(0, "TABLE") + dxfGroup(2, "LTYPE") + dxfGroup(70, "1") + dxfGroup(0, "LTYPE") +
-         dxfGroup(2, "CONTINUOUS") + dxfGroup(70, "0") + dxfGroup(3, "Solid line") + dxfGroup(72, "65") +
-         dxfGroup(73, "0") + dxfGroup(40, "0.0") + dxfGroup(0, "ENDTAB");
-  out += dxfGroup(0, "TABLE") + dxfGroup(2, "LAYER") + dxfGroup(70, std::to_string(layers.size() + 1));
-  out += dxfGroup(0, "LAYER") + dxfGroup(2, "0") + dxfGroup(70, "0") + dxfGroup(62, "7") +
-         dxfGroup(6, "CONTINUOUS");
-  for (const auto& [name, colour] : layers)
-    out += dxfGroup(0, "LAYER") + dxfGroup(2, name) + dxfGroup(70, "0") +
-           dxfGroup(62, std::to_string(colour)) + dxfGroup(6, "CONTINUOUS");
-  out += dxfGroup(0, "ENDTAB") + dxfGroup(0, "ENDSEC");
-  out += dxfGroup(0, "SECTION") + dxfGroup(2, "ENTITIES") + entities + dxfGroup(0, "ENDSEC") +
-         dxfGroup(0, "EOF");
-  return out;
 }
 
 double plateValueOf(const Json& value) {
@@ -148,9 +125,14 @@ std::string platePdf(const DrawingPlate& plate, const std::string& title) {
   const double scale = std::min(483 / width, 600 / height);
   const auto px = [&](double x) { return 56 + (x - box.minX) * scale; };
   const auto py = [&](double y) { return 120 + (y - box.minY) * scale; };
-  std::string content = "BT /F1 14 Tf 56 790 Td (" + pdfEscape(foldToAscii(title)) + ") Tj ET\n";
-  content += "BT /F1 10 Tf 56 772 Td (" + plateNumber(width) + " x " + plateNumber(height) + " mm, " +
-             std::to_string(plate.holes.size()) + " holes) Tj ET\n";
+  std::string content = "BT /F1 14 Tf 56 790 Td " + pdfText(title) + " Tj ET\n";
+  // The size and the holes as a drawing writes them, in no language: "200 × 100 mm   2 × Ø 10".
+  std::map<std::string, int> diameters;
+  for (const PlateHole& hole : plate.holes) ++diameters[plateNumber(2 * hole.radius)];
+  std::string data = plateNumber(width) + " \u00d7 " + plateNumber(height) + " mm";
+  for (const auto& [diameter, count] : diameters)
+    data += "   " + std::to_string(count) + " \u00d7 \u00d8 " + diameter;
+  content += "BT /F1 10 Tf 56 772 Td " + pdfText(data) + " Tj ET\n";
   content += "0 0 0 RG 1 w\n";
   for (std::size_t i = 0; i < plate.outline.size(); ++i)
     content += plateNumber(px(plate.outline[i][0])) + " " + plateNumber(py(plate.outline[i][1])) +

@@ -20,6 +20,7 @@
 #include "kit/text/uuid_text.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/document_drafts.h"
+#include "localbackend/areas/pdf_font.h"
 #include "localbackend/demo_ids.h"
 #include "src/tools/geometry/geometry_document.h"
 #include "src/tools/geometry/geometry_handoff.h"
@@ -418,11 +419,11 @@ struct PageTexts {
 
 PageTexts pageTexts(const Json& locale) {
   if (locale == Json("pl"))
-    return {"Dokumentacja ze zdjecia", "Wersja", "Skala",
-            "Wynik jest oszacowaniem z niepewnoscia. Nie jest certyfikacja ciecia."};
+    return {"Dokumentacja ze zdjęcia", "Wersja", "Skala",
+            "Wynik jest oszacowaniem z niepewnością. Nie jest certyfikacją cięcia."};
   if (locale == Json("de"))
-    return {"Fotodokumentation", "Revision", "Massstab",
-            "Das Ergebnis ist eine Schaetzung mit Unsicherheit, keine Schneidfreigabe."};
+    return {"Fotodokumentation", "Revision", "Maßstab",
+            "Das Ergebnis ist eine Schätzung mit Unsicherheit, keine Schneidfreigabe."};
   return {"Photo documentation", "Revision", "Scale",
           "The result is an estimate with uncertainty. It does not certify cutting suitability."};
 }
@@ -449,24 +450,24 @@ std::string deliveryPdf(const Json& document, const Json& printMode, const Json&
   if (printMode == Json("actual") && (columns > 1 || rows > 1)) refuse("22023", "photo.contour_limit");
   if (columns * rows > 50) refuse("22023", "photo.contour_limit");
   const PageTexts texts = pageTexts(locale);
-  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "",
-                                      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+  for (std::string& object : pdfFontObjects(3)) objects.push_back(std::move(object));
   std::string kids;
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
       std::string content = "BT /F1 14 Tf " + number(kMargin * kPt) + " " +
-                            number((pageHeight - kMargin - 6) * kPt) + " Td (" + pdfEscape(texts.title) +
-                            ") Tj ET\n";
+                            number((pageHeight - kMargin - 6) * kPt) + " Td " + pdfText(texts.title) +
+                            " Tj ET\n";
       content += "BT /F1 9 Tf " + number(kMargin * kPt) + " " + number((pageHeight - kMargin - 11) * kPt) +
-                 " Td (" +
-                 pdfEscape(std::string(texts.revision) + " " + std::to_string(document["revision"].asInt()) +
-                           "   " + texts.scale + " " + (fit ? "1:" + number(1 / scale) : std::string("1:1")) +
-                           (columns * rows > 1 ? "   " + std::to_string(row * columns + column + 1) + "/" +
-                                                     std::to_string(columns * rows)
-                                               : std::string())) +
-                 ") Tj ET\n";
+                 " Td " +
+                 pdfText(std::string(texts.revision) + " " + std::to_string(document["revision"].asInt()) +
+                         "   " + texts.scale + " " + (fit ? "1:" + number(1 / scale) : std::string("1:1")) +
+                         (columns * rows > 1 ? "   " + std::to_string(row * columns + column + 1) + "/" +
+                                                   std::to_string(columns * rows)
+                                             : std::string())) +
+                 " Tj ET\n";
       content += "BT /F1 8 Tf " + number(kMargin * kPt) + " " + number((pageHeight - kMargin - 16) * kPt) +
-                 " Td (" + pdfEscape(texts.estimate) + ") Tj ET\n";
+                 " Td " + pdfText(texts.estimate) + " Tj ET\n";
       // The tile's window of the part, clipped to the drawing area.
       const double left = kMargin, bottom = kMargin;
       content += "q " + number(left * kPt) + " " + number(bottom * kPt) + " " + number(areaW * kPt) + " " +

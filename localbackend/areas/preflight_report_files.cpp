@@ -8,6 +8,7 @@
 
 #include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
+#include "localbackend/areas/pdf_font.h"
 #include "localbackend/areas/preflight_compare.h"
 
 namespace talvaris::localbackend {
@@ -109,8 +110,7 @@ std::string preflightReportPdf(const Json& report) {
                     valueText(issue["detail"]));
   }
   std::string content = "BT /F1 11 Tf 56 790 Td 15 TL";
-  for (const std::string& line : lines)
-    content += " (" + pdfEscape(foldToAscii(line).substr(0, 110)) + ") Tj T*";
+  for (const std::string& line : lines) content += " " + pdfText(line, 110) + " Tj T*";
   content += " ET\n";
   if (report["preview"].isObject()) content += outlines(report["preview"], 56, 60, 483, 240);
   return onePagePdf(content);

@@ -1,18 +1,23 @@
 // The stand-in's sheet engine: previews, STEP imports and the delivered part files.
 #include "localbackend/areas/sheet_engine.h"
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
 #include <STEPControl_Writer.hxx>
+#include <ShapeExtend_WireData.hxx>
+#include <ShapeFix_Wire.hxx>
 #include <Standard_Failure.hxx>
 #include <StlAPI_Writer.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
 
 #if defined(__has_feature)
@@ -35,6 +40,7 @@
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
+#include "localbackend/areas/pdf_font.h"
 #include "localbackend/areas/preflight_compare.h"
 #include "localbackend/temporary_folder.h"
 #include "src/tools/geometry/geometry_document.h"
@@ -46,6 +52,7 @@ namespace {
 
 using kit::Json;
 using sheet_metal::SheetContour;
+using sheet_metal::SheetCurve;
 using sheet_metal::SheetSpecification;
 
 constexpr std::size_t kStepLimit = 2097152;
@@ -160,19 +167,47 @@ Json sheetDocumentOf(const Json& spec, const std::vector<SheetContour>& contours
 
 // --- The files --------------------------------------------------------------------------------------
 
-// An R12 drawing: one closed POLYLINE per contour, the outer on "OUTLINE", holes on "HOLES", units mm.
+// An R12 drawing: a hole that is one circle as a CIRCLE, every other contour as one closed POLYLINE whose
+// arcs are bulges (an ellipse by its points); the outer on "OUTLINE", holes on "HOLES", units mm.
 std::string partDxf(const std::vector<SheetContour>& contours) {
-  std::string dxf = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n";
-  dxf += "0\nSECTION\n2\nENTITIES\n";
+  std::string entities;
   for (std::size_t i = 0; i < contours.size(); ++i) {
     const std::string layer = i == 0 ? "OUTLINE" : "HOLES";
-    dxf += "0\nPOLYLINE\n8\n" + layer + "\n66\n1\n10\n0.0\n20\n0.0\n30\n0.0\n70\n1\n";
-    for (const kit::ui::Offset& p : contours[i].points)
-      dxf += "0\nVERTEX\n8\n" + layer + "\n10\n" + lengthText(p.dx) + "\n20\n" + lengthText(p.dy) +
-             "\n30\n0.0\n";
-    dxf += "0\nSEQEND\n8\n" + layer + "\n";
+    const std::vector<SheetCurve>& curves = contours[i].curves;
+    if (curves.size() == 1 && curves[0].kind == SheetCurve::Kind::circle) {
+      entities += dxfGroup(0, "CIRCLE") + dxfGroup(8, layer) + dxfGroup(10, lengthText(curves[0].center.dx)) +
+                  dxfGroup(20, lengthText(curves[0].center.dy)) + dxfGroup(30, "0.0") +
+                  dxfGroup(40, lengthText(curves[0].radius));
+      continue;
+    }
+    entities += dxfGroup(0, "POLYLINE") + dxfGroup(8, layer) + dxfGroup(66, "1") + dxfGroup(10, "0.0") +
+                dxfGroup(20, "0.0") + dxfGroup(30, "0.0") + dxfGroup(70, "1");
+    const auto vertex = [&](kit::ui::Offset p, double bulge) {
+      entities += dxfGroup(0, "VERTEX") + dxfGroup(8, layer) + dxfGroup(10, lengthText(p.dx)) +
+                  dxfGroup(20, lengthText(p.dy)) + dxfGroup(30, "0.0");
+      if (bulge != 0) entities += dxfGroup(42, lengthText(bulge));
+    };
+    for (const SheetCurve& curve : curves) {
+      switch (curve.kind) {
+        case SheetCurve::Kind::line:
+          if (std::hypot(curve.end.dx - curve.start.dx, curve.end.dy - curve.start.dy) > 1e-7)
+            vertex(curve.start, 0);
+          break;
+        case SheetCurve::Kind::arc:
+          vertex(curve.start, std::tan(curve.sweep / 4));
+          break;
+        case SheetCurve::Kind::circle:  // two half circles
+          vertex({curve.center.dx + curve.radius, curve.center.dy}, 1);
+          vertex({curve.center.dx - curve.radius, curve.center.dy}, 1);
+          break;
+        case SheetCurve::Kind::ellipse:
+          for (const kit::ui::Offset& p : curve.samples) vertex(p, 0);
+          break;
+      }
+    }
+    entities += dxfGroup(0, "SEQEND") + dxfGroup(8, layer);
   }
-  return dxf + "0\nENDSEC\n0\nEOF\n";
+  return r12DxfFile({{"OUTLINE", 7}, {"HOLES", 1}}, entities);
 }
 
 std::string partSvg(const std::vector<SheetContour>& contours, const kit::ui::Rect& box) {
@@ -191,35 +226,51 @@ std::string partSvg(const std::vector<SheetContour>& contours, const kit::ui::Re
          path + "\"/></svg>\n";
 }
 
-// One A4 landscape page: the part's name and data, then its contours fitted below them.
+// One page of the document settings' size and orientation: the part's name and data (material, thickness,
+// quantity, size and scale, in figures and signs only: no language), then its contours within the margins
+// below them, fitted or at the explicit scale (refused, "sheet.document_export_failed", when it overflows).
 std::string partPdf(const Json& spec, const std::vector<SheetContour>& contours, const kit::ui::Rect& box) {
+  constexpr double kPt = 72 / 25.4, kHeader = 22;
   const auto text = [](const Json& value) {
     if (value.isString()) return std::string(value.asString());
-    if (value.isNumber()) return kit::json::compact(value);
+    if (value.isNumber()) return lengthText(value.asDouble());
     return std::string("-");
   };
+  const Json& settings = spec["documentSettings"];
+  const bool a3 = settings["pageSize"] == Json("A3");
+  const bool portrait = settings["orientation"] == Json("portrait");
+  const double shortSide = a3 ? 297 : 210, longSide = a3 ? 420 : 297;
+  const double pageW = portrait ? shortSide : longSide, pageH = portrait ? longSide : shortSide;
+  const double margin = settings["margins"].isNumber() ? settings["margins"].asDouble() : 10;
+  const double areaW = pageW - 2 * margin, areaH = pageH - 2 * margin - kHeader;
+  const double partW = std::max(box.width(), 1e-6), partH = std::max(box.height(), 1e-6);
+  const bool fit = settings["scaleMode"] != Json("explicit");
+  const double s = fit ? std::min(areaW / partW, areaH / partH) : settings["scale"].asDouble();
+  if (!fit && (partW * s > areaW + 1e-6 || partH * s > areaH + 1e-6))
+    refuse("22023", "sheet.document_export_failed");
+  const std::string scale = s >= 1 ? lengthText(std::round(s * 1000) / 1000) + " : 1"
+                                   : "1 : " + lengthText(std::round(1000 / s) / 1000);
   const std::vector<std::string> lines{
       text(spec["name"]),
-      "Material: " + text(spec["material"]) + "   Thickness: " + text(spec["thickness"]) +
-          " mm   Quantity: " + text(spec["quantity"]),
-      "Size: " + lengthText(box.width()) + " x " + lengthText(box.height()) + " mm"};
-  std::string content = "BT /F1 12 Tf 40 800 Td 16 TL";
-  for (const std::string& line : lines)
-    content += " (" + pdfEscape(foldToAscii(line).substr(0, 100)) + ") Tj T*";
+      text(spec["material"]) + "   t " + text(spec["thickness"]) + " mm   \u00d7 " + text(spec["quantity"]),
+      lengthText(box.width()) + " \u00d7 " + lengthText(box.height()) + " mm   " + scale};
+  std::string content =
+      "BT /F1 12 Tf " + lengthText(margin * kPt) + " " + lengthText((pageH - margin - 5) * kPt) + " Td 16 TL";
+  for (const std::string& line : lines) content += " " + pdfText(line, 100) + " Tj T*";
   content += " ET\n";
-  const double left = 40, bottom = 60, width = 515, height = 660;
-  const double s = std::min(width / std::max(box.width(), 1.0), height / std::max(box.height(), 1.0));
+  // Centred in the drawing area, y up as drawn.
+  const double left = margin + (areaW - partW * s) / 2, bottom = margin + (areaH - partH * s) / 2;
   content += "0.2 0.27 0.36 RG 0.88 0.92 0.97 rg 0.8 w\n";
   for (const SheetContour& contour : contours) {
     for (std::size_t i = 0; i < contour.points.size(); ++i) {
       const kit::ui::Offset& p = contour.points[i];
-      content += lengthText(left + (p.dx - box.left) * s) + " " + lengthText(bottom + (p.dy - box.top) * s) +
-                 (i == 0 ? " m\n" : " l\n");
+      content += lengthText((left + (p.dx - box.left) * s) * kPt) + " " +
+                 lengthText((bottom + (p.dy - box.top) * s) * kPt) + (i == 0 ? " m\n" : " l\n");
     }
     content += "h\n";
   }
   content += "B*\n";
-  return onePagePdf(content);
+  return pdfOfPages({content}, pageW * kPt, pageH * kPt, "1.4");
 }
 
 std::string readAll(const std::filesystem::path& path) {
@@ -227,12 +278,47 @@ std::string readAll(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TopoDS_Wire wireOf(std::vector<kit::ui::Offset> points, bool counterClockwise) {
-  if ((signedArea(points) > 0) != counterClockwise) std::reverse(points.begin(), points.end());
-  BRepBuilderAPI_MakePolygon polygon;
-  for (const kit::ui::Offset& p : points) polygon.Add(gp_Pnt(p.dx, p.dy, 0));
-  polygon.Close();
-  return polygon.Wire();
+// A contour's wire of true lines, arcs and circles (an ellipse by its points), turned to run
+// counter-clockwise or not.
+TopoDS_Wire wireOf(const SheetContour& contour, bool counterClockwise) {
+  Handle(ShapeExtend_WireData) wire = new ShapeExtend_WireData;
+  const auto point = [](kit::ui::Offset p) { return gp_Pnt(p.dx, p.dy, 0); };
+  const auto line = [&](kit::ui::Offset a, kit::ui::Offset b) {
+    if (std::hypot(b.dx - a.dx, b.dy - a.dy) > 1e-7)
+      wire->Add(BRepBuilderAPI_MakeEdge(point(a), point(b)).Edge());
+  };
+  for (const SheetCurve& curve : contour.curves) {
+    switch (curve.kind) {
+      case SheetCurve::Kind::line:
+        line(curve.start, curve.end);
+        break;
+      case SheetCurve::Kind::arc: {
+        // About -Z a clockwise sweep runs with the parameter.
+        const bool clockwise = curve.sweep < 0;
+        const gp_Circ circle(gp_Ax2(point(curve.center), clockwise ? -gp::DZ() : gp::DZ(), gp::DX()),
+                             curve.radius);
+        const double from = clockwise ? -curve.startAngle : curve.startAngle;
+        wire->Add(BRepBuilderAPI_MakeEdge(circle, from, from + std::fabs(curve.sweep)).Edge());
+        break;
+      }
+      case SheetCurve::Kind::circle:
+        wire->Add(
+            BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(point(curve.center), gp::DZ()), curve.radius)).Edge());
+        break;
+      case SheetCurve::Kind::ellipse:
+        for (std::size_t i = 0; i < curve.samples.size(); ++i)
+          line(curve.samples[i], curve.samples[(i + 1) % curve.samples.size()]);
+        break;
+    }
+  }
+  // Ends written to a micrometre meet within a tenth of one.
+  ShapeFix_Wire fix;
+  fix.Load(wire);
+  fix.FixConnected(1e-4);
+  const TopoDS_Wire built = fix.WireAPIMake();
+  if (built.IsNull()) refuse("22023", "sheet.invalid_topology");
+  if ((signedArea(contour.points) > 0) == counterClockwise) return built;
+  return TopoDS::Wire(built.Reversed());
 }
 
 struct SolidFiles {
@@ -248,8 +334,8 @@ SolidFiles solidFiles(const std::vector<SheetContour>& contours, double thicknes
   const __lsan::ScopedDisabler keptByOpenCascade;
 #endif
   try {
-    BRepBuilderAPI_MakeFace face(gp_Pln(gp::XOY()), wireOf(contours[0].points, true));
-    for (std::size_t i = 1; i < contours.size(); ++i) face.Add(wireOf(contours[i].points, false));
+    BRepBuilderAPI_MakeFace face(gp_Pln(gp::XOY()), wireOf(contours[0], true));
+    for (std::size_t i = 1; i < contours.size(); ++i) face.Add(wireOf(contours[i], false));
     if (!face.IsDone()) refuse("22023", "sheet.invalid_topology");
     const TopoDS_Shape solid = BRepPrimAPI_MakePrism(face.Face(), gp_Vec(0, 0, thickness)).Shape();
     TemporaryFolder folder;

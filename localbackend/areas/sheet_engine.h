@@ -1,7 +1,9 @@
 // The stand-in of the sheet designer's engine: previews and STEP imports answered in the engine's own reply
-// ({"ok": false, "code"} for a refusal), and the files of "sheet.generate": part.dxf (R12 polylines, mm),
-// part.step and part.stl (the outline's face extruded by the thickness with OpenCascade), part.pdf (the
-// drawing with its size and data), part.svg, specification.json and geometry.json. SKP is refused.
+// ({"ok": false, "code"} for a refusal), and the files of "sheet.generate": part.dxf (R12, mm: round holes
+// as CIRCLE, other contours as polylines with their arcs as bulges), part.step and part.stl (the outline's
+// face of true lines, arcs and circles extruded by the thickness with OpenCascade), part.pdf (the drawing
+// with its size and data on the document settings' page), part.svg, specification.json and geometry.json.
+// SKP is refused.
 //
 //   kit::Json reply = sheetEngineReply(request);            // the envelope of a preview or import
 //   SheetDelivery delivery = sheetDelivery(input);          // {specification}; refuses (22023) a bad one

@@ -126,16 +126,22 @@ TEST(SheetArea, ADeliveryOfEveryFormatButSkpReadsBackInIndependentReaders) {
   }
   const auto at = [&](const char* name) { return (folder.path() / name).string(); };
 
-  // ezdxf: no audit error, the outline and its five holes, closed, in mm.
+  // ezdxf: no audit error, in mm; the outline a closed polyline, the two round holes circles of 5 mm, the
+  // slot a closed polyline with two half-circle bulges, the rotated rectangle and the ellipse polylines.
   const auto [dxf, dxfStatus] = kit::testing::commandOutput(
       "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); a=d.audit(); m=d.modelspace(); "
+      "h=m.query('*[layer==\\\"HOLES\\\"]'); p=[e for e in h if e.dxftype()=='POLYLINE']; "
       "print('ERRORS', len(a.errors), 'UNITS', d.header.get('\\$INSUNITS'), 'OUTLINE', "
       "len(m.query('POLYLINE[layer==\\\"OUTLINE\\\"]')), "
-      "'HOLES', len(m.query('POLYLINE[layer==\\\"HOLES\\\"]')), 'CLOSED', all(p.is_closed for p in "
-      "m.query('POLYLINE')))\" " +
+      "'CIRCLES', sorted(round(c.dxf.radius, 6) for c in h.query('CIRCLE')), 'POLYLINES', len(p), "
+      "'BULGES', sorted(sum(1 for v in e.vertices if abs(v.dxf.bulge) > 0.99) for e in p), "
+      "'CLOSED', all(e.is_closed for e in m.query('POLYLINE')))\" " +
       at("part.dxf"));
   ASSERT_EQ(dxfStatus, 0) << dxf;
-  EXPECT_NE(dxf.find("ERRORS 0 UNITS 4 OUTLINE 1 HOLES 5 CLOSED True"), std::string::npos) << dxf;
+  EXPECT_NE(
+      dxf.find("ERRORS 0 UNITS 4 OUTLINE 1 CIRCLES [5.0, 5.0] POLYLINES 3 BULGES [0, 0, 2] CLOSED True"),
+      std::string::npos)
+      << dxf;
 
   // admesh: one closed part whose volume is the area times the thickness (within 0.5 %).
   const auto [stl, stlStatus] = kit::testing::commandOutput("admesh '" + at("part.stl") + "'");
@@ -149,14 +155,17 @@ TEST(SheetArea, ADeliveryOfEveryFormatButSkpReadsBackInIndependentReaders) {
   const double expected = documentArea(output.value()["document"]) * part["thickness"].asDouble();
   EXPECT_NEAR(volume, expected, 0.005 * expected) << stl;
 
-  // OpenCascade's draw: one valid solid.
-  std::ofstream(folder.path() / "check.tcl") << "pload MODELING DATAEXCHANGE\nstepread " << at("part.step")
-                                             << " s *\nset r [checkshape s_1]\nputs \"RESULT: $r\"\n"
-                                                "set n [nbshapes s_1]\nputs \"SHAPES: $n\"\n";
+  // OpenCascade's draw: one valid solid whose round holes are cylinders (two whole, the slot's two halves).
+  std::ofstream(folder.path() / "check.tcl")
+      << "pload MODELING DATAEXCHANGE\nstepread " << at("part.step")
+      << " s *\nset r [checkshape s_1]\nputs \"RESULT: $r\"\nset n [nbshapes s_1]\nputs \"SHAPES: $n\"\n"
+         "set c 0\nforeach f [explode s_1 F] { mksurface su $f; if {[regexp {CylindricalSurface} [dump su]]} "
+         "{incr c} }\nputs \"CYLINDERS: $c\"\n";
   const auto [step, stepStatus] = kit::testing::commandOutput("occt-draw -b -f '" + at("check.tcl") + "'");
   EXPECT_EQ(stepStatus, 0) << step;
   EXPECT_NE(step.find("RESULT: This shape seems to be valid"), std::string::npos) << step;
   EXPECT_NE(step.find(" SOLID     : 1\n"), std::string::npos) << step;
+  EXPECT_NE(step.find("CYLINDERS: 4\n"), std::string::npos) << step;
 
   // qpdf and pdftoppm: a sound PDF with one page that renders.
   const auto [checked, qpdfStatus] = kit::testing::commandOutput("qpdf --check '" + at("part.pdf") + "'");
@@ -169,6 +178,65 @@ TEST(SheetArea, ADeliveryOfEveryFormatButSkpReadsBackInIndependentReaders) {
   // xmllint: the SVG is well-formed.
   const auto [svg, svgStatus] = kit::testing::commandOutput("xmllint --noout '" + at("part.svg") + "'");
   EXPECT_EQ(svgStatus, 0) << svg;
+}
+
+// The part's PDF takes the document settings' page, orientation, margins and scale, and the part's name
+// keeps its letters; an explicit scale the page cannot hold is refused.
+TEST(SheetArea, ThePartsPdfFollowsTheDocumentSettings) {
+  const struct {
+    const char* name;
+    Json settings;
+    const char* pageSize;  // pdfinfo's, or the refusal
+    const char* scale;
+  } cases[] = {
+      {"A4 landscape, fitted",
+       Json{{"pageSize", "A4"},
+            {"orientation", "landscape"},
+            {"scaleMode", "fit"},
+            {"scale", 1},
+            {"margins", 10}},
+       "841.89 x 595.276 pts (A4)", "1.385 : 1"},
+      {"A3 portrait at 1:2",
+       Json{{"pageSize", "A3"},
+            {"orientation", "portrait"},
+            {"scaleMode", "explicit"},
+            {"scale", 0.5},
+            {"margins", 20}},
+       "841.89 x 1190.55 pts (A3)", "1 : 2"},
+      {"A4 portrait at 1:1 too narrow",
+       Json{{"pageSize", "A4"},
+            {"orientation", "portrait"},
+            {"scaleMode", "explicit"},
+            {"scale", 1},
+            {"margins", 10}},
+       "sheet.document_export_failed", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json part = kit::JsonObjectBuilder(withFormats(demoPart("plate_holes_v3.json"), {"dxf_2d", "pdf"}))
+                          .set("name", "Wspornik kotła – Größe")
+                          .set("documentSettings", c.settings)
+                          .build();
+    std::string pdf;
+    try {
+      for (const SheetDeliveryFile& file : sheetDelivery(Json{{"specification", part}}).files) {
+        if (file.safeFileName == "part.pdf") pdf = file.bytes;
+      }
+    } catch (const kit::backend::BackendError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.pageSize), std::string::npos) << error.what();
+      continue;
+    }
+    TemporaryFolder folder;
+    const std::string path = (folder.path() / "part.pdf").string();
+    std::ofstream(path, std::ios::binary) << pdf;
+    const auto [info, infoStatus] = kit::testing::commandOutput("pdfinfo '" + path + "'");
+    ASSERT_EQ(infoStatus, 0) << info;
+    EXPECT_NE(info.find(std::string(" ") + c.pageSize + "\n"), std::string::npos) << info;
+    const std::string text = kit::testing::commandOutput("pdftotext -enc UTF-8 '" + path + "' -").first;
+    EXPECT_NE(text.find("Wspornik kotła – Größe"), std::string::npos) << text;
+    EXPECT_NE(text.find("S235JR t 3 mm × 5"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("200 × 100 mm ") + c.scale), std::string::npos) << text;
+  }
 }
 
 TEST(SheetArea, SkpIsRefusedAndASolidNeedsAThickness) {

@@ -659,7 +659,7 @@ TEST(ToolsArea, TheDemoOwnerKeepsTwoSheetPartsWithTheirFilesAndTheMemberNone) {
       dxf = true;
       const ToolExportFile file = world.settled(world.adapter->download(
           toolResultId(resultId), toolArtifactId(std::string(artifact["artifactId"].asString()))));
-      EXPECT_NE(bytesText(file).find("POLYLINE"), std::string::npos);
+      EXPECT_NE(bytesText(file).find("\n8\nOUTLINE\n"), std::string::npos);  // an entity of the outline
       // The panel's download: saved through the export port under the listed name only.
       world.settled(history->invoke(
           Json{{"operation", "download"}, {"resultId", resultId}, {"artifactId", artifact["artifactId"]}},

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "kit/backend/testing/fake_backend.h"
 #include "kit/qt/qt_console_application.h"
 #include "localbackend/local_area.h"
 #include "localbackend/local_backend.h"
@@ -35,7 +36,9 @@ int serve(const talvaris::localbackend::ServerOptions& options, int& argc, char*
     talvaris::localbackend::writeEnvironmentFile(*options.environmentFile, server.url(),
                                                  server.publishableKey());
   }
-  std::cout << talvaris::localbackend::readyBanner(server.url(), server.databaseFile()) << std::flush;
+  std::cout << talvaris::localbackend::readyBanner(server.url(), server.databaseFile(),
+                                                   server.backend().totpCode())
+            << std::flush;
   const int code = app.run();
   server.persist();
   std::cout << "Talvaris local backend stopped." << std::endl;

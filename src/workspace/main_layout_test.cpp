@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "kit/os/testing/fake_platform_state.h"
+#include "kit/os/testing/fake_url_launcher.h"
 #include "kit/router/router.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/text.h"
 #include "src/core/app_lifecycle_provider.h"
+#include "src/core/app_settings_providers.h"
+#include "src/core/platform_port_providers.h"
 #include "src/shared/controls/shared_navigation.h"
 #include "src/workspace/app_router.h"
 #include "src/workspace/workspace_routes.h"
@@ -57,12 +60,11 @@ struct ShellLifecycle {
 
 struct ShellWorld : ShellLifecycle, WorkspaceTestWorld {
   explicit ShellWorld(kit::ui::Size surface = {1280, 720},
-                      std::shared_ptr<const WorkspacePageRegistry> pages = testPages())
+                      std::shared_ptr<const WorkspacePageRegistry> pages = testPages(),
+                      std::vector<kit::Override> extra = {}, std::string locale = "pl")
       : ShellLifecycle(),
-        WorkspaceTestWorld(
-            {workspacePageRegistryProvider.overrideWithValue(std::move(pages)),
-             appLifecycleProvider.overrideWithValue(std::shared_ptr<kit::AppLifecycle>(lifecycle))},
-            surface) {
+        WorkspaceTestWorld(withShell(std::move(extra), std::move(pages), lifecycle), surface,
+                           std::move(locale)) {
     configure("org-1",
               {module("customers", {"commercially_entitled"}), module("rentals", {"commercially_entitled"})});
     capabilityKeys["org-1"] = {"customers.view"};
@@ -73,6 +75,14 @@ struct ShellWorld : ShellLifecycle, WorkspaceTestWorld {
     act(testing::testOrganization("org-1"), role);
   }
   std::string location() { return container.read(appRouterProvider)->location(); }
+
+  static std::vector<kit::Override> withShell(std::vector<kit::Override> extra,
+                                              std::shared_ptr<const WorkspacePageRegistry> pages,
+                                              std::shared_ptr<kit::testing::FakePlatformState> lifecycle) {
+    extra.push_back(workspacePageRegistryProvider.overrideWithValue(std::move(pages)));
+    extra.push_back(appLifecycleProvider.overrideWithValue(std::shared_ptr<kit::AppLifecycle>(lifecycle)));
+    return extra;
+  }
 };
 
 TEST(MainLayout, WideWindowsShowTheSidebarAndNarrowOnesTheDrawerWithoutLosingThePage) {
@@ -206,6 +216,48 @@ TEST(SidebarMenu, ListsTheOwnersEntriesOnlyToTheOwnerAndHighlightsTheCurrentOne)
   ASSERT_TRUE(world.tester->tap(byKey("sidebar-dashboard")));
   world.settle();
   EXPECT_EQ(world.location(), "/");
+}
+
+// The tools entry in the screen's language; where no browser opens, or no address is set, a snack bar says
+// so and names the address; an opened browser needs no word.
+TEST(SidebarMenu, TheToolsEntryOpensTheBrowserOrSaysWhyNot) {
+  const struct {
+    const char* name;
+    const char* locale;
+    const char* host;
+    bool accepts;
+    const char* label;
+    const char* said;  // the snack bar's text, empty for none
+  } cases[] = {
+      {"pl, opened", "pl", "app.talvaris.test", true, "Narzędzia", ""},
+      {"pl, no browser", "pl", "app.talvaris.test", false, "Narzędzia",
+       "Nie udało się otworzyć przeglądarki. Otwórz ręcznie adres: https://app.talvaris.test/tools"},
+      {"de, no browser", "de", "app.talvaris.test", false, "Werkzeuge",
+       "Es konnte kein Browser geöffnet werden. Öffnen Sie diese Adresse selbst: "
+       "https://app.talvaris.test/tools"},
+      {"en, no address", "en", "", true, "Tools",
+       "No web address is set in this installation, so there is nothing to open."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto launcher = std::make_shared<kit::testing::FakeUrlLauncher>();
+    launcher->setAccepts(c.accepts);
+    ShellWorld world({1280, 720}, testPages(),
+                     {appUrlLauncherProvider.overrideWithValue(std::shared_ptr<kit::UrlLauncher>(launcher)),
+                      appSettingsProvider.overrideWithValue(AppSettings{.webAppHost = c.host})},
+                     c.locale);
+    world.open("owner");
+    EXPECT_TRUE(world.shows(c.label));
+    ASSERT_TRUE(world.tester->tap(byKey("sidebar-tools")));
+    world.settle();
+    EXPECT_EQ(launcher->launched().size(), std::string_view(c.host).empty() ? 0u : 1u);
+    if (*c.said != '\0') {
+      EXPECT_TRUE(world.shows(c.said));
+      continue;
+    }
+    for (const std::string& text : world.tester->texts())
+      EXPECT_EQ(text.find("przeglądarki"), std::string::npos) << text;
+  }
 }
 
 TEST(MainLayout, ReverifiesAMembersCapabilitiesEvery30SecondsAndOnResume) {

@@ -5,6 +5,7 @@
 
 #include "kit/async/helpers.h"
 #include "kit/core/errors.h"
+#include "kit/core/weak_ref.h"
 #include "kit/os/url_launcher.h"
 #include "kit/router/router.h"
 #include "kit/text/trim.h"
@@ -21,6 +22,7 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/material/scrolling.h"
+#include "kit/ui/material/snack_bar.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
@@ -371,15 +373,41 @@ class SidebarMenuState final : public ConsumerState<SidebarMenu> {
       scaffold->closeDrawer();
   }
 
+  // Opens the address in the browser; where none opens, or no address is set, a snack bar says so.
   std::function<void()> openOutside(std::string url) {
     return [this, url] {
-      if (url.empty() || !mounted()) return;
-      std::shared_ptr<kit::UrlLauncher> launcher = ref().read(appUrlLauncherProvider);
-      if (launcher) kit::spawn(launcher->launch(url));
+      if (mounted()) kit::spawn(launchOrSay(weak_.get(), url));
     };
   }
 
+  static kit::Future<void> launchOrSay(kit::WeakRef<SidebarMenuState> weak, std::string url) {
+    SidebarMenuState* self = weak.get();
+    if (self == nullptr) co_return;
+    std::shared_ptr<kit::UrlLauncher> launcher;
+    try {
+      launcher = self->ref().read(appUrlLauncherProvider);
+    } catch (const kit::StateError&) {
+      launcher = nullptr;
+    }
+    bool opened = false;
+    if (!url.empty() && launcher) {
+      try {
+        opened = co_await launcher->launch(url);
+      } catch (const kit::Error&) {
+        opened = false;
+      }
+    }
+    self = weak.get();
+    if (opened || self == nullptr || !self->mounted()) co_return;
+    const WorkspaceShellStrings shell = WorkspaceShellStrings::of(self->context());
+    std::string text =
+        url.empty() ? std::string(shell.noWebAddress()) : std::string(shell.browserNotOpened()) + url;
+    if (auto* messenger = self->context().findAncestorStateOfType<ScaffoldMessengerState>())
+      kit::spawn(messenger->showSnackBar({.content = std::move(text)}));
+  }
+
   std::shared_ptr<ScrollController> scroll_ = std::make_shared<ScrollController>();
+  kit::WeakFactory<SidebarMenuState> weak_{this};  // last member, so it dies first
 };
 
 }  // namespace

@@ -184,6 +184,7 @@ class FakeBackend final : public http::Client {
   Json openSession(const std::string& userId, const std::string& method = "password");
   std::string addFactor(const std::string& userId, const std::string& friendlyName, bool verified = true);
   void setTotpCode(std::string code) { totpCode_ = std::move(code); }
+  const std::string& totpCode() const { return totpCode_; }
   void setAccessTokenLifetime(std::chrono::seconds lifetime) { tokenLifetime_ = lifetime; }
   void setSignUpAutoConfirm(bool on) { autoConfirm_ = on; }
   void setGoogleEnabled(bool on) { googleEnabled_ = on; }

@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 #include "kit/core/errors.h"
+#include "kit/intl/language.h"
+#include "kit/intl/number_format.h"
 #include "src/tools/platform/launch/sheet_construction.h"
 #include "src/tools/platform/launch/sheet_specification.h"
 #include "src/tools/sheet_metal/sheet_live_edit.h"
@@ -26,8 +27,8 @@ Offset pointOf(const Json& point) {
   return {sn(point[0]), sn(point[1])};
 }
 
-std::string mm(double value, const char* prefix = "") {
-  return prefix + sheetLengthText(value) + " mm";
+std::string mm(const SheetLiveView& view, double value, const char* prefix = "") {
+  return prefix + sheetLengthText(value, view.language) + " mm";
 }
 
 const Json& ringNamed(const Json& rings, const std::string& id) {
@@ -63,13 +64,13 @@ std::vector<SheetDimension> shapeDimensions(const Json& data, const SheetLiveVie
       const std::string focused = view.focusedDimension.value_or("");
       if (segment["kind"] == Json("arc") && (focused == "radius" || focused.starts_with("corner"))) {
         const SheetSegmentFrame middle = sheetSegmentFrame(segment, 0.5);
-        return {
-            {pointOf(segment["center"]), at(middle.point), std::nullopt, mm(sn(segment["radius"]), "R ")}};
+        return {{pointOf(segment["center"]), at(middle.point), std::nullopt,
+                 mm(view, sn(segment["radius"]), "R ")}};
       }
       if (segment["kind"] == Json("line") && !view.focusedDimension) {
         const Offset a = pointOf(segment["start"]);
         const Offset b = pointOf(segment["end"]);
-        return {{a, b, std::nullopt, mm(std::hypot(b.dx - a.dx, b.dy - a.dy))}};
+        return {{a, b, std::nullopt, mm(view, std::hypot(b.dx - a.dx, b.dy - a.dy))}};
       }
     }
   }
@@ -83,10 +84,10 @@ std::vector<SheetDimension> shapeDimensions(const Json& data, const SheetLiveVie
   const Json& kind = feature["kind"];
   const bool round = kind == Json("circle") || kind == Json("ring");
   std::vector<SheetDimension> lines{
-      {centre - u * (w / 2), centre + u * (w / 2), std::nullopt, mm(w, round ? "Ø " : "")}};
+      {centre - u * (w / 2), centre + u * (w / 2), std::nullopt, mm(view, w, round ? "Ø " : "")}};
   if (round || kind == Json("regular_polygon")) return lines;
   const double h = sn(feature["height"]);
-  lines.push_back({centre - v * (h / 2), centre + v * (h / 2), std::nullopt, mm(h)});
+  lines.push_back({centre - v * (h / 2), centre + v * (h / 2), std::nullopt, mm(view, h)});
   return lines;
 }
 
@@ -101,7 +102,7 @@ std::vector<SheetDimension> placementDimensions(const Json& data, const SheetLiv
     const double r = sn(pattern["radius"]);
     const double s = sn(pattern["startAngle"]) * std::numbers::pi / 180;
     const Offset d{r * std::cos(s), r * std::sin(s)};
-    return {{origin - d, origin + d, std::nullopt, mm(2 * r, "PCD ")}};
+    return {{origin - d, origin + d, std::nullopt, mm(view, 2 * r, "PCD ")}};
   }
   if (kind == Json("symmetric")) {
     if (pattern.isNull()) return {};
@@ -121,10 +122,10 @@ std::vector<SheetDimension> placementDimensions(const Json& data, const SheetLiv
     }
     const Offset p1{sn(first["x"]) + sx[0], sn(first["y"]) + sy[0]};
     const Offset p2{sn(last["x"]) + sx[1], sn(last["y"]) + sy[1]};
-    return {{{0, p1.dy}, p1, std::nullopt, mm(p1.dx)},
-            {{width, p2.dy}, p2, std::nullopt, mm(width - p2.dx)},
-            {{p1.dx, 0}, p1, std::nullopt, mm(p1.dy)},
-            {{p2.dx, height}, p2, std::nullopt, mm(height - p2.dy)}};
+    return {{{0, p1.dy}, p1, std::nullopt, mm(view, p1.dx)},
+            {{width, p2.dy}, p2, std::nullopt, mm(view, width - p2.dx)},
+            {{p1.dx, 0}, p1, std::nullopt, mm(view, p1.dy)},
+            {{p2.dx, height}, p2, std::nullopt, mm(view, height - p2.dy)}};
   }
   const Json& hole = cutIn(data, view.selectedId);
   if (hole.isNull()) return {};
@@ -136,31 +137,24 @@ std::vector<SheetDimension> placementDimensions(const Json& data, const SheetLiv
   if (kind == Json("vertex")) {
     const Offset cx = edge ? c + at(sheetHoleContact(hole, {1, 0}, off0 >= 0)) : c;
     const Offset cy = edge ? c + at(sheetHoleContact(hole, {0, 1}, off1 >= 0)) : c;
-    return {{{p.dx, cx.dy}, cx, p, mm(std::fabs(off0))}, {{cy.dx, p.dy}, cy, p, mm(std::fabs(off1))}};
+    return {{{p.dx, cx.dy}, cx, p, mm(view, std::fabs(off0))},
+            {{cy.dx, p.dy}, cy, p, mm(view, std::fabs(off1))}};
   }
   const Offset n = at(frame.normal);
   const Offset contact = edge ? c + at(sheetHoleContact(hole, frame.normal)) : c;
-  std::vector<SheetDimension> lines{{contact - n * off0, contact, p, mm(off0)}};
-  if (std::fabs(off1) > 1e-8) lines.push_back({p, p + at(frame.direction) * off1, std::nullopt, mm(off1)});
+  std::vector<SheetDimension> lines{{contact - n * off0, contact, p, mm(view, off0)}};
+  if (std::fabs(off1) > 1e-8)
+    lines.push_back({p, p + at(frame.direction) * off1, std::nullopt, mm(view, off1)});
   return lines;
 }
 
 }  // namespace
 
-std::string sheetLengthText(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  std::string shown = text;
-  // The first run of zeros at the end, with a point before it.
-  std::size_t cut = shown.size();
-  while (cut > 0 && shown[cut - 1] == '0') --cut;
-  if (cut < shown.size()) {
-    if (cut > 0 && shown[cut - 1] == '.') --cut;
-    shown.erase(cut);
-  }
-  if (shown.empty() || shown == "-") shown = "0";
-  if (shown == "-0") shown = "0";
-  return shown;
+std::string sheetLengthText(double value, std::string_view language) {
+  // Rounded first, so that a value below half a hundredth is "0", not "-0".
+  const double rounded = std::round(value * 100) / 100;
+  return kit::intl::formatDecimal(rounded == 0 ? 0.0 : rounded, kit::intl::supportedLanguage(language, "en"),
+                                  {.minFractionDigits = 0, .maxFractionDigits = 2, .grouping = false});
 }
 
 std::vector<SheetDimension> sheetLiveDimensions(const Json& data, const SheetLiveView& view) {

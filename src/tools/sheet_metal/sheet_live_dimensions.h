@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/json/json.h"
@@ -40,10 +41,12 @@ struct SheetLiveView {
   std::optional<std::string> patternId;
   std::optional<SheetCanvasPick> pick;
   std::optional<std::string> focusedDimension;
+  std::string language = "en";  // of the dimensions' numbers
 };
 
-// A length with two decimals, trailing zeros (and a point before them) dropped: 12.5, 10, 3.14, -2.5.
-std::string sheetLengthText(double value);
+// A length to two decimals in the language's figures, trailing zeros dropped: "12.5", "10", "-2.5"; "12,5"
+// in Polish and German.
+std::string sheetLengthText(double value, std::string_view language);
 std::vector<SheetDimension> sheetLiveDimensions(const kit::Json& data, const SheetLiveView& view);
 // The same, or none when they cannot be made (a stale anchor, a missing member, a value that is no number).
 std::vector<SheetDimension> safeSheetLiveDimensions(const kit::Json& data, const SheetLiveView& view);

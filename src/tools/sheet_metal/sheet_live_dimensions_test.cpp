@@ -35,14 +35,19 @@ Json rule(const char* target, const char* kind, Json offset, Json anchor, const 
 }
 
 TEST(SheetLiveDimensions, LengthTexts) {
-  for (const auto& [value, text] : std::vector<std::pair<double, std::string>>{{12.5, "12.5"},
-                                                                               {10, "10"},
-                                                                               {3.14159, "3.14"},
-                                                                               {0.004, "0"},
-                                                                               {-2.5, "-2.5"},
-                                                                               {100, "100"},
-                                                                               {0.1, "0.1"}})
-    EXPECT_EQ(sheetLengthText(value), text) << value;
+  const struct {
+    double value;
+    const char* language;
+    const char* text;
+  } cases[] = {{12.5, "en", "12.5"},       {10, "en", "10"},     {3.14159, "en", "3.14"},
+               {0.004, "en", "0"},         {-0.004, "en", "0"},  {-2.5, "en", "-2.5"},
+               {100, "en", "100"},         {0.1, "en", "0.1"},   {12.5, "pl", "12,5"},
+               {1234.56, "pl", "1234,56"}, {-2.5, "de", "-2,5"}, {1234.5, "de", "1234,5"},
+               {12.5, "fr", "12.5"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.value));
+    EXPECT_EQ(sheetLengthText(c.value, c.language), c.text);
+  }
 }
 
 TEST(SheetLiveDimensions, TheSelectedShapesSizes) {

@@ -23,6 +23,25 @@ double contourNumber(const kit::Json& value) {
   return value.asDouble();
 }
 
+SheetCurve lineCurve(kit::ui::Offset start, kit::ui::Offset end) {
+  return {.kind = SheetCurve::Kind::line, .start = start, .end = end};
+}
+
+SheetCurve arcCurve(kit::ui::Offset center, double radius, double startAngle, double sweep) {
+  const double end = startAngle + sweep;
+  return {.kind = SheetCurve::Kind::arc,
+          .start = {center.dx + radius * std::cos(startAngle), center.dy + radius * std::sin(startAngle)},
+          .end = {center.dx + radius * std::cos(end), center.dy + radius * std::sin(end)},
+          .center = center,
+          .radius = radius,
+          .startAngle = startAngle,
+          .sweep = sweep};
+}
+
+SheetCurve circleCurve(kit::ui::Offset center, double radius) {
+  return {.kind = SheetCurve::Kind::circle, .center = center, .radius = std::fabs(radius)};
+}
+
 // A finite number, else 0 (the simple shapes of versions 1 and 2).
 double simpleNumber(const kit::Json& value) {
   return sheetIsFinite(value) ? value.asDouble() : 0.0;
@@ -44,6 +63,7 @@ SheetContour simpleContour(const kit::Json& shape, bool outer) {
       const double a = i * kPi / 32;
       contour.points.push_back({c.dx + w / 2 * std::cos(a), c.dy + w / 2 * std::sin(a)});
     }
+    contour.curves.push_back(circleCurve(c, w / 2));
   } else if (kind == kit::Json("slot")) {
     const double r = std::fabs(h) / 2;
     contour.path.addRRect(box, r);
@@ -55,17 +75,29 @@ SheetContour simpleContour(const kit::Json& shape, bool outer) {
       const double a = kPi / 2 + i * kPi / 24;
       contour.points.push_back({c.dx - w / 2 + r + r * std::cos(a), c.dy + r * std::sin(a)});
     }
+    const kit::ui::Offset right{c.dx + w / 2 - r, c.dy}, left{c.dx - w / 2 + r, c.dy};
+    contour.curves = {arcCurve(right, r, -kPi / 2, kPi), lineCurve({right.dx, c.dy + r}, {left.dx, c.dy + r}),
+                      arcCurve(left, r, kPi / 2, kPi), lineCurve({left.dx, c.dy - r}, {right.dx, c.dy - r})};
   } else {
     contour.path.addRect(box);
     contour.points = {
         {box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
+    for (std::size_t i = 0; i < 4; ++i)
+      contour.curves.push_back(lineCurve(contour.points[i], contour.points[(i + 1) % 4]));
   }
   if (!outer && shape["rotation"].isNumber() && shape["rotation"].asDouble() == 90) {
     const kit::ui::Affine turn = kit::ui::Affine::translation(c.dx, c.dy) *
                                  kit::ui::Affine::rotation(kPi / 2) *
                                  kit::ui::Affine::translation(-c.dx, -c.dy);
     contour.path = contour.path.transformed(turn);
-    for (kit::ui::Offset& p : contour.points) p = {c.dx - (p.dy - c.dy), c.dy + (p.dx - c.dx)};
+    const auto turned = [&](kit::ui::Offset p) {
+      return kit::ui::Offset{c.dx - (p.dy - c.dy), c.dy + (p.dx - c.dx)};
+    };
+    for (kit::ui::Offset& p : contour.points) p = turned(p);
+    for (SheetCurve& curve : contour.curves) {
+      curve.start = turned(curve.start), curve.end = turned(curve.end), curve.center = turned(curve.center);
+      curve.startAngle += kPi / 2;
+    }
   }
   if (outer) {
     contour.id = "outer";
@@ -101,6 +133,7 @@ SheetContour sheetRingContour(const kit::Json& ring) {
       contour.path.lineTo(end);
       contour.points.push_back(start);
       contour.points.push_back(end);
+      contour.curves.push_back(lineCurve(start, end));
     } else if (kind == kit::Json("circle")) {
       const kit::ui::Offset c = contourPoint(segment["center"]);
       const double r = contourNumber(segment["radius"]);
@@ -109,6 +142,7 @@ SheetContour sheetRingContour(const kit::Json& ring) {
         const double a = i * kPi / 32;
         contour.points.push_back({c.dx + r * std::cos(a), c.dy + r * std::sin(a)});
       }
+      contour.curves.push_back(circleCurve(c, r));
     } else if (kind == kit::Json("ellipse")) {
       const kit::Json& majorValue = segment["majorRadius"];
       const kit::Json& minorValue = segment["minorRadius"];
@@ -132,12 +166,15 @@ SheetContour sheetRingContour(const kit::Json& ring) {
         }
         contour.path.close();
       }
+      SheetCurve curve{.kind = SheetCurve::Kind::ellipse, .center = c};
       for (int i = 0; i < 96; ++i) {
         const double t = i * kPi / 48;
-        contour.points.push_back(
+        curve.samples.push_back(
             {major * std::cos(t) * std::cos(r) - minor * std::sin(t) * std::sin(r) + c.dx,
              major * std::cos(t) * std::sin(r) + minor * std::sin(t) * std::cos(r) + c.dy});
       }
+      contour.points.insert(contour.points.end(), curve.samples.begin(), curve.samples.end());
+      contour.curves.push_back(std::move(curve));
     } else {
       const double s = contourNumber(segment["startAngle"]) * kPi / 180;
       double sweep = std::fmod(contourNumber(segment["endAngle"]) * kPi / 180 - s, 2 * kPi);
@@ -158,6 +195,7 @@ SheetContour sheetRingContour(const kit::Json& ring) {
         const double a = s + i * sweep / n;
         contour.points.push_back({c.dx + radius * std::cos(a), c.dy + radius * std::sin(a)});
       }
+      contour.curves.push_back(arcCurve(c, radius, s, sweep));
     }
     starting = false;
   }

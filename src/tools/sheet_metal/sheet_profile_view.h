@@ -14,10 +14,25 @@
 
 namespace talvaris::sheet_metal {
 
+// One piece of a contour as a CAD file draws it: a line from `start` to `end`, an arc about `center` from
+// `startAngle` through `sweep` (radians, negative clockwise), a whole circle, or an ellipse (its `samples`).
+struct SheetCurve {
+  enum class Kind { line, arc, circle, ellipse };
+  Kind kind = Kind::line;
+  kit::ui::Offset start;
+  kit::ui::Offset end;
+  kit::ui::Offset center;
+  double radius = 0;
+  double startAngle = 0;
+  double sweep = 0;
+  std::vector<kit::ui::Offset> samples;
+};
+
 struct SheetContour {
   std::string id;  // "outer", a cut's id, "cut_ring", or an imported contour's id
   kit::ui::Path path;
   std::vector<kit::ui::Offset> points;  // a closed polygon: the last point joins the first
+  std::vector<SheetCurve> curves;       // the same outline, in the same order and direction
 };
 
 // From the imported profile when there is one, else the construction rings (versions 3 and 4; an empty

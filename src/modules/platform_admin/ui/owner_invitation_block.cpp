@@ -97,11 +97,6 @@ class OwnerInvitationBlockState final : public kit::ui::ConsumerState<OwnerInvit
         make<invitations::InvitationCreatePreview>(widget().organizationName, invitation.recipientEmail,
                                                    role),
         make<kit::ui::Text>(t("ownerInvitationValidUntil") + invitationDate(invitation.expiresAt, language))};
-    if (role) {
-      lines.push_back(
-          make<kit::ui::Text>(t("ownerInvitationProposedRole") +
-                              std::string(TalvarisOrganizationContextStrings::of(context).roleLabel(role))));
-    }
     lines.push_back(make<kit::ui::Wrap>(
         WidgetList{
             kit::ui::keyed<controls::AppButton>(

@@ -142,6 +142,11 @@ TEST(OwnerInvitations, TheBlockShowsTheLatestInvitationOrTheOpenOneWithItsAction
   EXPECT_TRUE(open.has("invitation-revoke"));
   EXPECT_TRUE(open.has("invitation-resend"));
   EXPECT_TRUE(open.shows("Ważne do: 2.01.2099") || open.shows("Ważne do: 02.01.2099"));
+  // The proposed role is told once, in the invitation's own summary.
+  int roleLines = 0;
+  for (const std::string& text : open.tester->texts())
+    roleLines += text.find("Właściciel") != std::string::npos;
+  EXPECT_EQ(roleLines, 1);
 }
 
 TEST(OwnerInvitations, AListFailureOffersARetryAndAnEmptyProfileReadsNothing) {

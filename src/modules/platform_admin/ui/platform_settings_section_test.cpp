@@ -156,10 +156,10 @@ TEST(LegalDocumentsSection, TheCardsSayWhatIsPublishedAndDrafted) {
     PlatformLegalDocumentSummary summary;
     std::vector<std::string> lines;
   } cases[] = {
-      {"nothing yet", bare, {"Status: SZKIC", "Opublikowano: brak", "Szkic: brak"}},
+      {"nothing yet", bare, {"Status: Szkic", "Opublikowano: brak", "Szkic: brak"}},
       {"published without a label",
        unlabelled,
-       {"Status: OPUBLIKOWANY", "Opublikowano: —", "Szkic: v2", "Data wejścia w życie: 1.03.2026"}},
+       {"Status: Opublikowany", "Opublikowano: —", "Szkic: v2", "Data wejścia w życie: 1.03.2026"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

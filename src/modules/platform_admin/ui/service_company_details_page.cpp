@@ -148,8 +148,10 @@ class ServiceCompanyDetailsPageState final : public kit::ui::ConsumerState<Servi
                 kit::ui::keyed<controls::AppButton>(
                     Key("organization-demo-seed"), t(seeding_ ? "adminOrgDemoSeeding" : "adminOrgDemoSeed"),
                     controls::AppButtonOptions{
-                        .onPressed = seeding_ ? std::function<void()>()
-                                              : std::function<void()>([this] { kit::spawn(seedDemoData()); }),
+                        // Once the data are there, there is nothing left to fill.
+                        .onPressed = seeding_ || demoSeededAt_
+                                         ? std::function<void()>()
+                                         : std::function<void()>([this] { kit::spawn(seedDemoData()); }),
                         .icon = "auto_awesome"})},
             kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start}));
   }

@@ -157,6 +157,8 @@ TEST(ServiceCompanyDetailsPage, SeedingAsksFirstAndItsReadyTextOutlivesAnEdit) {
   EXPECT_EQ(world.seeds, 1);
   EXPECT_TRUE(world.shows("Dane demonstracyjne zostały utworzone."));
   EXPECT_TRUE(world.shows("Dane demonstracyjne zostały już utworzone."));
+  EXPECT_FALSE(world.tester->isEnabled(
+      kit::ui::find::byKey(kit::ui::Key("organization-demo-seed"))));  // nothing left to fill
   world.passMessage();
 
   // The re-read row has no seeding time; the page keeps its own.
@@ -168,6 +170,7 @@ TEST(ServiceCompanyDetailsPage, SeedingAsksFirstAndItsReadyTextOutlivesAnEdit) {
   EXPECT_EQ(world.rpcNames(), (std::vector<std::string>{"update_service_company_as_platform_owner"}));
   EXPECT_TRUE(world.shows("Dane organizacji zostały zaktualizowane."));
   EXPECT_TRUE(world.shows("Dane demonstracyjne zostały już utworzone."));
+  EXPECT_FALSE(world.tester->isEnabled(kit::ui::find::byKey(kit::ui::Key("organization-demo-seed"))));
 }
 
 TEST(ServiceCompanyDetailsPage, AnEditReadsTheOrganizationAgainAndKeepsTheOldDataWhenNoRowCameBack) {

@@ -5,6 +5,10 @@
 #include <sstream>
 #include <utility>
 
+#include "kit/intl/language.h"
+#include "kit/intl/money_format.h"
+#include "kit/intl/number_format.h"
+#include "kit/json/readers.h"
 #include "src/modules/commerce/model/price_input.h"
 #include "src/modules/platform_pricing/data/pricing_failure.h"
 #include "src/modules/platform_pricing/logic/offer_readers.h"
@@ -95,12 +99,21 @@ std::vector<PublicationPreviewLine> publicationPreviewLines(const kit::Json& def
                                                             const PricingTexts& texts) {
   std::vector<PublicationPreviewLine> lines;
   const auto line = [&lines](std::string text) { lines.push_back({.text = std::move(text)}); };
-  const auto numberText = [](const kit::Json& value) {
+  // Counts and amounts in the language's figures ("12 000", "123,00 PLN").
+  const std::string language = kit::intl::supportedLanguage(texts.language(), "en");
+  const auto numberText = [&language](const kit::Json& value) {
     if (value.isString()) return std::string(value.asString());
     if (value.isNull()) return std::string();
+    if (const std::optional<std::int64_t> whole = kit::json::intIfWithin(value))
+      return kit::intl::formatInteger(*whole, language);
+    if (value.isNumber()) return kit::intl::formatDecimal(value.asDouble(), language);
     std::ostringstream out;
     out << value;
     return out.str();
+  };
+  const auto amountText = [&language](const kit::Money& amount) {
+    return kit::intl::formatAmount(
+        amount, language, {.currency = kit::intl::AmountCurrency::codeAfter, .languagePattern = true});
   };
   line(offerLabel(definition, texts));
   line(texts.text("version") + ": " + numberText(reply["revision"]));
@@ -121,14 +134,12 @@ std::vector<PublicationPreviewLine> publicationPreviewLines(const kit::Json& def
   if (!free) {
     for (const kit::Json& price : rowsOf(definition["prices"])) {
       const OfferPrice listed = listedOfferPrice(price);
-      line(listed.currency + ": " + kit::intl::formatAmount(listed.amount, "") + " · " +
-           textAt(price, "taxFacts").value_or(""));
+      line(amountText(listed.amount) + " · " + textAt(price, "taxFacts").value_or(""));
     }
   }
   for (const kit::Json& price : rowsOf(definition["annualPrices"])) {
     const OfferPrice listed = listedOfferPrice(price);
-    line(texts.text("planPriceYearly") + " · " + listed.currency + ": " +
-         kit::intl::formatAmount(listed.amount, ""));
+    line(texts.text("planPriceYearly") + " · " + amountText(listed.amount));
   }
   if (textAt(definition, "kind") == "preset_variant") {
     lines.push_back({.kind = PublicationPreviewLine::Kind::heading, .text = texts.text("limits")});

@@ -246,8 +246,8 @@ TEST(PricingCommand, ThePreviewListsTheSavedTerms) {
   }
   EXPECT_EQ(texts,
             (std::vector<std::string>{
-                "Service Pro", "Version: 7", "Recurring", "3 Month", "PLN: 123.00 · VAT 23%",
-                "Yearly · PLN: 1000.00", "Limits of the paid set", "Maximum organization users: 5",
+                "Service Pro", "Version: 7", "Recurring", "3 Month", "123.00 PLN · VAT 23%",
+                "Yearly · 1,000.00 PLN", "Limits of the paid set", "Maximum organization users: 5",
                 "Employee limit: Unlimited", "Active resource capacity: 3", "Module contents", "Public"}));
   EXPECT_EQ(chips, (std::vector<std::string>{"customers", "devices"}));
 
@@ -261,6 +261,30 @@ TEST(PricingCommand, ThePreviewListsTheSavedTerms) {
     freeTexts.push_back(line.text);
   }
   EXPECT_EQ(freeTexts, (std::vector<std::string>{"Draft version", "Version: 1", "Free"}));
+
+  // In Polish and German the amounts and counts take the language's figures.
+  const Json pack = Json::object(
+      {{"names", Json::object({{"pl", "Pakiet"}, {"de", "Paket"}})},
+       {"billingModel", "credits"},
+       {"unitsPerPack", 12000},
+       {"creditCost", 1500},
+       {"prices",
+        Json::array({Json::object({{"currency", "PLN"}, {"amountMinor", 1538}, {"taxFacts", "VAT"}})})},
+       {"annualPrices", Json::array({Json::object({{"currency", "EUR"}, {"amountMinor", 1234550}})})}});
+  for (const auto& [language, expected] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"pl", {"12\u00a0000", "1500", "15,38 PLN · VAT", "12\u00a0345,50 EUR"}},
+           {"de", {"12.000", "1.500", "15,38 PLN · VAT", "12.345,50 EUR"}}}) {
+    SCOPED_TRACE(language);
+    std::vector<std::string> shown;
+    for (const PublicationPreviewLine& line :
+         publicationPreviewLines(pack, Json::object({{"revision", 2}}), PricingTexts(language)))
+      shown.push_back(line.text);
+    for (const std::string& figure : expected) {
+      EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const std::string& text) {
+        return text.ends_with(figure);
+      })) << figure;
+    }
+  }
 }
 
 }  // namespace

@@ -396,7 +396,7 @@ WidgetPtr ContractCreatorSceneState::question(kit::ui::BuildContext& context, co
         .decoration =
             material::InputDecoration{
                 .labelText = label,
-                .hintText = valueType == "date" ? "YYYY-MM-DD" : "",
+                .hintText = valueType == "date" ? flow.t("dateHint") : "",
                 .errorText = invalid ? std::optional<std::string>(flow.t("error")) : std::nullopt},
         .keyboardType = valueType == "integer" || valueType == "decimal_string"
                             ? kit::ui::TextInputType::decimal

@@ -233,6 +233,21 @@ TEST(ContractCreatorSceneView, ADependentQuestionWaitsForItsCondition) {
   }
 }
 
+// A date field's hint names the pattern in the screen's language.
+TEST(ContractCreatorSceneView, ADateFieldsHintIsInTheScreensLanguage) {
+  const Json schema = sceneSchema(Json::array(
+      {Json{{"profileId", "common_document"}, {"fields", Json::array({sceneField("/term/end", "date")})}}}));
+  for (const auto& [locale, hint] : std::vector<std::pair<std::string, std::string>>{
+           {"pl", "RRRR-MM-DD"}, {"en", "YYYY-MM-DD"}, {"de", "JJJJ-MM-TT"}}) {
+    SCOPED_TRACE(locale);
+    auto tester = showScene(900, SceneSetup{.schema = schema, .locale = locale});
+    startDraft(*tester);
+    const auto* field = textFieldOf(*tester, "/term/end");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->options.decoration.hintText, hint);
+  }
+}
+
 // The mode drop-down offers only "draft" for a draft-only template release.
 TEST(ContractCreatorSceneView, TheModeDropDownOfADraftOnlyRelease) {
   struct Case {

@@ -1,13 +1,16 @@
 // The DXF-to-document editor.
 #include "src/tools/dxf_to_document/view/dxf_document_editor.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "kit/async/future.h"
 #include "kit/async/helpers.h"
 #include "kit/core/weak_ref.h"
 #include "kit/crypto/uuid.h"
+#include "kit/intl/number_format.h"
 #include "kit/json/readers.h"
 #include "kit/os/announced_file_reader.h"
 #include "kit/os/file_picker.h"
@@ -126,10 +129,14 @@ class EditorState final : public kit::ui::ConsumerState<DxfDocumentEditor> {
   }
   std::string optionHash() const { return toolInputHash(options()); }
   bool previewCurrent() const { return preview_ && previewHash_ && *previewHash_ == optionHash(); }
-  bool exportAllowed() const {
+  bool scaleValid() const { return scaleMode_ != "explicit" || dxfNumber(scale_->text()) > 0; }
+  bool marginValid() const {
     const double margin = dxfNumber(margin_->text());
+    return margin >= 5 && margin <= 40;
+  }
+  bool exportAllowed() const {
     return enabled() && report_ && previewCurrent() && unit() && (issues().size() == 0 || allowPartial_) &&
-           dxfNumber(scale_->text()) > 0 && margin >= 5 && margin <= 40;
+           dxfNumber(scale_->text()) > 0 && marginValid();
   }
 
   // Every settings change: the message goes and the host drops its result.
@@ -170,6 +177,8 @@ class EditorState final : public kit::ui::ConsumerState<DxfDocumentEditor> {
 
   void submit(const std::string& operation) {
     if (!source_) return;
+    // Settings the fields refuse (their errors show) are never sent.
+    if (operation != "inspect" && (!scaleValid() || !marginValid())) return;
     const Json input = makeDxfRunInput(operation, kit::uuidV4(), *source_, options());
     pending_ = input;
     if (widget().binding.run) widget().binding.run(input);
@@ -440,19 +449,24 @@ WidgetList EditorState::stepsBeforeExport(kit::ui::BuildContext& context) {
     third.push_back(keyed<material::RadioListTile<std::string>>(Key("dxf-scale-" + mode), t(mode), mode,
                                                                 std::move(radio)));
   }
-  const auto field = [this](const std::string& key, const std::string& label, const Controller& controller) {
+  const auto field = [this](const std::string& key, const std::string& label, const Controller& controller,
+                            bool valid, const char* error) {
     return keyed<material::TextField>(
-        Key(key), material::TextFieldOptions{.controller = controller,
-                                             .decoration = material::InputDecoration{.labelText = t(label)},
-                                             .keyboardType = kit::ui::TextInputType::decimal,
-                                             .enabled = enabled(),
-                                             .onChanged = [this](const std::string&) { change([] {}); },
-                                             .semanticsIdentifier = key});
+        Key(key), material::TextFieldOptions{
+                      .controller = controller,
+                      .decoration = material::InputDecoration{.labelText = t(label),
+                                                              .errorText = valid ? std::nullopt
+                                                                                 : std::optional(t(error))},
+                      .keyboardType = kit::ui::TextInputType::decimal,
+                      .enabled = enabled(),
+                      .onChanged = [this](const std::string&) { change([] {}); },
+                      .semanticsIdentifier = key});
   };
-  if (scaleMode_ == "explicit") third.push_back(field("dxf-scale", "explicit", scale_));
+  if (scaleMode_ == "explicit")
+    third.push_back(field("dxf-scale", "explicit", scale_, scaleValid(), "scaleInvalid"));
   third.push_back(make<kit::ui::Text>(t("scaleHelp")));
   third.push_back(gap(12));
-  third.push_back(field("dxf-margin", "margin", margin_));
+  third.push_back(field("dxf-margin", "margin", margin_, marginValid(), "marginInvalid"));
   third.push_back(gap(14));
   material::ButtonOptions previewOptions{.semanticsIdentifier = "dxf-preview"};
   if (enabled() && (issues().size() == 0 || allowPartial_))
@@ -470,9 +484,16 @@ WidgetPtr EditorState::stepExport(kit::ui::BuildContext& context) {
   if (!previewCurrent()) fourth.push_back(keyed<kit::ui::Text>(Key("dxf-stale-step4"), t("previewStale")));
   const Json& denominator = (*report_)["scale"]["denominator"];
   if (denominator.isNumber()) {
-    char digits[64];
-    std::snprintf(digits, sizeof digits, "%#.7g", denominator.asDouble());
-    fourth.push_back(keyed<kit::ui::Text>(Key("dxf-actual-scale"), t("actualScale") + ": 1 : " + digits));
+    // Seven significant digits in the language's figures: "50.00000", "0,7220217".
+    const double value = denominator.asDouble();
+    const int whole = value == 0 ? 1 : static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1;
+    const int fraction = std::clamp(7 - whole, 0, 15);
+    fourth.push_back(keyed<kit::ui::Text>(
+        Key("dxf-actual-scale"),
+        t("actualScale") + ": 1 : " +
+            kit::intl::formatDecimal(
+                value, language(),
+                {.minFractionDigits = fraction, .maxFractionDigits = fraction, .grouping = false})));
   }
   material::ButtonOptions exportOptions{
       .icon = make<kit::ui::Icon>("picture_as_pdf", kit::ui::IconOptions{.size = 18}),

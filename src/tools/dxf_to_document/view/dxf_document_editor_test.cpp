@@ -52,17 +52,17 @@ class EditorTest : public ::testing::Test {
                 .overrides = {
                     appFilePickerProvider.overrideWithValue(std::shared_ptr<kit::FilePicker>(picker))}}) {}
 
-  void pump(double width = 1200) {
+  void pump(double width = 1200, std::string locale = "en") {
     ToolInputBinding binding;
     binding.run = [this](const Json& input) { runs.push_back(input); };
     binding.invalidateInput = [this] { ++invalidations; };
     binding.sessionFingerprint = "user-1:1";
     binding.result = result;
     tester.pumpWidget(make<material::MaterialApp>(
-        material::MaterialAppOptions{.home = [binding, width](BuildContext&) -> WidgetPtr {
+        material::MaterialAppOptions{.home = [binding, width, locale](BuildContext&) -> WidgetPtr {
           return make<material::Scaffold>(material::ScaffoldOptions{
               .body = make<kit::ui::SingleChildScrollView>(make<kit::ui::Align>(
-                  make<kit::ui::SizedBox>(width, -1, makeDxfDocumentEditor(binding, "en")),
+                  make<kit::ui::SizedBox>(width, -1, makeDxfDocumentEditor(binding, locale)),
                   kit::ui::Alignment::topLeft()))});
         }}));
     tester.pumpAndSettle();
@@ -202,6 +202,28 @@ TEST_F(EditorTest, TheFirstLayerToggleReplacesTheReportedSelection) {
   EXPECT_GT(invalidations, 0);
 }
 
+// The applied scale keeps seven significant digits in the language's figures.
+TEST_F(EditorTest, TheAppliedScaleIsWrittenInTheLanguagesFigures) {
+  const struct {
+    const char* locale;
+    double denominator;
+    const char* shown;
+  } cases[] = {{"pl", 0.72202166, "1 : 0,7220217"}, {"de", 1250, "1 : 1250,000"}, {"en", 50, "1 : 50.00000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    runs.clear();
+    pump(1200, c.locale);
+    choose();
+    answer(Json::object(), 4);
+    pump(1200, c.locale);
+    tap("dxf-preview");
+    answer(Json{{"scale", Json{{"denominator", c.denominator}}}}, 4);
+    pump(1200, c.locale);
+    EXPECT_EQ(tester.textOf(find::byKey(Key("dxf-actual-scale"))),
+              dxfText("actualScale", c.locale) + ": " + c.shown);
+  }
+}
+
 TEST_F(EditorTest, ScaleAndMarginNumbersAndAStalePreviewDisableExport) {
   pump();
   choose();
@@ -236,11 +258,32 @@ TEST_F(EditorTest, ScaleAndMarginNumbersAndAStalePreviewDisableExport) {
   for (const Case& c : cases) {
     ASSERT_TRUE(tester.enterText(find::byKey(Key(c.field)), c.text));
     tester.pumpAndSettle();
+    const std::size_t sent = runs.size();
     tap("dxf-preview");
-    answer(Json::object(), 4);
+    // A margin the field refuses is never sent: its error stands at the field until it is mended.
+    EXPECT_EQ(runs.size() > sent, c.allowed) << c.text;
+    EXPECT_EQ(shows(dxfText("marginInvalid", "en")), !c.allowed) << c.text;
+    if (runs.size() > sent) answer(Json::object(), 4);
     pump();
     EXPECT_EQ(enabled("dxf-export"), c.allowed) << c.text;
   }
+  // An explicit scale that is no number: its error at the field and no preview sent; mended, the error goes.
+  ASSERT_TRUE(tester.tap(find::semanticsId("dxf-scale-explicit")));
+  tester.pumpAndSettle();
+  ASSERT_TRUE(tester.enterText(find::byKey(Key("dxf-scale")), "abc"));
+  tester.pumpAndSettle();
+  std::size_t sent = runs.size();
+  tap("dxf-preview");
+  EXPECT_EQ(runs.size(), sent);
+  EXPECT_TRUE(shows(dxfText("scaleInvalid", "en")));
+  ASSERT_TRUE(tester.enterText(find::byKey(Key("dxf-scale")), "50"));
+  tester.pumpAndSettle();
+  EXPECT_FALSE(shows(dxfText("scaleInvalid", "en")));
+  sent = runs.size();
+  tap("dxf-preview");
+  EXPECT_EQ(runs.size(), sent + 1);
+  answer(Json::object(), 4);
+  pump();
   // Explicit 0, then back to fit: the scale number still counts.
   ASSERT_TRUE(tester.tap(find::semanticsId("dxf-scale-explicit")));
   tester.pumpAndSettle();

@@ -57,7 +57,7 @@ void BendEditorState::initState() {
   const auto make = [](const char* text) { return std::make_shared<kit::ui::TextEditingController>(text); };
   width_ = make("120");
   thickness_ = make("2");
-  k_ = make("0.4");
+  k_ = make(bendNumber(widget().locale, 0.4).c_str());  // in the figures the results use
   legs_ = {make("40"), make("30"), make("40")};
   angles_ = {make("90"), make("90")};
   radii_ = {make("2"), make("2")};
@@ -156,8 +156,9 @@ kit::ui::WidgetPtr BendEditorState::build(kit::ui::BuildContext& context) {
   column.push_back(wrap(std::move(profiles)));
   column.push_back(kit::ui::SizedBox::ofHeight(16));
 
-  if (plan) {
-    column.push_back(make<BendPreview>(plan, highlighted_, locale));
+  if (plan) lastPlan_ = plan;
+  if (lastPlan_) {
+    column.push_back(make<BendPreview>(lastPlan_, highlighted_, locale, !plan));
     column.push_back(kit::ui::SizedBox::ofHeight(16));
   }
 

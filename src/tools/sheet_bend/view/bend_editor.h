@@ -53,6 +53,9 @@ class BendEditorState final : public kit::ui::State<BendEditor> {
   BendBasis basis_ = BendBasis::estimatedK;
   bool flip_ = false;
   int highlighted_ = 0;
+  // The last plan that solved: its preview keeps its place (faded) while the fields do not solve, so the
+  // fields below neither move nor lose their typing.
+  std::shared_ptr<const BendPlan> lastPlan_;
   Controller width_, thickness_, k_;
   std::array<Controller, 3> legs_;
   std::array<Controller, 2> angles_, radii_, allowances_;

@@ -125,6 +125,37 @@ TEST_F(BendEditorTest, LanguagesGiveTheirNumbersAndTheRunLocale) {
   EXPECT_TRUE(shows("Gięcie 1 · Oś od krawędzi A 38,2 mm"));
 }
 
+// The K factor's first text is written as the results beside it are ("0,4" beside "66,4").
+TEST_F(BendEditorTest, TheKFactorStartsInTheLanguagesFigures) {
+  show("pl");
+  EXPECT_EQ(text("bend-k"), "0,4");
+  EXPECT_EQ(text("blank-size"), "66,4 × 120 mm");
+}
+
+// Retyping a field through a value that does not solve keeps the last preview, faded, in its place: the
+// fields below keep their place and their elements, and with them the focus and the typing.
+TEST_F(BendEditorTest, RetypingThroughAnUnsolvableValueMovesNoField) {
+  show();
+  const auto fieldElement = [&](const char* key) {
+    const std::vector<kit::ui::Element*> found = tester.findAll(find::byKey(Key(key)));
+    return found.empty() ? nullptr : found.front();
+  };
+  kit::ui::Element* const leg = fieldElement("bend-leg-0");
+  kit::ui::Element* const thickness = fieldElement("bend-thickness");
+  ASSERT_NE(leg, nullptr);
+  type("bend-leg-0", "");
+  EXPECT_TRUE(tester.exists(find::byKey(Key("bend-problem"))));
+  EXPECT_TRUE(tester.exists(find::byKey(Key("blank-size-stale"))));
+  EXPECT_EQ(fieldElement("bend-leg-0"), leg);
+  EXPECT_EQ(fieldElement("bend-thickness"), thickness);
+  type("bend-leg-0", "4");
+  type("bend-leg-0", "45");
+  EXPECT_EQ(fieldElement("bend-leg-0"), leg);
+  EXPECT_EQ(text("bend-leg-0"), "45");
+  EXPECT_TRUE(tester.exists(find::byKey(Key("blank-size"))));
+  EXPECT_FALSE(tester.exists(find::byKey(Key("blank-size-stale"))));
+}
+
 TEST_F(BendEditorTest, SwitchingProfilesKeepsHiddenTextsAndResetsTheHighlight) {
   show();
   tap("profile-u");

@@ -7,8 +7,10 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
 #include "kit/ui/decorated_box.h"
+#include "kit/ui/exclude_semantics.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/text.h"
+#include "kit/ui/visibility.h"
 #include "src/tools/sheet_bend/bend_text.h"
 
 namespace talvaris::sheet_bend {
@@ -189,11 +191,11 @@ WidgetPtr BendPreview::build(kit::ui::BuildContext& context) const {
       });
   const int shown = std::clamp(highlighted, 0, static_cast<int>(plan->bends().size()) - 1);
   const FlatBend& bend = plan->bends()[static_cast<std::size_t>(shown)];
-  return make<kit::ui::Column>(
+  WidgetPtr preview = make<kit::ui::Column>(
       kit::ui::WidgetList{
           panels,
           kit::ui::SizedBox::ofHeight(10),
-          kit::ui::keyed<kit::ui::Text>(kit::ui::Key("blank-size"),
+          kit::ui::keyed<kit::ui::Text>(kit::ui::Key(stale ? "blank-size-stale" : "blank-size"),
                                         n(plan->flatLength()) + " × " + n(plan->input().width) + " mm",
                                         kit::ui::TextOptions{.style = theme.textTheme.titleLarge}),
           make<kit::ui::Text>(t("bend") + " " + std::to_string(shown + 1) + " · " + t("axis") + " " +
@@ -202,6 +204,9 @@ WidgetPtr BendPreview::build(kit::ui::BuildContext& context) const {
       },
       kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start,
                            .mainAxisSize = kit::ui::MainAxisSize::min});
+  if (!stale) return preview;
+  return make<kit::ui::ExcludeSemantics>(
+      make<kit::ui::IgnorePointer>(true, make<kit::ui::Opacity>(0.35, std::move(preview))));
 }
 
 }  // namespace talvaris::sheet_bend

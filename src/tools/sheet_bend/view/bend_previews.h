@@ -49,12 +49,14 @@ class BlankPainter final : public kit::ui::CustomPainter {
 // The two panels, the blank size (key "blank-size"), the highlighted bend's axis line and the legend.
 class BendPreview final : public kit::ui::StatelessWidget {
  public:
-  BendPreview(std::shared_ptr<const BendPlan> plan, int highlighted, std::string locale)
-      : plan(std::move(plan)), highlighted(highlighted), locale(std::move(locale)) {}
+  BendPreview(std::shared_ptr<const BendPlan> plan, int highlighted, std::string locale, bool stale = false)
+      : plan(std::move(plan)), highlighted(highlighted), locale(std::move(locale)), stale(stale) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context) const override;
   const std::shared_ptr<const BendPlan> plan;
   const int highlighted;
   const std::string locale;
+  // The last plan that solved, shown faded in its place while the fields do not solve.
+  const bool stale;
 };
 
 }  // namespace talvaris::sheet_bend

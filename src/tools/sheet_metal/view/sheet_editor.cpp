@@ -8,6 +8,8 @@
 #include "kit/async/completer.h"
 #include "kit/async/future.h"
 #include "kit/async/helpers.h"
+#include "kit/intl/language.h"
+#include "kit/intl/number_format.h"
 #include "kit/json/json.h"
 #include "kit/json/readers.h"
 #include "kit/text/trim.h"
@@ -62,10 +64,26 @@ Json with(const Json& object, std::string_view key, Json value) {
   return kit::JsonObjectBuilder(object).set(key, std::move(value)).build();
 }
 
+// A refusal of a STEP import by the engine or the file's checks.
+bool isSheetStepIssue(std::string_view code) {
+  return code.starts_with("sheet.import_step.") || code == "sheet.invalid_step_source" ||
+         code == "sheet.step_unsupported";
+}
+
+// "26 B", "18,7 kB": a file's size in units no language translates, its figures in the language's.
+std::string fileSizeText(std::size_t bytes, const std::string& locale) {
+  const std::string language = kit::intl::supportedLanguage(locale, "en");
+  if (bytes < 1024) return kit::intl::formatInteger(static_cast<std::int64_t>(bytes), language) + " B";
+  return kit::intl::formatDecimal(static_cast<double>(bytes) / 1024, language,
+                                  {.minFractionDigits = 0, .maxFractionDigits = 1}) +
+         " kB";
+}
+
 std::string numberText(const Json& value) {
   if (const std::optional<std::int64_t> whole = kit::json::intIfWithin(value)) return std::to_string(*whole);
   if (value.isReal()) {
-    std::string text = sheetTwoDecimals(value.asDouble());
+    // A field's own text: figures as the field reads them back.
+    std::string text = sheetTwoDecimals(value.asDouble(), "en");
     while (text.size() > 1 && text.back() == '0') text.pop_back();
     if (!text.empty() && text.back() == '.') text.pop_back();
     return text;
@@ -555,6 +573,7 @@ void SheetEditorState::importStep() {
           // No dialog, or one that failed: the import is unavailable here.
           errorMessage_ = t("sheet.import_unavailable");
         }
+        stepErrorMessage_ = errorMessage_;
         return;
       }
       if (draft_->revision() != revision) return;  // the draft moved on: the choice is dropped
@@ -575,9 +594,9 @@ void SheetEditorState::uploadStep() {
   try {
     input = sheetImportRequest(*spec, *stepSource_);
   } catch (const kit::FormatError& error) {
-    return setState([&] { errorMessage_ = t(error.what()); });
+    return setState([&] { stepErrorMessage_ = errorMessage_ = t(error.what()); });
   } catch (const std::exception&) {
-    return setState([&] { errorMessage_ = t("sheet.step_unsupported"); });
+    return setState([&] { stepErrorMessage_ = errorMessage_ = t("sheet.step_unsupported"); });
   }
   setState([&] {
     stepBusy_ = uploading_ = true;
@@ -1022,11 +1041,18 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
         kit::ui::Alignment::centerLeft()));
     children.push_back(gap(4));
     children.push_back(text(t("importLimits"), theme.textTheme.bodySmall));
+    // The import's own failures stand here, under its buttons.
+    if (stepErrorShown())
+      children.push_back(keyed<kit::ui::Text>(Key("sheet-step-error"), *errorMessage_,
+                                              kit::ui::TextOptions{.style = errorStyle}));
+    for (const ToolValidationIssue& issue : binding.issues) {
+      if (isSheetStepIssue(issue.failureCode)) children.push_back(text(t(issue.failureCode), errorStyle));
+    }
     if (stepSource_) {
       children.push_back(gap(8));
       children.push_back(keyed<kit::ui::Text>(
           Key("sheet-step-file"),
-          stepSource_->safeFileName() + " · " + std::to_string(stepSource_->bytes().size()) + " bytes",
+          stepSource_->safeFileName() + " · " + fileSizeText(stepSource_->bytes().size(), widget().locale),
           kit::ui::TextOptions{.style = theme.textTheme.bodyMedium}));
       children.push_back(text(t("uploadConsent"), theme.textTheme.bodySmall));
       children.push_back(gap(6));
@@ -1064,8 +1090,10 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
                                              kit::ui::TextOptions{.style = errorStyle}));
     section.push_back(gap(6));
     if (!solidPreview_) {
-      SheetPaintOptions paint{
-          .selection = paintSelection(), .edgeReference = positionReference_ == "edge", .pick = livePick_};
+      SheetPaintOptions paint{.selection = paintSelection(),
+                              .edgeReference = positionReference_ == "edge",
+                              .pick = livePick_,
+                              .language = widget().locale};
       if (outlineDraft_) paint.outline = *outlineDraft_;
       if (constructed && draft.spec() && !draft.imported())
         paint.dimensions = safeSheetLiveDimensions(draft.data(), liveView());
@@ -1374,11 +1402,12 @@ kit::ui::WidgetPtr SheetEditorState::build(kit::ui::BuildContext& context) {
   if (draft.errorCode())
     children.push_back(keyed<kit::ui::Text>(Key("sheet-edit-error"), t(*draft.errorCode()),
                                             kit::ui::TextOptions{.style = errorStyle}));
-  if (errorMessage_)
+  if (errorMessage_ && !stepErrorShown())
     children.push_back(
         keyed<kit::ui::Text>(Key("sheet-error"), *errorMessage_, kit::ui::TextOptions{.style = errorStyle}));
-  for (const ToolValidationIssue& issue : binding.issues)
-    children.push_back(text(t(issue.failureCode), errorStyle));
+  for (const ToolValidationIssue& issue : binding.issues) {
+    if (!isSheetStepIssue(issue.failureCode)) children.push_back(text(t(issue.failureCode), errorStyle));
+  }
   const bool ready = filesReady();
   if (resultMatches() && !ready) children.push_back(keyed<kit::ui::Text>(Key("sheet-valid"), t("valid")));
   children.push_back(gap(8));

@@ -130,6 +130,8 @@ class SheetEditorState final : public kit::ui::State<SheetEditor> {
   void attach();
   bool thicknessHint() const { return thicknessHint_; }
   const std::optional<std::string>& errorMessage() const { return errorMessage_; }
+  // Whether the current message is a STEP import's own, shown under the import's buttons.
+  bool stepErrorShown() const { return errorMessage_ && stepErrorMessage_ == errorMessage_; }
   bool filesReady() const;
   // The canvas: a tap (a point of the outline being drawn, a hole added or the selection moved with the
   // placing tool, else a live pick or a selection), a drag of a hole or a pattern (one undo step; its
@@ -199,6 +201,8 @@ class SheetEditorState final : public kit::ui::State<SheetEditor> {
   bool thicknessHint_ = false;
   bool attaching_ = false;
   std::optional<std::string> errorMessage_;
+  // The message of a STEP import's own failure: shown under the import's buttons, not with the others.
+  std::optional<std::string> stepErrorMessage_;
   std::shared_ptr<kit::ui::FocusNode> thicknessFocus_;
   std::optional<std::string> placingMode_;  // "add" or "move"
   std::optional<std::vector<kit::ui::Offset>> outlineDraft_;

@@ -57,6 +57,7 @@ class SheetEditorTest : public ::testing::Test {
     binding.invalidateInput = [this] { ++invalidations; };
     binding.result = result;
     binding.sessionFingerprint = fingerprint;
+    binding.issues = issues;
     ToolExternalServiceRegistry::Services services;
     if (launch) services.emplace_back("sheet_launch", launch);
     if (picker) services.emplace_back("sheet_step_picker", std::make_shared<ToolFilePickerService>(picker));
@@ -179,6 +180,7 @@ class SheetEditorTest : public ::testing::Test {
   std::vector<Json> runs;
   int invalidations = 0;
   bool enabled = true;
+  std::vector<ToolValidationIssue> issues;
   std::shared_ptr<const ToolRunResult> result;
   std::optional<std::string> fingerprint = "session:1";
   std::shared_ptr<SheetLaunchService> launch;
@@ -302,6 +304,19 @@ TEST_F(SheetEditorTest, WithoutAFileDialogTheImportSaysItIsUnavailable) {
   EXPECT_FALSE(state().draft().dirty());
 }
 
+// The engine's refusal of an uploaded STEP stands under the import's button; other refusals stay with the
+// messages at the foot.
+TEST_F(SheetEditorTest, TheEnginesStepRefusalStandsUnderTheImport) {
+  issues = {{.failureCode = "sheet.import_step.unreadable"}, {.failureCode = "sheet.invalid_topology"}};
+  pump();
+  const kit::ui::Rect button = tester.rectOf(find::byKey(Key("sheet-import-step")));
+  const kit::ui::Rect step = tester.rectOf(find::text(sheetText("sheet.import_step.unreadable", "en")));
+  const kit::ui::Rect other = tester.rectOf(find::text(sheetText("sheet.invalid_topology", "en")));
+  EXPECT_GE(step.top, button.bottom);
+  EXPECT_LT(step.top - button.bottom, 60);
+  EXPECT_GT(other.top, step.top + 300);
+}
+
 TEST_F(SheetEditorTest, AnUploadedStepIsAdoptedOnlyWhenTheResultAnswersIt) {
   picker = std::make_shared<kit::testing::FakeFilePicker>();
   const std::string bytes = "ISO-10303-21; a flat plate";
@@ -317,6 +332,13 @@ TEST_F(SheetEditorTest, AnUploadedStepIsAdoptedOnlyWhenTheResultAnswersIt) {
   picker->answerOpen(kit::testing::FakeFile{"big.step", std::string(kSheetStepByteLimit + 1, 'x')});
   tester.pumpAndSettle();
   EXPECT_TRUE(tester.exists(find::text(sheetText("sheet.invalid_step_source", "en"))));
+  // The refusal stands under the import's button, not with the messages at the foot of the designer.
+  ASSERT_TRUE(tester.exists(find::byKey(Key("sheet-step-error"))));
+  EXPECT_FALSE(tester.exists(find::byKey(Key("sheet-error"))));
+  const double below = tester.rectOf(find::byKey(Key("sheet-step-error"))).top -
+                       tester.rectOf(find::byKey(Key("sheet-import-step"))).bottom;
+  EXPECT_GE(below, 0);
+  EXPECT_LT(below, 60);
   tap("sheet-import-step");
   picker->answerOpen(std::nullopt);
   tester.pumpAndSettle();
@@ -332,7 +354,7 @@ TEST_F(SheetEditorTest, AnUploadedStepIsAdoptedOnlyWhenTheResultAnswersIt) {
   picker->answerOpen(kit::testing::FakeFile{"plate.step", bytes});
   tester.pumpAndSettle();
   ASSERT_TRUE(state().stepSource().has_value());
-  EXPECT_TRUE(tester.exists(find::text("plate.step · " + std::to_string(bytes.size()) + " bytes")));
+  EXPECT_TRUE(tester.exists(find::text("plate.step · " + std::to_string(bytes.size()) + " B")));
   tap("sheet-upload-step");
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0]["request"]["operation"], Json("import_step"));

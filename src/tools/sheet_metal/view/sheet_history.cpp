@@ -4,7 +4,10 @@
 #include <algorithm>
 
 #include "kit/async/helpers.h"
+#include "kit/intl/date_format.h"
+#include "kit/intl/language.h"
 #include "kit/json/document.h"
+#include "kit/time/date_time.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
@@ -38,6 +41,15 @@ std::optional<std::string> textOf(const Json& value) {
 std::string shown(const Json& value) {
   if (value.isString()) return std::string(value.asString());
   return value.isNull() ? std::string() : kit::json::compact(value);
+}
+
+// When a result was kept, as the language writes a day and time ("1.12.2026, 11:00"); a text that is no
+// time as it is.
+std::string keptAt(const Json& value, const std::string& locale) {
+  if (!value.isString()) return shown(value);
+  const std::optional<kit::DateTime> time = kit::tryParseIso8601(value.asString());
+  if (!time) return std::string(value.asString());
+  return kit::intl::formatDateTime(*time, "yMd Hm", kit::intl::supportedLanguage(locale, "en"));
 }
 
 }  // namespace
@@ -364,7 +376,8 @@ WidgetPtr SheetHistoryPanelState::build(kit::ui::BuildContext& context) {
     for (const Json& item : items_) {
       const std::string id = shown(item["resultId"]);
       WidgetList block;
-      block.push_back(text(shown(item["createdAt"]) + " · " + shown(item["productVersion"])));
+      block.push_back(
+          text(keptAt(item["createdAt"], widget().locale) + " · " + shown(item["productVersion"])));
       if (item["revoked"] == Json(true)) {
         block.push_back(keyed<kit::ui::Text>(Key("sheet-history-revoked-" + id), t("historyRevoked"),
                                              kit::ui::TextOptions{.style = theme.textTheme.bodySmall}));

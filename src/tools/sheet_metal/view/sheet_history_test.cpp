@@ -210,6 +210,24 @@ TEST_F(SheetHistoryTest, ListingReplacesMoreAppendsAndRevokedItemsOfferNothing) 
   EXPECT_TRUE(shows("Downloaded the finished file from history."));
 }
 
+// When each result was kept is written as the language writes a day, not as the wire's ISO text.
+TEST_F(SheetHistoryTest, KeptTimesAreWrittenAsTheLanguageWritesThem) {
+  for (const auto& [language, day] : std::vector<std::pair<std::string, std::string>>{
+           {"pl", "1.12.2026"}, {"de", "1.12.2026"}, {"en", "12/1/2026"}}) {
+    SCOPED_TRACE(language);
+    locale = language;
+    port->replies["list"] = Json{{"items", Json::array({item("r-1")})}, {"nextCursor", nullptr}};
+    pump();
+    tap("sheet-history-refresh");
+    bool dated = false;
+    for (const std::string& text : tester.texts()) {
+      EXPECT_EQ(text.find("2026-12-01T"), std::string::npos) << text;
+      dated = dated || (text.starts_with(day) && text.ends_with(" · 2.1.3"));
+    }
+    EXPECT_TRUE(dated);
+  }
+}
+
 TEST_F(SheetHistoryTest, ACallEndsAfter45SecondsAndASignOutDropsItsAnswer) {
   pump();
   port->held.insert("list");

@@ -82,7 +82,8 @@ SheetLiveView SheetEditorState::liveView() const {
                        .selectedId = draft_->selectedId(),
                        .patternId = draft_->selectedPatternId(),
                        .pick = livePick_,
-                       .focusedDimension = focusedDimension_};
+                       .focusedDimension = focusedDimension_,
+                       .language = widget().locale};
 }
 
 bool SheetEditorState::handleLivePick(kit::ui::Offset position, kit::ui::Size size) {

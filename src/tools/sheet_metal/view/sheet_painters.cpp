@@ -3,8 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "kit/intl/language.h"
+#include "kit/intl/number_format.h"
 #include "kit/json/json.h"
 #include "kit/paint/label_estimate.h"
 #include "src/tools/platform/launch/sheet_construction.h"
@@ -108,10 +109,9 @@ std::optional<PickedMarks> pickedMarks(const kit::Json& specification, const She
 
 }  // namespace
 
-std::string sheetTwoDecimals(double value) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
+std::string sheetTwoDecimals(double value, std::string_view language) {
+  return kit::intl::formatDecimal(value, kit::intl::supportedLanguage(language, "en"),
+                                  {.minFractionDigits = 2, .maxFractionDigits = 2, .grouping = false});
 }
 
 SheetPreview::SheetPreview(kit::Json specification)
@@ -199,9 +199,9 @@ void SheetPainter::paint(kit::ui::Canvas& canvas, kit::ui::Size size) const {
       const Offset r = options_.edgeReference ? Offset{hole.left, hole.top} : hole.center();
       const auto shifted = [](Offset p, double dx, double dy) { return Offset{p.dx + dx, p.dy + dy}; };
       drawDimension(canvas, shifted(map.toCanvas({b.left, r.dy}), 0, 14), shifted(map.toCanvas(r), 0, 14),
-                    sheetTwoDecimals(r.dx - b.left) + " mm");
+                    sheetTwoDecimals(r.dx - b.left, options_.language) + " mm");
       drawDimension(canvas, shifted(map.toCanvas({r.dx, b.top}), 14, 0), shifted(map.toCanvas(r), 14, 0),
-                    sheetTwoDecimals(r.dy - b.top) + " mm");
+                    sheetTwoDecimals(r.dy - b.top, options_.language) + " mm");
     }
   }
 
@@ -232,7 +232,8 @@ void SheetPainter::paint(kit::ui::Canvas& canvas, kit::ui::Size size) const {
   kit::ui::TextStyle style;
   style.fontSize = 13;
   style.color = kOutline;
-  canvas.drawText(sheetTwoDecimals(b.width()) + " \u00d7 " + sheetTwoDecimals(b.height()) + " mm",
+  canvas.drawText(sheetTwoDecimals(b.width(), options_.language) + " \u00d7 " +
+                      sheetTwoDecimals(b.height(), options_.language) + " mm",
                   {20, size.height - 20}, style);
 }
 

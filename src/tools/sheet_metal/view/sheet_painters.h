@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/json/json.h"
@@ -67,6 +68,8 @@ struct SheetPaintOptions {
   std::optional<std::vector<SheetDimension>> dimensions{};
   // The picked vertex (a ring) or edge (its segment traced, a dot at the picked point).
   std::optional<SheetCanvasPick> pick{};
+  // The language of the sizes written on the drawing.
+  std::string language = "en";
 };
 
 class SheetPainter final : public kit::ui::CustomPainter {
@@ -109,7 +112,7 @@ class SheetSolidPainter final : public kit::ui::CustomPainter {
 // Draws walls as they are (the reference of the 3D repaint's benchmark).
 void paintSheetWalls(kit::ui::Canvas& canvas, const std::vector<SheetWall>& walls);
 
-// "12.50": a length with exactly two decimals.
-std::string sheetTwoDecimals(double value);
+// "12.50": a length with exactly two decimals in the language's figures ("12,50" in Polish and German).
+std::string sheetTwoDecimals(double value, std::string_view language);
 
 }  // namespace talvaris::sheet_metal

@@ -63,6 +63,19 @@ TEST(SheetPainter, PositionLabelsMeasureToTheCentreOrTheCorner) {
   EXPECT_EQ(texts(outer), std::vector<std::string>{"100.00 \u00d7 50.00 mm"});
 }
 
+TEST(SheetPainter, SizesAreWrittenInTheLanguagesFigures) {
+  for (const auto& [language, expected] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"pl", {"15,00 mm", "10,00 mm", "100,00 \u00d7 50,00 mm"}},
+           {"de", {"15,00 mm", "10,00 mm", "100,00 \u00d7 50,00 mm"}},
+           {"en", {"15.00 mm", "10.00 mm", "100.00 \u00d7 50.00 mm"}}}) {
+    SCOPED_TRACE(language);
+    RecordingCanvas canvas;
+    SheetPainter(SheetPreview::of(plate()), {.selection = "cut_a", .language = language})
+        .paint(canvas, Size{400, 300});
+    EXPECT_EQ(texts(canvas), expected);
+  }
+}
+
 TEST(SheetPainter, LiveDimensionsReplaceThePositionLabels) {
   const SheetDimension diameter{{24, 40}, {36, 40}, std::nullopt, "Ø 12 mm"};
   const SheetDimension offset{{0, 10}, {15, 10}, kit::ui::Offset{0, 0}, "15 mm"};

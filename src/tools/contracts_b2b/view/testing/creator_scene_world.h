@@ -59,6 +59,7 @@ struct SceneSetup {
   Json issues = Json::array();
   Json prepared = Json::object();
   double height = 3000;
+  std::string locale = "en";
   std::vector<kit::Override> overrides{};
   // The created document's custom provisions and annexes.
   std::size_t provisions = 0;
@@ -136,14 +137,16 @@ inline std::unique_ptr<kit::ui::WidgetTester> showScene(double width, SceneSetup
     if (runs != nullptr) runs->push_back(input);
   };
   const double height = setup.height;
+  const std::string locale = setup.locale;
   std::vector<kit::Override> overrides = setup.overrides;
   binding.externalServices =
       std::make_shared<ToolExternalServiceRegistry>(ToolExternalServiceRegistry::Services{
           {"contract_engine", std::make_shared<SceneEngine>(std::move(setup))}});
   auto tester = std::make_unique<kit::ui::WidgetTester>(
       kit::ui::WidgetTester::Options{.surfaceSize = {width, height}, .overrides = std::move(overrides)});
-  const auto scene = [binding](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
-    return kit::ui::make<kit::ui::SingleChildScrollView>(kit::ui::make<ContractCreatorScene>(binding, "en"));
+  const auto scene = [binding, locale](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
+    return kit::ui::make<kit::ui::SingleChildScrollView>(
+        kit::ui::make<ContractCreatorScene>(binding, locale));
   };
   auto home = std::make_shared<kit::ui::BuildContext*>(nullptr);
   tester->pumpWidget(kit::ui::make<kit::ui::material::MaterialApp>(kit::ui::material::MaterialAppOptions{
