@@ -160,13 +160,6 @@ std::vector<Json> storedFiles(const Files& made) {
   return files;
 }
 
-// The bytes of a run's files ({bytes} each) together.
-std::int64_t bytesOf(const std::vector<Json>& files) {
-  std::int64_t total = 0;
-  for (const Json& file : files) total += static_cast<std::int64_t>(textOf(file, "bytes").size());
-  return total;
-}
-
 // What a run makes: its files, and what its durable result reports (its tool and storage; the sheet
 // designer's specification; the preflight's report). Refuses (22023) an input its capability cannot take.
 struct RunOutput {
@@ -444,11 +437,8 @@ Json readOperation(FakeBackend& backend, const Json& params, const CallContext& 
     } catch (const kit::backend::BackendError&) {
       // The run failed: what it holds goes back.
     }
+    // A paid file is delivered whatever the history holds: the limit covers saved projects and copies.
     const char* failure = "tool.run.failed";
-    if (files && !toolHistoryHasRoomFor(backend, caller, bytesOf(files->files))) {
-      files.reset();
-      failure = kQuotaExceeded;
-    }
     const std::string resultId =
         files ? storeResult(backend, caller, textOf(row, "tool_key"), textOf(row, "product_version"),
                             textOf(row, "id"), textOf(row, "request_id"), files->files, files->provenance)

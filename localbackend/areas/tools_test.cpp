@@ -255,9 +255,10 @@ TEST(ToolsArea, APaidStartHoldsItsPriceBeforeItsEngineRuns) {
   }
 }
 
-// The personal history holds at most the person's records and bytes: an archive or a delivery past either
-// is refused with the quota's code (a refused delivery gives its price back), one within both is kept.
-TEST(ToolsArea, AnArchiveOrADeliveryPastTheHistoryLimitsIsRefused) {
+// The personal history holds at most the person's records and bytes: an archive past either is refused
+// with the quota's code, one within both is kept; a paid run's delivery keeps its own rule and is delivered
+// (and charged) past them.
+TEST(ToolsArea, AnArchivePastTheHistoryLimitsIsRefusedAPaidDeliveryIsNot) {
   constexpr const char* kQuota = "tool.history.quota_exceeded";
   struct Case {
     const char* name;
@@ -271,8 +272,8 @@ TEST(ToolsArea, AnArchiveOrADeliveryPastTheHistoryLimitsIsRefused) {
       {"an archive past the records", true, 0, 1000, kQuota},
       {"an archive past the bytes", true, 5, 1, kQuota},
       {"a delivery within both limits", false, 1, 1000, "none"},
-      {"a delivery past the records", false, 0, 1000, kQuota},
-      {"a delivery past the bytes", false, 5, 10, kQuota},
+      {"a delivery past the records", false, 0, 1000, "none"},
+      {"a delivery past the bytes", false, 5, 10, "none"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
