@@ -27,7 +27,8 @@ std::int64_t leadingInteger(std::string_view text) {
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   std::uint64_t value = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value > (INT64_MAX - 9) / 10 ? static_cast<std::uint64_t>(INT64_MAX) : value * 10 + (text[i] - '0');
+    value =
+        value > (INT64_MAX - 9) / 10 ? static_cast<std::uint64_t>(INT64_MAX) : value * 10 + (text[i] - '0');
   }
   return negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
 }

@@ -318,12 +318,13 @@ std::string photoPngHeader(std::uint32_t width, std::uint32_t height) {
 std::string photoJpeg(const std::filesystem::path& folder) {
   std::string pgm = "P5\n400 300\n255\n";
   for (int y = 0; y < 300; ++y) {
-    for (int x = 0; x < 400; ++x) pgm += static_cast<char>(x > 100 && x < 300 && y > 80 && y < 220 ? 40 : 220);
+    for (int x = 0; x < 400; ++x)
+      pgm += static_cast<char>(x > 100 && x < 300 && y > 80 && y < 220 ? 40 : 220);
   }
   writePhotoFile(folder / "plate.pgm", pgm);
-  const auto [out, status] = kit::testing::commandOutput("cjpeg -quality 85 -outfile " +
-                                                         (folder / "plate.jpg").string() + " " +
-                                                         (folder / "plate.pgm").string());
+  const auto [out, status] =
+      kit::testing::commandOutput("cjpeg -quality 85 -outfile " + (folder / "plate.jpg").string() + " " +
+                                  (folder / "plate.pgm").string());
   EXPECT_EQ(status, 0) << out;
   std::ifstream in(folder / "plate.jpg", std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -355,7 +356,8 @@ TEST(PhotoArea, TheEngineRefusesBadImagesFromTheirBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(PhotoWorld::failureOf(world.run(photo::photoRequest("analyze", photoSourceOf(c.bytes)))), c.code);
+    EXPECT_EQ(PhotoWorld::failureOf(world.run(photo::photoRequest("analyze", photoSourceOf(c.bytes)))),
+              c.code);
   }
 }
 
