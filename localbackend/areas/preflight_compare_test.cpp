@@ -103,6 +103,16 @@ TEST(PreflightStandIn, TheDemoPairMatchesAndTheMovedHoleDiffers) {
   EXPECT_NE(moved.csv.find("HOLE_SHIFT_OR_SIZE"), std::string::npos);
 }
 
+// File names a spreadsheet would read as formulas reach the CSV as text.
+TEST(PreflightStandIn, TheCsvGuardsFormulaCells) {
+  const PreflightComparison comparison = comparePreflight(preflight::makePreflightInput(
+      preflight::PreflightSource("=1+2.dxf", demoFile("plate.dxf")), preflight::defaultPreflightOptions(),
+      preflight::PreflightSource("@SUM(1).step", demoFile("plate.step"))));
+  EXPECT_NE(comparison.csv.find("\r\nsource,dxf,\"'=1+2.dxf\","), std::string::npos) << comparison.csv;
+  EXPECT_NE(comparison.csv.find("\r\nsource,step,\"'@SUM(1).step\","), std::string::npos) << comparison.csv;
+  EXPECT_NE(comparison.csv.find("\r\nreport,status,match,"), std::string::npos) << "plain cells stay bare";
+}
+
 TEST(PreflightStandIn, DrawingFaultsBlockOrQualifyTheReport) {
   const std::string step = demoFile("plate.step");
   const std::string plate = rectangle(200, 100) + circle(50, 50, 10) + circle(150, 50, 10);
