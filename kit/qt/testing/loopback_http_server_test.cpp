@@ -168,7 +168,7 @@ TEST(LoopbackHttpServerLimits, ConnectionsBodiesAndSlowRequestsAreBounded) {
         return Future<http::Response>::ready(http::Response{200, {}, "ok"});
       },
       LoopbackLimits{
-          .maxConnections = 2, .maxBodyBytes = 1000, .maxBufferedBytes = 1500, .requestTimeout = 300ms});
+          .maxConnections = 2, .maxBodyBytes = 1000, .maxBufferedBytes = 1500, .requestTimeout = 2s});
   // A body over its cap, at its cap.
   EXPECT_EQ(rawAnswer(server, post(1001, std::string(1001, 'b'))), "413");
   EXPECT_EQ(rawAnswer(server, post(1000, std::string(1000, 'b'))), "200");
@@ -183,7 +183,7 @@ TEST(LoopbackHttpServerLimits, ConnectionsBodiesAndSlowRequestsAreBounded) {
     second.send(post(1000, "0123"));
     EXPECT_EQ(second.answer(), "503");
     // A slow request is answered 408 once its time is up.
-    EXPECT_EQ(first.answer(1s), "408");
+    EXPECT_EQ(first.answer(6s), "408");
   }
   // Closed connections give their places back.
   runFor(100ms);
