@@ -27,10 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "a start opens only Google's authorisation page");
   }
   requireStoreOutcome<Google>(backend, google.disconnect(organization));
-  requireStoreOutcome<Google>(backend, google.exportDate(organization, "2026-12-18", "pl", "e-1", "calendar"));
+  requireStoreOutcome<Google>(backend,
+                              google.exportDate(organization, "2026-12-18", "pl", "e-1", "calendar"));
   calendar::SupabaseManualProviderClient manual(backend.client());
-  requireStoreOutcome<Manual>(backend, manual.call(organization, calendar::ManualProviderKind::outlook,
-                                                   "status", {}));
+  requireStoreOutcome<Manual>(backend,
+                              manual.call(organization, calendar::ManualProviderKind::outlook, "status", {}));
   requireStoreOutcome<Manual>(
       backend, manual.call(organization, calendar::ManualProviderKind::autenti, "sync",
                            {{"from", kit::Json("2026-12-01")}, {"to", kit::Json("2026-12-31")}}));
