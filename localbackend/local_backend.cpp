@@ -196,10 +196,14 @@ LocalBackend::LocalBackend(LocalBackendOptions options) : state_(std::make_share
     if (area.install) area.install(backend);
   }
 
+  // A request brings at most a tool's largest input; two such may arrive at once.
+  const std::size_t largestBody = kToolInputLimitBytes + kRowLimitBytes;
   state.server = std::make_unique<kit::qt::testing::LoopbackHttpServer>(
       [weak = std::weak_ptr<State>(state_)](const kit::http::Request& received) {
         return answerCall(weak, received);
-      });
+      },
+      kit::qt::testing::LoopbackLimits{
+          .maxConnections = 64, .maxBodyBytes = largestBody, .maxBufferedBytes = 2 * largestBody});
   state.server->setRecordRequests(false);
 }
 

@@ -318,6 +318,9 @@ void installAccessRules(FakeBackend& backend) {
   backend.setRowRule(organizationRowRule(backend));
   backend.setStorageRule(organizationStorageRule(backend));
   backend.setRowLimits({.valueBytes = kValueLimitBytes, .rowBytes = kRowLimitBytes});
+  // A tool's run takes its whole input (drawings, models, photos in Base64) as one parameter.
+  backend.setRpcLimits("start_my_tool_operation", {.valueBytes = kToolInputLimitBytes,
+                                                   .rowBytes = kToolInputLimitBytes + kRowLimitBytes});
   const FakeBackend* rows = &backend;
   backend.setUpdateTrigger([rows](const std::string& table, const Json& before, Json after, const Json&) {
     refuseRowUpdate(*rows, table, before, after);

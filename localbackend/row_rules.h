@@ -43,6 +43,8 @@ kit::backend::testing::RowRule organizationRowRule(const kit::backend::testing::
 // call may bring: far above any the application writes, far below what would slow every later save.
 inline constexpr std::size_t kValueLimitBytes = 256 * 1024;
 inline constexpr std::size_t kRowLimitBytes = 1024 * 1024;
+// A tool operation's input: the largest a tool takes (a photo's working PNG in Base64 with its document).
+inline constexpr std::size_t kToolInputLimitBytes = 32 * 1024 * 1024;
 
 // What the database's update triggers refuse, as a BackendError (P0001 with the trigger's text): archiving a
 // global supplier while an active global part still names it.

@@ -28,9 +28,9 @@
 #include <numbers>
 #include <sstream>
 
-#include "kit/crypto/uuid.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/pdf_font.h"
+#include "localbackend/temporary_folder.h"
 
 namespace talvaris::localbackend {
 
@@ -197,9 +197,9 @@ std::optional<PlateSolid> plateSolid(const DrawingPlate& plate) {
         out.faces.push_back({base + a - 1, base + b - 1, base + c - 1});
       }
     }
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("talvaris-plate-" + std::to_string(::getpid()) + "-" + kit::uuidV4() + ".step");
+    // The writer's file lives in a folder of its own, removed on every path out.
+    const TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "plate.step";
     STEPControl_Writer writer;
     Interface_Static::SetCVal("write.step.unit", "MM");
     if (writer.Transfer(solid, STEPControl_AsIs) != IFSelect_RetDone ||
@@ -209,12 +209,12 @@ std::optional<PlateSolid> plateSolid(const DrawingPlate& plate) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    in.close();
-    std::filesystem::remove(path);
     out.step = text.str();
     return out;
   } catch (const Standard_Failure&) {
     return std::nullopt;
+  } catch (const std::exception&) {
+    return std::nullopt;  // no temporary folder
   }
 }
 

@@ -20,6 +20,7 @@
 #include "kit/crypto/sha256.h"
 #include "kit/crypto/uuid.h"
 #include "localbackend/areas/area_support.h"
+#include "localbackend/areas/dxf_counts.h"
 #include "src/tools/dxf_to_document/dxf_document_model.h"
 
 namespace talvaris::localbackend {
@@ -153,6 +154,7 @@ Drawing readDrawing(const std::string& bytes) {
     return text;
   };
   if (trim(code) != "0" || trim(value) != "SECTION") throw Refusal{"dxf_document.invalid_dxf"};
+  if (!dxfCountsFit(bytes)) throw Refusal{"dxf_document.invalid_dxf"};
   Collector collector;
   std::istringstream in(bytes);
   DL_Dxf dxf;

@@ -198,6 +198,14 @@ TEST(DxfDocumentArea, AnyPickedDrawingIsReadAndItsFaultsAreCodes) {
             "dxf_document.page_too_small");
   EXPECT_EQ(DxfWorld::failureOf(world.run(world.input("inspect", dxfSettings(), "not a drawing"))),
             "dxf_document.invalid_dxf");
+  // Vertex counts far past the file's bytes are refused before the library allocates by them.
+  for (const char* count : {"500000000", "100000000"}) {
+    SCOPED_TRACE(count);
+    const std::string drawing = std::string("0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n") + count +
+                                "\n70\n1\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n";
+    EXPECT_EQ(DxfWorld::failureOf(world.run(world.input("inspect", dxfSettings(), drawing))),
+              "dxf_document.invalid_dxf");
+  }
 }
 
 // Who may read and export: a guest is refused; another person cannot preview or export the owner's source

@@ -304,6 +304,63 @@ TEST(PhotoArea, TheEngineRefusesACalibrationThatFailsItsChecks) {
             "photo.invalid_source");
 }
 
+// A PNG whose header declares the size, with no image data.
+std::string photoPngHeader(std::uint32_t width, std::uint32_t height) {
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (const std::uint32_t side : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>(side >> shift & 0xFF);
+  }
+  png += std::string("\x08\0\0\0\0\0\0\0\0", 9);
+  return png + std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+}
+
+// A JPEG of a dark plate on a light ground, written by cjpeg.
+std::string photoJpeg(const std::filesystem::path& folder) {
+  std::string pgm = "P5\n400 300\n255\n";
+  for (int y = 0; y < 300; ++y) {
+    for (int x = 0; x < 400; ++x)
+      pgm += static_cast<char>(x > 100 && x < 300 && y > 80 && y < 220 ? 40 : 220);
+  }
+  writePhotoFile(folder / "plate.pgm", pgm);
+  const auto [out, status] =
+      kit::testing::commandOutput("cjpeg -quality 85 -outfile " + (folder / "plate.jpg").string() + " " +
+                                  (folder / "plate.pgm").string());
+  EXPECT_EQ(status, 0) << out;
+  std::ifstream in(folder / "plate.jpg", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Bad images get the engine's own codes: a size beyond the working image is refused from the header alone
+// (nothing decoded), a JPEG cut short is not analysed as whole.
+TEST(PhotoArea, TheEngineRefusesBadImagesFromTheirBytes) {
+  PhotoWorld world;
+  world.signIn("member", demo::kMemberId);
+  const std::filesystem::path folder = photoScratch("bad-images");
+  const std::string jpeg = photoJpeg(folder);
+  std::filesystem::remove_all(folder);
+  ASSERT_GT(jpeg.size(), 100u);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"a whole JPEG", jpeg, "none"},
+      {"a JPEG cut in half", jpeg.substr(0, jpeg.size() / 2), "photo.invalid_source"},
+      {"a JPEG without its end", jpeg.substr(0, jpeg.size() - 2), "photo.invalid_source"},
+      {"a PNG declaring 30000 x 30000", photoPngHeader(30000, 30000), "photo.source_resolution"},
+      {"a PNG declaring 100000 x 100000", photoPngHeader(100000, 100000), "photo.source_resolution"},
+      {"a PNG declaring 2049 x 10", photoPngHeader(2049, 10), "photo.source_resolution"},
+      {"a PNG declaring 0 x 10", photoPngHeader(0, 10), "photo.invalid_source"},
+      {"a PNG header over no data", photoPngHeader(100, 100), "photo.invalid_source"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PhotoWorld::failureOf(world.run(photo::photoRequest("analyze", photoSourceOf(c.bytes)))),
+              c.code);
+  }
+}
+
 // Who may list, open, change and deliver the owner's saved project, and what a delivery costs.
 TEST(PhotoArea, ASavedProjectIsItsOwnersAndADeliveryCostsFourCredits) {
   PhotoWorld world;

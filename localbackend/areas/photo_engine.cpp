@@ -25,6 +25,7 @@
 #include "src/tools/geometry/geometry_document.h"
 #include "src/tools/geometry/geometry_handoff.h"
 #include "src/tools/photo_to_documentation/photo_model.h"
+#include "src/tools/photo_to_documentation/photo_source.h"
 #include "src/tools/platform/sdk/tool_input_hash.h"
 
 namespace talvaris::localbackend {
@@ -71,8 +72,24 @@ cv::Mat decodedPhoto(const Json& payload) {
   }
   if (bytes.empty() || payload["sourceSha256"] != Json(kit::sha256Hex(std::string_view(bytes))))
     throw PhotoRefusal{"photo.invalid_source"};
+  // The header's size is checked before anything is decoded: a small file may declare a huge image.
+  std::pair<std::int64_t, std::int64_t> declared;
+  try {
+    declared = photo_to_documentation::encodedPhotoSize(bytes);
+  } catch (const photo_to_documentation::PhotoImportException&) {
+    throw PhotoRefusal{"photo.invalid_source"};
+  }
+  if (declared.first < 1 || declared.second < 1) throw PhotoRefusal{"photo.invalid_source"};
+  if (declared.first > kWorkingSide || declared.second > kWorkingSide)
+    throw PhotoRefusal{"photo.source_resolution"};
+  if (!photo_to_documentation::encodedPhotoWhole(bytes)) throw PhotoRefusal{"photo.invalid_source"};
   const cv::Mat encoded(1, static_cast<int>(bytes.size()), CV_8UC1, bytes.data());
-  cv::Mat gray = cv::imdecode(encoded, cv::IMREAD_GRAYSCALE);
+  cv::Mat gray;
+  try {
+    gray = cv::imdecode(encoded, cv::IMREAD_GRAYSCALE);
+  } catch (const cv::Exception&) {
+    throw PhotoRefusal{"photo.invalid_source"};
+  }
   if (gray.empty()) throw PhotoRefusal{"photo.invalid_source"};
   if (gray.cols > kWorkingSide || gray.rows > kWorkingSide) throw PhotoRefusal{"photo.source_resolution"};
   return gray;
@@ -548,6 +565,8 @@ Json photoEngineReply(FakeBackend& backend, const Json& request, const std::stri
     return refusal(refused.code);
   } catch (const kit::FormatError&) {
     return refusal("photo.contour_limit");
+  } catch (const cv::Exception&) {
+    return refusal("photo.failed");  // the library's text stays here
   }
 }
 

@@ -44,6 +44,7 @@
 #include "kit/json/readers.h"
 #include "kit/text/case_mapping.h"
 #include "localbackend/areas/area_support.h"
+#include "localbackend/areas/dxf_counts.h"
 
 namespace talvaris::localbackend {
 namespace {
@@ -403,6 +404,8 @@ StepModel readStep(const std::string& bytes, const std::string& plane) {
     }
   } catch (const Standard_Failure&) {
     model.failure = "STEP_READ";
+  } catch (const std::exception&) {
+    model.failure = "STEP_READ";  // the library's own allocation failures
   }
   return model;
 }
@@ -657,7 +660,7 @@ PreflightComparison comparePreflight(const Json& input) {
   DL_Dxf dxf;
   bool dxfRead = false;
   try {
-    dxfRead = dxf.in(dxfIn, &collector);
+    dxfRead = dxfCountsFit(dxfSource.bytes) && dxf.in(dxfIn, &collector);
     collector.finish();
   } catch (...) {
     dxfRead = false;

@@ -103,6 +103,16 @@ TEST(PreflightStandIn, TheDemoPairMatchesAndTheMovedHoleDiffers) {
   EXPECT_NE(moved.csv.find("HOLE_SHIFT_OR_SIZE"), std::string::npos);
 }
 
+// File names a spreadsheet would read as formulas reach the CSV as text.
+TEST(PreflightStandIn, TheCsvGuardsFormulaCells) {
+  const PreflightComparison comparison = comparePreflight(preflight::makePreflightInput(
+      preflight::PreflightSource("=1+2.dxf", demoFile("plate.dxf")), preflight::defaultPreflightOptions(),
+      preflight::PreflightSource("@SUM(1).step", demoFile("plate.step"))));
+  EXPECT_NE(comparison.csv.find("\r\nsource,dxf,\"'=1+2.dxf\","), std::string::npos) << comparison.csv;
+  EXPECT_NE(comparison.csv.find("\r\nsource,step,\"'@SUM(1).step\","), std::string::npos) << comparison.csv;
+  EXPECT_NE(comparison.csv.find("\r\nreport,status,match,"), std::string::npos) << "plain cells stay bare";
+}
+
 TEST(PreflightStandIn, DrawingFaultsBlockOrQualifyTheReport) {
   const std::string step = demoFile("plate.step");
   const std::string plate = rectangle(200, 100) + circle(50, 50, 10) + circle(150, 50, 10);
@@ -155,6 +165,15 @@ TEST(PreflightStandIn, DrawingFaultsBlockOrQualifyTheReport) {
        "blocked",
        {"dxf_unknown_layer", "dxf_invalid"}},
       {"not a DXF", inputOf("hello", step), "blocked", {"dxf_invalid"}},
+      // Counts the library would allocate by, far past what the file holds: refused before it reads.
+      {"a vertex count past the allocator",
+       inputOf(dxfWith("0\nLWPOLYLINE\n8\n0\n90\n500000000\n70\n1\n10\n0\n20\n0\n"), step),
+       "blocked",
+       {"dxf_invalid"}},
+      {"a vertex count of gigabytes",
+       inputOf(dxfWith("0\nLWPOLYLINE\n8\n0\n90\n100000000\n70\n1\n10\n0\n20\n0\n"), step),
+       "blocked",
+       {"dxf_invalid"}},
       {"coordinates beyond a million",
        inputOf(dxfWith(rectangle(2e6, 100) + circle(50, 50, 10)), step),
        "blocked",

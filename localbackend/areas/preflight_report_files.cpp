@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/json/document.h"
+#include "kit/text/spreadsheet_formula.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/pdf_font.h"
 #include "localbackend/areas/preflight_compare.h"
@@ -41,9 +42,11 @@ std::string number(double x) {
   return text;
 }
 
+// Quoted when it must be; a cell a spreadsheet would read as a formula starts with an apostrophe.
 std::string csvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
+  const bool formula = kit::text::looksLikeSpreadsheetFormula(text);
+  if (!formula && text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = formula ? "\"'" : "\"";
   for (char c : text) {
     if (c == '"') quoted += '"';
     quoted += c;

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <stdlib.h>
+
 #include <cerrno>
 #include <fstream>
 #include <sstream>
@@ -53,22 +55,26 @@ void OwnerOnlyFileSecretStore::writeAll(const std::map<std::string, std::string>
   const std::string text = kit::json::compact(json.build());
   makeOwnerOnlyFolders(file_.parent_path());
   if (!file_.parent_path().empty()) ::chmod(file_.parent_path().c_str(), 0700);
-  const std::filesystem::path temporary = file_.string() + ".tmp";
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A name of its own (mkstemp opens it 0600 and never follows a file already there), removed on failure.
+  std::string temporary = file_.string() + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
   if (fd < 0) throw kit::StateError("The secrets file cannot be written: " + file_.string());
-  ::fchmod(fd, 0600);
+  const auto fail = [&](int open) {
+    if (open >= 0) ::close(open);
+    ::unlink(temporary.c_str());
+    throw kit::StateError("The secrets file cannot be written: " + file_.string());
+  };
+  if (::fchmod(fd, 0600) != 0) fail(fd);
   std::size_t written = 0;
   while (written < text.size()) {
-    ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n <= 0) {
-      ::close(fd);
-      throw kit::StateError("The secrets file cannot be written: " + file_.string());
-    }
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) fail(fd);
     written += static_cast<std::size_t>(n);
   }
-  ::fsync(fd);
-  ::close(fd);
-  std::filesystem::rename(temporary, file_);
+  if (::fsync(fd) != 0) fail(fd);
+  if (::close(fd) != 0) fail(-1);
+  if (::rename(temporary.c_str(), file_.c_str()) != 0) fail(-1);
 }
 
 kit::Future<std::optional<std::string>> OwnerOnlyFileSecretStore::get(const std::string& key) {

@@ -5,7 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "kit/async/manual_event_loop.h"
+#include "kit/core/errors.h"
 
 namespace talvaris {
 namespace {
@@ -73,6 +77,43 @@ TEST(OwnerOnlyFileSecretStore, KeepsItsFileInFoldersOnlyItsOwnerLists) {
   }
   EXPECT_EQ(modeOf(root), 0755);  // a folder it did not make and does not own keeps its mode
   std::filesystem::remove_all(root);
+}
+
+// The file is written through a temporary file of its own: a file planted under a fixed temporary name is
+// never written through, and a write that fails leaves nothing behind.
+TEST(OwnerOnlyFileSecretStore, WritesThroughATemporaryFileOfItsOwn) {
+  kit::ManualEventLoop loop;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("talvaris-secret-temporary-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / "secrets.json";
+  const std::filesystem::path victim = folder / "victim.txt";
+  { std::ofstream(victim) << "untouched"; }
+  std::filesystem::create_symlink(victim, file.string() + ".tmp");
+  OwnerOnlyFileSecretStore store(file);
+  auto written = store.set("k", "secret");
+  loop.runUntilIdle();
+  ASSERT_FALSE(written.hasError());
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "untouched");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+
+  // The file's name taken by a folder: the write fails with the store's error and leaves no temporary file.
+  const std::filesystem::path blocked = folder / "blocked";
+  std::filesystem::create_directories(blocked / "inside");
+  OwnerOnlyFileSecretStore refused(blocked);
+  auto failed = refused.set("k", "secret");
+  loop.runUntilIdle();
+  ASSERT_TRUE(failed.hasError());
+  EXPECT_THROW(failed.value(), kit::StateError);
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 4u) << "the victim, its link, the secrets file and the folder";
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -133,6 +133,8 @@ class FakeBackend final : public http::Client {
   void setRowRule(RowRule rule) { rowRule_ = std::move(rule); }
   // A value over the limit fails the statement with 22001, a row over it with 54000; nothing is written.
   void setRowLimits(RowLimits limits) { rowLimits_ = limits; }
+  // The limits of one RPC's parameters in place of the rows' (a function that takes a large document).
+  void setRpcLimits(const std::string& rpc, RowLimits limits) { rpcLimits_[rpc] = limits; }
   // Applied to each row an insert (or an upsert that inserts) adds, before it is checked and stored.
   void setInsertDefaults(InsertDefaults defaults) { insertDefaults_ = std::move(defaults); }
   // Applied to each row an update (or an upsert that merges) changes, before it is checked and stored.
@@ -291,7 +293,7 @@ class FakeBackend final : public http::Client {
   bool rowAllowed(const std::string& table, const Json& row, RowAccess access, const Caller& caller,
                   const http::Request& request) const;
   // Throws the refusal of a value or row over the limits.
-  void requireWithinLimits(const Json& row) const;
+  void requireWithinLimits(const Json& row, const RowLimits& limits) const;
   http::Response handleAuth(const http::Request& request, const std::string& path);
   http::Response issueSession(const std::string& userId, const std::string& sessionId);
   std::string newSession(const std::string& userId, const std::string& method);
@@ -327,6 +329,7 @@ class FakeBackend final : public http::Client {
   RowRule rowRule_;
   StorageRule storageRule_;
   RowLimits rowLimits_;
+  std::map<std::string, RowLimits> rpcLimits_;
   InsertDefaults insertDefaults_;
   UpdateTrigger updateTrigger_;
   std::map<std::string, std::vector<InsertTrigger>> insertTriggers_;

@@ -512,7 +512,9 @@ http::Response FakeBackend::handleRpc(const http::Request& request, const std::s
   if (!params.isObject()) {
     return errorResponse({400, "PGRST102", "Empty or invalid json", std::nullopt});
   }
-  requireWithinLimits(params);  // what a call is given, it may store
+  const auto own = rpcLimits_.find(name);
+  requireWithinLimits(params,
+                      own == rpcLimits_.end() ? rowLimits_ : own->second);  // what it is given, it may store
   try {
     Json result = it->second(params, contextOf(caller, request));
     if (result.isNull()) return http::Response{204, {}, {}};
@@ -522,25 +524,25 @@ http::Response FakeBackend::handleRpc(const http::Request& request, const std::s
   }
 }
 
-void FakeBackend::requireWithinLimits(const Json& row) const {
-  if (rowLimits_.valueBytes > 0 && row.isObject()) {
+void FakeBackend::requireWithinLimits(const Json& row, const RowLimits& limits) const {
+  if (limits.valueBytes > 0 && row.isObject()) {
     for (const JsonMember& member : row.members()) {
       const std::size_t size =
           member.value.isString() ? member.value.asString().size() : kit::json::compact(member.value).size();
-      if (size > rowLimits_.valueBytes) {
+      if (size > limits.valueBytes) {
         throw RestError{400, "22001",
                         "value too long for column \"" + std::string(member.key) + "\" (at most " +
-                            std::to_string(rowLimits_.valueBytes) + " bytes)",
+                            std::to_string(limits.valueBytes) + " bytes)",
                         std::nullopt};
       }
     }
   }
-  if (rowLimits_.rowBytes > 0) {
+  if (limits.rowBytes > 0) {
     const std::size_t size = kit::json::compact(row).size();
-    if (size > rowLimits_.rowBytes) {
+    if (size > limits.rowBytes) {
       throw RestError{400, "54000",
                       "row is too big: size " + std::to_string(size) + ", maximum size " +
-                          std::to_string(rowLimits_.rowBytes),
+                          std::to_string(limits.rowBytes),
                       std::nullopt};
     }
   }
@@ -581,7 +583,7 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
   };
   auto requireAllowed = [&](const Json& row) {
     if (!rowAllowed(name, row, RowAccess::write, caller, request)) refuseRow();
-    requireWithinLimits(row);
+    requireWithinLimits(row, rowLimits_);
   };
   const bool object = wantsObject(request);
   const bool countExact = prefers(request, "count=exact") || prefers(request, "count=planned") ||

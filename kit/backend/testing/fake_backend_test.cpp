@@ -897,6 +897,17 @@ TEST(FakeBackend, RowLimitsRefuseOversizedValuesAndRows) {
   env.loop.runUntilIdle();
   EXPECT_EQ(small.value(), Json({{"name", sixteen}}));
   EXPECT_THROW(large.value(), kit::backend::BackendError);
+  // A call with limits of its own takes a larger document; the others keep the rows' limits.
+  env.backend->onRpc("take_document", [](const Json& params, const auto&) { return params; });
+  env.backend->setRpcLimits("take_document", {.valueBytes = 32, .rowBytes = 128});
+  const std::string thirtyTwo(32, 'd');
+  auto document = env.client->rpc("take_document", Json{{"document", thirtyTwo}});
+  auto tooLarge = env.client->rpc("take_document", Json{{"document", thirtyTwo + "d"}});
+  auto stillSmall = env.client->rpc("echo", Json{{"name", sixteen + "y"}});
+  env.loop.runUntilIdle();
+  EXPECT_EQ(document.value(), Json({{"document", thirtyTwo}}));
+  EXPECT_THROW(tooLarge.value(), kit::backend::BackendError);
+  EXPECT_THROW(stillSmall.value(), kit::backend::BackendError);
 }
 
 // An in. list as the backend's own client writes it: only a comma or a parenthesis quotes a value, so a

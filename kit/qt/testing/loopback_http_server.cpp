@@ -19,7 +19,8 @@ namespace {
 // The request line and headers: at most 32 KiB and 100 headers, else 431.
 constexpr std::size_t maxHeadBytes = 32 * 1024;
 constexpr std::size_t maxHeaderCount = 100;
-constexpr std::size_t maxBodyBytes = 64 * 1024 * 1024;
+// What Qt reads ahead of the server on one socket; beyond it the client waits.
+constexpr qint64 socketReadAhead = 256 * 1024;
 
 bool iequals(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -59,7 +60,9 @@ struct LoopbackHttpServer::Connection {
   std::string buffer;
   bool busy = false;  // a reply is being written; later requests wait in the buffer
   bool keepAlive = true;
-  std::string method;  // of the request being answered
+  std::string method;            // of the request being answered
+  std::size_t declaredBody = 0;  // the Content-Length of the request being received
+  QTimer* deadline = nullptr;    // of the request being received
 };
 
 ScriptedReply ScriptedReply::text(int status, std::string body) {
@@ -125,8 +128,8 @@ ScriptedReply ScriptedReply::closingAfter(std::size_t chunkCount) const {
   return copy;
 }
 
-LoopbackHttpServer::LoopbackHttpServer(Handler handler)
-    : handler_(std::move(handler)), server_(std::make_unique<QTcpServer>()) {
+LoopbackHttpServer::LoopbackHttpServer(Handler handler, LoopbackLimits limits)
+    : handler_(std::move(handler)), limits_(limits), server_(std::make_unique<QTcpServer>()) {
   if (!server_->listen(QHostAddress::LocalHost, 0)) {
     throw StateError("the loopback server cannot listen: " + server_->errorString().toStdString());
   }
@@ -152,9 +155,24 @@ void LoopbackHttpServer::script(const std::string& method, const std::string& pa
 
 void LoopbackHttpServer::accept() {
   while (QTcpSocket* socket = server_->nextPendingConnection()) {
+    if (connections_.size() >= limits_.maxConnections) {
+      static constexpr char busy[] =
+          "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+      socket->write(busy, sizeof busy - 1);
+      socket->disconnectFromHost();
+      QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+      continue;
+    }
     ++connectionCount_;
+    socket->setReadBufferSize(socketReadAhead);
     auto connection = std::make_unique<Connection>();
     connection->socket = socket;
+    connection->deadline = new QTimer(socket);
+    connection->deadline->setSingleShot(true);
+    QObject::connect(connection->deadline, &QTimer::timeout, socket, [this, socket] {
+      auto it = connections_.find(socket);
+      if (it != connections_.end() && !it->second->busy) refuse(*it->second, 408);
+    });
     connections_.emplace(socket, std::move(connection));
     QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
       auto it = connections_.find(socket);
@@ -177,36 +195,47 @@ void LoopbackHttpServer::drop(QTcpSocket* socket) {
   socket->deleteLater();
 }
 
+std::size_t LoopbackHttpServer::bufferedBytes() const {
+  std::size_t total = 0;
+  for (const auto& [socket, connection] : connections_) total += connection->buffer.size();
+  return total;
+}
+
+void LoopbackHttpServer::refuse(Connection& connection, int status) {
+  connection.keepAlive = false;
+  connection.busy = true;
+  connection.method.clear();
+  connection.declaredBody = 0;
+  connection.deadline->stop();
+  sendResponse(connection, {.status = status, .headers = {}, .body = ""});
+}
+
+void LoopbackHttpServer::armDeadline(Connection& connection) {
+  if (connection.busy || connection.buffer.empty()) {
+    connection.deadline->stop();
+  } else if (!connection.deadline->isActive()) {
+    connection.deadline->start(limits_.requestTimeout);
+  }
+}
+
 void LoopbackHttpServer::readFrom(Connection& connection) {
+  if (connection.busy) return;  // read once the answer is out
   QByteArray data = connection.socket->readAll();
   connection.buffer.append(data.constData(), static_cast<std::size_t>(data.size()));
   while (!connection.busy) {
+    armDeadline(connection);
     std::size_t headEnd = connection.buffer.find("\r\n\r\n");
     if (headEnd == std::string::npos) {
-      if (connection.buffer.size() > maxHeadBytes) {
-        connection.keepAlive = false;
-        connection.busy = true;
-        sendResponse(connection, {.status = 431, .headers = {}, .body = ""});
-      }
+      if (connection.buffer.size() > maxHeadBytes) refuse(connection, 431);
       return;
     }
-    if (headEnd > maxHeadBytes) {
-      connection.keepAlive = false;
-      connection.busy = true;
-      sendResponse(connection, {.status = 431, .headers = {}, .body = ""});
-      return;
-    }
+    if (headEnd > maxHeadBytes) return refuse(connection, 431);
     std::string_view head(connection.buffer.data(), headEnd);
     std::size_t lineEnd = head.find("\r\n");
     std::string_view requestLine = head.substr(0, lineEnd);
     std::size_t sp1 = requestLine.find(' ');
     std::size_t sp2 = requestLine.rfind(' ');
-    auto reject = [&](int status) {
-      connection.keepAlive = false;
-      connection.busy = true;
-      connection.method.clear();
-      sendResponse(connection, {.status = status, .headers = {}, .body = ""});
-    };
+    auto reject = [&](int status) { refuse(connection, status); };
     if (sp1 == std::string_view::npos || sp2 == sp1) return reject(400);
 
     http::Request request;
@@ -242,12 +271,23 @@ void LoopbackHttpServer::readFrom(Connection& connection) {
       }
       request.headers.add(std::move(name), std::move(value));
     }
-    if (contentLength > maxBodyBytes) return reject(413);
+    if (contentLength > limits_.maxBodyBytes) return reject(413);
+    // The bodies being received, this one counted once its head is read.
+    if (connection.declaredBody != contentLength) {
+      std::size_t receiving = contentLength;
+      for (const auto& [socket, other] : connections_) {
+        if (other.get() != &connection) receiving += other->declaredBody;
+      }
+      if (receiving > limits_.maxBufferedBytes) return reject(503);
+      connection.declaredBody = contentLength;
+    }
     std::size_t total = headEnd + 4 + contentLength;
     if (connection.buffer.size() < total) return;  // the body is still coming
     request.body = connection.buffer.substr(headEnd + 4, contentLength);
     connection.buffer.erase(0, total);
+    connection.declaredBody = 0;
     connection.busy = true;
+    connection.deadline->stop();
     connection.keepAlive = !closeAsked;
     connection.method = request.method;
     if (recordRequests_) requests_.push_back(request);
@@ -367,7 +407,7 @@ void LoopbackHttpServer::finishResponse(Connection& connection) {
     connection.socket->disconnectFromHost();
     return;
   }
-  if (!connection.buffer.empty()) {
+  if (!connection.buffer.empty() || connection.socket->bytesAvailable() > 0) {
     // A request that arrived while this one was answered; handled in its own turn.
     QTcpSocket* socket = connection.socket;
     QTimer::singleShot(0, socket, [this, socket] {

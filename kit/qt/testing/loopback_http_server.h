@@ -56,6 +56,17 @@ struct ScriptedReply {
   ScriptedReply closingAfter(std::size_t chunkCount) const;
 };
 
+// What the server holds for its clients at most. Over the connection cap a new connection is answered 503
+// and closed; a body over its cap is answered 413, one that would take the bodies being received past the
+// buffered cap 503; a request not complete within the timeout of its first byte 408. While a connection's
+// answer is pending, its further bytes wait in the socket (the client is slowed down, nothing is buffered).
+struct LoopbackLimits {
+  std::size_t maxConnections = 64;
+  std::size_t maxBodyBytes = 64 * 1024 * 1024;
+  std::size_t maxBufferedBytes = 128 * 1024 * 1024;
+  std::chrono::milliseconds requestTimeout{30000};
+};
+
 // Listens on an ephemeral port of 127.0.0.1 while it lives. Requests are recorded with the target as
 // received in `url` (path and query). Scripted replies (by method and path without the query) come before
 // the handler; without a handler, unscripted requests get 404. Runs on the current kit event loop, which
@@ -64,7 +75,7 @@ class LoopbackHttpServer {
  public:
   using Handler = std::function<Future<http::Response>(const http::Request&)>;
 
-  explicit LoopbackHttpServer(Handler handler = {});
+  explicit LoopbackHttpServer(Handler handler = {}, LoopbackLimits limits = {});
   ~LoopbackHttpServer();
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
@@ -81,6 +92,8 @@ class LoopbackHttpServer {
   void setRecordRequests(bool on) { recordRequests_ = on; }
   // Connections accepted so far.
   int connectionCount() const { return connectionCount_; }
+  // The bytes read of requests not yet answered, over all connections.
+  std::size_t bufferedBytes() const;
 
  private:
   struct Connection;
@@ -94,8 +107,11 @@ class LoopbackHttpServer {
   void sendResponse(Connection& connection, const http::Response& response);
   void finishResponse(Connection& connection);
   void drop(QTcpSocket* socket);
+  void refuse(Connection& connection, int status);
+  void armDeadline(Connection& connection);
 
   Handler handler_;
+  LoopbackLimits limits_;
   std::unique_ptr<QTcpServer> server_;
   std::uint16_t port_ = 0;
   std::map<std::pair<std::string, std::string>, ScriptedReply> scripts_;

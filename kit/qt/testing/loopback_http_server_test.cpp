@@ -129,5 +129,80 @@ TEST_F(LoopbackHttpServerTest, AnswersMalformedAndOversizedHeadsWithTheirStatus)
   }
 }
 
+// A raw connection to the server that sends bytes and reads what comes back.
+struct RawConnection {
+  explicit RawConnection(const LoopbackHttpServer& server) {
+    socket.connectToHost(QHostAddress::LocalHost, server.port());
+    connected = runUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; });
+  }
+  void send(const std::string& bytes) {
+    socket.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    socket.flush();
+  }
+  // The status of the answer, "closed" when the connection ends without one, "none" when nothing comes.
+  std::string answer(std::chrono::milliseconds limit = 2s) {
+    runUntil(
+        [&] {
+          received += socket.readAll().toStdString();
+          return received.find("\r\n\r\n") != std::string::npos ||
+                 socket.state() == QAbstractSocket::UnconnectedState;
+        },
+        limit);
+    if (received.rfind("HTTP/1.1 ", 0) == 0) return received.substr(9, 3);
+    return socket.state() == QAbstractSocket::UnconnectedState ? "closed" : "none";
+  }
+  QTcpSocket socket;
+  bool connected = false;
+  std::string received;
+};
+
+std::string post(std::size_t length, const std::string& body = {}) {
+  return "POST /a HTTP/1.1\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n" + body;
+}
+
+TEST(LoopbackHttpServerLimits, ConnectionsBodiesAndSlowRequestsAreBounded) {
+  ensureCoreApplication();
+  QtEventLoop loop;
+  LoopbackHttpServer server(
+      [](const http::Request&) {
+        return Future<http::Response>::ready(http::Response{200, {}, "ok"});
+      },
+      LoopbackLimits{
+          .maxConnections = 2, .maxBodyBytes = 1000, .maxBufferedBytes = 1500, .requestTimeout = 2s});
+  // A body over its cap, at its cap.
+  EXPECT_EQ(rawAnswer(server, post(1001, std::string(1001, 'b'))), "413");
+  EXPECT_EQ(rawAnswer(server, post(1000, std::string(1000, 'b'))), "200");
+  {
+    // One unfinished body and one idle connection: a third connection is refused.
+    RawConnection first(server), second(server);
+    first.send(post(1000, "0123456789"));
+    EXPECT_EQ(first.answer(50ms), "none");
+    RawConnection third(server);
+    EXPECT_EQ(third.answer(), "503") << "over the connection cap";
+    // A second large body would take the bodies being received past the buffered cap.
+    second.send(post(1000, "0123"));
+    EXPECT_EQ(second.answer(), "503");
+    // A slow request is answered 408 once its time is up.
+    EXPECT_EQ(first.answer(6s), "408");
+  }
+  // Closed connections give their places back.
+  runFor(100ms);
+  EXPECT_EQ(rawAnswer(server, post(400, std::string(400, 'b'))), "200");
+}
+
+// Bytes sent on a connection whose answer is pending are not read into the server.
+TEST(LoopbackHttpServerLimits, AConnectionWaitingForItsAnswerIsNotBuffered) {
+  ensureCoreApplication();
+  QtEventLoop loop;
+  LoopbackHttpServer server;
+  server.script("POST", "/hang", ScriptedReply::hanging());
+  RawConnection client(server);
+  client.send("POST /hang HTTP/1.1\r\nContent-Length: 0\r\n\r\n");
+  const std::string more = post(60 * 1024 * 1024, std::string(8 * 1024 * 1024, 'x'));
+  client.send(more);
+  runFor(300ms);
+  EXPECT_LT(server.bufferedBytes(), 1024u * 1024u);
+}
+
 }  // namespace
 }  // namespace kit::qt::testing

@@ -66,7 +66,41 @@ std::pair<std::int64_t, std::int64_t> jpegSize(const std::string& b) {
   }
 }
 
+bool isJpeg(const std::string& b) {
+  return b.size() >= 4 && byteAt(b, 0) == 0xFF && byteAt(b, 1) == 0xD8;
+}
+
+// Segments up to the first scan, then its entropy-coded data up to an end of image (0xFF 0xD9 occurs
+// nowhere else there: data bytes 0xFF are followed by 0x00 and markers between scans are others).
+bool jpegWhole(const std::string& b) {
+  std::size_t p = 2;
+  for (int skipped = 0; skipped < kMarkerScanLimit; ++skipped) {
+    if (p >= b.size() || byteAt(b, p) != 0xFF) return false;
+    std::size_t m = p;
+    while (m < b.size() && byteAt(b, m) == 0xFF) ++m;
+    if (m >= b.size()) return false;
+    const unsigned char marker = byteAt(b, m);
+    p = m + 1;
+    if (marker == 0x00 || marker == 0xD9) return false;
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+    if (p + 2 > b.size()) return false;
+    const std::size_t length = big16(b, p);
+    if (length < 2 || p + length > b.size()) return false;
+    p += length;
+    if (marker != 0xDA) continue;
+    for (std::size_t i = p; i + 1 < b.size(); ++i) {
+      if (byteAt(b, i) == 0xFF && byteAt(b, i + 1) == 0xD9) return true;
+    }
+    return false;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool encodedPhotoWhole(const std::string& bytes) {
+  return !isJpeg(bytes) || jpegWhole(bytes);
+}
 
 std::pair<std::int64_t, std::int64_t> encodedPhotoSize(const std::string& b) {
   static constexpr unsigned char kPng[] = {137, 80, 78, 71, 13, 10, 26, 10};
@@ -76,7 +110,7 @@ std::pair<std::int64_t, std::int64_t> encodedPhotoSize(const std::string& b) {
     if (big32(b, 8) != 13 || b.compare(12, 4, "IHDR") != 0) invalid();
     return {big32(b, 16), big32(b, 20)};
   }
-  if (b.size() >= 4 && byteAt(b, 0) == 0xFF && byteAt(b, 1) == 0xD8) return jpegSize(b);
+  if (isJpeg(b)) return jpegSize(b);
   invalid();
 }
 
@@ -96,6 +130,8 @@ kit::Future<PreparedPhotoSource> preparePhotoSource(kit::media::ImageCodec& code
         static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) > kPhotoOriginalPixelLimit ||
         std::max(w, h) > kPhotoOriginalSideLimit)
       throw PhotoImportException("photo.original_resolution");
+    // A decoder would fill what is missing of a file cut short.
+    if (!encodedPhotoWhole(bytes)) invalid();
     const double scale =
         std::min(1.0, static_cast<double>(kPhotoWorkingSideLimit) / static_cast<double>(std::max(w, h)));
     std::int64_t target =

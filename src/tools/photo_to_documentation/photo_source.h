@@ -55,6 +55,10 @@ struct PreparedPhotoSource {
 // PhotoImportException "photo.invalid_source" for anything else.
 std::pair<std::int64_t, std::int64_t> encodedPhotoSize(const std::string& bytes);
 
+// Whether the file holds all of its image: a JPEG ends its first scan with an end of image; other formats
+// are left to their decoder.
+bool encodedPhotoWhole(const std::string& bytes);
+
 // Fails only with PhotoImportException: "photo.source_size", "photo.invalid_source",
 // "photo.original_resolution", "photo.prepared_source_size".
 kit::Future<PreparedPhotoSource> preparePhotoSource(kit::media::ImageCodec& codec, std::string bytes);

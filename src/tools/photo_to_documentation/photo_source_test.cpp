@@ -235,6 +235,7 @@ TEST(PreparePhotoSource, RealPhotosThroughTheQtCodec) {
     const std::string copy = read(file("copy.jpg"));
     EXPECT_EQ(encodedPhotoSize(copy), (std::pair<std::int64_t, std::int64_t>{4000, 3000}));
     EXPECT_EQ(prepared(codec, copy), "2048x1536");
+    EXPECT_EQ(prepared(codec, copy.substr(0, copy.size() / 2)), "photo.invalid_source");
   }
   // An orientation-6 copy written by exiftool: shown a quarter turned, so the working image is portrait.
   std::ofstream(file("turned.jpg"), std::ios::binary) << jpeg;
@@ -251,6 +252,13 @@ TEST(PreparePhotoSource, RealPhotosThroughTheQtCodec) {
   // A small PNG keeps its size.
   kit::media::Image small{.width = 640, .height = 480, .rgba = std::vector<std::uint8_t>(640 * 480 * 4, 128)};
   EXPECT_EQ(prepared(codec, codec.encode(small, {})), "640x480");
+  // A JPEG cut short decodes with its missing rows filled in: refused, as is each copy cut short.
+  for (const std::size_t keep : {jpeg.size() / 2, jpeg.size() - 2}) {
+    SCOPED_TRACE(keep);
+    EXPECT_FALSE(encodedPhotoWhole(jpeg.substr(0, keep)));
+    EXPECT_EQ(prepared(codec, jpeg.substr(0, keep)), "photo.invalid_source");
+  }
+  EXPECT_TRUE(encodedPhotoWhole(jpeg));
   // A header promising a good size over data that does not decode.
   const std::string broken = kSoi + frame(0xC0, 4000, 3000) + std::string(5000, '\x13');
   EXPECT_EQ(prepared(codec, broken), "photo.invalid_source");

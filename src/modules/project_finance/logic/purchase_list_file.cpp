@@ -1,41 +1,16 @@
 #include "src/modules/project_finance/logic/purchase_list_file.h"
 
 #include "kit/core/errors.h"
+#include "kit/text/spreadsheet_formula.h"
 #include "src/modules/project_finance/texts/project_finance_strings.h"
 #include "src/modules/projects/model/project_values.h"
 
 namespace talvaris::project_finance {
 namespace {
 
-// White space, U+0000..U+0020 and U+FEFF before "=", "+", "-" or "@"; or a leading tab or CR.
-bool looksLikeFormula(std::string_view text) {
-  if (!text.empty() && (text.front() == '\t' || text.front() == '\r')) return true;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c <= 0x20) {
-      ++i;
-    } else if (text.substr(i, 3) == "\xEF\xBB\xBF") {  // U+FEFF
-      i += 3;
-    } else if (text.substr(i, 2) == "\xC2\xA0" || text.substr(i, 2) == "\xC2\x85") {  // U+00A0, U+0085
-      i += 2;
-    } else if (text.substr(i, 3) == "\xE2\x80\xA8" || text.substr(i, 3) == "\xE2\x80\xA9" ||
-               text.substr(i, 3) == "\xE3\x80\x80" || text.substr(i, 3) == "\xE1\x9A\x80" ||
-               (text.substr(i, 2) == "\xE2\x80" && i + 2 < text.size() &&
-                static_cast<unsigned char>(text[i + 2]) >= 0x80 &&
-                static_cast<unsigned char>(text[i + 2]) <= 0x8A) ||
-               text.substr(i, 3) == "\xE2\x80\xAF" || text.substr(i, 3) == "\xE2\x81\x9F") {
-      i += 3;  // the other Unicode spaces
-    } else {
-      break;
-    }
-  }
-  return i < text.size() && (text[i] == '=' || text[i] == '+' || text[i] == '-' || text[i] == '@');
-}
-
 void appendCell(std::string& out, std::string_view text) {
   out += '"';
-  if (looksLikeFormula(text)) out += '\'';
+  if (kit::text::looksLikeSpreadsheetFormula(text)) out += '\'';
   for (char c : text) {
     if (c == '"') out += '"';
     out += c;

@@ -13,6 +13,15 @@
 namespace talvaris::rentals {
 namespace {
 
+// A record of a reply: a status naming none is a malformed reply, not the caller's argument.
+RentalRecord recordOfReply(const kit::Json& value) {
+  try {
+    return RentalRecord::fromJson(value);
+  } catch (const kit::ArgumentError& error) {
+    throw kit::FormatError(std::string("Rental reply: ") + error.what());
+  }
+}
+
 // The refusal codes and their kinds; any other code is "unavailable".
 constexpr std::array<std::pair<std::string_view, WriteOutcome>, 12> kRefusalCodes = {{
     {"28000", WriteOutcome::denied},
@@ -80,7 +89,7 @@ kit::Future<RentalPage> SupabaseRentalsStore::list(OrganizationId organization,
   page.records.reserve(records.size());
   for (const kit::Json& value : records.elements()) {
     if (!value.isObject()) throw kit::FormatError("Rental reply: records must hold objects");
-    page.records.push_back(RentalRecord::fromJson(value));
+    page.records.push_back(recordOfReply(value));
   }
   for (const RentalRecord& record : page.records) {
     if (record.organizationId != organizationId)
@@ -134,7 +143,7 @@ kit::Future<RentalRecord> SupabaseRentalsStore::command(OrganizationId organizat
   if (command.expectedRevision) params.set("expected_revision_input", *command.expectedRevision);
   const kit::Json reply =
       co_await callRentalRpc(client_, "apply_my_rental_command", organizationId, params.build());
-  co_return RentalRecord::fromJson(reply);
+  co_return recordOfReply(reply);
 }
 
 kit::Future<bool> SupabaseRentalsStore::isCommandConfirmed(OrganizationId organization,
