@@ -238,7 +238,8 @@ TEST(SheetArea, AnUnconfirmedDeliveryPressedAgainIsChargedOnce) {
   const Json part = demoPart("simple_v1.json");
   world.fake->inject("POST", "/rest/v1/rpc/get_my_tool_result",
                      kit::backend::testing::InjectedFailure::network());
-  EXPECT_NE(SheetWorld::failureOf(world.run(sheet_metal::sheetRequest("deliver", SheetSpecification::fromJson(part)))),
+  EXPECT_NE(SheetWorld::failureOf(
+                world.run(sheet_metal::sheetRequest("deliver", SheetSpecification::fromJson(part)))),
             "none");
   const kit::Future<Json> again =
       world.run(sheet_metal::sheetRequest("deliver", SheetSpecification::fromJson(part)));

@@ -253,11 +253,13 @@ TEST(CatalogItemDialog, BetaAndActiveNeedAReadyImplementationAndCustomNeedsAnOri
   // All five are listed in order; beta and active are shown but cannot be chosen.
   std::vector<std::pair<std::string, bool>> items;
   for (const auto& item : lifecycle->options.items) items.emplace_back(item.value, item.enabled);
-  EXPECT_EQ(items, (std::vector<std::pair<std::string, bool>>{
-                       {"planned", true}, {"internal", true}, {"beta", false}, {"active", false}, {"archived", true}}));
-  DialogScreen ready(PlatformModuleCatalogItemFormValue::fromTechnical("devices", "Urządzenia", "standard", {},
-                                                                       false, true),
-                     2);
+  EXPECT_EQ(
+      items,
+      (std::vector<std::pair<std::string, bool>>{
+          {"planned", true}, {"internal", true}, {"beta", false}, {"active", false}, {"archived", true}}));
+  DialogScreen ready(
+      PlatformModuleCatalogItemFormValue::fromTechnical("devices", "Urządzenia", "standard", {}, false, true),
+      2);
   EXPECT_FALSE(ready.has("catalog-technical-readiness"));
   const auto* readyLifecycle = ready.tester->widget<kit::ui::material::DropdownButton<std::string>>(
       kit::ui::find::byKey(kit::ui::Key("catalog-lifecycle")));

@@ -189,8 +189,9 @@ ui::WidgetPtr DrawingPartsSummary::build(ui::BuildContext& context) const {
                           theme.textTheme.bodyMedium));
       if (candidate["candidateId"].isString() &&
           candidate["candidateId"] == (*layout)["selectedCandidateId"]) {
-        card.push_back(make<ui::Align>(ui::keyed<material::Chip>(Key("parts-selected:" + n), t("partsSelected")),
-                                       ui::Alignment::centerLeft()));
+        card.push_back(
+            make<ui::Align>(ui::keyed<material::Chip>(Key("parts-selected:" + n), t("partsSelected")),
+                            ui::Alignment::centerLeft()));
       }
       ui::WidgetList chips;
       const PartsHoles holes = partsHolesSummary(candidate["holes"], locale);

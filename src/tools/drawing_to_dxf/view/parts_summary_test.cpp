@@ -150,7 +150,7 @@ TEST(DrawingPartsSummary, TheCardAsShown) {
   ASSERT_NE(at(t("partsSelected")), shown.texts.end());
   EXPECT_LT(at(t("partsSelected")), at(fillPlaceholder(t("partsHoles"), "count", "4")));
   EXPECT_LT(at(fillPlaceholder(t("partsHoles"), "count", "4")), at("2 \u00d7 Circle"));
-  EXPECT_EQ(shown.reviews, 3);           // both candidates, the first quantity only
+  EXPECT_EQ(shown.reviews, 3);  // both candidates, the first quantity only
   EXPECT_TRUE(shown.chooser);
   EXPECT_FALSE(shown.unavailable);
 

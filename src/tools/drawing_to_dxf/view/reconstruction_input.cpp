@@ -758,8 +758,7 @@ ui::WidgetPtr ReconstructionInputState::statusBlock(const GeometryDocument& docu
     children.push_back(ui::keyed<GeometryValueInspection>(
         Key("geometry-values:" + std::to_string(s.formGeneration()) + ":" +
             std::string(document.documentId())),
-        document, widget().in.locale,
-        [this](const std::string& id) { state_->selectValue(id); }));
+        document, widget().in.locale, [this](const std::string& id) { state_->selectValue(id); }));
   }
   ShapeForm::Inputs form{.document = doc,
                          .locale = widget().in.locale,

@@ -145,7 +145,9 @@ TEST(ReconstructionInput, TheStagesEndsAndTheExport) {
   EXPECT_EQ(details.runs[0]["request"]["operation"], Json("applyAnswer"));
   EXPECT_EQ(details.runs[0]["request"]["payload"]["answer"]["choice"], Json("confirm"));
   // It says it is saving once the run is sent, and no more after the run.
-  const auto saving = [&] { return details.tester.exists(find::text(reconstructionText("reviewSaving", "en"))); };
+  const auto saving = [&] {
+    return details.tester.exists(find::text(reconstructionText("reviewSaving", "en")));
+  };
   EXPECT_TRUE(saving());
   details.binding.enabled = false;
   details.show();

@@ -290,8 +290,8 @@ const kit::Provider<ToolHostServices>::Family<ToolKey> talvarisToolServicesProvi
       }
       if (engine && adapter) {
         const std::shared_ptr<const TalvarisTool> tool = ref.watch(talvarisToolRegistryProvider)->find(key);
-        external.emplace_back(*engine, adapter->domainService(key, tool ? tool->engineProductVersion()
-                                                                        : std::nullopt));
+        external.emplace_back(
+            *engine, adapter->domainService(key, tool ? tool->engineProductVersion() : std::nullopt));
       }
       if (sheet && adapter)
         external.emplace_back("sheet_history", adapter->resultHistoryService(key, services.exportPort));

@@ -250,7 +250,8 @@ TEST_F(SheetExecutorTest, AnUnconfirmedDeliveryIsSentAgainUnderItsRequestId) {
   port->receipts = {receiptOf(ToolOperationStatus::running, 0)};
   EXPECT_EQ(press(part, 238).first, "tool.capability.pending");
   const Json other = with(part, "name", "Other");
-  deliver(Json{{"specification", other}, {"document", testing::sheetDocument(other)}}, testing::sheetFiles(other));
+  deliver(Json{{"specification", other}, {"document", testing::sheetDocument(other)}},
+          testing::sheetFiles(other));
   const auto [otherOk, otherPart] = press(other);
   EXPECT_EQ(otherOk, "ok");
   EXPECT_EQ(otherPart.sent, otherPart.pressed);
