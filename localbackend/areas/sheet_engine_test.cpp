@@ -1,6 +1,7 @@
 // The sheet designer against the stand-in: previews and STEP imports from its engine (guests too), a
 // delivery of every format but SKP read back by independent readers (ezdxf, admesh, OpenCascade's
-// draw, qpdf and pdftoppm, sha256sum), SKP refused, and who may deliver and read a part's files.
+// draw, qpdf and pdftoppm, sha256sum), SKP refused, an unconfirmed delivery charged once when pressed
+// again, and who may deliver and read a part's files.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -296,6 +297,29 @@ TEST(SheetArea, AStepOfTheEngineImportsBackOneRevisionOn) {
 
 // Who may deliver: a signed-in person pays its price, a guest or a person without credits is refused
 // before anything runs; only the owner reads the result and its files.
+// A delivery whose result's read was lost was charged; pressing "deliver" again resumes it under its
+// request id, so the part is charged once and makes one operation.
+TEST(SheetArea, AnUnconfirmedDeliveryPressedAgainIsChargedOnce) {
+  SheetWorld world;
+  setCredits(*world.fake, demo::kMemberId, 25);
+  world.signIn("member", demo::kMemberId);
+  const Json part = demoPart("simple_v1.json");
+  world.fake->inject("POST", "/rest/v1/rpc/get_my_tool_result",
+                     kit::backend::testing::InjectedFailure::network());
+  EXPECT_NE(SheetWorld::failureOf(
+                world.run(sheet_metal::sheetRequest("deliver", SheetSpecification::fromJson(part)))),
+            "none");
+  const kit::Future<Json> again =
+      world.run(sheet_metal::sheetRequest("deliver", SheetSpecification::fromJson(part)));
+  ASSERT_EQ(SheetWorld::failureOf(again), "none");
+  EXPECT_EQ(world.fake->rows("tool_operations").size(), 1u);
+  const std::vector<Json> wallets = selectRows(
+      *world.fake, kToolWalletTable, [](const Json& r) { return textOf(r, "owner_id") == demo::kMemberId; });
+  ASSERT_EQ(wallets.size(), 1u);
+  EXPECT_EQ(wallets[0]["assets"][0]["available"], Json(15));
+  EXPECT_EQ(wallets[0]["assets"][0]["reserved"], Json(0));
+}
+
 TEST(SheetArea, WhoMayDeliverAndReadTheFiles) {
   using Case = ToolAccessCase;
   const Case cases[] = {

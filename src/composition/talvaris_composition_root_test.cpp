@@ -4,6 +4,7 @@
 #include "src/composition/talvaris_composition_root.h"
 #include "src/tools/platform/catalogue/talvaris_tools_bindings.h"
 #include "src/tools/platform/catalogue/talvaris_tools_catalog_page.h"
+#include "src/tools/platform/sdk/tool_cancellation_token.h"
 
 #include <gtest/gtest.h>
 
@@ -390,6 +391,40 @@ TEST(TalvarisCompositionRoot, EachToolReachesItsEngineAndTheGivenDialogs) {
     loop.runUntilIdle();
     EXPECT_TRUE(saved.isReady());
   }
+}
+
+// The sheet designer's engine is asked for the release the tool names (its engineProductVersion), every
+// other engine for its tool's own release.
+TEST(TalvarisCompositionRoot, EachEngineIsAskedForItsToolsRelease) {
+  kit::ManualEventLoop loop;
+  auto fake = std::make_shared<kit::backend::testing::FakeBackend>();
+  auto root = TalvarisCompositionRoot::create(
+      TalvarisPlatformPorts{.preferences = std::make_shared<kit::testing::InMemoryPreferences>(),
+                            .backend = kit::backend::Client::create(fake->config(), fake)});
+  kit::ProviderContainer container(talvarisProductProviderOverrides(*root));
+  for (const auto& [tool, engine] : std::vector<std::pair<std::string, std::string>>{
+           {"sheet_metal", "sheet_engine"}, {"photo_to_documentation", "photo_engine"}}) {
+    SCOPED_TRACE(tool);
+    const std::shared_ptr<const TalvarisTool> made =
+        container.read(talvarisToolRegistryProvider)->find(ToolKey(tool));
+    ASSERT_NE(made, nullptr);
+    const ToolHostServices services = container.read(talvarisToolServicesProvider(ToolKey(tool)));
+    const auto service = services.externalServices->find(engine);
+    ASSERT_NE(service, nullptr);
+    const std::size_t before = fake->callsTo("POST", "/functions/v1/tool-products").size();
+    kit::Future<kit::Json> answer =
+        service->invoke(kit::Json{{"operation", "preview"}},
+                        ToolRunContext{.cancellation = std::make_shared<ToolCancellationToken>()});
+    loop.runUntilIdle();
+    const auto calls = fake->callsTo("POST", "/functions/v1/tool-products");
+    ASSERT_EQ(calls.size(), before + 1);
+    EXPECT_EQ(kit::Json::parse(calls.back().body)["productVersion"],
+              kit::Json(made->engineProductVersion().value_or(made->manifest().productVersion())));
+  }
+  const std::shared_ptr<const TalvarisTool> sheet =
+      container.read(talvarisToolRegistryProvider)->find(ToolKey("sheet_metal"));
+  EXPECT_EQ(sheet->engineProductVersion(), std::optional<std::string>("2.1.2"));
+  EXPECT_NE(sheet->manifest().productVersion(), "2.1.2");
 }
 
 // The file-limit action is offered while the signed-in identity is loaded, without an error, and holds

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <regex>
+#include <vector>
 
 #include "kit/text/trim.h"
 
@@ -30,6 +31,27 @@ const std::regex& legalBulletLine() {
 const std::regex& legalNumberedLine() {
   static const std::regex pattern("^(\\d+)\\.\\s+(.+)$", std::regex::ECMAScript);
   return pattern;
+}
+
+bool isTagNameStart(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isTagNameChar(char c) {
+  return isTagNameStart(c) || (c >= '0' && c <= '9') || c == ':' || c == '-';
+}
+
+// Whether `inner`, the text between a "<" and a ">" on one line with no "<" in it, makes a tag: a name
+// (optionally "/" first) with attributes after a blank or "/" and no ">" among them, a comment "!--...--",
+// or a declaration "!X..." or "?X..." without ">". A "<" beside a blank, a digit or a sign is text.
+bool isLegalTagInner(std::string_view inner, bool holdsClose) {
+  if (inner.starts_with("!--")) return inner.size() >= 5 && inner.ends_with("--");
+  if (holdsClose || inner.empty()) return false;
+  if (inner[0] == '!' || inner[0] == '?') return inner.size() > 1 && isTagNameStart(inner[1]);
+  if (inner[0] == '/') inner.remove_prefix(1);
+  if (inner.empty() || !isTagNameStart(inner[0])) return false;
+  std::size_t end = 1;
+  while (end < inner.size() && isTagNameChar(inner[end])) ++end;
+  return end == inner.size() || inner[end] == ' ' || inner[end] == '\t' || inner[end] == '/';
 }
 
 std::vector<LegalMarkdownSpan> parseLegalSpans(std::string rest) {
@@ -95,20 +117,31 @@ std::string lowerAscii(std::string_view text) {
 
 }  // namespace
 
-// Every "<" up to the next ">" goes, as the pattern <[^>]*> removes it from left to right. What stays holds
-// no "<" with a ">" after it, so a second strip changes nothing and no tag is rebuilt from pieces.
+// Removes tags as they close. The output only grows at its end or loses the tail from its last "<", so
+// each ">" is judged against the text before it as it finally stands: what stays holds no tag, and a tag
+// rebuilt around an inner one ("<<b>b>") goes as well.
 std::string stripUnsafeLegalMarkup(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t open = text.find('<', at);
-    const std::size_t close = open == std::string_view::npos ? open : text.find('>', open + 1);
-    if (close == std::string_view::npos) break;
-    out.append(text.substr(at, open - at));
-    at = close + 1;
+  std::vector<std::size_t> opens;   // each "<" of out
+  std::vector<std::size_t> closes;  // each ">" of out
+  std::size_t lineStart = 0;
+  for (const char c : text) {
+    if (c == '>' && !opens.empty() && opens.back() >= lineStart) {
+      const std::size_t open = opens.back();
+      const bool holdsClose = !closes.empty() && closes.back() > open;
+      if (isLegalTagInner(std::string_view(out).substr(open + 1), holdsClose)) {
+        out.resize(open);
+        opens.pop_back();
+        while (!closes.empty() && closes.back() >= open) closes.pop_back();
+        continue;
+      }
+    }
+    if (c == '<') opens.push_back(out.size());
+    if (c == '>') closes.push_back(out.size());
+    out.push_back(c);
+    if (c == '\n' || c == '\r') lineStart = out.size();
   }
-  out.append(text.substr(std::min(at, text.size())));
   return out;
 }
 

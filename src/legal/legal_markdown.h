@@ -35,8 +35,9 @@ struct LegalMarkdownDocument {
   std::vector<LegalMarkdownBlock> blocks{};
 };
 
-// Removes every "<" with all that follows it up to the next ">" (the pattern <[^>]*>, left to right); a "<"
-// without a later ">" and a lone ">" stay. Stripping the result again changes nothing.
+// Removes every tag on one line: "<" with a tag name (optionally "/" first) and its attributes up to ">",
+// a comment "<!--...-->" or a declaration "<!...>"/"<?...>", also one closed around an inner tag
+// ("<<b>b>"). Any other "<" and ">" are text, so "<5% ceny, a >2%" stays. A second strip changes nothing.
 std::string stripUnsafeLegalMarkup(std::string_view text);
 
 // An absolute http(s) address or a path on the same site (beginning with "/").

@@ -108,9 +108,9 @@ TEST(LegalMarkdown, SplitsInlineSpans) {
   EXPECT_EQ(spans[0].href, "/b");
 }
 
-// Every "<" up to the next ">" goes (the pattern <[^>]*>), also across lines and around comparisons, so
-// nested pieces never leave a tag behind and a second strip changes nothing.
-TEST(LegalMarkdown, StripsEveryTagFromALessThanToTheNextGreaterThan) {
+// Only tags go: a "<" or ">" beside a number, a blank or across lines is text and keeps the words around
+// it; a tag closed around an inner one goes as well, and a second strip changes nothing.
+TEST(LegalMarkdown, StripsTagsAndKeepsTheText) {
   struct Case {
     const char* name;
     std::string text;
@@ -119,20 +119,25 @@ TEST(LegalMarkdown, StripsEveryTagFromALessThanToTheNextGreaterThan) {
   const std::vector<Case> cases = {
       {"tag pair", "a<b>c</b>d", "acd"},
       {"script tag", "x<script src=y>z", "xz"},
-      {"stray less-than stays", "a < b", "a < b"},
-      {"stray greater-than stays", "a > b", "a > b"},
-      {"removal across lines", "a < b\nterms\nc > d", "a  d"},
-      {"crlf inside a tag", "a <\r\nb>c", "a c"},
-      {"comparisons around text go", "Kara wynosi <5% ceny, a >2% przy zwłoce.",
-       "Kara wynosi 2% przy zwłoce."},
       {"self-closing tag", "a<br/>b<br />c", "abc"},
       {"closing tag with a name", "a</p>b", "ab"},
       {"comment", "a<!-- note -->b", "ab"},
+      {"comment holding a greater-than", "a<!-- x > y -->b", "ab"},
       {"declaration", "<!DOCTYPE html>a", "a"},
-      {"nested bold", "<<b>b>", "b>"},
-      {"nested script", "<<script>script>alert(1)<</script>/script>", "script>alert(1)/script>"},
-      {"a less-than after the last greater-than stays", "a<b>c<d", "ac<d"},
-      {"empty tag", "a<>b", "ab"},
+      {"comparisons keep their words", "Kara wynosi <5% ceny, a >2% przy zwłoce.",
+       "Kara wynosi <5% ceny, a >2% przy zwłoce."},
+      {"lone less-than", "<", "<"},
+      {"stray less-than", "a < b", "a < b"},
+      {"stray greater-than", "a > b", "a > b"},
+      {"spaced comparison", "a < b > c", "a < b > c"},
+      {"arrows", "a <- b -> c", "a <- b -> c"},
+      {"empty brackets", "a<>b", "a<>b"},
+      {"no removal across lines", "a < b\nterms\nc > d", "a < b\nterms\nc > d"},
+      {"crlf inside brackets", "a <\r\nb>c", "a <\r\nb>c"},
+      {"tag beside a comparison", "<b>1 <2</b>", "1 <2"},
+      {"nested bold", "<<b>b>", ""},
+      {"nested script", "<<script>script>alert(1)<</script>/script>", "alert(1)"},
+      {"a less-than after the last tag", "a<b>c<d", "ac<d"},
       {"only less-thans", "<<<", "<<<"},
   };
   for (const Case& c : cases) {
@@ -141,7 +146,9 @@ TEST(LegalMarkdown, StripsEveryTagFromALessThanToTheNextGreaterThan) {
     EXPECT_EQ(stripped, c.stripped);
     EXPECT_EQ(talvaris::stripUnsafeLegalMarkup(stripped), stripped);
   }
-  EXPECT_EQ(legalOutline("1 < 2\n\n3 > 2"), "p:1  2");
+  EXPECT_EQ(legalOutline("1 < 2\n\n3 > 2"), "p:1 < 2\np:3 > 2");
+  EXPECT_EQ(legalOutline("Kara wynosi <5% ceny, a >2% przy zwłoce."),
+            "p:Kara wynosi <5% ceny, a >2% przy zwłoce.");
 }
 
 TEST(LegalMarkdown, SafeHrefs) {

@@ -5,6 +5,7 @@
 
 #include "kit/money/money.h"
 #include "kit/text/trim.h"
+#include "src/commerce/price_exponent.h"
 
 namespace talvaris::commerce {
 namespace {
@@ -50,7 +51,7 @@ bool isCurrencyCode(std::string_view currency) {
 
 std::int64_t priceMinor(std::string_view text, std::string_view currency, std::optional<int> exponent,
                         std::string_view field, bool signedAmount) {
-  const int digits = exponent ? *exponent : (currency == "JPY" ? 0 : 2);
+  const int digits = exponent ? *exponent : priceExponent(currency);
   if (digits != 0 && digits != 2) throw PriceFieldError("priceCurrencyRequired", "currencies");
   // The code only names the amount; its digits are the price's own.
   const kit::Currency unit = kit::Currency::of(isCurrencyCode(currency) ? currency : "XXX", digits);

@@ -5,6 +5,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/json/readers.h"
+#include "src/commerce/price_exponent.h"
 #include "src/core/request_ids.h"
 #include "src/tools/platform/sdk/tool_capability_delivery.h"
 
@@ -42,7 +43,7 @@ std::vector<kit::Json> personalPurchaseOffers(const kit::Json& skus, const Perso
 std::optional<PersonalAmount> personalAmount(const kit::Json& amountMinor, std::string_view currency,
                                              const kit::Json& exponent) {
   const int places =
-      static_cast<int>(kit::json::intIfWithin(exponent, 0, 6).value_or(currency == "JPY" ? 0 : 2));
+      static_cast<int>(kit::json::intIfWithin(exponent, 0, 6).value_or(priceExponent(currency)));
   if (!amountMinor.isNumber()) return std::nullopt;
   kit::Decimal minor;
   try {

@@ -8,6 +8,7 @@
 #include "kit/money/money.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
+#include "src/commerce/price_exponent.h"
 #include "src/modules/commerce/model/price_input.h"
 
 namespace talvaris::platform_offer {
@@ -38,11 +39,6 @@ std::string integerText(const kit::Json& object, std::string_view key) {
   const kit::Json* value = object.find(key);
   const std::optional<std::int64_t> number = value ? kit::json::intIfWithin(*value) : std::nullopt;
   return number ? std::to_string(*number) : std::string();
-}
-
-// The digits an amount in `code` is written with; 2 for a code that is not three letters.
-int amountDigits(std::string_view code) {
-  return kit::isCurrencyCodeText(code) ? kit::currencyDigits(code) : 2;
 }
 
 // Blank: none; a whole number above 0; anything else refused (nothing).
@@ -97,7 +93,7 @@ DiscountEditorFields seedDiscountEditor(const kit::Json& row) {
   const bool percent = fields.kind == "percent";
   const kit::Json& value = definition[percent ? "percentBasisPoints" : "amountMinor"];
   if (const std::optional<std::int64_t> units = kit::json::intIfWithin(value))
-    fields.value = minorUnitsText(*units, percent ? 2 : amountDigits(fields.currency));
+    fields.value = minorUnitsText(*units, priceExponent(percent ? "PLN" : fields.currency));
   fields.uses = integerText(definition, "maxUses");
   fields.personUses = integerText(definition, "maxUsesPerPerson");
   fields.status = textOr(definition, "status", "draft");
@@ -140,8 +136,7 @@ std::optional<kit::Json> discountSaveParameters(const DiscountEditorFields& fiel
     if (c == ',') c = '.';
   std::int64_t value = 0;
   try {
-    value =
-        commerce::priceMinor(typed, percent ? "PLN" : currency, percent ? 2 : kit::currencyDigits(currency));
+    value = commerce::priceMinor(typed, percent ? "PLN" : currency);
   } catch (const kit::Error&) {
     return std::nullopt;
   }

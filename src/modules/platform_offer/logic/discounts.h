@@ -40,7 +40,7 @@ struct DiscountEditorFields {
   std::optional<kit::DateTime> expiresAt{};
 };
 
-// The editor's start from a row (null: a new code). A value is written with its currency's digits
+// The editor's start from a row (null: a new code). A value is written with priceExponent places
 // (percent: 2): 1999 EUR "19.99", 1500 JPY "1500", 1050 basis points "10.50".
 DiscountEditorFields seedDiscountEditor(const kit::Json& row);
 // `value` in units with `digits` fraction digits: (1999, 2) "19.99", (-5, 2) "-0.05", (1500, 0) "1500".

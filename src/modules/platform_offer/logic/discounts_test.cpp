@@ -169,6 +169,47 @@ TEST(DiscountSave, ValuesAreReadByTheCurrencysDigits) {
   }
 }
 
+// Amounts are typed and stored with two places in every currency but JPY (whole yen), whatever the
+// currency's own minor unit: "1500" HUF is 150000, a KWD amount has no third place, and a stored amount
+// opens as a text that saves back to the same amount.
+TEST(DiscountSave, AmountsHaveTwoPlacesInEveryCurrencyButYen) {
+  struct Case {
+    const char* name;
+    const char* currency;
+    const char* typed;
+    std::optional<std::int64_t> minor;  // none: refused
+  } cases[] = {
+      {"yen whole", "JPY", "1500", 1500},
+      {"yen fraction refused", "JPY", "15.5", {}},
+      {"forint whole", "HUF", "1500", 150000},
+      {"forint fraction", "HUF", "1500,50", 150050},
+      {"won whole", "KRW", "1500", 150000},
+      {"won fraction", "KRW", "0.5", 50},
+      {"dinar two places", "KWD", "12.35", 1235},
+      {"dinar three places refused", "KWD", "1.234", {}},
+      {"zloty", "PLN", "19,99", 1999},
+      {"euro three places refused", "EUR", "1.999", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DiscountEditorFields fields;
+    fields.code = "ABC";
+    fields.label = "x";
+    fields.kind = "amount";
+    fields.currency = c.currency;
+    fields.value = c.typed;
+    const std::optional<Json> saved = discountSaveParameters(fields, Json(nullptr));
+    ASSERT_EQ(saved.has_value(), c.minor.has_value());
+    if (!c.minor) continue;
+    EXPECT_EQ((*saved)["definition_input"]["amountMinor"], Json(*c.minor));
+    // The stored discount opens and saves again unchanged.
+    const Json stored = row((*saved)["definition_input"]);
+    const std::optional<Json> again = discountSaveParameters(seedDiscountEditor(stored), stored);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ((*again)["definition_input"]["amountMinor"], Json(*c.minor));
+  }
+}
+
 TEST(DiscountSave, OtherTermsAreChecked) {
   const auto fields = [] {
     DiscountEditorFields f;

@@ -10,6 +10,7 @@
 
 #include "kit/intl/number_format.h"
 #include "kit/ui/material/dialogs.h"
+#include "kit/ui/material/navigator.h"
 #include "kit/ui/material/toggles.h"
 #include "src/modules/platform_offer/testing/offer_screen_world.h"
 #include "src/modules/platform_offer/ui/commercial_editors.h"
@@ -271,6 +272,12 @@ TEST(CommercialConfiguration, TheBetaEditorSendsItsFixedTerms) {
   EXPECT_FALSE(world.enabled("program-price"));
   ASSERT_TRUE(world.type("program-description", "  Dla pierwszych  "));
   ASSERT_TRUE(world.tap("program-save"));
+  // While it saves, the back action (system back, Escape) leaves the dialog open.
+  kit::ui::Element* inside = world.tester->element(kit::ui::find::byKey(kit::ui::Key("program-save")));
+  ASSERT_NE(inside, nullptr);
+  kit::ui::material::Navigator::of(*inside).maybePop();
+  world.settle();
+  ASSERT_TRUE(world.has("program-save"));
   world.stepUps[0].complete(true);
   world.settle();
   ASSERT_EQ(world.commands.size(), 1u);

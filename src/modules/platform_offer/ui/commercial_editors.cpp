@@ -322,23 +322,27 @@ class ProgramEditorState final : public kit::ui::State<ProgramEditorDialog> {
     rows.push_back(textInput(language, "program-description", description_, t("publicDescription"), {},
                              editable, {}, 3, disabled));
     kit::ui::BuildContext* ctx = &context;
-    return make<shared::dialogs::AppDialog>(shared::dialogs::AppDialogOptions{
-        .title = t("editProgram") + " " + widget().program.name,
-        .content = make<material::Form>(controls::spacedColumn(std::move(rows), 12),
-                                        material::FormOptions{.controller = form_}),
-        .actions = {kit::ui::keyed<material::TextButton>(
-                        Key("program-cancel"), t("catalogCancel"),
-                        material::ButtonOptions{.onPressed = editable ? std::function<void()>([ctx] {
-                                                  material::Navigator::of(*ctx).pop();
-                                                })
-                                                                      : std::function<void()>()}),
-                    kit::ui::keyed<material::FilledButton>(
-                        Key("program-save"), t("dialogSave"),
-                        material::ButtonOptions{
-                            .onPressed = editable ? std::function<void()>([this] { kit::spawn(submit()); })
-                                                  : std::function<void()>(),
-                            .loading = saving})},
-        .maxWidth = 520});
+    // While saving, back and Escape leave the dialog open.
+    return make<material::PopScope>(
+        make<shared::dialogs::AppDialog>(shared::dialogs::AppDialogOptions{
+            .title = t("editProgram") + " " + widget().program.name,
+            .content = make<material::Form>(controls::spacedColumn(std::move(rows), 12),
+                                            material::FormOptions{.controller = form_}),
+            .actions = {kit::ui::keyed<material::TextButton>(
+                            Key("program-cancel"), t("catalogCancel"),
+                            material::ButtonOptions{.onPressed = editable ? std::function<void()>([ctx] {
+                                                      material::Navigator::of(*ctx).pop();
+                                                    })
+                                                                          : std::function<void()>()}),
+                        kit::ui::keyed<material::FilledButton>(
+                            Key("program-save"), t("dialogSave"),
+                            material::ButtonOptions{.onPressed = editable ? std::function<void()>([this] {
+                                                      kit::spawn(submit());
+                                                    })
+                                                                          : std::function<void()>(),
+                                                    .loading = saving})},
+            .maxWidth = 520}),
+        material::PopScope::Options{.canPop = !saving});
   }
 
   bool saving = false;

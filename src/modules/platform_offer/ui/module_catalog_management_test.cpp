@@ -250,9 +250,22 @@ TEST(CatalogItemDialog, BetaAndActiveNeedAReadyImplementationAndCustomNeedsAnOri
   const auto* lifecycle = world.tester->widget<kit::ui::material::DropdownButton<std::string>>(
       kit::ui::find::byKey(kit::ui::Key("catalog-lifecycle")));
   ASSERT_NE(lifecycle, nullptr);
-  std::vector<std::string> codes;
-  for (const auto& item : lifecycle->options.items) codes.push_back(item.value);
-  EXPECT_EQ(codes, (std::vector<std::string>{"planned", "internal", "archived"}));
+  // All five are listed in order; beta and active are shown but cannot be chosen.
+  std::vector<std::pair<std::string, bool>> items;
+  for (const auto& item : lifecycle->options.items) items.emplace_back(item.value, item.enabled);
+  EXPECT_EQ(
+      items,
+      (std::vector<std::pair<std::string, bool>>{
+          {"planned", true}, {"internal", true}, {"beta", false}, {"active", false}, {"archived", true}}));
+  DialogScreen ready(
+      PlatformModuleCatalogItemFormValue::fromTechnical("devices", "Urządzenia", "standard", {}, false, true),
+      2);
+  EXPECT_FALSE(ready.has("catalog-technical-readiness"));
+  const auto* readyLifecycle = ready.tester->widget<kit::ui::material::DropdownButton<std::string>>(
+      kit::ui::find::byKey(kit::ui::Key("catalog-lifecycle")));
+  ASSERT_NE(readyLifecycle, nullptr);
+  for (const auto& item : readyLifecycle->options.items) EXPECT_TRUE(item.enabled) << item.value;
+  EXPECT_EQ(readyLifecycle->options.items.size(), 5u);
   world.pick("catalog-module-type:standard", std::string("custom"));
   EXPECT_TRUE(world.has("origin-company:"));
   ASSERT_TRUE(world.tap("catalog-save-button"));

@@ -216,12 +216,12 @@ class ItemDialogState final : public kit::ui::State<PlatformModuleCatalogItemDia
         setState([&] { form_ = form_.applyLifecycle(chosen); });
       };
     }
-    // Beta and active only for a ready implementation.
+    // Beta and active are shown always and chosen only for a ready implementation.
     for (const auto& [code, key, always] :
          {std::tuple{"planned", "planned", true}, std::tuple{"internal", "internal", true},
           std::tuple{"beta", "betaTesting", false}, std::tuple{"active", "active", false},
           std::tuple{"archived", "archivedLabel", true}}) {
-      if (always || form_.isTechnicallyReady) options.items.push_back({code, t(key)});
+      options.items.push_back({code, t(key), always || form_.isTechnicallyReady});
     }
     return kit::ui::keyed<material::DropdownButton<std::string>>(Key("catalog-lifecycle"),
                                                                  std::move(options));

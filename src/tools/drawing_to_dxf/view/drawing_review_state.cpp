@@ -70,8 +70,23 @@ void DrawingReviewState::update(ToolInputBinding binding) {
   const bool newSession = binding.sessionFingerprint != binding_.sessionFingerprint;
   binding_ = std::move(binding);
   ++bindingGeneration_;
+  if (pendingRun_) {
+    if (!binding_.enabled) {
+      pendingRun_->sawDisabled = true;
+    } else if (pendingRun_->sawDisabled || binding_.result != pendingRun_->result ||
+               binding_.issues != pendingRun_->issues) {
+      settlePendingRun();
+    }
+  }
   if (newSession) reset();
   adopt();
+}
+
+void DrawingReviewState::settlePendingRun() {
+  if (!pendingRun_) return;
+  const kit::Completer<void> done = pendingRun_->done;
+  pendingRun_.reset();
+  done.complete();
 }
 
 void DrawingReviewState::reset() {
@@ -98,6 +113,7 @@ void DrawingReviewState::reset() {
   ++editGeneration_;
   ++formGeneration_;
   adoptedRunId_ = binding_.result ? std::optional<std::string>(binding_.result->runId()) : std::nullopt;
+  settlePendingRun();
   notify();
 }
 
@@ -107,6 +123,7 @@ void DrawingReviewState::dispose() {
   ++sessionGeneration_;
   draft_->dispose();
   disposed_ = true;
+  settlePendingRun();
 }
 
 bool DrawingReviewState::canEdit() const {
@@ -372,8 +389,8 @@ bool DrawingReviewState::current(std::int64_t sessionGeneration, std::int64_t ed
          fingerprint == binding_.sessionFingerprint && binding_.enabled;
 }
 
-void DrawingReviewState::submit(const Json& envelope, bool includeDraftReference) {
-  if (!canEdit() || !binding_.run) return;
+bool DrawingReviewState::submit(const Json& envelope, bool includeDraftReference) {
+  if (!canEdit() || !binding_.run) return false;
   const Json& request = envelope["request"];
   kit::JsonObjectBuilder payload(request["payload"].isObject() ? request["payload"] : Json::object());
   if (includeDraftReference && !draftRef_.isNull()) payload.set("draftRef", draftRef_);
@@ -388,7 +405,17 @@ void DrawingReviewState::submit(const Json& envelope, bool includeDraftReference
     binding_.run(kit::JsonObjectBuilder(envelope).set("request", requestCopy).build());
   } catch (...) {
     submissionFailed(std::current_exception(), session, edit, fingerprint);
+    return false;
   }
+  return true;
+}
+
+kit::Future<void> DrawingReviewState::submitAndSettle(const Json& envelope) {
+  settlePendingRun();
+  pendingRun_.emplace(PendingRun{.result = binding_.result, .issues = binding_.issues});
+  const kit::Future<void> done = pendingRun_->done.future();
+  if (!submit(envelope)) settlePendingRun();
+  return done;
 }
 
 void DrawingReviewState::submissionFailed(std::exception_ptr error, std::int64_t sessionGeneration,
@@ -845,6 +872,14 @@ void DrawingReviewState::highlight(const std::optional<std::string>& featureId,
   selectedParameter_ = std::move(parameter);
   if (original) drawingLayer_ = true;
   if (model) modelLayer_ = true;
+  notify();
+}
+
+void DrawingReviewState::selectValue(const std::string& featureId) {
+  if (disposed_) return;
+  selectedFeatureId_ = featureId;
+  selectedParameter_.reset();
+  drawingLayer_ = true;
   notify();
 }
 

@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kit/async/completer.h"
 #include "kit/async/future.h"
 #include "kit/core/weak_ref.h"
 #include "kit/json/json.h"
@@ -141,12 +142,19 @@ class DrawingReviewState {
   // "document" keeps the selected feature); the Original and the Model layers may come on with it.
   void highlight(const std::optional<std::string>& featureId, std::optional<std::string> parameter,
                  bool original = false, bool model = false);
+  // An entry of the values list chosen: its feature ("document" for the thickness, which highlights no
+  // feature) becomes the selected one, no parameter, and the Original layer comes on.
+  void selectValue(const std::string& featureId);
   // "Return to entered values": the notice goes and the selected feature's editor opens.
   void returnToEditor();
 
   void adopt();
   // Sends the editor's envelope ({mode, request}) as a run; the draft reference joins the payload.
-  void submit(const kit::Json& envelope, bool includeDraftReference = true);
+  // False when nothing was sent (the review cannot edit, or the host has no run).
+  bool submit(const kit::Json& envelope, bool includeDraftReference = true);
+  // submit, answered once the run is over: the host gave the input back after taking it, or presented
+  // another result or other issues; at once when nothing was sent, and on a reset or disposal.
+  kit::Future<void> submitAndSettle(const kit::Json& envelope);
   // A failure of a submission begun under these values; kept only while they are current.
   void submissionFailed(std::exception_ptr error, std::int64_t sessionGeneration, std::int64_t editGeneration,
                         const std::optional<std::string>& fingerprint);
@@ -242,6 +250,14 @@ class DrawingReviewState {
   std::int64_t sessionGeneration_ = 0;
   std::int64_t editGeneration_ = 0;
   bool disposed_ = false;
+  struct PendingRun {
+    kit::Completer<void> done{};
+    bool sawDisabled = false;
+    std::shared_ptr<const ToolRunResult> result{};
+    std::vector<ToolValidationIssue> issues{};
+  };
+  std::optional<PendingRun> pendingRun_;
+  void settlePendingRun();
   std::int64_t formGeneration_ = 0;
   std::int64_t bindingGeneration_ = 0;
   bool sheetEditorOpen_ = false;

@@ -213,6 +213,23 @@ TEST_F(StateFixture, ContoursAndSketchDetailsFocusTheirParameter) {
   EXPECT_EQ(state->selectedFeatureId(), "plate");
 }
 
+// An entry of the values list selects its feature with no parameter and brings the Original layer; the
+// thickness entry (feature "document") leaves no feature highlighted.
+TEST_F(StateFixture, AValueEntrySelectsItsFeatureAndTheThicknessNone) {
+  open(documentOf("doc-a", kQuestions));
+  state->selectQuestion("q-h2x");
+  ASSERT_EQ(state->selectedFeatureId(), "h2");
+  ASSERT_EQ(state->selectedParameter(), "x");
+  state->setLayer(DrawingReviewState::Layer::original, false);
+  state->selectValue("plate");
+  EXPECT_EQ(state->selectedFeatureId(), "plate");
+  EXPECT_EQ(state->selectedParameter(), std::nullopt);
+  EXPECT_TRUE(state->layer(DrawingReviewState::Layer::original));
+  state->selectValue("document");
+  EXPECT_EQ(state->selectedFeatureId(), "document");
+  EXPECT_EQ(state->selectedParameter(), std::nullopt);
+}
+
 TEST_F(StateFixture, AdoptingResults) {
   const Json first = documentOf("doc-a", kQuestions);
   open(first);
@@ -266,6 +283,56 @@ TEST_F(StateFixture, AdoptingResults) {
   EXPECT_EQ(state->document()->documentId(), "doc-b");
   EXPECT_TRUE(state->draftRef().isNull());
   EXPECT_FALSE(state->unsavedChanges());
+}
+
+// A review's save waits for its run: the host takes the input while the run goes and gives it back when
+// it ends, with a result or with issues; nothing sent answers at once.
+TEST_F(StateFixture, ASaveIsAnsweredWhenItsRunIsOver) {
+  open(documentOf("doc-a", kQuestions));
+  const Json envelope = drawingRequest(
+      "applyAnswer", Json::object({{"document", state->document()->document()}, {"questionId", "q-units"}}));
+  struct Case {
+    const char* name;
+    std::function<void()> runEnds;
+  };
+  const Case cases[] = {
+      {"a result",
+       [&] {
+         binding.enabled = false;
+         state->update(binding);
+         binding.enabled = true;
+         present(result(documentOf("doc-a", kQuestions, 4)));
+       }},
+      {"issues, without a frame between",
+       [&] {
+         binding.issues = {ToolValidationIssue{.failureCode = "drawing.failed"}};
+         state->update(binding);
+       }},
+      {"the input given back",
+       [&] {
+         binding.enabled = false;
+         state->update(binding);
+         binding.enabled = true;
+         state->update(binding);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const kit::Future<void> saved = state->submitAndSettle(envelope);
+    state->update(binding);  // a rebuild while the run has not started
+    EXPECT_FALSE(saved.isReady());
+    c.runEnds();
+    EXPECT_TRUE(saved.isReady());
+  }
+  binding.enabled = false;
+  state->update(binding);
+  EXPECT_TRUE(state->submitAndSettle(envelope).isReady());  // not sent
+  binding.enabled = true;
+  state->update(binding);
+  const kit::Future<void> abandoned = state->submitAndSettle(envelope);
+  state->dispose();
+  EXPECT_TRUE(abandoned.isReady());
+  EXPECT_FALSE(abandoned.hasError());
 }
 
 TEST_F(StateFixture, SubmitAddsTheDraftReferenceAndAFreshHash) {

@@ -187,11 +187,13 @@ ui::WidgetPtr DrawingPartsSummary::build(ui::BuildContext& context) const {
                           theme.textTheme.titleSmall));
       card.push_back(text("parts-shape:" + n, partsKindLabel(candidate["shapeKind"], locale),
                           theme.textTheme.bodyMedium));
-      ui::WidgetList chips;
       if (candidate["candidateId"].isString() &&
           candidate["candidateId"] == (*layout)["selectedCandidateId"]) {
-        chips.push_back(ui::keyed<material::Chip>(Key("parts-selected:" + n), t("partsSelected")));
+        card.push_back(
+            make<ui::Align>(ui::keyed<material::Chip>(Key("parts-selected:" + n), t("partsSelected")),
+                            ui::Alignment::centerLeft()));
       }
+      ui::WidgetList chips;
       const PartsHoles holes = partsHolesSummary(candidate["holes"], locale);
       if (!holes.known) {
         card.push_back(text("parts-holes:" + n, t("partsHolesUnknown"), theme.textTheme.bodyMedium));

@@ -145,7 +145,12 @@ TEST(DrawingPartsSummary, TheCardAsShown) {
   EXPECT_TRUE(shows(shown, fillPlaceholder(t("partsHoles"), "count", "0")));
   EXPECT_TRUE(shows(shown, "2 szt."));
   EXPECT_FALSE(shown.selectedOnSecond);  // a numeric id gets no chip
-  EXPECT_EQ(shown.reviews, 3);           // both candidates, the first quantity only
+  // The first card: its shape, the "being analysed" chip, then the hole count and the hole chips.
+  const auto at = [&](const std::string& text) { return std::ranges::find(shown.texts, text); };
+  ASSERT_NE(at(t("partsSelected")), shown.texts.end());
+  EXPECT_LT(at(t("partsSelected")), at(fillPlaceholder(t("partsHoles"), "count", "4")));
+  EXPECT_LT(at(fillPlaceholder(t("partsHoles"), "count", "4")), at("2 \u00d7 Circle"));
+  EXPECT_EQ(shown.reviews, 3);  // both candidates, the first quantity only
   EXPECT_TRUE(shown.chooser);
   EXPECT_FALSE(shown.unavailable);
 

@@ -217,10 +217,7 @@ class ReconstructionInputState final : public ui::State<ReconstructionInput> {
   }
   std::function<kit::Future<void>(const Json&)> submitFutureIf(bool allowed) {
     if (!allowed) return {};
-    return [this](const Json& envelope) {
-      state_->submit(envelope);
-      return kit::Future<void>::ready();
-    };
+    return [this](const Json& envelope) { return state_->submitAndSettle(envelope); };
   }
 
   kit::Future<bool> confirm(bool reset) {
@@ -761,8 +758,7 @@ ui::WidgetPtr ReconstructionInputState::statusBlock(const GeometryDocument& docu
     children.push_back(ui::keyed<GeometryValueInspection>(
         Key("geometry-values:" + std::to_string(s.formGeneration()) + ":" +
             std::string(document.documentId())),
-        document, widget().in.locale,
-        [this](const std::string& id) { state_->highlight(id, std::nullopt, true); }));
+        document, widget().in.locale, [this](const std::string& id) { state_->selectValue(id); }));
   }
   ShapeForm::Inputs form{.document = doc,
                          .locale = widget().in.locale,

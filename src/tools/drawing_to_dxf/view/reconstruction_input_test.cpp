@@ -9,6 +9,7 @@
 #include "kit/json/document.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/chips.h"
+#include "kit/ui/material/progress.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/scroll_view.h"
@@ -143,6 +144,17 @@ TEST(ReconstructionInput, TheStagesEndsAndTheExport) {
   ASSERT_EQ(details.runs.size(), 1u);
   EXPECT_EQ(details.runs[0]["request"]["operation"], Json("applyAnswer"));
   EXPECT_EQ(details.runs[0]["request"]["payload"]["answer"]["choice"], Json("confirm"));
+  // It says it is saving once the run is sent, and no more after the run.
+  const auto saving = [&] {
+    return details.tester.exists(find::text(reconstructionText("reviewSaving", "en")));
+  };
+  EXPECT_TRUE(saving());
+  details.binding.enabled = false;
+  details.show();
+  details.binding.enabled = true;
+  details.show();
+  EXPECT_FALSE(saving());
+  EXPECT_TRUE(details.tester.exists(find::text(reconstructionText("sourceDetailsConfirm", "en"))));
   // Another question: blocked, back to the dimensions.
   Screen blocked;
   blocked.present(document({{"status", Json("underconstrained")},
@@ -177,6 +189,29 @@ TEST(ReconstructionInput, TheMaterialStageOffersSheetDataOnlyWithoutPartFacts) {
     EXPECT_FALSE(s.shown("drawing-open-sheet"));
     EXPECT_TRUE(s.shown("save-part-metadata"));
   }
+}
+
+// The sheet facts' save keeps its spinner while its run goes and drops it when the run is over.
+TEST(ReconstructionInput, ASheetSaveSpinsUntilItsRunIsOver) {
+  Screen s;
+  s.present(document());
+  s.show();
+  s.tap("drawing-stage:2");
+  ASSERT_TRUE(s.shown("save-part-metadata"));
+  ASSERT_TRUE(s.tester.enterText(find::byKey(Key("sheet-thickness-input")), "3"));
+  s.tester.pumpAndSettle();
+  if (s.shown("confirm-sheet-thickness")) s.tap("confirm-sheet-thickness");
+  s.tap("save-part-metadata");
+  ASSERT_EQ(s.runs.size(), 1u);
+  EXPECT_EQ(s.runs[0]["request"]["operation"], Json("setMetadata"));
+  const auto spinning = [&] { return s.tester.exists(find::byType<material::CircularProgressIndicator>()); };
+  EXPECT_TRUE(spinning());
+  s.binding.enabled = false;
+  s.show();
+  EXPECT_TRUE(spinning());
+  s.binding.enabled = true;
+  s.show();
+  EXPECT_FALSE(spinning());
 }
 
 TEST(ReconstructionInput, TheRefusalCardFoldsItsLines) {

@@ -289,9 +289,9 @@ const kit::Provider<ToolHostServices>::Family<ToolKey> talvarisToolServicesProvi
                               }));
       }
       if (engine && adapter) {
-        std::optional<std::string> version;
-        if (sheet) version = std::string(kSheetEngineProductVersion);
-        external.emplace_back(*engine, adapter->domainService(key, std::move(version)));
+        const std::shared_ptr<const TalvarisTool> tool = ref.watch(talvarisToolRegistryProvider)->find(key);
+        external.emplace_back(
+            *engine, adapter->domainService(key, tool ? tool->engineProductVersion() : std::nullopt));
       }
       if (sheet && adapter)
         external.emplace_back("sheet_history", adapter->resultHistoryService(key, services.exportPort));

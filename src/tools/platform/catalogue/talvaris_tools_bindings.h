@@ -66,10 +66,6 @@ class FilePickerToolExportPort final : public ToolExportPort {
   std::shared_ptr<kit::FilePicker> picker_;
 };
 
-// The sheet designer's engine is asked for this product version while its manifest and release say
-// 2.1.3; kept until the backend confirms which one its engine serves.
-inline constexpr std::string_view kSheetEngineProductVersion = "2.1.2";
-
 // The tools built into the app, as the composition registers them.
 extern const kit::Provider<std::shared_ptr<const ToolRegistry>> talvarisToolRegistryProvider;
 // None when the backend client is not initialised. Adopts the account's interface language on every

@@ -114,6 +114,8 @@ class TalvarisTool {
   // language; none for a tool without a guide (the default) or without a site.
   virtual std::optional<std::string> guideUri(std::string_view publicSiteUrl,
                                               std::string_view languageCode) const;
+  // The release its engine service is asked for when that is not the manifest's own (the default: none).
+  virtual std::optional<std::string> engineProductVersion() const { return std::nullopt; }
 };
 
 // A tool made of one manifest, one executor and one presentation, which it hands out as they were made.

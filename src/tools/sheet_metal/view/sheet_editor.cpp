@@ -231,7 +231,7 @@ bool SheetEditorState::current() const {
 }
 
 bool SheetEditorState::canEdit() const {
-  return current() && widget().binding.enabled && !attaching_;
+  return current() && widget().binding.enabled && !attaching_ && !stepBusy_;
 }
 
 bool SheetEditorState::change(const std::function<void(SheetEdit&)>& mutation) {

@@ -326,9 +326,16 @@ TEST_F(SheetEditorTest, AnUploadedStepIsAdoptedOnlyWhenTheResultAnswersIt) {
     pump();
   };
   pump();
-  // A file too big is refused at the field; a cancelled dialog chooses nothing.
+  // A file too big is refused at the field; a cancelled dialog chooses nothing. While the dialog is open
+  // the draft takes no edit.
   tap("sheet-import-step");
   EXPECT_TRUE(state().stepBusy());
+  const auto rename = [&](const char* name) {
+    return state().change([&](SheetEdit& edit) { edit.data = with(edit.data, "name", name); });
+  };
+  EXPECT_FALSE(state().canEdit());
+  EXPECT_FALSE(rename("Edited while picking"));
+  EXPECT_EQ(state().draft().revision(), 0);
   picker->answerOpen(kit::testing::FakeFile{"big.step", std::string(kSheetStepByteLimit + 1, 'x')});
   tester.pumpAndSettle();
   EXPECT_TRUE(tester.exists(find::text(sheetText("sheet.invalid_step_source", "en"))));
@@ -379,7 +386,7 @@ TEST_F(SheetEditorTest, AnUploadedStepIsAdoptedOnlyWhenTheResultAnswersIt) {
   EXPECT_FALSE(state().stepSource().has_value());
   EXPECT_EQ(state().draft().undoDepth(), undoDepth);  // adopting is no undo step
 
-  // An edit while the upload runs: its answer is no longer adopted.
+  // While the upload runs the draft takes no edit, so its answer is adopted as sent.
   fingerprint = "session:2";
   result.reset();
   pump();
@@ -389,10 +396,12 @@ TEST_F(SheetEditorTest, AnUploadedStepIsAdoptedOnlyWhenTheResultAnswersIt) {
   tap("sheet-upload-step");
   const Json sent = state().draft().data();
   const std::int64_t revision = state().draft().revision();
-  type("name", "Edited meanwhile");
+  EXPECT_FALSE(state().canEdit());
+  EXPECT_FALSE(rename("Edited meanwhile"));
+  EXPECT_EQ(state().draft().revision(), revision);
   showResult(importedAnswer(sent, revision + 1, bytes));
-  EXPECT_FALSE(state().draft().imported());
-  EXPECT_EQ(state().draft().data()["name"], Json("Edited meanwhile"));
+  EXPECT_TRUE(state().draft().imported());
+  EXPECT_NE(state().draft().data()["name"], Json("Edited meanwhile"));
 }
 
 TEST_F(SheetEditorTest, AKeptPartOpensAsANewPartAndThePanelKeepsItsList) {

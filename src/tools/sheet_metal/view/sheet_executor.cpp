@@ -1,4 +1,7 @@
 // The sheet tool's executor: the engine for previews and imports, the capability for deliveries.
+#include <exception>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "kit/async/future.h"
@@ -76,20 +79,30 @@ Json artifactsOf(const ToolCapabilityDelivery& delivery) {
   return std::move(artifacts).build();
 }
 
-kit::Future<Json> deliver(Json request, SheetSpecification sent, ToolRunContext context) {
+kit::Future<Json> deliver(Json request, SheetSpecification sent, ToolRunContext context,
+                          std::shared_ptr<ToolRequestIds> requestIds) {
   const Json& payload = request["payload"];
   const Json& requestId = request["requestId"];
   if (!requestId.isString()) throwToolFailure("sheet.invalid_specification");
+  const std::string hash = toolInputHash(payload);
   ToolCapabilityRequest capability({.toolKey = ToolKey(std::string(kSheetToolKey)),
                                     .capabilityId = ToolCapabilityId(std::string(kSheetCapability)),
                                     .productVersion = std::string(kSheetDeliveryVersion),
                                     .inputSchemaId = "sheet_metal.input",
                                     .inputSchemaVersion = 4,
-                                    .requestId = std::string(requestId.asString()),
-                                    .inputHash = toolInputHash(payload),
+                                    .requestId = requestIds->idFor(hash, std::string(requestId.asString())),
+                                    .inputHash = hash,
                                     .expectedDraftRevision = sent.revision(),
                                     .input = payload});
-  const ToolCapabilityDelivery delivery = co_await executeToolCapability(std::move(capability), context);
+  std::optional<ToolCapabilityDelivery> delivered;
+  try {
+    delivered.emplace(co_await executeToolCapability(std::move(capability), context));
+    requestIds->settle(hash, nullptr);
+  } catch (...) {
+    requestIds->settle(hash, std::current_exception());
+    throw;
+  }
+  const ToolCapabilityDelivery& delivery = *delivered;
   throwIfCancelled(context);
   const Json& report = delivery.result.provenance();
   const Json& reported = report["specification"];
@@ -105,7 +118,7 @@ kit::Future<Json> deliver(Json request, SheetSpecification sent, ToolRunContext 
       .build();
 }
 
-kit::Future<Json> run(Json input, ToolRunContext context) {
+kit::Future<Json> run(Json input, ToolRunContext context, std::shared_ptr<ToolRequestIds> requestIds) {
   const Json request = objectOr(input, "request", "sheet.invalid_specification");
   const Json& payload = objectOr(request, "payload", "sheet.invalid_specification");
   SheetSpecification sent =
@@ -114,13 +127,15 @@ kit::Future<Json> run(Json input, ToolRunContext context) {
   const std::string name = operation.isString() ? std::string(operation.asString()) : std::string();
   if (name == "preview" || name == "import_step")
     co_return co_await askEngine(request, name, std::move(sent), std::move(context));
-  co_return co_await deliver(request, std::move(sent), std::move(context));
+  co_return co_await deliver(request, std::move(sent), std::move(context), std::move(requestIds));
 }
 
 }  // namespace
 
+SheetExecutor::SheetExecutor() : requestIds_(std::make_shared<ToolRequestIds>()) {}
+
 kit::Future<Json> SheetExecutor::execute(const Json& input, const ToolRunContext& context) {
-  return run(input, context);
+  return run(input, context, requestIds_);
 }
 
 }  // namespace talvaris::sheet_metal

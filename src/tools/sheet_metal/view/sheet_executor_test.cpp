@@ -1,7 +1,7 @@
 // The sheet executor: previews bound by the part's canonical hash, imports by revision, part id
 // and digest; the engine's faults (no service, its own refusals, a bad reply, cancellation before and
 // after it answers) and the delivery's (what is asked, the files in order, pending after 120 s, not
-// delivered, a report of another part), each its issue code.
+// delivered, a report of another part), each its issue code; an unconfirmed delivery's request id reused.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -200,6 +200,61 @@ TEST_F(SheetExecutorTest, DeliveryFaultsTable) {
 
   context.capabilities.reset();
   EXPECT_EQ(runOutcome(run(input)), "tool.capability.unavailable");
+}
+
+// Each press of "deliver" brings a new request id; while the last delivery of the same part stayed
+// unconfirmed it is sent again under that delivery's id, so the server resumes it instead of charging a
+// second one. A delivered or refused part, or another part, takes the press's own id.
+TEST_F(SheetExecutorTest, AnUnconfirmedDeliveryIsSentAgainUnderItsRequestId) {
+  const Json part = sheetPart(4);
+  const Json report{{"specification", part}, {"document", testing::sheetDocument(part)}};
+  const std::vector<testing::SheetTestFile> files = testing::sheetFiles(part);
+  struct Press {
+    std::string pressed;
+    std::string sent;
+  };
+  const auto press = [&](const Json& of, int polls = 20) {
+    const Json input = sheetRequest("deliver", SheetSpecification::fromJson(of));
+    kit::Future<Json> future = run(input, polls);
+    if (!future.isReady()) future = talvaris::testing::settledByPolls(loop, future, 4);
+    const Press ids{std::string(input["request"]["requestId"].asString()), port->lastRequest->requestId()};
+    return std::make_pair(runOutcome(future), ids);
+  };
+
+  deliver(report, files);
+  port->receipts = {receiptOf(ToolOperationStatus::running, 0)};
+  const auto [pending, first] = press(part, 238);
+  EXPECT_EQ(pending, "tool.capability.pending");
+  EXPECT_EQ(first.sent, first.pressed);
+
+  deliver(report, files);
+  const auto [resumed, again] = press(part);
+  EXPECT_EQ(resumed, "ok");
+  EXPECT_NE(again.pressed, first.pressed);
+  EXPECT_EQ(again.sent, first.sent) << "a retry of an unconfirmed delivery is a new request";
+
+  deliver(report, files);
+  const auto [next, afterDelivery] = press(part);
+  EXPECT_EQ(next, "ok");
+  EXPECT_EQ(afterDelivery.sent, afterDelivery.pressed);
+
+  deliver(report, files);
+  port->receipts = {receiptOf(ToolOperationStatus::running, 0), receiptOf(ToolOperationStatus::failed, 1)};
+  EXPECT_EQ(press(part).first, "tool.capability.not_delivered");
+  deliver(report, files);
+  const auto [refusedThenOk, afterRefusal] = press(part);
+  EXPECT_EQ(afterRefusal.sent, afterRefusal.pressed);
+
+  // Another part while one is unconfirmed: its own request.
+  deliver(report, files);
+  port->receipts = {receiptOf(ToolOperationStatus::running, 0)};
+  EXPECT_EQ(press(part, 238).first, "tool.capability.pending");
+  const Json other = with(part, "name", "Other");
+  deliver(Json{{"specification", other}, {"document", testing::sheetDocument(other)}},
+          testing::sheetFiles(other));
+  const auto [otherOk, otherPart] = press(other);
+  EXPECT_EQ(otherOk, "ok");
+  EXPECT_EQ(otherPart.sent, otherPart.pressed);
 }
 
 TEST_F(SheetExecutorTest, ACancelledDeliveryEndsCancelled) {

@@ -61,6 +61,10 @@ ToolExportFile SheetMetalTool::createExportFile(const ToolRunResult& result) con
   return std::move(files.front());
 }
 
+std::optional<std::string> SheetMetalTool::engineProductVersion() const {
+  return std::string(kSheetDeliveryVersion);
+}
+
 std::shared_ptr<const SheetMetalTool> makeSheetMetalTool() {
   return std::make_shared<const SheetMetalTool>();
 }

@@ -58,7 +58,8 @@ std::shared_ptr<testing::ScriptedSettingsStore> demoSettings() {
       .contentMarkdown =
           "# Regulamin\n\nOperator: Talvaris Demo sp. z o.o.\n\n## Postanowienia ogólne\n\n"
           "1. Serwis służy do prowadzenia **obsługi technicznej** urządzeń.\n"
-          "2. Szczegóły w [polityce prywatności](/polityka-prywatnosci).\n",
+          "2. Szczegóły w [polityce prywatności](/polityka-prywatnosci).\n"
+          "3. Kara wynosi <5% ceny, a >2% przy zwłoce.\n",
       .versionId = LegalDocumentVersionId::require("d-1"),
       .publishedVersionLabel = "v1.0"};
   return store;
