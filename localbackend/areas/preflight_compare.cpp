@@ -638,14 +638,19 @@ Json ringJson(const Ring& ring) {
   return points.build();
 }
 
-Json polygonsJson(const std::vector<std::vector<Ring>>& polygons, std::size_t& count) {
+std::size_t pointsOf(const std::vector<std::vector<Ring>>& polygons) {
+  std::size_t count = 0;
+  for (const auto& polygon : polygons) {
+    for (const Ring& ring : polygon) count += ring.size();
+  }
+  return count;
+}
+
+Json polygonsJson(const std::vector<std::vector<Ring>>& polygons) {
   kit::JsonArrayBuilder list;
   for (const auto& polygon : polygons) {
     kit::JsonArrayBuilder rings;
-    for (const Ring& ring : polygon) {
-      count += ring.size();
-      rings.push(ringJson(ring));
-    }
+    for (const Ring& ring : polygon) rings.push(ringJson(ring));
     list.push(rings.build());
   }
   return list.build();
@@ -748,7 +753,7 @@ PreflightComparison comparePreflight(const Json& input) {
     findings.block("dxf_open_contour",
                    "Liczba otwartych obrysów: " + std::to_string(drawing.openChains.size()) + ".");
   } else {
-    for (Ring ring : drawing.rings) {
+    for (Ring& ring : drawing.rings) {
       for (Pt& p : ring) p = {p.x * scale, p.y * scale};
       dxfRings.push_back(std::move(ring));
     }
@@ -892,16 +897,17 @@ PreflightComparison comparePreflight(const Json& input) {
                   .set("applied_x_mm", rounded(dx))
                   .set("applied_y_mm", rounded(dy))
                   .build();
-    std::size_t count = 0;
-    kit::JsonArrayBuilder layers;
-    layers.push(Json{{"id", "dxf"}, {"polygons", polygonsJson({dxfRings}, count)}});
-    layers.push(Json{{"id", "step"}, {"polygons", polygonsJson({step.rings}, count)}});
-    if (!dxfOnly.empty()) layers.push(Json{{"id", "dxf_only"}, {"polygons", polygonsJson(dxfOnly, count)}});
-    if (!stepOnly.empty())
-      layers.push(Json{{"id", "step_only"}, {"polygons", polygonsJson(stepOnly, count)}});
+    // The preview's points are counted before any of them is written.
+    const std::size_t count =
+        pointsOf({dxfRings}) + pointsOf({step.rings}) + pointsOf(dxfOnly) + pointsOf(stepOnly);
     if (count > kPreviewPoints || !withinRange(step.rings)) {
       previewOmitted = true;
     } else {
+      kit::JsonArrayBuilder layers;
+      layers.push(Json{{"id", "dxf"}, {"polygons", polygonsJson({dxfRings})}});
+      layers.push(Json{{"id", "step"}, {"polygons", polygonsJson({step.rings})}});
+      if (!dxfOnly.empty()) layers.push(Json{{"id", "dxf_only"}, {"polygons", polygonsJson(dxfOnly)}});
+      if (!stepOnly.empty()) layers.push(Json{{"id", "step_only"}, {"polygons", polygonsJson(stepOnly)}});
       preview = Json{{"layers", layers.build()}};
     }
   }
