@@ -3,6 +3,7 @@
 //
 //   canonical-hash FILE               # the text read as it streams (the tools' road for text input)
 //   canonical-hash --tree FILE        # the same through a kit::Json tree (parseStrict, toolInputHash)
+//   canonical-hash --public FILE      # through the public API: parseStrict, canonicalize to a text, SHA-256
 //   canonical-hash --write-geometry FILE   # writes the benchmarks' 16 MiB geometry document
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -19,7 +20,9 @@
 #include <string_view>
 
 #include "bench/geometry_document.h"
+#include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
+#include "src/tools/platform/sdk/json_canonicalizer.h"
 #include "src/tools/platform/sdk/tool_input_hash.h"
 
 namespace {
@@ -68,7 +71,7 @@ class FileText {
 };
 
 int usage() {
-  std::fputs("usage: canonical-hash [--tree] FILE | --write-geometry FILE\n", stderr);
+  std::fputs("usage: canonical-hash [--tree | --public] FILE | --write-geometry FILE\n", stderr);
   return 2;
 }
 
@@ -81,11 +84,17 @@ int main(int argc, char** argv) {
       return 0;
     }
     const bool tree = argc == 3 && std::strcmp(argv[1], "--tree") == 0;
-    if (argc != 2 && !tree) return usage();
+    const bool publicApi = argc == 3 && std::strcmp(argv[1], "--public") == 0;
+    if (argc != 2 && !tree && !publicApi) return usage();
     const FileText file(argv[argc - 1]);
     const std::string_view text = file.text();
     std::string hash;
-    if (tree) {
+    if (publicApi) {
+      const std::string canonical = talvaris::canonicalize(kit::json::parseStrict(text, "input"));
+      kit::Sha256 sha;
+      sha.update(canonical);
+      hash = sha.finishHex();
+    } else if (tree) {
       hash = talvaris::toolInputHash(kit::json::parseStrict(text, "input"));
     } else {
       hash = talvaris::toolInputHashOfText(text, "input");

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Canonical JSON plus SHA-256 of the 16 MiB geometry document, whole process: canonical-hash (the text
 road) against Node's canonicalize on the same file, in turn, with the tree road (canonical-hash --tree)
-beside them. Checks first that all three give one hash.
+and the public API (canonical-hash --public: parseStrict, canonicalize to a text, then its hash) beside
+them. Checks first that all of them give one hash.
 
     bench/canonical_vs_node.py [--runs 21] [--build build/release] [--before OTHER/canonical-hash]
 
---before adds the tree road of another build of canonical-hash (one made before a change) to the same
+--before adds the public API of another build of canonical-hash (one made before a change) to the same
 interleaved runs.
 
 canonicalize comes from the npm registry into $TALVARIS_BENCH_CACHE (~/.cache/talvaris-bench), outside
@@ -57,9 +58,10 @@ def main():
             "text road": [tool, document],
             "Node canonicalize": ["node", reference, document],
             "tree road": [tool, "--tree", document],
+            "public API": [tool, "--public", document],
         }
         if args.before:
-            commands["tree road, before"] = [args.before, "--tree", document]
+            commands["public API, before"] = [args.before, "--public", document]
         hashes = {name: whole_process.run(command).output.strip() for name, command in commands.items()}
         if len(set(hashes.values())) != 1:
             sys.exit(f"the hashes differ: {hashes}")
@@ -71,7 +73,8 @@ def main():
     peaks = {name: [r.peak_mib for r in rs] for name, rs in runs.items()}
     node = "Node canonicalize"
     print(f"geometry document of 16 MiB, hash {hashes[node]}")
-    print(f"{args.runs} interleaved runs, compiler: {whole_process.compiler(args.build)}")
+    print(f"{args.runs} interleaved runs, compiler: {whole_process.compiler(args.build)}, "
+          f"load {os.getloadavg()[0]:.1f}")
     print("| command | wall ms, median (min-max) | peak MiB | peak / document | wall / Node, median of pairs "
           "(min-max) |")
     print("| --- | --- | --- | --- | --- |")

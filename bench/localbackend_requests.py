@@ -6,7 +6,9 @@ talvaris-localbackend as its own process:
   read by REST (GET /rest/v1/devices), in requests per second at concurrency 1 and 8;
 - one read (the REST list) and one write (a PATCH of the owner's preferences) with 1,000 and with 100,000
   rows in an unrelated table, two servers side by side: the median time of one request in each round (a
-  write waits for the disk, whose stalls on a shared machine would swamp a mean).
+  write waits for the disk, whose stalls on a shared machine would swamp a mean);
+- the same read and write with 100 and with 10,000 rows of others in the tables they reach (another
+  organization's devices, other people's preferences and memberships) and in an unrelated table.
 
 Each pair is measured in turn round after round (interleaved, so that the load of a shared machine falls on
 both), and a ratio is the median of the rounds' ratios.
@@ -73,10 +75,11 @@ class Connection:
 
 
 class Server:
-    def __init__(self, tool, folder, ballast):
+    def __init__(self, tool, folder, ballast, crowd=False):
         self.tool = tool
         self.folder = folder
         self.ballast = ballast
+        self.crowd = crowd
 
     def start(self):
         self.process = subprocess.Popen([self.tool, "--data-dir", self.folder], stdout=subprocess.PIPE,
@@ -91,7 +94,9 @@ class Server:
         self.process.communicate(timeout=60)
 
     def prepare(self):
-        """Seeds the demo world, then adds the unrelated table with `ballast` rows to the file."""
+        """Seeds the demo world, then adds the unrelated table with `ballast` rows to the file; with `crowd`,
+        as many rows of others to the tables the requests read and write: another organization's devices,
+        other people's preferences and their memberships of that organization."""
         self.start()
         self.stop()
         database = sqlite3.connect(os.path.join(self.folder, "backend.sqlite3"))
@@ -100,6 +105,24 @@ class Server:
             "INSERT INTO backend_rows (table_name, position, row) VALUES ('bench_ballast', ?, ?)",
             ((i, json.dumps({"id": i, "label": f"ballast row {i}", "amount": "12.50", "tags": ["a", "b"]}))
              for i in range(self.ballast)))
+        if self.crowd:
+            other = "0c0ffee0-0000-4000-8000-000000000001"
+            for table, make in (
+                    ("devices", lambda row, i: {**row, "id": f"0c0ffee1-0000-4000-8000-{i:012d}",
+                                                "service_company_id": other, "customer_id": None,
+                                                "location_id": None, "name": f"Other device {i}"}),
+                    ("user_preferences", lambda row, i: {**row, "profile_id": f"0c0ffee3-0000-4000-8000-{i:012d}"}),
+                    ("organization_memberships",
+                     lambda row, i: {**row, "id": f"0c0ffee4-0000-4000-8000-{i:012d}",
+                                     "profile_id": f"0c0ffee3-0000-4000-8000-{i:012d}",
+                                     "service_company_id": other, "membership_role": "member"})):
+                first, end = database.execute(
+                    "SELECT row, (SELECT max(position) + 1 FROM backend_rows WHERE table_name = ?1) "
+                    "FROM backend_rows WHERE table_name = ?1 ORDER BY position LIMIT 1", (table,)).fetchone()
+                row = json.loads(first)
+                database.executemany(
+                    "INSERT INTO backend_rows (table_name, position, row) VALUES (?, ?, ?)",
+                    ((table, end + i, json.dumps(make(row, i))) for i in range(self.ballast)))
         database.commit()
         database.close()
 
@@ -175,30 +198,33 @@ def main():
     args = parser.parse_args()
     tool = os.path.join(args.build, "localbackend", "talvaris-localbackend")
     with tempfile.TemporaryDirectory(prefix="talvaris-requests-") as folder:
-        servers = [Server(tool, os.path.join(folder, str(rows)), rows) for rows in (1000, 100000)]
-        for server in servers:
+        servers = {"small": Server(tool, os.path.join(folder, "1000"), 1000),
+                   "large": Server(tool, os.path.join(folder, "100000"), 100000),
+                   "few": Server(tool, os.path.join(folder, "crowd-100"), 100, crowd=True),
+                   "many": Server(tool, os.path.join(folder, "crowd-10000"), 10000, crowd=True)}
+        for server in servers.values():
             server.prepare()
             server.start()
             server.sign_in()
         try:
-            small, large = servers
-            asked = {name: requests(server.token) for name, server in (("small", small), ("large", large))}
+            small = servers["small"]
+            asked = {name: requests(server.token) for name, server in servers.items()}
             rates = {(kind, c): [] for kind in ("rest", "rpc") for c in (1, 8)}
-            micros = {(kind, size): [] for kind in ("rest", "write") for size in ("small", "large")}
+            micros = {(kind, size): [] for kind in ("rest", "write") for size in servers}
             for _ in range(args.rounds):
                 for concurrency in (1, 8):
                     for kind in ("rest", "rpc"):
                         rates[(kind, concurrency)].append(
                             measure(small.port, asked["small"][kind], concurrency, args.seconds)[0])
                 for kind in ("rest", "write"):
-                    for size, server in (("small", small), ("large", large)):
+                    for size, server in servers.items():
                         micros[(kind, size)].append(
                             1e6 * measure(server.port, asked[size][kind], 1, args.seconds)[1])
         finally:
-            for server in servers:
+            for server in servers.values():
                 server.stop()
     print(f"talvaris-localbackend of {args.build}, {args.rounds} interleaved rounds of {args.seconds:g} s, "
-          f"{os.cpu_count()} CPUs")
+          f"{os.cpu_count()} CPUs, load {os.getloadavg()[0]:.1f}")
     print("| devices list | concurrency | REST requests/s | RPC requests/s | RPC / REST, median of rounds (min-max) |")
     print("| --- | --- | --- | --- | --- |")
     for concurrency in (1, 8):
@@ -206,14 +232,17 @@ def main():
         rpc = rates[("rpc", concurrency)]
         ratios = [b / a for a, b in zip(rest, rpc)]
         print(f"| demo organization | {concurrency} | {spread(rest, 0)} | {spread(rpc, 0)} | {spread(ratios)} |")
-    print("| request (median of each round) | µs with 1,000 ballast rows | µs with 100,000 "
-          "| 100,000 / 1,000, median of rounds (min-max) |")
-    print("| --- | --- | --- | --- |")
-    for kind, label in (("rest", "read (REST devices list)"), ("write", "write (PATCH user_preferences)")):
-        a = micros[(kind, "small")]
-        b = micros[(kind, "large")]
-        print(f"| {label} | {spread(a, 0)} | {spread(b, 0)} | {spread([y / x for x, y in zip(a, b)])} |")
-
+    for (few, many, heading) in (
+            ("small", "large", "| request (median of each round) | µs with 1,000 ballast rows | µs with 100,000 "
+             "| 100,000 / 1,000, median of rounds (min-max) |"),
+            ("few", "many", "| request (median of each round) | µs with 100 rows of others in each table | "
+             "µs with 10,000 | 10,000 / 100, median of rounds (min-max) |")):
+        print(heading)
+        print("| --- | --- | --- | --- |")
+        for kind, label in (("rest", "read (REST devices list)"), ("write", "write (PATCH user_preferences)")):
+            a = micros[(kind, few)]
+            b = micros[(kind, many)]
+            print(f"| {label} | {spread(a, 0)} | {spread(b, 0)} | {spread([y / x for x, y in zip(a, b)])} |")
 
 if __name__ == "__main__":
     multiprocessing.set_start_method("fork")

@@ -3,8 +3,12 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
+#include <span>
+#include <unordered_map>
+#include <utility>
 
 #include "kit/backend/errors.h"
 
@@ -45,7 +49,134 @@ bool isReferenceColumn(const std::string& column) {
   return column.size() > 3 && column.compare(column.size() - 3, 3, "_id") == 0 && column != "profile_id";
 }
 
-std::string organizationOf(const FakeBackend& backend, const std::string& table, const Json& row, int depth) {
+// What the rule reads of other tables, each index built when its table is first read after a change (a
+// table's revision moves with every change, and a rolled-back table comes back with its old one).
+class RuleIndex {
+ public:
+  explicit RuleIndex(const FakeBackend& backend) : backend_(backend) {}
+
+  // The positions of the rows of `table` whose "id" is the text `id`, in table order.
+  std::span<const std::size_t> rowsWithId(const std::string& table, std::string_view id) {
+    IdIndex& index = ids_[table];
+    if (!current(table, index.revision)) {
+      index.rows.clear();
+      const std::span<const Json> rows = rowsOf(table);
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Json* cell = rows[i].isObject() ? rows[i].find("id") : nullptr;
+        if (cell != nullptr && cell->isString()) index.rows[std::string(cell->asString())].push_back(i);
+      }
+    }
+    const auto found = index.rows.find(std::string(id));
+    if (found == index.rows.end()) return {};
+    return found->second;
+  }
+
+  // The person's first active membership of the organization, as membershipOf finds it.
+  MembershipOf membership(const std::string& profileId, const std::string& organizationId) {
+    if (profileId.empty() || organizationId.empty()) return {};
+    refreshMemberships();
+    const auto found = memberships_.active.find({profileId, organizationId});
+    return found == memberships_.active.end() ? MembershipOf{} : found->second;
+  }
+
+  // The organizations of every membership row of the person (active or not), in table order.
+  const std::vector<std::string>& organizationsOf(const std::string& profileId) {
+    static const std::vector<std::string> kNone;
+    refreshMemberships();
+    const auto found = memberships_.organizations.find(profileId);
+    return found == memberships_.organizations.end() ? kNone : found->second;
+  }
+
+  bool platformOwner(const std::string& profileId) {
+    if (profileId.empty()) return false;
+    if (!current("platform_system_role_assignments", owners_.revision)) {
+      owners_.profiles.clear();
+      for (const Json& row : rowsOf("platform_system_role_assignments")) {
+        if (textCell(row, "role_key") == "platform_owner")
+          owners_.profiles.insert(textCell(row, "profile_id"));
+      }
+    }
+    return owners_.profiles.count(profileId) != 0;
+  }
+
+  // The capability keys granted to the person in the organization, as memberCapabilityKeys gives them.
+  const std::vector<std::string>& capabilityKeys(const std::string& profileId,
+                                                 const std::string& organizationId) {
+    static const std::vector<std::string> kNone;
+    if (!current(kMemberCapabilities, capabilities_.revision)) {
+      capabilities_.keys.clear();
+      for (const Json& row : rowsOf(kMemberCapabilities)) {
+        capabilities_.keys[{textCell(row, "profile_id"), textCell(row, "service_company_id")}].push_back(
+            textCell(row, "capability_key"));
+      }
+    }
+    const auto found = capabilities_.keys.find({profileId, organizationId});
+    return found == capabilities_.keys.end() ? kNone : found->second;
+  }
+
+ private:
+  using Pair = std::pair<std::string, std::string>;
+  struct PairHash {
+    std::size_t operator()(const Pair& pair) const noexcept {
+      return std::hash<std::string>()(pair.first) * 31 + std::hash<std::string>()(pair.second);
+    }
+  };
+  // The revision under which a missing table is indexed, as empty (0: not built yet).
+  static constexpr std::uint64_t kMissing = ~std::uint64_t{0};
+  struct IdIndex {
+    std::uint64_t revision = 0;
+    std::unordered_map<std::string, std::vector<std::size_t>> rows;
+  };
+  struct Memberships {
+    std::uint64_t revision = 0;
+    std::unordered_map<Pair, MembershipOf, PairHash> active;
+    std::unordered_map<std::string, std::vector<std::string>> organizations;
+  };
+  struct Owners {
+    std::uint64_t revision = 0;
+    std::set<std::string> profiles;
+  };
+  struct Capabilities {
+    std::uint64_t revision = 0;
+    std::unordered_map<Pair, std::vector<std::string>, PairHash> keys;
+  };
+
+  // Whether an index built at `revision` still holds for the table; if not, takes the table's revision
+  // and leaves the rebuilding to the caller.
+  bool current(const std::string& table, std::uint64_t& revision) const {
+    const std::uint64_t now = backend_.hasTable(table) ? backend_.tableRevision(table) : kMissing;
+    if (revision == now) return true;
+    revision = now;
+    return false;
+  }
+  std::span<const Json> rowsOf(const std::string& table) const {
+    return backend_.hasTable(table) ? backend_.rows(table).elements() : std::span<const Json>();
+  }
+
+  void refreshMemberships() {
+    if (current(kMemberships, memberships_.revision)) return;
+    memberships_.active.clear();
+    memberships_.organizations.clear();
+    for (const Json& row : rowsOf(kMemberships)) {
+      const std::string profile = textCell(row, "profile_id");
+      const std::string organization = textCell(row, "service_company_id");
+      memberships_.organizations[profile].push_back(organization);
+      if (row["is_active"] == Json(true))
+        memberships_.active.try_emplace(
+            {profile, organization},
+            MembershipOf{textCell(row, "membership_role"), textCell(row, "customer_id")});
+    }
+  }
+
+  const FakeBackend& backend_;
+  std::unordered_map<std::string, IdIndex> ids_;
+  Memberships memberships_;
+  Owners owners_;
+  Capabilities capabilities_;
+};
+
+std::string organizationOf(const FakeBackend& backend, RuleIndex& index, const std::string& table,
+                           const Json& row, int depth) {
   for (const char* column : {"service_company_id", "organization_id"}) {
     if (hasColumn(row, column)) return textCell(row, column);
   }
@@ -56,16 +187,14 @@ std::string organizationOf(const FakeBackend& backend, const std::string& table,
     if (!isReferenceColumn(column) || !member.value.isString()) continue;
     for (const std::string& parent : referencedTables(column)) {
       if (parent == table || !backend.hasTable(parent)) continue;
-      bool found = false;
-      for (const Json& candidate : backend.rows(parent).elements()) {
-        if (candidate.isObject() && candidate["id"] == member.value) {
-          found = true;
-          std::string organization = organizationOf(backend, parent, candidate, depth + 1);
-          if (!organization.empty()) return organization;
-        }
+      const std::span<const Json> rows = backend.rows(parent).elements();
+      const std::span<const std::size_t> matches = index.rowsWithId(parent, member.value.asString());
+      for (const std::size_t at : matches) {
+        std::string organization = organizationOf(backend, index, parent, rows[at], depth + 1);
+        if (!organization.empty()) return organization;
       }
       // A reference to a row that is not there belongs to no organization anyone is a member of.
-      if (!found) return kUnresolved;
+      if (matches.empty()) return kUnresolved;
     }
   }
   return {};
@@ -147,7 +276,7 @@ std::optional<RestRule> restRuleOf(const std::string& table) {
 
 // Whether every reference of a row written for `organization` stays in it: a row it points at must exist and
 // belong to the same organization (or to none, as a shared catalogue's rows do).
-bool referencesStayIn(const FakeBackend& backend, const std::string& table, const Json& row,
+bool referencesStayIn(const FakeBackend& backend, RuleIndex& index, const std::string& table, const Json& row,
                       const std::string& organization) {
   if (!row.isObject()) return true;
   for (const kit::JsonMember& member : row.members()) {
@@ -155,14 +284,13 @@ bool referencesStayIn(const FakeBackend& backend, const std::string& table, cons
     if (!isReferenceColumn(column) || !member.value.isString()) continue;
     for (const std::string& parent : referencedTables(column)) {
       if (parent == table || !backend.hasTable(parent)) continue;
-      bool found = false;
-      for (const Json& candidate : backend.rows(parent).elements()) {
-        if (!candidate.isObject() || candidate["id"] != member.value) continue;
-        found = true;
-        const std::string theirs = organizationOf(backend, parent, candidate, 1);
+      const std::span<const Json> rows = backend.rows(parent).elements();
+      const std::span<const std::size_t> matches = index.rowsWithId(parent, member.value.asString());
+      for (const std::size_t at : matches) {
+        const std::string theirs = organizationOf(backend, index, parent, rows[at], 1);
         if (!theirs.empty() && theirs != organization) return false;
       }
-      if (!found) return false;
+      if (matches.empty()) return false;
     }
   }
   return true;
@@ -190,12 +318,15 @@ std::string customerOf(const std::string& table, const Json& row) {
 }  // namespace
 
 std::string organizationOfRow(const FakeBackend& backend, const std::string& table, const Json& row) {
-  return organizationOf(backend, table, row, 0);
+  RuleIndex index(backend);
+  return organizationOf(backend, index, table, row, 0);
 }
 
 kit::backend::testing::RowRule organizationRowRule(const FakeBackend& backend) {
-  return [&backend](const std::string& table, const Json& row, RowAccess access,
-                    const kit::backend::testing::CallContext& context) {
+  // Kept with the rule and its copies, so that a request's rows are checked against indexes read once.
+  auto index = std::make_shared<RuleIndex>(backend);
+  return [&backend, index](const std::string& table, const Json& row, RowAccess access,
+                           const kit::backend::testing::CallContext& context) {
     if (!context.userId) return false;
     const std::string& me = *context.userId;
     const bool read = access == RowAccess::read;
@@ -204,17 +335,16 @@ kit::backend::testing::RowRule organizationRowRule(const FakeBackend& backend) {
     switch (*rule) {
       case RestRule::membership: {
         const std::string organization = textCell(row, "service_company_id");
-        const MembershipOf mine = membershipOf(backend, me, organization);
-        if (!read) return mine.role == "owner" || isPlatformOwner(backend, me);
+        const MembershipOf mine = index->membership(me, organization);
+        if (!read) return mine.role == "owner" || index->platformOwner(me);
         return textCell(row, "profile_id") == me || mine.role == "owner" || mine.role == "member";
       }
       case RestRule::profile: {
         const std::string id = textCell(row, "id");
         if (id == me) return true;
-        if (!read || !backend.hasTable(kMemberships)) return false;
-        for (const Json& membership : backend.rows(kMemberships).elements()) {
-          if (textCell(membership, "profile_id") != id) continue;
-          const MembershipOf mine = membershipOf(backend, me, textCell(membership, "service_company_id"));
+        if (!read) return false;
+        for (const std::string& organization : index->organizationsOf(id)) {
+          const MembershipOf mine = index->membership(me, organization);
           if (mine.role == "owner" || mine.role == "member") return true;
         }
         return false;
@@ -222,38 +352,38 @@ kit::backend::testing::RowRule organizationRowRule(const FakeBackend& backend) {
       case RestRule::application: {
         // The applicant writes only an undecided one, never a review, an organization or a programme.
         const bool own = textCell(row, "profile_id") == me;
-        if (read) return own || isPlatformOwner(backend, me);
+        if (read) return own || index->platformOwner(me);
         const std::string status = textCell(row, "status");
         return own && (status.empty() || status == "pending") && row["service_company_id"].isNull() &&
                row["assigned_program_id"].isNull();
       }
       case RestRule::globalCatalogue:
-        return read || isPlatformOwner(backend, me);
+        return read || index->platformOwner(me);
       case RestRule::operatorKept:
         // It changes only through its commands.
         if (read && (!hasColumn(row, "profile_id") || textCell(row, "profile_id") == me)) return true;
-        return isPlatformOwner(backend, me);
+        return index->platformOwner(me);
       case RestRule::organization:
         break;
     }
     if (!read && writtenThroughCallsOnly(table)) return false;
 
     if (table == "service_companies") {
-      if (isPlatformOwner(backend, me)) return true;
+      if (index->platformOwner(me)) return true;
       if (!read && !keepsOperatorColumns(backend, row)) return false;
     }
-    const std::string organization = organizationOfRow(backend, table, row);
+    const std::string organization = organizationOf(backend, *index, table, row, 0);
     if (!organization.empty()) {
       // A row written may point only at rows of its own organization (a device at its customers).
-      if (!read && !referencesStayIn(backend, table, row, organization)) return false;
-      const MembershipOf mine = membershipOf(backend, me, organization);
+      if (!read && !referencesStayIn(backend, *index, table, row, organization)) return false;
+      const MembershipOf mine = index->membership(me, organization);
       if (mine.role == "owner") return true;
       if (mine.role == "member") {
         if (read) return true;
         if (table == "service_companies" || ownersWriteOnly(table)) return false;
         const char* capability = writeCapabilityOf(table);
         if (capability == nullptr) return true;
-        const std::vector<std::string> keys = memberCapabilityKeys(backend, me, organization);
+        const std::vector<std::string>& keys = index->capabilityKeys(me, organization);
         return std::find(keys.begin(), keys.end(), capability) != keys.end();
       }
       if (mine.role == "customer") {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "kit/async/manual_event_loop.h"
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/demo_ids.h"
@@ -217,6 +220,73 @@ TEST(OrganizationRowRule, KeepsEachOrganizationsRowsToItsMembers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.who) + " " + c.table + " " + c.row);
     EXPECT_EQ(world.allows(c.who, c.table, c.row, c.access), c.allowed);
+  }
+}
+
+// One rule checks many rows against what it has read of the memberships, capabilities, operators and the
+// rows others point at: a change to any of those tables is seen by its next check.
+TEST(OrganizationRowRule, OneRuleSeesEachChangeOfTheTablesItReads) {
+  const char* device = R"({"id":"d1","customer_id":"c2","service_company_id":"o1"})";
+  struct Case {
+    const char* name;
+    const char* who;
+    const char* table;
+    const char* row;
+    RowAccess access;
+    std::function<void(FakeBackend&)> change;
+    bool before;
+    bool after;
+  };
+  auto appended = [](const char* table, const char* row) {
+    return [table, row](FakeBackend& backend) {
+      auto rows = backend.rows(table).elements();
+      std::vector<Json> next(rows.begin(), rows.end());
+      next.push_back(Json::parse(row));
+      backend.setTable(table, Json::array(std::move(next)));
+    };
+  };
+  const Case cases[] = {
+      {"a new member reads the organization's devices", "newcomer", "devices", device, RowAccess::read,
+       appended(
+           "organization_memberships",
+           R"({"id":"m6","profile_id":"newcomer","service_company_id":"o1","membership_role":"member","is_active":true})"),
+       false, true},
+      {"a granted capability lets a member write", "staff", "devices", device, RowAccess::write,
+       appended(
+           "organization_member_capabilities",
+           R"({"id":"k6","profile_id":"staff","service_company_id":"o1","capability_key":"devices.manage"})"),
+       false, true},
+      {"a new operator writes the global catalogue", "staff", "global_inventory_parts", R"({"id":"g1"})",
+       RowAccess::write,
+       appended("platform_system_role_assignments",
+                R"({"id":"r2","profile_id":"staff","role_key":"platform_owner"})"),
+       false, true},
+      {"a location follows its customer into the organization", "staff", "customer_locations",
+       R"({"id":"l9","customer_id":"c9"})", RowAccess::read,
+       [](FakeBackend& backend) {
+         backend.setTable(
+             "customers",
+             Json::parse(R"([{"id":"c1","service_company_id":"o1"},{"id":"c9","service_company_id":"o1"}])"));
+       },
+       false, true},
+      {"a person sharing no organization any more", "owner", "profiles", R"({"id":"staff"})", RowAccess::read,
+       [](FakeBackend& backend) {
+         backend.setTable("organization_memberships", Json::parse(R"([
+           {"id":"m1","profile_id":"owner","service_company_id":"o1","membership_role":"owner","is_active":true}])"));
+       },
+       true, false},
+      {"no memberships at all", "owner", "devices", device, RowAccess::read,
+       [](FakeBackend& backend) { backend.dropTable("organization_memberships"); }, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RulesWorld world;
+    const kit::backend::testing::RowRule rule = organizationRowRule(world.backend);
+    CallContext context;
+    context.userId = c.who;
+    EXPECT_EQ(rule(c.table, Json::parse(c.row), c.access, context), c.before);
+    c.change(world.backend);
+    EXPECT_EQ(rule(c.table, Json::parse(c.row), c.access, context), c.after);
   }
 }
 

@@ -127,6 +127,65 @@ struct DxfDrawing {
   std::set<std::string> layers;     // lower-cased, of the entities kept
 };
 
+// How near two ends of the drawing's pieces are to be joined, on each axis.
+constexpr double kJoin = 1e-6;
+
+// The ends of open pieces on a grid of cells twice the join distance wide, so that the ends near a point
+// lie in its cell and the eight around it; ends too far out for the grid (or not finite) are kept apart
+// and always looked at.
+class PieceEnds {
+ public:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  explicit PieceEnds(const std::vector<Ring>& pieces) {
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      for (const Pt& end : {pieces[i].front(), pieces[i].back()}) {
+        if (const std::optional<Cell> cell = cellOf(end)) {
+          cells_.push_back({*cell, i});
+        } else {
+          outside_.push_back(i);
+        }
+      }
+    }
+    std::sort(cells_.begin(), cells_.end());
+  }
+
+  // The first piece not taken with an end within kJoin of `p`, or kNone.
+  std::size_t firstAt(const Pt& p, const std::vector<Ring>& pieces, const std::vector<bool>& taken) const {
+    std::size_t first = kNone;
+    auto consider = [&](std::size_t i) {
+      if (i < first && !taken[i] && (same(pieces[i].front(), p, kJoin) || same(pieces[i].back(), p, kJoin)))
+        first = i;
+    };
+    for (const std::size_t i : outside_) consider(i);
+    if (const std::optional<Cell> cell = cellOf(p)) {
+      for (std::int64_t dx = -1; dx <= 1; ++dx) {
+        for (std::int64_t dy = -1; dy <= 1; ++dy) {
+          const Cell near{cell->first + dx, cell->second + dy};
+          auto at = std::lower_bound(cells_.begin(), cells_.end(), Entry{near, 0});
+          for (; at != cells_.end() && at->first == near; ++at) consider(at->second);
+        }
+      }
+    }
+    return first;
+  }
+
+ private:
+  using Cell = std::pair<std::int64_t, std::int64_t>;
+  using Entry = std::pair<Cell, std::size_t>;
+  static constexpr double kCell = 2 * kJoin;
+  static constexpr double kReach = 1e12;  // |coordinate| / kCell stays far inside int64
+
+  static std::optional<Cell> cellOf(const Pt& p) {
+    if (!(std::fabs(p.x) <= kReach && std::fabs(p.y) <= kReach)) return std::nullopt;
+    return Cell{static_cast<std::int64_t>(std::floor(p.x / kCell)),
+                static_cast<std::int64_t>(std::floor(p.y / kCell))};
+  }
+
+  std::vector<Entry> cells_;
+  std::vector<std::size_t> outside_;
+};
+
 class DxfCollector final : public DL_CreationAdapter {
  public:
   explicit DxfCollector(std::set<std::string> wanted) : wanted_(std::move(wanted)) {}
@@ -172,32 +231,33 @@ class DxfCollector final : public DL_CreationAdapter {
     pieces_.push_back(std::move(piece));
   }
 
-  // Ends the last polyline and joins the lines and arcs end to end.
+  // Ends the last polyline and joins the lines and arcs end to end: from the last piece left, each step
+  // takes the first piece (in drawing order) with an end at the chain's end.
   void finish() {
     finishPolyline();
-    while (!pieces_.empty()) {
-      Ring chain = std::move(pieces_.back());
-      pieces_.pop_back();
-      bool grown = true;
-      while (grown && !same(chain.front(), chain.back(), 1e-6)) {
-        grown = false;
-        for (std::size_t i = 0; i < pieces_.size(); ++i) {
-          Ring& piece = pieces_[i];
-          if (same(piece.back(), chain.back(), 1e-6)) std::reverse(piece.begin(), piece.end());
-          if (!same(piece.front(), chain.back(), 1e-6)) continue;
-          chain.insert(chain.end(), piece.begin() + 1, piece.end());
-          pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(i));
-          grown = true;
-          break;
-        }
+    const PieceEnds ends(pieces_);
+    std::vector<bool> taken(pieces_.size(), false);
+    for (std::size_t last = pieces_.size(); last-- > 0;) {
+      if (taken[last]) continue;
+      taken[last] = true;
+      Ring chain = std::move(pieces_[last]);
+      while (!same(chain.front(), chain.back(), kJoin)) {
+        const std::size_t i = ends.firstAt(chain.back(), pieces_, taken);
+        if (i == PieceEnds::kNone) break;
+        Ring& piece = pieces_[i];
+        if (same(piece.back(), chain.back(), kJoin)) std::reverse(piece.begin(), piece.end());
+        chain.insert(chain.end(), piece.begin() + 1, piece.end());
+        taken[i] = true;
+        Ring().swap(piece);
       }
-      if (chain.size() >= 4 && same(chain.front(), chain.back(), 1e-6)) {
+      if (chain.size() >= 4 && same(chain.front(), chain.back(), kJoin)) {
         chain.back() = chain.front();
         drawing.rings.push_back(std::move(chain));
       } else {
         drawing.openChains.push_back(std::move(chain));
       }
     }
+    pieces_.clear();
   }
 
   DxfDrawing drawing;
@@ -581,14 +641,19 @@ Json ringJson(const Ring& ring) {
   return points.build();
 }
 
-Json polygonsJson(const std::vector<std::vector<Ring>>& polygons, std::size_t& count) {
+std::size_t pointsOf(const std::vector<std::vector<Ring>>& polygons) {
+  std::size_t count = 0;
+  for (const auto& polygon : polygons) {
+    for (const Ring& ring : polygon) count += ring.size();
+  }
+  return count;
+}
+
+Json polygonsJson(const std::vector<std::vector<Ring>>& polygons) {
   kit::JsonArrayBuilder list;
   for (const auto& polygon : polygons) {
     kit::JsonArrayBuilder rings;
-    for (const Ring& ring : polygon) {
-      count += ring.size();
-      rings.push(ringJson(ring));
-    }
+    for (const Ring& ring : polygon) rings.push(ringJson(ring));
     list.push(rings.build());
   }
   return list.build();
@@ -691,7 +756,7 @@ PreflightComparison comparePreflight(const Json& input) {
     findings.block("dxf_open_contour",
                    "Liczba otwartych obrysów: " + std::to_string(drawing.openChains.size()) + ".");
   } else {
-    for (Ring ring : drawing.rings) {
+    for (Ring& ring : drawing.rings) {
       for (Pt& p : ring) p = {p.x * scale, p.y * scale};
       dxfRings.push_back(std::move(ring));
     }
@@ -835,16 +900,17 @@ PreflightComparison comparePreflight(const Json& input) {
                   .set("applied_x_mm", rounded(dx))
                   .set("applied_y_mm", rounded(dy))
                   .build();
-    std::size_t count = 0;
-    kit::JsonArrayBuilder layers;
-    layers.push(Json{{"id", "dxf"}, {"polygons", polygonsJson({dxfRings}, count)}});
-    layers.push(Json{{"id", "step"}, {"polygons", polygonsJson({step.rings}, count)}});
-    if (!dxfOnly.empty()) layers.push(Json{{"id", "dxf_only"}, {"polygons", polygonsJson(dxfOnly, count)}});
-    if (!stepOnly.empty())
-      layers.push(Json{{"id", "step_only"}, {"polygons", polygonsJson(stepOnly, count)}});
+    // The preview's points are counted before any of them is written.
+    const std::size_t count =
+        pointsOf({dxfRings}) + pointsOf({step.rings}) + pointsOf(dxfOnly) + pointsOf(stepOnly);
     if (count > kPreviewPoints || !withinRange(step.rings)) {
       previewOmitted = true;
     } else {
+      kit::JsonArrayBuilder layers;
+      layers.push(Json{{"id", "dxf"}, {"polygons", polygonsJson({dxfRings})}});
+      layers.push(Json{{"id", "step"}, {"polygons", polygonsJson({step.rings})}});
+      if (!dxfOnly.empty()) layers.push(Json{{"id", "dxf_only"}, {"polygons", polygonsJson(dxfOnly)}});
+      if (!stepOnly.empty()) layers.push(Json{{"id", "step_only"}, {"polygons", polygonsJson(stepOnly)}});
       preview = Json{{"layers", layers.build()}};
     }
   }

@@ -67,6 +67,17 @@ std::string rectangle(double w, double h, double x = 0, double y = 0) {
          line(x, y + h, x, y);
 }
 
+std::string arc(double x, double y, double r, double from, double to) {
+  std::ostringstream out;
+  out << "0\nARC\n8\n0\n10\n"
+      << x << "\n20\n"
+      << y << "\n40\n"
+      << r << "\n50\n"
+      << from << "\n51\n"
+      << to << "\n";
+  return out.str();
+}
+
 std::string circle(double x, double y, double r, const char* layer = "0") {
   std::ostringstream out;
   out << "0\nCIRCLE\n8\n" << layer << "\n10\n" << x << "\n20\n" << y << "\n40\n" << r << "\n";
@@ -210,6 +221,43 @@ TEST(PreflightStandIn, DrawingFaultsBlockOrQualifyTheReport) {
     EXPECT_EQ(comparison.report["status"], Json(c.status)) << comparison.report["summary"].asString();
     EXPECT_EQ(codesOf(comparison.report), c.codes);
     EXPECT_EQ(comparison.report.contains("preview"), std::string_view(c.status) != "blocked");
+  }
+}
+
+// Lines and arcs are joined end to end wherever they are drawn and whichever way they run; ends join within a
+// millionth of a unit on each axis and no farther, however far from the origin they lie.
+TEST(PreflightStandIn, JoinsPiecesEndToEnd) {
+  const std::string step = demoFile("plate.step");
+  // The plate's outline as lines, the two holes as half arcs, shuffled, some drawn backwards.
+  const std::string pieces = arc(150, 50, 10, 180, 360) + line(200, 100, 200, 0) + arc(50, 50, 10, 0, 180) +
+                             line(0, 100, 200, 100) + arc(150, 50, 10, 0, 180) + line(0, 0, 0, 100) +
+                             arc(50, 50, 10, 180, 360) + line(200, 0, 0, 0);
+  struct Case {
+    const char* name;
+    std::string entities;
+    const char* status;
+    std::set<std::string> codes;
+  };
+  const Case cases[] = {
+      {"shuffled pieces of the plate", pieces, "match", {}},
+      {"ends on either side of a grid line, within the join",
+       line(-4e-7, 5e-7, 200, 0) + line(200, 0, 200, 100) + line(200, 100, 0, 100) +
+           line(0, 100, 5e-7, -4e-7) + circle(50, 50, 10) + circle(150, 50, 10),
+       "match",
+       {}},
+      {"ends farther apart than the join",
+       line(0, 0, 200, 0) + line(200, 0, 200, 100) + line(200, 100, 0, 100) + line(0, 100, 1.5e-6, 0) +
+           circle(50, 50, 10) + circle(150, 50, 10),
+       "blocked",
+       {"dxf_open_contour"}},
+      // Joined into one ring, which then lies beyond the range.
+      {"ends far from the origin", rectangle(1e12, 1e12, 1e13, 1e13), "blocked", {"dxf_invalid"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PreflightComparison comparison = comparePreflight(inputOf(dxfWith(c.entities), step));
+    EXPECT_EQ(comparison.report["status"], Json(c.status)) << comparison.report["summary"].asString();
+    EXPECT_EQ(codesOf(comparison.report), c.codes);
   }
 }
 

@@ -22,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kit/async/completer.h"
@@ -129,7 +130,8 @@ class FakeBackend final : public http::Client {
   void setView(const std::string& view, ViewRows rows) { views_[view] = std::move(rows); }
   // Every table call passes the rule: reads see only the rows it lets read, updates and deletes touch only
   // rows it lets read and write, and a row written that it refuses to write fails the whole statement
-  // with 42501. Unset, all rows pass.
+  // with 42501. Unset, all rows pass. The call's filters go before the rule, which is asked about
+  // the rows they select.
   void setRowRule(RowRule rule) { rowRule_ = std::move(rule); }
   // A value over the limit fails the statement with 22001, a row over it with 54000; nothing is written.
   void setRowLimits(RowLimits limits) { rowLimits_ = limits; }
@@ -265,6 +267,12 @@ class FakeBackend final : public http::Client {
     std::string challenge;
     bool recovery = false;
   };
+  // A table's rows by the text of one column, at the table's revision.
+  struct ColumnIndex {
+    std::uint64_t revision = 0;
+    std::unordered_map<std::string, std::vector<std::size_t>> byText;
+    std::vector<std::size_t> others;  // cells of another kind than text or null
+  };
   struct Injection {
     std::string method;
     std::string pathPrefix;
@@ -292,6 +300,11 @@ class FakeBackend final : public http::Client {
   http::Response handleStorage(const http::Request& request, const std::string& path);
   bool rowAllowed(const std::string& table, const Json& row, RowAccess access, const Caller& caller,
                   const http::Request& request) const;
+  // The rows of a table a query's first filter, `column=eq.text`, may select, by position in order: those
+  // whose cell is that text and those whose cell is no text (which the filter itself compares). Built
+  // when first asked after the table changed.
+  std::vector<std::size_t> rowsMaybeEqual(const std::string& table, const std::string& column,
+                                          const std::string& text);
   // Throws the refusal of a value or row over the limits.
   void requireWithinLimits(const Json& row, const RowLimits& limits) const;
   http::Response handleAuth(const http::Request& request, const std::string& path);
@@ -312,6 +325,7 @@ class FakeBackend final : public http::Client {
   std::string key_;
   std::vector<std::string> schemas_{"public"};
   std::map<std::string, Table> tables_;
+  std::map<std::string, std::map<std::string, ColumnIndex>> columnIndexes_;  // by table, then column
   std::map<std::string, RpcHandler> rpcs_;
   std::map<std::string, FunctionHandler> functions_;
   std::map<std::string, ViewRows> views_;

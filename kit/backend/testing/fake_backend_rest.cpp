@@ -1,6 +1,9 @@
 // The fake backend's PostgREST side: table reads and writes with filters, order, ranges and counts, and RPC.
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <set>
+#include <span>
 
 #include "kit/backend/errors.h"
 #include "kit/backend/query.h"
@@ -326,6 +329,15 @@ bool matchesAll(const Json& row, const Query& query) {
   return true;
 }
 
+// The column and text of a query's first filter when it is a plain `column=eq.text`.
+std::optional<std::pair<std::string, std::string>> firstEqualFilter(const Query& query) {
+  if (query.filters.empty()) return std::nullopt;
+  const auto& [column, text] = query.filters.front();
+  if (column == "or" || column == "and" || column == "not.or" || column == "not.and") return std::nullopt;
+  if (text.rfind("eq.", 0) != 0) return std::nullopt;
+  return std::make_pair(column, text.substr(3));
+}
+
 void sortRows(std::vector<Json>& rows, const std::string& order) {
   struct Key {
     std::string column;
@@ -548,6 +560,34 @@ void FakeBackend::requireWithinLimits(const Json& row, const RowLimits& limits) 
   }
 }
 
+std::vector<std::size_t> FakeBackend::rowsMaybeEqual(const std::string& table, const std::string& column,
+                                                     const std::string& text) {
+  const Table& rows = tables_.at(table);
+  ColumnIndex& index = columnIndexes_[table][column];
+  if (index.revision != rows.revision) {
+    index.byText.clear();
+    index.others.clear();
+    const std::span<const Json> all = rows.rows.elements();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const Json& cell = all[i][column];
+      if (cell.isString()) {
+        index.byText[std::string(cell.asString())].push_back(i);
+      } else if (!cell.isNull()) {
+        index.others.push_back(i);
+      }
+    }
+    index.revision = rows.revision;
+  }
+  static const std::vector<std::size_t> kNone;
+  const auto found = index.byText.find(text);
+  const std::vector<std::size_t>& same = found == index.byText.end() ? kNone : found->second;
+  std::vector<std::size_t> positions;
+  positions.reserve(same.size() + index.others.size());
+  std::merge(same.begin(), same.end(), index.others.begin(), index.others.end(),
+             std::back_inserter(positions));
+  return positions;
+}
+
 bool FakeBackend::rowAllowed(const std::string& table, const Json& row, RowAccess access,
                              const Caller& caller, const http::Request& request) const {
   return !rowRule_ || rowRule_(table, row, access, contextOf(caller, request));
@@ -576,6 +616,18 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
   auto visible = [&](const Json& row) { return rowAllowed(name, row, RowAccess::read, caller, request); };
   auto writable = [&](const Json& row) {
     return visible(row) && rowAllowed(name, row, RowAccess::write, caller, request);
+  };
+  // The call's filters before the rule; a filter that fails on a row (a text compared with a number) fails
+  // the call only where the rule lets the row be reached, as when the rule went first.
+  auto selects = [&](const Json& row, auto&& allowed) {
+    bool matched = false;
+    try {
+      matched = matchesAll(row, query);
+    } catch (const RestError&) {
+      if (!allowed(row)) return false;
+      throw;
+    }
+    return matched && allowed(row);
   };
   auto refuseRow = [&name] {
     throw RestError{403, "42501", "new row violates row-level security policy for table \"" + name + "\"",
@@ -615,8 +667,14 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
   if (request.method == "GET" || request.method == "HEAD") {
     requireColumns(table.rows, query.select, name);
     std::vector<Json> matched;
-    for (const Json& row : table.rows.elements()) {
-      if (visible(row) && matchesAll(row, query)) matched.push_back(row);
+    const std::span<const Json> all = table.rows.elements();
+    auto consider = [&](const Json& row) {
+      if (selects(row, visible)) matched.push_back(row);
+    };
+    if (const auto equal = firstEqualFilter(query); equal && found != tables_.end()) {
+      for (const std::size_t i : rowsMaybeEqual(name, equal->first, equal->second)) consider(all[i]);
+    } else {
+      for (const Json& row : all) consider(row);
     }
     if (query.order) sortRows(matched, *query.order);
     std::size_t total = matched.size();
@@ -635,6 +693,7 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
                          current.end());  // written back only when the whole statement succeeds
   std::vector<Json> affected;
   std::vector<Json> inserted;
+  std::vector<std::size_t> changedAt;  // the rows an update changed in place
 
   if (request.method == "POST") {
     if (!body.isObject() && !body.isArray())
@@ -697,8 +756,8 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
     }
   } else if (request.method == "PATCH") {
     if (!body.isObject()) throw RestError{400, "PGRST102", "Empty or invalid json", std::nullopt};
-    for (Json& row : next) {
-      if (!writable(row) || !matchesAll(row, query)) continue;
+    auto update = [&](Json& row) {
+      if (!selects(row, writable)) return false;
       JsonObjectBuilder changed(row);
       for (const JsonMember& member : body.members()) changed.set(member.key, member.value);
       Json after = changed.build();
@@ -706,11 +765,21 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
       row = std::move(after);
       requireAllowed(row);
       affected.push_back(row);
+      return true;
+    };
+    if (const auto equal = firstEqualFilter(query)) {
+      for (const std::size_t i : rowsMaybeEqual(name, equal->first, equal->second)) {
+        if (update(next[i])) changedAt.push_back(i);
+      }
+    } else {
+      for (std::size_t i = 0; i < next.size(); ++i) {
+        if (update(next[i])) changedAt.push_back(i);
+      }
     }
   } else if (request.method == "DELETE") {
     std::vector<Json> kept;
     for (const Json& row : next) {
-      if (writable(row) && matchesAll(row, query)) {
+      if (selects(row, writable)) {
         affected.push_back(row);
       } else {
         kept.push_back(row);
@@ -726,8 +795,24 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
                           "The result contains " + std::to_string(affected.size()) + " rows"});
   }
   keepForRollback(name);
+  const Json before = table.rows;
   table.rows = Json::array(std::move(next));
+  const std::uint64_t previous = table.revision;
   table.revision = ++revision_;
+  // An update leaves the rows where they were: a column's index holds on where none of its cells moved.
+  if (request.method == "PATCH") {
+    for (auto& entry : columnIndexes_[name]) {
+      const std::string& column = entry.first;
+      ColumnIndex& index = entry.second;
+      if (index.revision != previous) continue;
+      const bool kept = std::all_of(changedAt.begin(), changedAt.end(), [&](std::size_t i) {
+        const Json& was = before.elements()[i][column];
+        const Json& is = table.rows.elements()[i][column];
+        return was.kind() == is.kind() && (!was.isString() || was.asString() == is.asString());
+      });
+      if (kept) index.revision = table.revision;
+    }
+  }
   if (auto triggers = insertTriggers_.find(name); triggers != insertTriggers_.end()) {
     for (const Json& row : inserted) {
       for (const InsertTrigger& trigger : triggers->second) trigger(row);

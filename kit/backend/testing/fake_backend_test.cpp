@@ -94,6 +94,48 @@ TEST(FakeBackend, FiltersOrdersAndPagesLikePostgrest) {
   }
 }
 
+// A call whose first filter is `column=eq.text` reads only the rows the column's index names (cells of that
+// text, cells of other kinds): it must select what the scan of every row selects, before and after writes
+// that move rows, change the column, change another column or fail.
+TEST(FakeBackend, TheFirstEqualFilterSelectsAsTheScanDoes) {
+  FakeBackendEnv env;
+  env.backend->setTable("tags", Json::parse(R"json([
+    {"id": 1, "code": "5"}, {"id": 2, "code": 5}, {"id": 3, "code": 5.0}, {"id": 4, "code": "05"},
+    {"id": 5, "code": null}, {"id": 6}, {"id": 7, "code": "5", "note": "x"}, {"id": 8, "code": "6"}])json"));
+  env.backend->setUpdateTrigger([](const std::string&, const Json&, Json after, const Json& changes) {
+    if (changes["note"] == Json("refused")) throw kit::backend::BackendError(400, "P0001", "refused");
+    return after;
+  });
+  // The same filter behind one that every row passes is read by the scan.
+  auto indexed = [&](const char* code) {
+    return env.ids(env.client->from("tags").select("id").eq("code", code));
+  };
+  auto scanned = [&](const char* code) {
+    return env.ids(env.client->from("tags").select("id").gt("id", 0).eq("code", code));
+  };
+  auto expectBoth = [&](const char* step, const char* code, std::vector<int> ids) {
+    SCOPED_TRACE(std::string(step) + ", code " + code);
+    EXPECT_EQ(indexed(code), ids);
+    EXPECT_EQ(scanned(code), ids);
+  };
+  expectBoth("as set", "5", {1, 2, 3, 7});
+  expectBoth("as set", "05", {2, 3, 4});
+  env.run(env.client->from("tags").update(Json{{"note", "y"}}).eq("code", "5"));
+  expectBoth("another column changed", "5", {1, 2, 3, 7});
+  env.run(env.client->from("tags").update(Json{{"code", "6"}}).eq("id", 7));
+  expectBoth("the column changed", "5", {1, 2, 3});
+  expectBoth("the column changed", "6", {7, 8});
+  env.run(env.client->from("tags").deleteRows().eq("id", 1));
+  expectBoth("a row deleted", "5", {2, 3});
+  expectBoth("a row deleted", "6", {7, 8});
+  auto refused =
+      env.client->from("tags").update(Json{{"code", "5"}, {"note", "refused"}}).eq("code", "6").execute();
+  env.loop.runUntilIdle();
+  EXPECT_THROW(refused.value(), kit::backend::BackendError);
+  expectBoth("a failed update", "6", {7, 8});
+  expectBoth("a failed update", "5", {2, 3});
+}
+
 TEST(FakeBackend, ProjectsColumnsAndCounts) {
   FakeBackendEnv env;
   auto result = env.run(

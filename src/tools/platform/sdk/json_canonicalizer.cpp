@@ -81,10 +81,14 @@ class Output {
 
  private:
   static constexpr std::size_t kSlack = 4096;
+  static constexpr std::size_t kStep = 256 * 1024;
   std::size_t written() const { return static_cast<std::size_t>(at_ - text_.data()); }
   [[gnu::noinline]] void grow(std::size_t size) {
     const std::size_t used = written();
-    text_.resize(std::max(text_.size() * 2, used + size + kSlack));
+    std::size_t next = std::max(text_.size() * 2, used + size + kSlack);
+    // Room reserved ahead is taken a step at a time, so that its pages past the text are never touched.
+    if (used + size + kSlack <= text_.capacity()) next = std::min(text_.capacity(), used + size + kStep);
+    text_.resize(next);
     at_ = text_.data() + used;
     end_ = text_.data() + text_.size();
   }
@@ -1188,10 +1192,53 @@ void canonicalizeTextInto(std::string_view text, std::string_view context, std::
   canonicalizeInto(TreeValue{&tree}, out, consume);
 }
 
+// At least the length of the value's canonical text (a number counted at the longest any takes, a text as
+// if every character were escaped), so that the text is written into room reserved once: the pages it
+// does not fill are never touched.
+std::size_t canonicalSizeBound(const kit::Json& root) {
+  constexpr std::size_t kNumber = 32;
+  constexpr std::size_t kEscaped = 6;  // a control character's escape
+  std::size_t bound = 0;
+  std::vector<const kit::Json*> pending{&root};
+  while (!pending.empty()) {
+    const kit::Json& value = *pending.back();
+    pending.pop_back();
+    switch (value.kind()) {
+      case kit::Json::Kind::null:
+      case kit::Json::Kind::boolean:
+        bound += 5;
+        break;
+      case kit::Json::Kind::integer:
+      case kit::Json::Kind::unsignedInteger:
+      case kit::Json::Kind::real:
+        bound += kNumber;
+        break;
+      case kit::Json::Kind::string:
+        bound += 2 + kEscaped * value.asString().size();
+        break;
+      case kit::Json::Kind::array:
+        bound += 2 + value.size();
+        for (const kit::Json& element : value.elements()) pending.push_back(&element);
+        break;
+      case kit::Json::Kind::object:
+        bound += 2 + value.size();
+        for (const kit::JsonMember& member : value.members()) {
+          bound += 3 + kEscaped * member.key.size();
+          pending.push_back(&member.value);
+        }
+        break;
+    }
+  }
+  return bound;
+}
+
 }  // namespace
 
 std::string canonicalize(const kit::Json& value) {
+  // Past a gigabyte of room the text grows as it is written instead.
+  constexpr std::size_t kMostReserved = std::size_t{1} << 30;
   std::string out;
+  out.reserve(std::min(canonicalSizeBound(value), kMostReserved));
   canonicalizeInto(TreeValue{&value}, out, nullptr);
   return out;
 }
