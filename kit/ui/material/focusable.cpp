@@ -46,16 +46,23 @@ class FocusableState final : public State<Focusable> {
   WidgetPtr build(BuildContext& context) override {
     const FocusableOptions& o = widget().options;
     bool enabled = static_cast<bool>(o.onActivate);
+    // The ring lies just outside the control, so that it shows on a filled button of its own colour too.
+    constexpr double kGap = 3;
     BoxDecoration ring;
     if (enabled && node_->hasFocus()) {
-      ring.border = BorderSide{Theme::of(context).colorScheme.primary, 2};
-      ring.borderRadius = o.ring.radius;
+      const BorderRadius& r = o.ring.radius;
+      ring.border = BorderSide{o.ringColor.value_or(Theme::of(context).colorScheme.primary), 2};
+      ring.borderRadius =
+          BorderRadius{r.topLeft + kGap, r.topRight + kGap, r.bottomRight + kGap, r.bottomLeft + kGap};
       ring.circle = o.ring.circle;
     }
     // The ring is always in the tree (drawn or not), so that focus changes keep the child's state.
-    WidgetPtr body =
-        make<Stack>(WidgetList{widget().child, Positioned::fill(make<DecoratedBox>(ring, nullptr))},
-                    Alignment::topLeft(), StackFit::passthrough);
+    WidgetPtr body = make<Stack>(
+        WidgetList{
+            widget().child,
+            make<Positioned>(StackPlacement{.left = -kGap, .top = -kGap, .right = -kGap, .bottom = -kGap},
+                             make<DecoratedBox>(ring, nullptr))},
+        Alignment::topLeft(), StackFit::passthrough);
     return make<Focus>(body, Focus::Options{.node = node_,
                                             .autofocus = o.autofocus && enabled,
                                             .onKeyEvent = [this](const KeyEvent& e) { return key(e); },

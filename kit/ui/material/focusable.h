@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/focus.h"
@@ -26,6 +27,7 @@ struct FocusableOptions {
   std::function<bool(LogicalKey)> onArrow{};
   std::shared_ptr<FocusNode> node{};
   FocusRingShape ring{};
+  std::optional<Color> ringColor{};  // unset: the theme's primary colour (set on a surface of its own colour)
   bool autofocus = false;
 };
 
