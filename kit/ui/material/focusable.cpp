@@ -13,6 +13,20 @@ void scrollIntoViewOnFocus(BuildContext& context, FocusNode& node) {
 
 namespace {
 
+// The ring's box: a decorated box of its own type, so that finders of a control's boxes do not meet it.
+class FocusRingBox final : public SingleChildRenderWidget {
+ public:
+  explicit FocusRingBox(BoxDecoration decoration)
+      : SingleChildRenderWidget(nullptr), decoration(std::move(decoration)) {}
+  std::unique_ptr<RenderBox> createRenderBox(BuildContext&) const override {
+    return std::make_unique<RenderDecoratedBox>(decoration);
+  }
+  void updateRenderBox(BuildContext&, RenderBox& box) const override {
+    static_cast<RenderDecoratedBox&>(box).setDecoration(decoration);
+  }
+  const BoxDecoration decoration;
+};
+
 bool isArrow(LogicalKey k) {
   return k == LogicalKey::arrowUp || k == LogicalKey::arrowDown || k == LogicalKey::arrowLeft ||
          k == LogicalKey::arrowRight;
@@ -61,7 +75,7 @@ class FocusableState final : public State<Focusable> {
         WidgetList{
             widget().child,
             make<Positioned>(StackPlacement{.left = -kGap, .top = -kGap, .right = -kGap, .bottom = -kGap},
-                             make<DecoratedBox>(ring, nullptr))},
+                             make<FocusRingBox>(ring))},
         Alignment::topLeft(), StackFit::passthrough);
     return make<Focus>(body, Focus::Options{.node = node_,
                                             .autofocus = o.autofocus && enabled,

@@ -50,9 +50,8 @@ struct Keyboard {
       if (found) return;
       if (dynamic_cast<const Focusable*>(&e.widget())) {
         std::function<void(Element&)> inner = [&](Element& c) {
-          if (auto* d = dynamic_cast<const DecoratedBox*>(&c.widget());
-              d && !d->child && d->decoration.border)
-            found = d->decoration.border;
+          auto* d = dynamic_cast<const RenderDecoratedBox*>(c.findRenderBox());
+          if (d && !d->child() && d->decoration().border) found = d->decoration().border;
           c.visitChildren(inner);
         };
         inner(e);
