@@ -1,16 +1,15 @@
 // The Talvaris executable: the main window "Talvaris" (1280x720 logical pixels at 10,10) running the
-// application. It reads no command-line option (Qt takes its own). The environment file is read from
-// "assets/.env" beside the executable. The first screen is the one past the splash page (the sign-in page,
-// the signed-in home or a start-up error screen). TALVARIS_SCREENSHOT=<file.png> writes the window to that
-// file once start-up has settled (TALVARIS_SCREENSHOT_DELAY_MS after the first screen was painted, 1500 by
-// default) and exits. TALVARIS_FIRST_FRAME=1 prints "first-frame <ms since main> compose <ms>" (the
-// second: creating the composition root and its provider overrides) once the first screen has been painted
-// and exits (the start-up benchmark's mark). Built as `talvaris-e2e` (TALVARIS_E2E_PROBE), it also carries
-// the end-to-end walk's probe (e2e/probe.h).
+// application. It reads no command-line option (Qt takes its own). The environment file is the one
+// TALVARIS_ENV_FILE names (its owner's alone), else "assets/.env" beside the executable. The first screen is
+// the one past the splash page (the sign-in page, the signed-in home or a start-up error screen).
+// TALVARIS_SCREENSHOT=<file.png> writes the window to that file once start-up has settled
+// (TALVARIS_SCREENSHOT_DELAY_MS after the first screen was painted, 1500 by default) and exits.
+// TALVARIS_FIRST_FRAME=1 prints "first-frame <ms since main> compose <ms>" (the second: creating the
+// composition root and its provider overrides) once the first screen has been painted and exits (the start-up
+// benchmark's mark). Built as `talvaris-e2e` (TALVARIS_E2E_PROBE), it also carries the end-to-end walk's
+// probe (e2e/probe.h).
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QString>
 #include <chrono>
@@ -46,6 +45,7 @@
 #include "kit/ui/image.h"
 #include "kit/ui/ui_root.h"
 #include "runner/fallback_secret_store.h"
+#include "runner/shared/environment_file.h"
 #include "src/app/cmms_app.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/public_locale_controller.h"
@@ -62,14 +62,9 @@ namespace {
 
 constexpr kit::ui::Size kWindowSize{1280, 720};  // logical pixels
 
-std::optional<std::string> readEnvironmentFileBesideExecutable() {
-  QFile file(QDir(QCoreApplication::applicationDirPath()).filePath("assets/.env"));
-  if (!file.exists()) return std::nullopt;
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw std::runtime_error("The environment file cannot be read: " + file.errorString().toStdString());
-  }
-  QByteArray bytes = file.readAll();
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+std::optional<std::string> readEnvironmentFileOfExecutable() {
+  return talvaris::runner::readEnvironmentFile(std::getenv("TALVARIS_ENV_FILE"),
+                                               QCoreApplication::applicationDirPath().toStdString());
 }
 
 bool environmentFlag(const char* name) {
@@ -120,7 +115,7 @@ int main(int argc, char** argv) {
 
   talvaris::TalvarisEntryOptions options;
   options.settings = talvaris::builtInSettings();
-  options.readEnvironmentFile = readEnvironmentFileBesideExecutable;
+  options.readEnvironmentFile = readEnvironmentFileOfExecutable;
   options.entryPath = talvaris::desktopEntryPath();
   // Qt Network loads with the first request, not with the executable.
   options.ports.http = std::make_shared<kit::qt::QtHttpClient>(kit::qt::loadedNetworkAccess());

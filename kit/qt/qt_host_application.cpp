@@ -20,6 +20,7 @@
 #include "kit/qt/qt_event_loop.h"
 #include "kit/qt/qt_fonts.h"
 #include "kit/qt/qt_host.h"
+#include "kit/qt/qt_platform_state.h"
 #include "kit/qt/qt_text_measurer.h"
 #include "kit/qt/qt_text_runs.h"
 #include "kit/ui/consumer.h"
@@ -121,11 +122,14 @@ QtHostApplication::QtHostApplication(int& argc, char** argv, HostWindowOptions o
                                   .textMeasurer = measurer_.get(),
                                   .host = host_.get()});
   host_->attach(*root_);  // from here the tree's surface size follows the surface, which the layout sizes
+  platform_ = std::make_unique<QtPlatformState>();
+  brightnessChanges_ = platform_->brightnessChanges().listen([this](const Brightness&) { mountRoot(); });
   surfaceWatcher_ = std::make_unique<SurfaceWatcher>(*this);
 }
 
 QtHostApplication::~QtHostApplication() {
   if (fontsCallback_ != 0) cancelWhenApplicationFontsLoad(fontsCallback_);
+  brightnessChanges_.cancel();
   paintWatcher_.reset();
   surfaceWatcher_.reset();
   // The tree's views go before the host and the window that hold them; providers after the tree.
@@ -180,11 +184,16 @@ void QtHostApplication::mountRoot() {
   ui::Size size{static_cast<double>(surface_->width()), static_cast<double>(surface_->height())};
   if (size.width <= 0 || size.height <= 0) size = root_->surfaceSize();
   const double ratio = surface_->devicePixelRatioF();
-  if (rootWidget_ == mountedWidget_ && size == mountedSize_ && ratio == mountedRatio_) return;
+  const ui::Brightness brightness =
+      platform_->brightness() == Brightness::dark ? ui::Brightness::dark : ui::Brightness::light;
+  if (rootWidget_ == mountedWidget_ && size == mountedSize_ && ratio == mountedRatio_ &&
+      brightness == mountedBrightness_)
+    return;
   mountedWidget_ = rootWidget_;
   mountedSize_ = size;
   mountedRatio_ = ratio;
-  ui::MediaQueryData data{.size = size, .devicePixelRatio = ratio};
+  mountedBrightness_ = brightness;
+  ui::MediaQueryData data{.size = size, .devicePixelRatio = ratio, .platformBrightness = brightness};
   root_->setRootWidget(ui::make<ui::MediaQuery>(data, rootWidget_));
   if (!treeDrawn_) {
     // The first frame of the tree is waited for: it is not paced after the empty window's frame.

@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "kit/async/stream.h"
 #include "kit/paint/geometry.h"
 #include "kit/state/provider_container.h"
+#include "kit/ui/media_query.h"
 #include "kit/ui/widget.h"
 
 class QApplication;
@@ -32,6 +34,7 @@ namespace kit::qt {
 
 class QtEventLoop;
 class QtHost;
+class QtPlatformState;
 class QtTextMeasurer;
 class QtTextRuns;
 struct LoadedFonts;
@@ -62,7 +65,8 @@ class QtHostApplication {
   QWidget& surface() { return *surface_; }
 
   // Mounts `widget` under the root container and a MediaQuery of the surface (its logical size and device
-  // pixel ratio, kept in step with the surface); it shows in the next frame.
+  // pixel ratio, kept in step with the surface) and of the desktop's brightness (from the application
+  // palette, followed while running); it shows in the next frame.
   void setRootWidget(ui::WidgetPtr widget);
   // Runs `callback` once, after the first frame of the tree set by setRootWidget has been painted on the
   // screen (the empty window painted before it does not count).
@@ -106,6 +110,8 @@ class QtHostApplication {
   std::unique_ptr<QtHost> host_;
   std::unique_ptr<ProviderContainer> container_;
   std::unique_ptr<ui::UiRoot> root_;
+  std::unique_ptr<QtPlatformState> platform_;
+  Subscription brightnessChanges_;
   std::unique_ptr<PaintWatcher> paintWatcher_;
   std::unique_ptr<SurfaceWatcher> surfaceWatcher_;
   ui::WidgetPtr rootWidget_;
@@ -113,6 +119,7 @@ class QtHostApplication {
   ui::WidgetPtr mountedWidget_;
   ui::Size mountedSize_{};
   double mountedRatio_ = 0;
+  ui::Brightness mountedBrightness_ = ui::Brightness::light;
   std::vector<std::function<void()>> firstPaintCallbacks_;
   // After-next-paint callbacks whose frame has been committed, in order.
   std::vector<std::function<void()>> nextPaintCallbacks_;

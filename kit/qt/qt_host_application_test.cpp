@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QPalette>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QWidget>
@@ -308,6 +309,39 @@ TEST_F(QtHostApplicationTest, TreeSeesTheSurfaceThroughAMediaQueryThatFollowsRes
     return last.size.width == 260;
   }));
   EXPECT_EQ(last.size.height, 150);
+}
+
+// The desktop's light or dark choice (the application palette) reaches the tree, and a change while
+// running follows.
+TEST_F(QtHostApplicationTest, TreeSeesTheDesktopsBrightnessAndFollowsItsChange) {
+  auto withWindow = [](QColor window) {
+    QPalette p = QGuiApplication::palette();
+    p.setColor(QPalette::Window, window);
+    return p;
+  };
+  QPalette original = QGuiApplication::palette();
+  QGuiApplication::setPalette(withWindow(QColor(28, 28, 30)));
+  int argc = 1;
+  char name[] = "test";
+  char* argv[] = {name, nullptr};
+  {
+    QtHostApplication app(argc, argv, {.title = "brightness", .logicalSize = {200, 100}});
+    MediaQueryData last;
+    app.setRootWidget(make<MediaQueryProbe>([&](const MediaQueryData& data) { last = data; }));
+    app.show();
+    EXPECT_EQ(last.platformBrightness, ui::Brightness::dark);
+    QGuiApplication::setPalette(withWindow(QColor(246, 246, 246)));
+    EXPECT_TRUE(testing::runUntil([&] {
+      app.root().drawFrameNow();
+      return last.platformBrightness == ui::Brightness::light;
+    }));
+    QGuiApplication::setPalette(withWindow(QColor(20, 20, 20)));
+    EXPECT_TRUE(testing::runUntil([&] {
+      app.root().drawFrameNow();
+      return last.platformBrightness == ui::Brightness::dark;
+    }));
+  }
+  QGuiApplication::setPalette(original);
 }
 
 // The tree is built at the window's size alone; showing, or a resize to the size it has (as a window

@@ -7,7 +7,9 @@
 #include "kit/ui/element.h"
 #include "kit/ui/frame_scheduler.h"
 #include "kit/ui/gesture_detector.h"
+#include "kit/ui/render_box.h"
 #include "kit/ui/ui_root.h"
+#include "kit/ui/visibility.h"
 
 namespace kit::ui {
 
@@ -26,6 +28,22 @@ class FocusManagerScope final : public InheritedWidget {
 void forEachElementUnder(const Element& e, const std::function<void(const Element&)>& f) {
   f(e);
   e.visitChildren([&](Element& c) { forEachElementUnder(c, f); });
+}
+
+bool hasArea(const RenderBox& b) {
+  return b.hasSize() && b.size().width > 0 && b.size().height > 0;
+}
+
+// Whether the control at `e` is shown: laid out with an area, and no box around it hidden, fully
+// transparent or collapsed to nothing. Scrolled out of view still counts (focus scrolls it in).
+bool shown(const Element& e) {
+  const RenderBox* box = const_cast<Element&>(e).findRenderBox();
+  if (!box || !hasArea(*box)) return false;
+  for (const RenderBox* b = box; b; b = b->parent()) {
+    if (b->isHidden() || !hasArea(*b)) return false;
+    if (auto* o = dynamic_cast<const RenderOpacity*>(b); o && o->opacity() <= 0) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -201,7 +219,8 @@ bool FocusManager::nextFocus(bool backwards) {
     });
   }
   std::erase_if(order, [&](FocusNode* n) {
-    if (!n->canRequestFocus || (n->skipTraversal && n != primary_)) return true;
+    if (n == primary_) return false;
+    if (!n->canRequestFocus || n->skipTraversal || !shown(*n->element_)) return true;
     bool inTrap = trap == nullptr;
     for (auto& [s, scope] : scopesAround(n->element_)) {
       if (!scope->active) return true;
@@ -303,6 +322,14 @@ class FocusState final : public State<Focus> {
   void initState() override { takeNode(); }
   void didChangeDependencies() override {
     FocusManager* m = FocusManager::of(context());
+    bool excluded = context().getInheritedWidgetOfExactType<ExcludeFocus>() != nullptr;
+    if (excluded || !widget().options.canRequestFocus) {
+      if (node_ && node_->isAttached()) {
+        node_->unfocus();
+        node_->detach();
+      }
+      return;
+    }
     if (m && node_) m->attach(*node_, static_cast<const Element&>(context()));
     if (widget().options.autofocus && !autofocused_) {
       autofocused_ = true;
@@ -317,10 +344,12 @@ class FocusState final : public State<Focus> {
       didChangeDependencies();
     } else if (node_) {
       node_->onKeyEvent = widget().options.onKeyEvent;
+      if (old.options.canRequestFocus != widget().options.canRequestFocus) didChangeDependencies();
     }
   }
   void dispose() override { release(); }
   WidgetPtr build(BuildContext&) override {
+    if (!widget().options.focusOnTap) return widget().child;
     GestureDetector::Callbacks cb;
     std::weak_ptr<FocusNode> weak = node_;
     cb.onTapDown = [weak](Offset) {

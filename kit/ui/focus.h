@@ -93,6 +93,8 @@ class FocusManager {
   FocusManager& operator=(const FocusManager&) = delete;
 
   FocusNode* primaryFocus() const { return primary_; }
+  // Where the focused node is attached, or null.
+  const Element* focusedElement() const { return primary_ ? primary_->element_ : nullptr; }
   // Controls attach their node while mounted at `element`.
   void attach(FocusNode& node, const Element& element);
   void detach(FocusNode& node);
@@ -109,7 +111,8 @@ class FocusManager {
   void setScopeActive(const Element& element, bool active);
 
   // Moves focus to the next (or previous) focusable node in tree order within the traversal scope; false
-  // when there is none.
+  // when there is none. Nodes not shown are skipped: not laid out, of no area, inside a hidden, fully
+  // transparent or zero-size box.
   bool nextFocus(bool backwards = false);
 
   // Delivers a key: the focused node and its ancestors first, then the global handlers (latest first);
@@ -164,18 +167,29 @@ class FocusScope final : public StatefulWidget {
   const Options options;
 };
 
-// Attaches `node` (or a node of its own) while mounted; tapping the child focuses it.
+// Attaches `node` (or a node of its own) while mounted; tapping the child focuses it unless `focusOnTap`
+// is off. A node that may not take focus (a disabled control) is no stop.
 class Focus final : public StatefulWidget {
  public:
   struct Options {
     std::shared_ptr<FocusNode> node{};
     bool autofocus = false;
     std::function<bool(const KeyEvent&)> onKeyEvent{};
+    bool canRequestFocus = true;
+    bool focusOnTap = true;
   };
   Focus(WidgetPtr child, Options options) : child(std::move(child)), options(std::move(options)) {}
   std::unique_ptr<StateBase> createState() const override;
   const WidgetPtr child;
   const Options options;
+};
+
+// Its subtree's Focus widgets attach no node: a control inside another that takes the focus for both (the
+// checkbox of a checkbox tile).
+class ExcludeFocus final : public InheritedWidget {
+ public:
+  explicit ExcludeFocus(WidgetPtr child) : InheritedWidget(std::move(child)) {}
+  bool updateShouldNotify(const InheritedWidget&) const override { return false; }
 };
 
 // Focuses `node` after the current frame (or the next one outside a frame), when what it belongs to has

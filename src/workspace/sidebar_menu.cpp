@@ -17,6 +17,7 @@
 #include "kit/ui/icon.h"
 #include "kit/ui/key.h"
 #include "kit/ui/material/buttons.h"
+#include "kit/ui/material/focusable.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/progress.h"
@@ -166,10 +167,13 @@ WidgetPtr sidebarEntry(const std::string& key, const std::string& icon, const st
   callbacks.onTap = std::move(onTap);
   return keyed<GestureDetector>(
       Key(key), callbacks,
-      make<Container>(ContainerOptions{.padding = EdgeInsets::only(12 + indent, 10, 12, 10),
-                                       .margin = EdgeInsets::symmetric(8, 1),
-                                       .decoration = decoration},
-                      make<Row>(std::move(row))),
+      make<Padding>(
+          EdgeInsets::symmetric(8, 1),
+          make<kit::ui::material::Focusable>(
+              make<Container>(ContainerOptions{.padding = EdgeInsets::only(12 + indent, 10, 12, 10),
+                                               .decoration = decoration},
+                              make<Row>(std::move(row))),
+              kit::ui::material::FocusableOptions{.onActivate = callbacks.onTap, .ringColor = kSidebarText})),
       HitTestBehavior::opaque);
 }
 

@@ -15,16 +15,30 @@
 namespace kit::ui::material {
 
 WidgetPtr tapTarget(WidgetPtr child, std::function<void()> onTap, bool enabled, const std::string& label,
-                    const std::string& identifier, std::function<void()> onLongPress) {
+                    const std::string& identifier, std::function<void()> onLongPress, TapFocus focus) {
   GestureDetector::Callbacks cb;
+  std::function<void()> activate;
   if (enabled) {
+    activate = onTap;
     cb.onTap = std::move(onTap);
     cb.onLongPress =
         onLongPress ? [f = std::move(onLongPress)](Offset) { f(); } : std::function<void(Offset)>{};
   }
+  child = make<Focusable>(std::move(child), FocusableOptions{.onActivate = std::move(activate),
+                                                             .onArrow = std::move(focus.onArrow),
+                                                             .ring = focus.ring,
+                                                             .autofocus = focus.autofocus});
   return make<Semantics>(
       SemanticsProperties{.identifier = identifier, .label = label, .enabled = enabled, .button = true},
       make<GestureDetector>(std::move(cb), std::move(child), HitTestBehavior::opaque));
+}
+
+std::function<bool(LogicalKey)> listArrows(BuildContext& context) {
+  FocusManager* m = FocusManager::of(context);
+  return [m](LogicalKey k) {
+    if (!m || (k != LogicalKey::arrowUp && k != LogicalKey::arrowDown)) return false;
+    return m->nextFocus(k == LogicalKey::arrowUp);
+  };
 }
 
 ButtonWidget::ButtonWidget(ButtonKind kind, std::string text, ButtonOptions options)
@@ -85,8 +99,8 @@ WidgetPtr ButtonWidget::build(BuildContext& context) const {
           BoxConstraints{.minWidth = style.minimumSize.width, .minHeight = style.minimumSize.height},
           make<Padding>(style.padding, make<Align>(body, Alignment::center(), 1.0, 1.0))));
   std::string semanticLabel = label.empty() ? options.tooltip : label;
-  body =
-      tapTarget(body, options.onPressed, on, semanticLabel, options.semanticsIdentifier, options.onLongPress);
+  body = tapTarget(body, options.onPressed, on, semanticLabel, options.semanticsIdentifier,
+                   options.onLongPress, TapFocus{.ring = {.radius = style.borderRadius}});
   return options.tooltip.empty() ? body : make<Tooltip>(options.tooltip, body);
 }
 
@@ -121,7 +135,8 @@ WidgetPtr IconButton::build(BuildContext& context) const {
           BoxDecoration{.color = bg, .border = side, .circle = true},
           make<SizedBox>(
               40, 40, make<Center>(make<Icon>(icon, IconOptions{.size = options.iconSize, .color = fg}))))));
-  body = tapTarget(body, options.onPressed, on, options.tooltip, options.semanticsIdentifier);
+  body = tapTarget(body, options.onPressed, on, options.tooltip, options.semanticsIdentifier, {},
+                   TapFocus{.ring = {.circle = true}});
   return options.tooltip.empty() ? body : make<Tooltip>(options.tooltip, body);
 }
 
@@ -153,7 +168,8 @@ WidgetPtr FloatingActionButton::build(BuildContext& context) const {
                     .boxShadow = elevationShadows(theme, theme.floatingActionButtonTheme.elevation)},
       body);
   std::string label = !options.label.empty() ? options.label : options.tooltip;
-  body = tapTarget(body, options.onPressed, enabled(), label, options.semanticsIdentifier);
+  body = tapTarget(body, options.onPressed, enabled(), label, options.semanticsIdentifier, {},
+                   TapFocus{.ring = {.radius = BorderRadius::circular(16)}});
   return options.tooltip.empty() ? body : make<Tooltip>(options.tooltip, body);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "kit/paint/color.h"
+#include "kit/ui/material/focusable.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/widget.h"
 
@@ -116,8 +117,20 @@ class FloatingActionButton final : public StatelessWidget {
   const FloatingActionButtonOptions options;
 };
 
-// The tap target every control shares: semantics (button, enabled, label), the tap and a minimum size.
+// How a tap target takes the keyboard focus: the ring's shape, focus when first shown, arrow keys.
+struct TapFocus {
+  FocusRingShape ring{};
+  bool autofocus = false;
+  std::function<bool(LogicalKey)> onArrow{};
+};
+
+// The tap target every control shares: semantics (button, enabled, label), the tap, and while enabled a
+// focus stop that Enter and Space press (Focusable).
 WidgetPtr tapTarget(WidgetPtr child, std::function<void()> onTap, bool enabled, const std::string& label,
-                    const std::string& identifier, std::function<void()> onLongPress = {});
+                    const std::string& identifier, std::function<void()> onLongPress = {},
+                    TapFocus focus = {});
+
+// Arrow keys that move the focus through a list's items: up and down to the previous and next one.
+std::function<bool(LogicalKey)> listArrows(BuildContext& context);
 
 }  // namespace kit::ui::material

@@ -82,13 +82,15 @@ WidgetPtr ChipWidget::build(BuildContext& context) const {
                            body);
   }
   return make<Semantics>(SemanticsProperties{.value = selected ? "selected" : ""},
-                         tapTarget(body, tap, on, label, options.semanticsIdentifier));
+                         tapTarget(body, tap, on, label, options.semanticsIdentifier, {},
+                                   TapFocus{.ring = {.radius = BorderRadius::circular(chip.borderRadius)}}));
 }
 
 WidgetPtr segmentedButton(BuildContext& context, const SegmentedCoreOptions& o) {
   const ThemeData& t = Theme::of(context);
   const ColorScheme& s = t.colorScheme;
   bool enabled = static_cast<bool>(o.onTap);
+  FocusManager* focus = FocusManager::of(context);
   WidgetList segments;
   for (std::size_t i = 0; i < o.labels.size(); ++i) {
     bool selected = i < o.selected.size() && o.selected[i];
@@ -117,9 +119,18 @@ WidgetPtr segmentedButton(BuildContext& context, const SegmentedCoreOptions& o) 
                                                              .mainAxisSize = MainAxisSize::min})))));
     std::function<void()> tap;
     if (enabled) tap = [f = o.onTap, i] { f(i); };
-    segments.push_back(
-        make<Expanded>(make<Semantics>(SemanticsProperties{.value = selected ? "selected" : ""},
-                                       tapTarget(seg, tap, enabled, o.labels[i], {}))));
+    // Left and right move the focus to the neighbouring segment, and stop at the ends.
+    std::size_t last = o.labels.size() - 1;
+    auto arrows = [focus, i, last](LogicalKey k) {
+      bool left = k == LogicalKey::arrowLeft, right = k == LogicalKey::arrowRight;
+      if (!focus || (!left && !right)) return false;
+      if ((left && i == 0) || (right && i == last)) return true;
+      return focus->nextFocus(left);
+    };
+    segments.push_back(make<Expanded>(
+        make<Semantics>(SemanticsProperties{.value = selected ? "selected" : ""},
+                        tapTarget(seg, tap, enabled, o.labels[i], {}, {},
+                                  TapFocus{.ring = {.radius = d.borderRadius}, .onArrow = arrows}))));
   }
   return make<Semantics>(SemanticsProperties{.identifier = o.semanticsIdentifier},
                          make<IntrinsicWidth>(make<Row>(std::move(segments))));

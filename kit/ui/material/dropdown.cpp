@@ -21,6 +21,8 @@ namespace kit::ui::material {
 WidgetPtr DropdownMenu::build(BuildContext& context) const {
   const ThemeData& t = Theme::of(context);
   WidgetList items;
+  std::size_t firstEnabled = 0;
+  while (firstEnabled < enabled.size() && !enabled[firstEnabled]) ++firstEnabled;
   for (std::size_t i = 0; i < labels.size(); ++i) {
     TextStyle style = t.textTheme.bodyLarge;
     bool on = i < enabled.size() ? enabled[i] : true;
@@ -33,7 +35,11 @@ WidgetPtr DropdownMenu::build(BuildContext& context) const {
             .color = selected == i ? std::optional<Color>(t.colorScheme.secondaryContainer) : std::nullopt,
             .constraints = BoxConstraints{.minHeight = 48}},
         make<Text>(labels[i], TextOptions{.style = style, .maxLines = 2, .ellipsis = true}));
-    items.push_back(tapTarget(row, [&context, i] { Navigator::of(context).pop(i); }, on, labels[i], {}));
+    // Opened, the menu focuses the selected item (else the first that can be picked); up and down move.
+    bool first = on && (selected ? *selected == i : firstEnabled == i);
+    items.push_back(tapTarget(
+        row, [&context, i] { Navigator::of(context).pop(i); }, on, labels[i], {}, {},
+        TapFocus{.ring = {.radius = BorderRadius{}}, .autofocus = first, .onArrow = listArrows(context)}));
   }
   double screen = MediaQuery::of(context).size.height;
   BoxConstraints c{.minWidth = std::max(112.0, width), .maxWidth = std::max(112.0, width)};
@@ -77,7 +83,15 @@ class DropdownCoreState final : public State<DropdownCore> {
     }
     return tapTarget(
         body, [this] { open(); }, enabled,
-        o.selected && *o.selected < o.labels.size() ? o.labels[*o.selected] : o.hint, o.semanticsIdentifier);
+        o.selected && *o.selected < o.labels.size() ? o.labels[*o.selected] : o.hint, o.semanticsIdentifier,
+        {},
+        TapFocus{.ring = {.radius =
+                              o.decoration ? t.inputDecorationTheme.borderRadius : BorderRadius::circular(8)},
+                 .onArrow = [this](LogicalKey k) {
+                   if (k != LogicalKey::arrowDown) return false;
+                   open();
+                   return true;
+                 }});
   }
 
   void open() {

@@ -27,7 +27,8 @@ WidgetPtr Card::build(BuildContext& context) const {
   WidgetPtr body =
       make<DecoratedBox>(d, make<ClipRRect>(t.cardTheme.borderRadius, make<Padding>(options.padding, child)));
   if (options.onTap)
-    body = tapTarget(body, options.onTap, true, {}, options.semanticsIdentifier);
+    body = tapTarget(body, options.onTap, true, {}, options.semanticsIdentifier, {},
+                     TapFocus{.ring = {.radius = t.cardTheme.borderRadius}});
   else if (!options.semanticsIdentifier.empty())
     body = make<Semantics>(SemanticsProperties{.identifier = options.semanticsIdentifier}, body);
   return make<Padding>(options.margin.value_or(t.cardTheme.margin), body);

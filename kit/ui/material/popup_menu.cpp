@@ -19,6 +19,7 @@ namespace kit::ui::material {
 WidgetPtr PopupMenuList::build(BuildContext& context) const {
   const ThemeData& t = Theme::of(context);
   WidgetList items;
+  bool anyFocused = false;  // the menu focuses its first item that can be picked
   for (std::size_t i = 0; i < labels.size(); ++i) {
     bool on = i < enabled.size() ? enabled[i] : true;
     TextStyle style = t.textTheme.bodyLarge;
@@ -35,7 +36,11 @@ WidgetPtr PopupMenuList::build(BuildContext& context) const {
     o.height = 48;
     WidgetPtr item =
         make<Container>(o, make<Row>(std::move(row), FlexOptions{.mainAxisSize = MainAxisSize::min}));
-    items.push_back(tapTarget(item, [&context, i] { Navigator::of(context).pop(i); }, on, labels[i], {}));
+    bool first = on && !anyFocused;
+    anyFocused = anyFocused || on;
+    items.push_back(tapTarget(
+        item, [&context, i] { Navigator::of(context).pop(i); }, on, labels[i], {}, {},
+        TapFocus{.ring = {.radius = BorderRadius{}}, .autofocus = first, .onArrow = listArrows(context)}));
   }
   BoxDecoration d;
   d.color = t.colorScheme.surfaceContainer;

@@ -80,8 +80,11 @@ bool ensureVisible(BuildContext& context, double alignment) {
     any = true;
     bool vertical = viewport->axis() == Axis::vertical;
     Rect view = viewport->globalRect();
-    double current = viewport->scrollOffset();
-    double start = (vertical ? target.top - view.top : target.left - view.left) + current;
+    // The boxes stand where the last layout put them (at the laid-out offset); the controller may have
+    // moved on since (a jump not yet laid out), and the scroll starts from there.
+    double laidOut = viewport->scrollOffset();
+    double current = viewport->controller().offset();
+    double start = (vertical ? target.top - view.top : target.left - view.left) + laidOut;
     double extent = vertical ? target.height() : target.width();
     double length = vertical ? view.height() : view.width();
     double wanted = current;
@@ -93,7 +96,7 @@ bool ensureVisible(BuildContext& context, double alignment) {
       wanted = start + extent - length;
     }
     viewport->controller().jumpTo(wanted);
-    double moved = viewport->controller().offset() - current;
+    double moved = viewport->controller().offset() - laidOut;
     target = target.shift(vertical ? Offset{0, -moved} : Offset{-moved, 0});
   }
   return any;

@@ -11,6 +11,7 @@
 #include "kit/ui/focus.h"
 #include "kit/ui/gesture_detector.h"
 #include "kit/ui/icon.h"
+#include "kit/ui/material/focusable.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/stack.h"
 #include "kit/ui/text.h"
@@ -136,7 +137,10 @@ class TextFieldState final : public State<TextField> {
   }
   void takeFocusNode() {
     focus_ = widget().options.focusNode ? widget().options.focusNode : std::make_shared<FocusNode>();
-    focusListener_ = focus_->addListener([this] { setState(); });
+    focusListener_ = focus_->addListener([this] {
+      scrollIntoViewOnFocus(context(), *focus_);
+      setState();
+    });
   }
 
   WidgetPtr build(BuildContext& context) override {
@@ -188,8 +192,10 @@ class TextFieldState final : public State<TextField> {
       cb.onTap = o.onTap;
       frame = make<GestureDetector>(std::move(cb), frame, HitTestBehavior::translucent);
     }
+    // A disabled field is no focus stop.
     return make<Focus>(
-        frame, Focus::Options{.node = o.enabled ? focus_ : nullptr, .autofocus = o.autofocus && o.enabled});
+        frame,
+        Focus::Options{.node = focus_, .autofocus = o.autofocus && o.enabled, .canRequestFocus = o.enabled});
   }
 
   std::shared_ptr<TextEditingController> controller_;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace kit::ui::material {
 
@@ -77,6 +79,50 @@ Color toneOf(Color color, double tone, double chroma) {
   return fromHsl(h);
 }
 
+double contrastRatio(Color a, Color b) {
+  auto luminance = [](Color c) {
+    auto linear = [](std::uint8_t v) {
+      double x = v / 255.0;
+      return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+  };
+  double x = luminance(a), y = luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+std::vector<ThemeData::TextPair> ThemeData::textPairs() const {
+  const ColorScheme& s = colorScheme;
+  std::vector<TextPair> out;
+  const std::pair<const char*, Color> texts[] = {
+      {"onSurface", s.onSurface}, {"onSurfaceVariant", s.onSurfaceVariant},
+      {"primary", s.primary},     {"error", s.error},
+      {"success", s.success},     {"warning", s.warning}};
+  std::vector<std::pair<std::string, Color>> grounds = {{"surface", s.surface},
+                                                        {"page", scaffoldBackgroundColor}};
+  if (cardTheme.color) grounds.emplace_back("card", *cardTheme.color);
+  if (inputDecorationTheme.filled && inputDecorationTheme.fillColor)
+    grounds.emplace_back("field", *inputDecorationTheme.fillColor);
+  for (const auto& [ground, background] : grounds) {
+    for (const auto& [text, color] : texts)
+      out.push_back({std::string(text) + " / " + ground, color, background});
+  }
+  // Neutral chips and containers carry plain texts only.
+  const std::tuple<const char*, Color, Color> own[] = {
+      {"onSurface / surfaceContainerHighest", s.onSurface, s.surfaceContainerHighest},
+      {"onSurfaceVariant / surfaceContainerHighest", s.onSurfaceVariant, s.surfaceContainerHighest},
+      {"onPrimary / primary", s.onPrimary, s.primary},
+      {"onPrimaryContainer / primaryContainer", s.onPrimaryContainer, s.primaryContainer},
+      {"onSecondaryContainer / secondaryContainer", s.onSecondaryContainer, s.secondaryContainer},
+      {"onError / error", s.onError, s.error},
+      {"onErrorContainer / errorContainer", s.onErrorContainer, s.errorContainer},
+      {"onSuccessContainer / successContainer", s.onSuccessContainer, s.successContainer},
+      {"onWarningContainer / warningContainer", s.onWarningContainer, s.warningContainer},
+      {"onInverseSurface / inverseSurface", s.onInverseSurface, s.inverseSurface}};
+  for (const auto& [name, text, background] : own) out.push_back({name, text, background});
+  return out;
+}
+
 Color lerpColor(Color a, Color b, double t) {
   t = std::clamp(t, 0.0, 1.0);
   auto mix = [t](std::uint8_t x, std::uint8_t y) {
@@ -97,6 +143,8 @@ ColorScheme ColorScheme::fromSeed(Color seed, Brightness brightness) {
   auto nv = [&](double tone) { return toneOf(seed, tone, 0.16); };
   const Color errorSeed = Color{0xFFB3261E};
   auto e = [&](double tone) { return toneOf(errorSeed, tone, 1); };
+  auto g = [&](double tone) { return toneOf(Color{0xFF2E7D32}, tone, 1); };
+  auto o = [&](double tone) { return toneOf(Color{0xFFEF6C00}, tone, 1); };
   auto pick = [&](auto palette, double lightTone, double darkTone) {
     return palette(light ? lightTone : darkTone);
   };
@@ -118,6 +166,13 @@ ColorScheme ColorScheme::fromSeed(Color seed, Brightness brightness) {
   c.onError = pick(e, 100, 20);
   c.errorContainer = pick(e, 90, 30);
   c.onErrorContainer = pick(e, 10, 90);
+  // Green and orange are light for their tone: 28 (not 40) reads on light surfaces.
+  c.success = pick(g, 28, 80);
+  c.successContainer = pick(g, 90, 25);
+  c.onSuccessContainer = pick(g, 10, 90);
+  c.warning = pick(o, 28, 80);
+  c.warningContainer = pick(o, 90, 25);
+  c.onWarningContainer = pick(o, 10, 90);
   c.surface = pick(n, 98, 6);
   c.onSurface = pick(n, 10, 90);
   c.onSurfaceVariant = pick(nv, 30, 80);
@@ -239,6 +294,14 @@ ThemeData lerpTheme(const ThemeData& a, const ThemeData& b, double t) {
                       &ColorScheme::onTertiary,
                       &ColorScheme::error,
                       &ColorScheme::onError,
+                      &ColorScheme::errorContainer,
+                      &ColorScheme::onErrorContainer,
+                      &ColorScheme::success,
+                      &ColorScheme::successContainer,
+                      &ColorScheme::onSuccessContainer,
+                      &ColorScheme::warning,
+                      &ColorScheme::warningContainer,
+                      &ColorScheme::onWarningContainer,
                       &ColorScheme::surface,
                       &ColorScheme::onSurface,
                       &ColorScheme::onSurfaceVariant,

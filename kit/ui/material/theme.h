@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kit/paint/color.h"
 #include "kit/paint/geometry.h"
@@ -29,6 +30,9 @@ struct ColorScheme {
   Color secondary, onSecondary, secondaryContainer, onSecondaryContainer;
   Color tertiary, onTertiary, tertiaryContainer, onTertiaryContainer;
   Color error, onError, errorContainer, onErrorContainer;
+  // States shown as text or chips: done or working (green), waiting or low (orange).
+  Color success, successContainer, onSuccessContainer;
+  Color warning, warningContainer, onWarningContainer;
   Color surface, onSurface, onSurfaceVariant;
   Color surfaceContainerLowest, surfaceContainerLow, surfaceContainer, surfaceContainerHigh,
       surfaceContainerHighest;
@@ -40,6 +44,10 @@ struct ColorScheme {
   static ColorScheme fromSeed(Color seed, Brightness brightness);
   friend bool operator==(const ColorScheme&, const ColorScheme&) = default;
 };
+
+// The contrast ratio of two opaque colours by their relative luminance: 1 (the same) to 21 (black on white).
+// Readable text needs 4.5.
+double contrastRatio(Color a, Color b);
 
 // The colour of `tone` (0 black .. 100 white) in the hue of `color`, with its saturation scaled by `chroma`.
 Color toneOf(Color color, double tone, double chroma = 1);
@@ -190,6 +198,14 @@ struct ThemeData {
   FloatingActionButtonTheme floatingActionButtonTheme;
   // Opacity of the scheme's shadow colour under raised surfaces (deeper on dark surfaces to show at all).
   double shadowOpacity = 0.3;
+
+  // The pairs of roles this theme draws as text on a background, named "text / background", for contrast
+  // checks: plain and state texts on surfaces, the page and input fields, and each "on" role on its own.
+  struct TextPair {
+    std::string name;
+    Color text, background;
+  };
+  std::vector<TextPair> textPairs() const;
 
   // Every component theme derived from `scheme`, text in `fontFamily` (empty: the host's default).
   static ThemeData from(const ColorScheme& scheme, const std::string& fontFamily = {});

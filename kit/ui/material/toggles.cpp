@@ -20,11 +20,13 @@ WidgetPtr toggleTarget(WidgetPtr visual, std::function<void()> onTap, const std:
                        const std::string& identifier) {
   bool enabled = static_cast<bool>(onTap);
   GestureDetector::Callbacks cb;
-  cb.onTap = std::move(onTap);
+  cb.onTap = onTap;
+  WidgetPtr target =
+      make<Focusable>(make<SizedBox>(48, 48, make<Center>(std::move(visual))),
+                      FocusableOptions{.onActivate = std::move(onTap), .ring = {.circle = true}});
   return make<Semantics>(
       SemanticsProperties{.identifier = identifier, .value = value, .enabled = enabled, .button = true},
-      make<GestureDetector>(std::move(cb), make<SizedBox>(48, 48, make<Center>(std::move(visual))),
-                            HitTestBehavior::opaque));
+      make<GestureDetector>(std::move(cb), std::move(target), HitTestBehavior::opaque));
 }
 
 // A decorated box of a fixed size (built field by field: g++ 12 misreads nested designated temporaries).
@@ -97,7 +99,7 @@ WidgetPtr ListTile::build(BuildContext& context) const {
                            body);
   }
   return tapTarget(body, options.onTap, options.enabled, options.title, options.semanticsIdentifier,
-                   options.onLongPress);
+                   options.onLongPress, TapFocus{.ring = {.radius = BorderRadius{}}});
 }
 
 std::optional<bool> Checkbox::next(std::optional<bool> value, bool tristate) {
@@ -161,9 +163,10 @@ WidgetPtr radioButton(BuildContext& context, bool selected, std::function<void()
 WidgetPtr toggleTile(const std::string& title, const std::string& subtitle, WidgetPtr control,
                      std::function<void()> onTap, const std::string& identifier) {
   bool enabled = static_cast<bool>(onTap);
+  // The tile is the one focus stop: its control would be a second one for the same value.
   return make<ListTile>(ListTileOptions{.title = title,
                                         .subtitle = subtitle,
-                                        .trailing = std::move(control),
+                                        .trailing = make<ExcludeFocus>(std::move(control)),
                                         .onTap = enabled ? onTap : std::function<void()>{},
                                         .enabled = enabled,
                                         .semanticsIdentifier = identifier});

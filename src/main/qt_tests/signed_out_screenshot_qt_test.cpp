@@ -3,7 +3,9 @@
 // page behind a mail's link, written to the build's screenshots folder for review.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QPalette>
 #include <QString>
 #include <filesystem>
 #include <sstream>
@@ -102,10 +104,45 @@ struct SignedOutShots {
       act(app);
       settle();
     }
-    return kit::qt::testing::savedShowing(kit::qt::testing::grabPicture(app, shows),
+    kit::qt::testing::Picture picture = kit::qt::testing::grabPicture(app, shows);
+    last = picture.image;
+    return kit::qt::testing::savedShowing(picture,
                                           std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name + ".png");
   }
+  QImage last;  // the surface of the last shot
 };
+
+// With the appearance left on "System" (as before any sign-in), the sign-in page takes the desktop's light
+// or dark palette.
+TEST(SignedOutScreenshots, TheSignInPageIsDarkUnderADarkDesktopAndLightUnderALightOne) {
+  kit::qt::testing::ensureGuiApplication();
+  std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
+  const QPalette original = QGuiApplication::palette();
+  struct Case {
+    const char* name;
+    QColor window;
+    bool dark;
+  };
+  for (const Case& c : {Case{"signed-out-login-desktop-dark-en", QColor(32, 32, 36), true},
+                        Case{"signed-out-login-desktop-light-en", QColor(239, 239, 239), false}}) {
+    SCOPED_TRACE(c.name);
+    QPalette palette = original;
+    palette.setColor(QPalette::Window, c.window);
+    QGuiApplication::setPalette(palette);
+    SignedOutShots shots;
+    EXPECT_TRUE(
+        shots.shoot("/home/ala", "en-GB", {1280, 900}, c.name, {kit::ui::find::text("Welcome back")}));
+    ASSERT_FALSE(shots.last.isNull());
+    // The page's background at its top left corner.
+    const int lightness = shots.last.pixelColor(4, 4).lightness();
+    if (c.dark) {
+      EXPECT_LT(lightness, 60);
+    } else {
+      EXPECT_GT(lightness, 200);
+    }
+  }
+  QGuiApplication::setPalette(original);
+}
 
 TEST(SignedOutScreenshots, SignInRegistrationAndReset) {
   kit::qt::testing::ensureGuiApplication();

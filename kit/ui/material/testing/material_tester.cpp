@@ -9,6 +9,7 @@
 
 #include "kit/ui/element.h"
 #include "kit/ui/material/dropdown.h"
+#include "kit/ui/semantics.h"
 
 namespace kit::ui::material {
 
@@ -106,6 +107,38 @@ bool pressKey(WidgetTester& tester, LogicalKey key, bool shift) {
   bool handled = sendKeyEvent(tester.root(), {.key = key, .shift = shift});
   tester.loop().runMicrotasks();
   return handled;
+}
+
+std::string focusedControl(WidgetTester& tester) {
+  Element* root = tester.root().rootElement();
+  FocusManager* m = root ? FocusManager::find(*root) : nullptr;
+  const Element* e = m ? m->focusedElement() : nullptr;
+  if (!e) return "none";
+  std::string label;
+  for (; e; e = e->parent()) {
+    if (std::string k = e->widget().key().text(); !k.empty()) return k;
+    if (const auto* s = dynamic_cast<const Semantics*>(&e->widget())) {
+      if (!s->properties.identifier.empty()) return s->properties.identifier;
+      if (label.empty() && !s->properties.label.empty()) label = s->properties.label;
+    }
+  }
+  return label.empty() ? "unnamed" : label;
+}
+
+std::vector<std::string> tabOrder(WidgetTester& tester, bool backwards, int limit) {
+  std::vector<std::string> seen;
+  std::vector<const FocusNode*> nodes;
+  for (int i = 0; i < limit; ++i) {
+    if (!pressKey(tester, LogicalKey::tab, backwards)) break;
+    tester.pump();
+    Element* root = tester.root().rootElement();
+    FocusManager* m = root ? FocusManager::find(*root) : nullptr;
+    const FocusNode* n = m ? m->primaryFocus() : nullptr;
+    if (!n || std::find(nodes.begin(), nodes.end(), n) != nodes.end()) break;
+    nodes.push_back(n);
+    seen.push_back(focusedControl(tester));
+  }
+  return seen;
 }
 
 }  // namespace kit::ui::material

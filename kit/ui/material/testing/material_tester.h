@@ -8,6 +8,7 @@
 
 #include <any>
 #include <string>
+#include <vector>
 
 #include "kit/ui/focus.h"
 #include "kit/ui/testing/widget_tester.h"
@@ -31,5 +32,12 @@ bool selectDropdownValue(WidgetTester& tester, const Finder& dropdown, const T& 
 bool pageBack(WidgetTester& tester);
 // A key press delivered to the focused control; true when something handled it.
 bool pressKey(WidgetTester& tester, LogicalKey key, bool shift = false);
+
+// The control with the keyboard focus, named by the nearest text key, semantics identifier or label at or
+// around it; "none" without focus.
+std::string focusedControl(WidgetTester& tester);
+// Presses Tab (Shift+Tab when `backwards`) and pumps until the focus comes back to a control reached before,
+// at most `limit` times; the controls reached, in order (the repeated one not included).
+std::vector<std::string> tabOrder(WidgetTester& tester, bool backwards = false, int limit = 200);
 
 }  // namespace kit::ui::material

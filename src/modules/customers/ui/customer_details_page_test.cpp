@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/ui/material/testing/material_tester.h"
+
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/dialogs.h"
 #include "src/modules/customers/model/customers_definitions.h"
@@ -283,6 +285,27 @@ TEST(CustomerModuleActionSlot, ShowsTheContributionToThoseWhoMayReadItAndOpensIt
   archived.show();
   EXPECT_FALSE(archived.has("customer_module_action_customer_general_service_request"));
   EXPECT_TRUE(archived.shows("Wyciek z kotła"));
+}
+
+// The card by keyboard: every control is reached by Tab from the top in reading order; Enter on
+// "Edit" opens the form, which Escape closes, giving the focus back to "Edit".
+TEST(CustomerDetailsPage, IsUsedByKeyboardFromTheTop) {
+  PageWorld world;
+  world.show();
+  EXPECT_EQ(kit::ui::material::tabOrder(world.tester),
+            (std::vector<std::string>{"Back", "customer-card-edit", "customer-card-archive",
+                                      "party-card-copy-id", "customer-add-contact", "customer-add-address",
+                                      "customer-add-activity", "customer-activity-filter"}));
+
+  while (kit::ui::material::focusedControl(world.tester) != "customer-card-edit")
+    ASSERT_TRUE(kit::ui::material::pressKey(world.tester, kit::ui::LogicalKey::tab));
+  EXPECT_TRUE(kit::ui::material::pressKey(world.tester, kit::ui::LogicalKey::enter));
+  world.tester.pumpAndSettle();
+  ASSERT_TRUE(world.has("customer-form-close"));
+  EXPECT_TRUE(kit::ui::material::pressKey(world.tester, kit::ui::LogicalKey::escape));
+  world.tester.pumpAndSettle();
+  EXPECT_FALSE(world.has("customer-form-close"));
+  EXPECT_EQ(kit::ui::material::focusedControl(world.tester), "customer-card-edit");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "kit/ui/gesture_detector.h"
 #include "kit/ui/lazy_list.h"
 #include "kit/ui/material/buttons.h"
+#include "kit/ui/material/focusable.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/widget_names.h"
@@ -107,6 +108,8 @@ WidgetPtr CustomerTable::build(kit::ui::BuildContext& context) const {
     WidgetPtr framed = kTable.framedRow(std::move(line), divider);
     kit::ui::GestureDetector::Callbacks gestures;
     gestures.onTap = [a, customer] { a.openCard(customer); };
+    framed = make<material::Focusable>(std::move(framed),
+                                       material::FocusableOptions{.onActivate = gestures.onTap});
     return kit::ui::keyed<kit::ui::GestureDetector>(Key("customer-row-" + customer.id.value()),
                                                     std::move(gestures), std::move(framed),
                                                     kit::ui::HitTestBehavior::opaque);

@@ -90,8 +90,8 @@ class CustomersOrganizationViewState final : public kit::ui::ConsumerState<Custo
                           kit::spawn(controller()->setShowingArchived(*selected.begin()));
                         }}),
             kit::ui::ScrollOptions{.axis = kit::ui::Axis::horizontal});
-    WidgetPtr search = make<shared::controls::AppSearchField>(
-        std::string(strings.text("customerListSearch")),
+    WidgetPtr search = keyed<shared::controls::AppSearchField>(
+        Key("customers-search"), std::string(strings.text("customerListSearch")),
         [this](const std::string& text) { controller()->search(text); });
     return make<kit::ui::Padding>(
         kit::ui::EdgeInsets::all(24),

@@ -250,6 +250,29 @@ TEST(CustomersPage, ASaveWhoseListReloadFailsStaysSavedAndSaysTheListIsNotCurren
   }
 }
 
+// The list by keyboard: Tab from the top reaches the page's controls and every row in reading order,
+// Enter on a row opens its card, Shift+Tab walks back the same way.
+TEST(CustomersPage, EveryControlAndRowIsReachedByTabAndARowOpensWithEnter) {
+  CustomersPageWorld page;
+  page.show();
+  const std::vector<std::string> order = material::tabOrder(page.world.tester);
+  const std::string first = testing::kCardCustomer;
+  const std::vector<std::string> expected{
+      "customers-header",       "customers-archive-switch",  "customers-archive-switch",
+      "customers-search",       "customer-row-" + first,     "customer-open-" + first,
+      "customer-edit-" + first, "customer-archive-" + first, "customer-row-c-2",
+      "customer-open-c-2",      "customer-edit-c-2",         "customer-archive-c-2"};
+  EXPECT_EQ(order, expected);
+  std::vector<std::string> back = material::tabOrder(page.world.tester, true);
+  EXPECT_EQ(std::vector<std::string>(back.rbegin(), back.rend()), order);
+  while (material::focusedControl(page.world.tester) != "customer-row-c-2")
+    ASSERT_TRUE(material::pressKey(page.world.tester, kit::ui::LogicalKey::tab));
+  EXPECT_TRUE(material::pressKey(page.world.tester, kit::ui::LogicalKey::enter));
+  page.world.tester.pumpAndSettle();
+  ASSERT_EQ(page.pushed->size(), 1u);
+  EXPECT_NE(page.pushed->front().find("/customers/c-2"), std::string::npos);
+}
+
 }  // namespace
 // The card's route keeps an id with a slash one path segment and an organization with '&' one query value.
 TEST(CustomerCardLocation, EncodesEachPart) {

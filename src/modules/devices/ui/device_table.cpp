@@ -8,6 +8,7 @@
 #include "kit/ui/icon.h"
 #include "kit/ui/lazy_list.h"
 #include "kit/ui/material/buttons.h"
+#include "kit/ui/material/focusable.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/widget_names.h"
@@ -69,26 +70,24 @@ std::string_view deviceStatusLabel(const DeviceStrings& strings, DeviceStatus st
   return strings.statusActive();
 }
 
-StatusChipColors statusChipColors(DeviceStatus status) {
-  using kit::ui::Color;
+StatusChipColors statusChipColors(DeviceStatus status, const material::ColorScheme& scheme) {
   switch (status) {
     case DeviceStatus::active:
-      return {Color::fromRgb(0xDF, 0xF6, 0xDD), Color::fromRgb(0x2E, 0x7D, 0x32)};
-    case DeviceStatus::inactive:
-      return {Color::fromRgb(0xE5, 0xE7, 0xEB), Color::fromRgb(0x61, 0x61, 0x61)};
+      return {scheme.successContainer, scheme.onSuccessContainer};
     case DeviceStatus::service:
-      return {Color::fromRgb(0xFF, 0xF4, 0xD6), Color::fromRgb(0xEF, 0x6C, 0x00)};
+      return {scheme.warningContainer, scheme.onWarningContainer};
     case DeviceStatus::broken:
-      return {Color::fromRgb(0xFD, 0xE2, 0xE1), Color::fromRgb(0xC6, 0x28, 0x28)};
+      return {scheme.errorContainer, scheme.onErrorContainer};
+    case DeviceStatus::inactive:
     case DeviceStatus::retired:
-      return {Color::fromRgb(0xE0, 0xE0, 0xE0), Color::fromArgb(0x8A, 0, 0, 0)};
+      break;
   }
-  return {Color::fromRgb(0xE0, 0xE0, 0xE0), Color::fromArgb(0x8A, 0, 0, 0)};
+  return {scheme.surfaceContainerHighest, scheme.onSurfaceVariant};
 }
 
 WidgetPtr StatusChip::build(kit::ui::BuildContext& context) const {
   const material::ThemeData& theme = material::Theme::of(context);
-  StatusChipColors colors = statusChipColors(status);
+  StatusChipColors colors = statusChipColors(status, theme.colorScheme);
   kit::ui::TextStyle style = theme.textTheme.labelMedium;
   style.fontWeight = 700;
   style.color = colors.text;
@@ -165,6 +164,8 @@ WidgetPtr DeviceTable::build(kit::ui::BuildContext& context) const {
     if (archived) return framed;
     kit::ui::GestureDetector::Callbacks gestures;
     gestures.onTap = [cb, device] { cb.openDetails(device); };
+    framed = make<material::Focusable>(std::move(framed),
+                                       material::FocusableOptions{.onActivate = gestures.onTap});
     return make<kit::ui::GestureDetector>(std::move(gestures), std::move(framed),
                                           kit::ui::HitTestBehavior::opaque);
   };

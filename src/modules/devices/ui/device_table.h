@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/paint/color.h"
+#include "kit/ui/material/theme.h"
 #include "kit/ui/widget.h"
 #include "src/modules/devices/model/device.h"
 #include "src/modules/devices/texts/device_strings.h"
@@ -41,7 +42,8 @@ struct StatusChipColors {
   kit::ui::Color background;
   kit::ui::Color text;
 };
-StatusChipColors statusChipColors(DeviceStatus status);
+// From the theme's roles: active success, service warning, broken error, inactive and retired neutral.
+StatusChipColors statusChipColors(DeviceStatus status, const kit::ui::material::ColorScheme& scheme);
 // The status label of the device texts (the service history's labels).
 std::string_view deviceStatusLabel(const DeviceStrings& strings, DeviceStatus status);
 

@@ -60,7 +60,7 @@ WidgetPtr stockValue(kit::ui::BuildContext& context, const Part& part, const std
       break;
     case StockLevelTone::low:
       style.fontWeight = 700;
-      style.color = kit::ui::Color{0xFFF57C00};
+      style.color = theme.colorScheme.warning;
       break;
     case StockLevelTone::plain:
       break;

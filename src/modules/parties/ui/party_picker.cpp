@@ -16,6 +16,7 @@
 #include "kit/ui/gesture_detector.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/key.h"
+#include "kit/ui/material/focusable.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
@@ -124,15 +125,19 @@ class PartyPickerState final : public ui::ConsumerState<PartyPicker> {
                                                  "partyStateprovisional"));
       ui::GestureDetector::Callbacks tap;
       if (!searching_) tap.onTap = [this, party, shownGeneration] { select(party, shownGeneration); };
+      material::FocusableOptions focus{.onActivate = tap.onTap,
+                                       .ring = {.radius = ui::BorderRadius::circular(18)}};
       lines.push_back(ui::keyed<ui::GestureDetector>(
           ui::Key("party-picker-result-" + party.ref.id().value()), std::move(tap),
-          ui::make<shared::controls::AppCard>(ui::make<ui::Row>(
-              ui::WidgetList{ui::make<ui::Expanded>(partyLinkColumn(
-                                 {ui::make<ui::Text>(party.displayName,
-                                                     ui::TextOptions{.style = theme.textTheme.titleSmall}),
-                                  ui::make<ui::Text>(line)},
-                                 4)),
-                             ui::make<ui::Icon>("chevron_right")}))));
+          ui::make<material::Focusable>(
+              ui::make<shared::controls::AppCard>(ui::make<ui::Row>(ui::WidgetList{
+                  ui::make<ui::Expanded>(partyLinkColumn(
+                      {ui::make<ui::Text>(party.displayName,
+                                          ui::TextOptions{.style = theme.textTheme.titleSmall}),
+                       ui::make<ui::Text>(line)},
+                      4)),
+                  ui::make<ui::Icon>("chevron_right")})),
+              std::move(focus))));
     }
     if (hasMore_ && !failed_) {
       lines.push_back(ui::make<ui::Align>(

@@ -12,6 +12,7 @@
 #include "kit/ui/key.h"
 #include "kit/ui/lazy_list.h"
 #include "kit/ui/material/buttons.h"
+#include "kit/ui/material/focusable.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/widget_names.h"
@@ -141,8 +142,11 @@ WidgetPtr OrganizationRegisterTable::build(kit::ui::BuildContext& context) const
     WidgetPtr line = make<kit::ui::Row>(WidgetList{
         kRegisterTable.cell(
             0, kit::ui::keyed<kit::ui::GestureDetector>(
-                   Key("organization-name-" + id), std::move(openName),
-                   make<kit::ui::Text>(company.name, kit::ui::TextOptions{.style = nameStyle, .maxLines = 1}),
+                   Key("organization-name-" + id), openName,
+                   make<material::Focusable>(
+                       make<kit::ui::Text>(company.name,
+                                           kit::ui::TextOptions{.style = nameStyle, .maxLines = 1}),
+                       material::FocusableOptions{.onActivate = openName.onTap}),
                    kit::ui::HitTestBehavior::opaque)),
         kRegisterTable.textCell(1, company.email && !company.email->empty() ? *company.email : "-",
                                 bodyStyle),

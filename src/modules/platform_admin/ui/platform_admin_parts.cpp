@@ -34,20 +34,20 @@ WidgetPtr CounterCard::build(kit::ui::BuildContext& context) const {
       make<material::Card>(std::move(row), material::CardOptions{.padding = kit::ui::EdgeInsets::all(16)}));
 }
 
-StatusLook statusLookOf(ServiceCompanyStatus status) {
+StatusLook statusLookOf(ServiceCompanyStatus status, const material::ColorScheme& scheme) {
   switch (status) {
     case ServiceCompanyStatus::pendingApproval:
-      return {"statusPendingApproval", kit::ui::Color::fromRgb(0xEF, 0x6C, 0x00)};
+      return {"statusPendingApproval", scheme.warning};
     case ServiceCompanyStatus::active:
-      return {"statusActive", kit::ui::Color::fromRgb(0x2E, 0x7D, 0x32)};
+      return {"statusActive", scheme.success};
     case ServiceCompanyStatus::suspended:
-      return {"statusSuspended", kit::ui::Color::fromRgb(0xC6, 0x28, 0x28)};
+      return {"statusSuspended", scheme.error};
   }
-  return {"statusPendingApproval", kit::ui::Color::fromRgb(0xEF, 0x6C, 0x00)};
+  return {"statusPendingApproval", scheme.warning};
 }
 
 WidgetPtr StatusLabel::build(kit::ui::BuildContext& context) const {
-  const StatusLook look = statusLookOf(status);
+  const StatusLook look = statusLookOf(status, material::Theme::of(context).colorScheme);
   kit::ui::TextStyle style = material::Theme::of(context).textTheme.bodyMedium;
   style.fontWeight = 700;
   style.color = look.color;

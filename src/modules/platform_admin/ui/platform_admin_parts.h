@@ -9,6 +9,7 @@
 #include <string>
 
 #include "kit/paint/color.h"
+#include "kit/ui/material/theme.h"
 #include "kit/ui/widget.h"
 #include "src/organizations/service_company.h"
 
@@ -24,13 +25,13 @@ class CounterCard final : public kit::ui::StatelessWidget {
   const std::string icon;
 };
 
-// The PlatformAdminTexts key and the colour of a status: awaiting approval orange, active green,
-// suspended red.
+// The PlatformAdminTexts key and the colour of a status, from the theme's state roles: awaiting approval
+// warning (orange), active success (green), suspended error (red).
 struct StatusLook {
   const char* textKey;
   kit::ui::Color color;
 };
-StatusLook statusLookOf(ServiceCompanyStatus status);
+StatusLook statusLookOf(ServiceCompanyStatus status, const kit::ui::material::ColorScheme& scheme);
 
 class StatusLabel final : public kit::ui::StatelessWidget {
  public:

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "kit/async/future.h"
 #include "kit/async/helpers.h"
 #include "kit/async/manual_event_loop.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
+#include "kit/ui/material/testing/material_tester.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/tools/platform/host/talvaris_tools_host.h"
 #include "src/tools/platform/sdk/testing/screen_test_names.h"
@@ -190,6 +193,30 @@ TEST(ReferenceScreens, ShowTheFieldsIssueAndTheFourCountsWithTheirKeys) {
   ASSERT_TRUE(app.tester.tap(find::byKey(Key("reference-run"))));
   app.tester.pumpAndSettle();
   EXPECT_EQ(app.tester.textOf(find::byKey(Key("reference-wordCount"))), "4");
+}
+
+// The tool by keyboard: Tab from the top reaches the text and then "Count", Enter runs it, and the
+// export that appears is the next stop, pressed with Space.
+TEST(ReferenceScreens, AreUsedByKeyboardFromTheTop) {
+  HostedTool app("en");
+  const std::vector<std::string> order = material::tabOrder(app.tester);
+  const auto at = [&order](const std::string& key) { return std::find(order.begin(), order.end(), key); };
+  ASSERT_NE(at("reference-text-input"), order.end()) << ::testing::PrintToString(order);
+  EXPECT_EQ(std::next(at("reference-text-input")), at("reference-run")) << ::testing::PrintToString(order);
+  EXPECT_EQ(std::count(order.begin(), order.end(), "unnamed"), 0) << ::testing::PrintToString(order);
+
+  EXPECT_TRUE(app.tester.enterText(find::byKey(Key("reference-text-input")), "a b"));
+  while (material::focusedControl(app.tester) != "reference-run")
+    ASSERT_TRUE(material::pressKey(app.tester, kit::ui::LogicalKey::tab));
+  EXPECT_TRUE(material::pressKey(app.tester, kit::ui::LogicalKey::enter));
+  app.tester.pumpAndSettle();
+  ASSERT_TRUE(app.tester.exists(find::byKey(Key("reference-result"))));
+  EXPECT_EQ(app.tester.textOf(find::byKey(Key("reference-wordCount"))), "2");
+  EXPECT_TRUE(material::pressKey(app.tester, kit::ui::LogicalKey::tab));
+  EXPECT_EQ(material::focusedControl(app.tester), "reference-export");
+  EXPECT_TRUE(material::pressKey(app.tester, kit::ui::LogicalKey::space));
+  app.tester.pumpAndSettle();
+  EXPECT_EQ(app.exports->saved.size(), 1u);
 }
 
 TEST(ReferenceScreens, OfferTheExportOnlyWithTheHostsExport) {

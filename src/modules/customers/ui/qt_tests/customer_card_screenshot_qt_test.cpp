@@ -11,6 +11,7 @@
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
+#include "kit/ui/focus.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
@@ -93,7 +94,8 @@ class CustomerCardScreenshots : public talvaris::testing::ScreenshotTest {
  protected:
   static kit::qt::testing::Picture render(
       bool dark, const std::vector<kit::ui::Finder>& shows,
-      const std::function<void(BuildContext&, testing::CustomerCardScreenSources&)>& openDialog = {}) {
+      const std::function<void(BuildContext&, testing::CustomerCardScreenSources&)>& openDialog = {},
+      const std::function<void(BuildContext&)>& thenAct = {}) {
     testing::CustomerCardScreenSources sources;
     sources.store->card = testing::customerCardRead();
     sources.store->onRecords = [](const CustomerCardRecordsQuery& q) {
@@ -111,9 +113,13 @@ class CustomerCardScreenshots : public talvaris::testing::ScreenshotTest {
     app.show();
     const auto shown = [&app, &sources] { return app.hasPaintedFrame() && sources.store->reads > 0; };
     EXPECT_TRUE(kit::qt::testing::runUntil(shown));
-    return talvaris::testing::grabSettled(
+    kit::qt::testing::Picture picture = talvaris::testing::grabSettled(
         app, shows, {.before = std::chrono::milliseconds(300), .after = std::chrono::milliseconds(700)}, home,
         openDialog, sources);
+    if (!thenAct || home == nullptr) return picture;
+    thenAct(*home);
+    kit::qt::testing::runFor(std::chrono::milliseconds(400));
+    return kit::qt::testing::grabPicture(app, shows);
   }
 };
 
@@ -138,6 +144,17 @@ TEST_F(CustomerCardScreenshots, TheCardTheFormAndTheRecordDialogInBothThemes) {
                  kit::spawn(showCustomerFormDialog(home, testing::customerCardRead().customer));
                });
     EXPECT_TRUE(kit::qt::testing::savedShowing(form, path("customer-form-edit-" + theme + ".png")));
+
+    // The focus ring by keyboard: Shift+Tab from no focus reaches the dialog's last control, Save.
+    const kit::qt::testing::Picture focused = render(
+        dark, {find::text("biuro@polnoc.example")},
+        [](BuildContext& home, testing::CustomerCardScreenSources&) {
+          kit::spawn(showCustomerFormDialog(home, testing::customerCardRead().customer));
+        },
+        [](BuildContext& home) {
+          if (kit::ui::FocusManager* m = kit::ui::FocusManager::of(home)) m->nextFocus(true);
+        });
+    EXPECT_TRUE(kit::qt::testing::savedShowing(focused, path("customer-form-edit-focus-" + theme + ".png")));
 
     const kit::qt::testing::Picture create =
         render(dark, {find::text("Dodaj klienta"), find::text("Rodzaj podmiotu")},
