@@ -154,7 +154,6 @@ TEST(PreflightStandIn, DrawingFaultsBlockOrQualifyTheReport) {
        inputOf(dxfWith(plate), step, withOption("dxf_layers", Json::array({"Marks"}))),
        "blocked",
        {"dxf_unknown_layer", "dxf_invalid"}},
-      {"not a DXF", inputOf("hello", step), "blocked", {"dxf_invalid"}},
       {"coordinates beyond a million",
        inputOf(dxfWith(rectangle(2e6, 100) + circle(50, 50, 10)), step),
        "blocked",
@@ -208,6 +207,9 @@ TEST(PreflightStandIn, RefusesAnInputThatIsNotTheTools) {
       withDxf(kit::JsonObjectBuilder(dxf).set("bytesBase64", "@@@@").build()),
       withDxf(kit::JsonObjectBuilder(dxf).set("safeFileName", "../plate.dxf").build()),
       kit::JsonObjectBuilder(input).remove("options").build(),
+      // A DXF that cannot be read: refused before a report (and its price).
+      inputOf("hello", demoFile("plate.step")),
+      inputOf(demoFile("plate.dxf").substr(0, demoFile("plate.dxf").size() / 2), demoFile("plate.step")),
   };
   for (const Json& c : cases) {
     EXPECT_THROW((void)comparePreflight(c), kit::backend::BackendError);
