@@ -842,8 +842,9 @@ kit::Future<void> ContractCreatorFlow::attachment() {
   co_await saved;
   check(operation);
   if (!saved_ || dirty_ || !canEdit() || !uploadConsent_) co_return;
-  // The application's attachment chooser offers no file, so adding ends here.
-  co_return;
+  // The application's attachment chooser offers no file: adding ends here, and the card says so.
+  attachmentNotice_ = "attachmentsUnavailable";
+  notify();
 }
 
 kit::Future<void> ContractCreatorFlow::findEntities(std::string query) {

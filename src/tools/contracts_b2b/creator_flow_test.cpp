@@ -786,6 +786,23 @@ TEST(CreatorFlow, NoLinkAfterAQuotaRefusal) {
   EXPECT_EQ(world.count("contract.entity.unlink"), 0u);
 }
 
+// "Add photo or file" saves the draft first, as the chooser's flow does, and then says that this
+// application adds no attachments; without consent it does nothing and says nothing.
+TEST(CreatorFlow, AddingAnAttachmentSaysItCannotBeDoneHere) {
+  for (const bool consent : {false, true}) {
+    SCOPED_TRACE(consent ? "consent given" : "no consent");
+    FlowWorld world;
+    world.opened();
+    world.flow->setUploadConsent(consent);
+    kit::spawn(world.flow->run([f = world.flow] { return f->attachment(); }));
+    world.loop.runUntilIdle();
+    EXPECT_FALSE(world.flow->busy());
+    EXPECT_EQ(world.flow->attachmentNotice(),
+              consent ? std::optional<std::string>("attachmentsUnavailable") : std::nullopt);
+    EXPECT_TRUE(world.flow->pendingUploads().empty());
+  }
+}
+
 // The quarantine list keeps what is not clean, in reply order; a removal drops an upload that was purged or
 // kept as history, otherwise the upload stays and the notice says so. Leaving the draft empties the list.
 TEST(CreatorFlow, QuarantineListAndRemoval) {

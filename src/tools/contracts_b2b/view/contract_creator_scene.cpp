@@ -554,6 +554,8 @@ WidgetPtr ContractCreatorSceneState::attachmentPanel(kit::ui::BuildContext& cont
   children.push_back(contractLeft(
       keyed<material::TextButton>(Key("creator-quarantine"), flow.t("quarantine"), std::move(quarantine))));
   for (const Json& upload : flow.pendingUploads()) {
+    // An upload without a file (begun, never sent) has nothing to show or remove.
+    if (!upload["safeFileName"].isString() || upload["safeFileName"].asString().empty()) continue;
     const Json& state = upload["state"];
     material::ButtonOptions remove{.semanticsIdentifier =
                                        "upload-remove:" + sceneText(upload["attachmentId"])};
