@@ -301,6 +301,8 @@ UNAVAILABLE_KEYS = ("workspace-page-not-in-build", "workspace-detail-unavailable
 # The placeholder's and dead ends' words in the three languages.
 UNAVAILABLE = re.compile(r"not (yet )?available|module unavailable|nie jest (jeszcze |teraz )?dostępn|moduł niedostępny|"
                          r"nicht verfügbar", re.I)
+# What the application does not do by design, said beside its disabled control (README): not a dead end.
+STATED_LIMITS = ("drawing-import-unavailable",)
 # Sidebar entries whose module is not in this build yet: the placeholder title they show, and the entries
 # (key prefixes) that lead there. Their placeholder is reported, not failed; once the page is built, the
 # entry fails the walk until it is taken off this list.
@@ -329,7 +331,8 @@ def check_screen(screen, where):
             if n["key"] == "workspace-page-not-in-build" and shown and shown[0] in PENDING_PAGES:
                 raise Pending(shown[0])
             raise WalkFailure(f"{where}: the page is a placeholder ({n['key']}): {' / '.join(shown)}")
-        if n.get("text") and UNAVAILABLE.search(n["text"]) and not n.get("field"):
+        if (n.get("text") and UNAVAILABLE.search(n["text"]) and not n.get("field")
+                and n.get("key") not in STATED_LIMITS):
             raise WalkFailure(f"{where}: the page says {n['text']!r}")
 
 
