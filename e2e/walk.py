@@ -944,15 +944,7 @@ def dxf_document_run(app, where):
         time.sleep(0.5)
     screen, node = control(app, {"key": "dxf-download-drawing.pdf"}, step)
     app.click(screen, node, step)
-    saved = os.path.join(os.environ["TALVARIS_E2E_SAVE_DIR"], "drawing.pdf")
-    deadline = time.monotonic() + 30
-    while not (os.path.exists(saved) and os.path.getsize(saved) > 0):
-        if time.monotonic() > deadline:
-            raise WalkFailure(f"{step}: the download wrote no {saved}")
-        time.sleep(0.25)
-    with open(saved, "rb") as f:
-        if not f.read(5) == b"%PDF-":
-            raise WalkFailure(f"{step}: {saved} is not a PDF")
+    saved = saved_pdf("drawing.pdf", step)
     return f"{where}: the demo drawing became a PDF ({os.path.getsize(saved)} bytes)"
 
 
