@@ -397,7 +397,7 @@ WidgetPtr ContractCreatorSceneState::question(kit::ui::BuildContext& context, co
             material::InputDecoration{
                 .labelText = label,
                 .hintText = valueType == "date" ? "YYYY-MM-DD" : "",
-                .errorText = invalid ? std::optional<std::string>(flow.t("error")) : std::nullopt},
+                .errorText = invalid ? std::optional<std::string>(flow.invalidText(path)) : std::nullopt},
         .keyboardType = valueType == "integer" || valueType == "decimal_string"
                             ? kit::ui::TextInputType::decimal
                             : (valueType == "long_text" ? kit::ui::TextInputType::multiline
