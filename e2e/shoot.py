@@ -94,19 +94,19 @@ PAGES = {
     "drawing-to-dxf": (None, [T, "key:tool-card-drawing_to_dxf"]),
     # The review of the demo owner's bracket (two holes, a proposed rounded end), opened from saved projects.
     "drawing-to-dxf-review": (None, [T, "key:tool-card-drawing_to_dxf", "key:drafts-list",
-                                     "key:draft:d7a00000-0000-4000-8000-000000000002"]),
+                                     "key:draft:d7a00002-0000-4000-8000-000000000002"]),
     # The photo tool, and the demo owner's calibrated plate opened from its saved projects.
     "photo": (None, [T, "key:tool-card-photo_to_documentation"]),
     "photo-project": (None, [T, "key:tool-card-photo_to_documentation", "key:drafts-list",
                              "key:draft:f0700000-0000-4000-8000-000000000001"]),
     # The grouped reviews of the demo drafts: the plate with a rounded end and the drawing read without units.
     "drawing-to-dxf-rounded-end": (None, [T, "key:tool-card-drawing_to_dxf", "key:drafts-list",
-                                          "key:draft:d7a00000-0000-4000-8000-000000000004"]),
+                                          "key:draft:d7a00004-0000-4000-8000-000000000004"]),
     "drawing-to-dxf-source-review": (None, [T, "key:tool-card-drawing_to_dxf", "key:drafts-list",
-                                            "key:draft:d7a00000-0000-4000-8000-000000000005"]),
+                                            "key:draft:d7a00005-0000-4000-8000-000000000005"]),
     # The question editors' demo (a conflict, an intent angle, the rounded end, a choice, readings, placements).
     "drawing-to-dxf-questions": (None, [T, "key:tool-card-drawing_to_dxf", "key:drafts-list",
-                                        "key:draft:d7a00000-0000-4000-8000-000000000006"]),
+                                        "key:draft:d7a00006-0000-4000-8000-000000000006"]),
     # The DXF document tool; with --open-file the drawing chosen (scripts/run's demo: localbackend's demo.dxf).
     "dxf-to-document": (None, [T, "key:tool-card-dxf_to_document"]),
     # The DXF/STEP preflight; with --open-file twice (the DXF, then the STEP) the demo pair compared.

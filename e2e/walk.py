@@ -4,8 +4,9 @@
 Under a virtual X server (Xvfb) of its own, against the local backend with a fresh demo world, a scripted person signs in as
 each demo account the backend prints, visits every page of the sidebar, opens the create and edit dialogs
 of the built modules, saves a valid record, cancels another and closes detail dialogs, and takes the
-DXF-to-document tool's demo drawing to a PDF (the open dialog answers with it, saves land in the walk's
-folder). The pointer and the keyboard are the X server's (xdotool); what the window shows and when it has
+DXF-to-document tool's demo drawing to a PDF (the open dialog answers with it, after a broken DXF that
+the DXF tools refuse before anything is charged), a hand-made drawing shape into its 3D view and the saved
+demo photo project to its PDF (saves land in the walk's folder). The pointer and the keyboard are the X server's (xdotool); what the window shows and when it has
 settled come from the probe built into talvaris-e2e (e2e/probe.h). A crash, a hang (a step that does not settle in time), an
 application error, an error box or a page saying "not available" fails the walk. It prints every page and
 dialog it went through.
@@ -300,6 +301,8 @@ UNAVAILABLE_KEYS = ("workspace-page-not-in-build", "workspace-detail-unavailable
 # The placeholder's and dead ends' words in the three languages.
 UNAVAILABLE = re.compile(r"not (yet )?available|module unavailable|nie jest (jeszcze |teraz )?dostępn|moduł niedostępny|"
                          r"nicht verfügbar", re.I)
+# What the application does not do by design, said beside its disabled control (README): not a dead end.
+STATED_LIMITS = ("drawing-import-unavailable",)
 # Sidebar entries whose module is not in this build yet: the placeholder title they show, and the entries
 # (key prefixes) that lead there. Their placeholder is reported, not failed; once the page is built, the
 # entry fails the walk until it is taken off this list.
@@ -328,7 +331,8 @@ def check_screen(screen, where):
             if n["key"] == "workspace-page-not-in-build" and shown and shown[0] in PENDING_PAGES:
                 raise Pending(shown[0])
             raise WalkFailure(f"{where}: the page is a placeholder ({n['key']}): {' / '.join(shown)}")
-        if n.get("text") and UNAVAILABLE.search(n["text"]) and not n.get("field"):
+        if (n.get("text") and UNAVAILABLE.search(n["text"]) and not n.get("field")
+                and n.get("key") not in STATED_LIMITS):
             raise WalkFailure(f"{where}: the page says {n['text']!r}")
 
 
@@ -940,7 +944,49 @@ def dxf_document_run(app, where):
         time.sleep(0.5)
     screen, node = control(app, {"key": "dxf-download-drawing.pdf"}, step)
     app.click(screen, node, step)
-    saved = os.path.join(os.environ["TALVARIS_E2E_SAVE_DIR"], "drawing.pdf")
+    saved = saved_pdf("drawing.pdf", step)
+    return f"{where}: the demo drawing became a PDF ({os.path.getsize(saved)} bytes)"
+
+
+# The DXF the open dialog answers with first (twice): the demo drawing cut short, which no tool may take.
+BROKEN_DXF_PICKS = 2
+
+
+def broken_dxf(folder):
+    with open(DEMO_DXF, "rb") as f:
+        whole = f.read()
+    path = os.path.join(folder, "broken.dxf")
+    with open(path, "wb") as f:
+        f.write(whole[: len(whole) // 2])
+    return path
+
+
+def open_tool(app, key, step):
+    """The tools page from the personal menu, then the tool's card."""
+    screen, entry = reveal(app, "personal-menu-tools", step)
+    if entry is None:
+        raise WalkFailure(f"{step}: no tools entry")
+    app.click(screen, entry, step)
+    press(app, {"key": f"tool-card-{key}"}, step)
+
+
+def press(app, what, step):
+    waited_for(app, step, **what)
+    screen, node = control(app, what, step)
+    app.click(screen, node, step)
+    screen = app.screen(step)
+    check_screen(screen, step)
+    return screen
+
+
+def no_failure_shown(screen, step):
+    for key in ("tool-state-failure", "tool-state-unavailable", "photo-error", "drawing-service-refusal"):
+        if screen.find(hittable=False, key=key):
+            raise WalkFailure(f"{step}: {key}: {' / '.join(screen.texts())[:400]}")
+
+
+def saved_pdf(name, step):
+    saved = os.path.join(os.environ["TALVARIS_E2E_SAVE_DIR"], name)
     deadline = time.monotonic() + 30
     while not (os.path.exists(saved) and os.path.getsize(saved) > 0):
         if time.monotonic() > deadline:
@@ -949,11 +995,80 @@ def dxf_document_run(app, where):
     with open(saved, "rb") as f:
         if not f.read(5) == b"%PDF-":
             raise WalkFailure(f"{step}: {saved} is not a PDF")
-    return f"{where}: the demo drawing became a PDF ({os.path.getsize(saved)} bytes)"
+    return saved
 
 
-# The tool runs, by the account (its email) that walks them on its own account's pages.
-TOOL_RUNS = [("owner", dxf_document_run)]
+def waited_until(app, step, seconds, **where):
+    deadline = time.monotonic() + seconds
+    while True:
+        screen = app.screen(step)
+        if screen.find(hittable=False, **where):
+            return screen
+        no_failure_shown(screen, step)
+        if time.monotonic() > deadline:
+            raise WalkFailure(f"{step}: no {where} within {seconds} s: {' / '.join(screen.texts())[:300]}")
+        time.sleep(0.5)
+
+
+def broken_dxf_refused(app, where):
+    """A DXF cut short is refused where it is chosen, with its text: the preflight cannot be started (and
+    charged) with it, and DXF-to-document does not send it on."""
+    step = f"{where}: a broken DXF"
+    open_tool(app, "dxf_step_preflight", step)
+    press(app, {"key": "pick-dxf"}, step)
+    screen = waited_for(app, step, key="preflight-message")
+    submit = screen.find(hittable=False, key="preflight-submit")
+    if submit and submit[0].get("enabled", True):
+        raise WalkFailure(f"{step}: the comparison can still be started with the broken DXF")
+    open_tool(app, "dxf_to_document", step)
+    press(app, {"key": "dxf-choose"}, step)
+    screen = waited_for(app, step, key="dxf-message")
+    if screen.find(hittable=False, key="dxf-step2"):
+        raise WalkFailure(f"{step}: DXF-to-document took the broken DXF")
+    return f"{where}: a broken DXF was refused by the preflight and DXF-to-document, nothing started"
+
+
+def drawing_hand_shape_3d(app, where):
+    """Sketch -> CAD: a shape added by hand and saved, then "3D" before any thickness, and back to "2D"."""
+    step = f"{where}: a hand-made shape in 3D"
+    open_tool(app, "drawing_to_dxf", step)
+    press(app, {"key": "drawing-manual"}, step)
+    for field, value in (("drawing-feature-value:new:width", "120"), ("drawing-feature-value:new:height", "80")):
+        screen, _ = bring_into_view(app, {"key": field}, step)
+        app.type_into(screen, field, value, step)
+    press(app, {"key": "drawing-shape-save"}, step)
+    waited_until(app, step, 60, key="drawing-view-3d")
+    screen = press(app, {"key": "drawing-view-3d"}, step)
+    no_failure_shown(screen, step)
+    press(app, {"key": "drawing-view-2d"}, step)
+    return f"{where}: a hand-made shape was saved and shown in 3D and 2D"
+
+
+def photo_run(app, where):
+    """Photo to documentation from the saved demo project: calibrated again by the stand-in, its PDF
+    generated and downloaded through the save dialog."""
+    step = f"{where}: the demo photo to a PDF"
+    open_tool(app, "photo_to_documentation", step)
+    press(app, {"key": "drafts-list"}, step)
+    screen = press(app, {"prefix": "draft:"}, step)
+    if screen.find(hittable=False, key="draft-discard-open"):
+        press(app, {"key": "draft-discard-open"}, step)
+    screen = waited_until(app, step, 60, key="photo-generate")
+    calibrate = screen.find(key="photo-calibrate")
+    if calibrate and calibrate[0].get("enabled", True):
+        press(app, {"key": "photo-calibrate"}, step)
+        waited_until(app, step, 60, key="photo-generate")
+    press(app, {"key": "photo-generate"}, step)
+    waited_until(app, step, 60, key="photo-download-photo-documentation.pdf")
+    press(app, {"key": "photo-download-photo-documentation.pdf"}, step)
+    saved = saved_pdf("photo-documentation.pdf", step)
+    return f"{where}: the demo photo became a PDF ({os.path.getsize(saved)} bytes)"
+
+
+# The tool runs, by the account (its email) that walks them on its own account's pages; the broken DXF
+# first, while the open dialog still answers with it.
+TOOL_RUNS = [("owner", broken_dxf_refused), ("owner", dxf_document_run), ("owner", drawing_hand_shape_3d),
+             ("owner", photo_run)]
 
 
 def walk_tool_runs(app, report, email, where):
@@ -1076,7 +1191,8 @@ def main():
     folder = tempfile.mkdtemp(prefix="talvaris-e2e-")
     report = Report()
     backend = None
-    os.environ["TALVARIS_E2E_OPEN_FILE"] = os.path.abspath(DEMO_DXF)
+    os.environ["TALVARIS_E2E_OPEN_FILE"] = ":".join([broken_dxf(folder)] * BROKEN_DXF_PICKS +
+                                                    [os.path.abspath(DEMO_DXF)])
     os.environ["TALVARIS_E2E_SAVE_DIR"] = os.path.join(folder, "saved")
     os.makedirs(os.environ["TALVARIS_E2E_SAVE_DIR"])
     try:

@@ -4,6 +4,8 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
 #include "kit/ui/flex.h"
+#include "kit/ui/pipeline_owner.h"
+#include "kit/ui/render_box.h"
 #include "kit/ui/stack.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
@@ -265,6 +267,60 @@ TEST(Layout, IntrinsicAncestorsRelayoutWhenADescendantChanges) {
   lengthen();
   tester.pump();
   EXPECT_EQ(tester.rectOf(find::byKey("fixed")).width(), 56);
+}
+
+// A box whose layout may run a step first (a builder that drops a sibling, say).
+class StepBox : public RenderBox {
+ public:
+  std::function<void()> onLayout;
+  int layouts = 0;
+
+ protected:
+  void performLayout() override {
+    ++layouts;
+    if (onLayout) onLayout();
+    for (RenderBox* c : children()) c->layout(BoxConstraints::tight({10, 10}));
+    setSize(constraints().constrain({10, 10}));
+  }
+};
+
+// Two marked boxes of one frame, the first of which destroys the second (or their parent) while it is
+// laid out: the flush skips what is gone and still lays out what is left.
+TEST(Layout, ALayoutRootDestroyedDuringTheFlushIsSkipped) {
+  struct Case {
+    const char* name;
+    bool destroyParent;
+  };
+  for (const Case& c : {Case{"sibling", false}, Case{"parent of both", true}}) {
+    SCOPED_TRACE(c.name);
+    PipelineOwner owner;
+    StepBox root;
+    auto parent = std::make_unique<StepBox>();
+    StepBox first;
+    auto second = std::make_unique<StepBox>();
+    StepBox third;
+    for (RenderBox* b : std::initializer_list<RenderBox*>{&root, parent.get(), &first, second.get(), &third})
+      b->attach(&owner);
+    root.setChildren({parent.get()});
+    parent->setChildren({&first, second.get(), &third});
+    root.layout(BoxConstraints::tight({100, 100}));
+    first.onLayout = [&] {
+      if (c.destroyParent)
+        parent.reset();
+      else
+        second.reset();
+    };
+    first.markNeedsLayout();
+    if (second) second->markNeedsLayout();
+    third.markNeedsLayout();
+    ASSERT_TRUE(owner.hasLayoutRoots());
+    int thirdBefore = third.layouts;
+    owner.flushLayout();
+    EXPECT_FALSE(owner.hasLayoutRoots());
+    EXPECT_EQ(second == nullptr, !c.destroyParent);
+    // The third is still laid out, unless it lost its parent (then its next parent lays it out).
+    EXPECT_EQ(third.layouts - thirdBefore, c.destroyParent ? 0 : 1);
+  }
 }
 
 }  // namespace

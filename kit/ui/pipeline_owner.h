@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace kit::ui {
@@ -44,6 +45,8 @@ class PipelineOwner {
   std::function<void()> onNeedsVisualUpdate_;
   std::function<void(RenderBox&)> onBoxDestroyed_;
   std::vector<RenderBox*> layoutRoots_;
+  // The roots of the pass being laid out; a box destroyed meanwhile is set to null here.
+  std::vector<std::pair<int, RenderBox*>> flushing_;
   std::uint64_t layoutCount_ = 0;
 };
 

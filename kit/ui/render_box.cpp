@@ -28,6 +28,8 @@ void PipelineOwner::boxDestroyed(RenderBox& box) {
     layoutRoots_.erase(std::remove(layoutRoots_.begin(), layoutRoots_.end(), &box), layoutRoots_.end());
     box.inLayoutRoots_ = false;
   }
+  for (auto& entry : flushing_)
+    if (entry.second == &box) entry.second = nullptr;
   if (onBoxDestroyed_) onBoxDestroyed_(box);
 }
 
@@ -39,17 +41,19 @@ void PipelineOwner::addLayoutRoot(RenderBox& box) {
 
 void PipelineOwner::flushLayout() {
   while (!layoutRoots_.empty()) {
-    std::vector<std::pair<int, RenderBox*>> roots;
+    flushing_.clear();
     for (RenderBox* b : layoutRoots_) {
       b->inLayoutRoots_ = false;
-      roots.emplace_back(b->depth(), b);
+      flushing_.emplace_back(b->depth(), b);
     }
     layoutRoots_.clear();
-    std::stable_sort(roots.begin(), roots.end(),
+    std::stable_sort(flushing_.begin(), flushing_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [depth, b] : roots) {
-      // Detached boxes are laid out by their next parent; roots destroyed meanwhile left the list.
-      if (!b->needsLayout_ || !b->parent_ || !b->hasSize_) continue;
+    // By index: a root laid out may destroy a later one (boxDestroyed clears its entry).
+    for (std::size_t i = 0; i < flushing_.size(); ++i) {
+      RenderBox* b = flushing_[i].second;
+      // Detached boxes are laid out by their next parent.
+      if (!b || !b->needsLayout_ || !b->parent_ || !b->hasSize_) continue;
       bool ancestorPending = false;
       for (RenderBox* a = b->parent_; a && !ancestorPending; a = a->parent_)
         ancestorPending = a->needsLayout_;
@@ -62,8 +66,9 @@ void PipelineOwner::flushLayout() {
       }
       Size before = b->size_;
       b->layout(b->constraints_);
-      if (!(b->size_ == before)) b->parent_->markNeedsLayout();
+      if (!(b->size_ == before) && b->parent_) b->parent_->markNeedsLayout();
     }
+    flushing_.clear();
   }
 }
 

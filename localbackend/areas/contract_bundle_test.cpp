@@ -359,6 +359,51 @@ Json preparedExport(ContractsAreaWorld& world, const char* ownerKind, const std:
                      document["revision"].isInteger() ? document["revision"].asInt() : 0)["input"];
 }
 
+// A day that does not exist or a term that ends before it starts: the engine's validation names the field,
+// and the export is refused at its preparation, before anything could be charged.
+TEST(ContractBundle, ImpossibleDatesAreRefusedBeforeTheExport) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, Json>> dates;
+    const char* code;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"31 February", {{"/term/start", "2026-02-31"}}, "contracts.invalid_date", "/term/start"},
+      {"an end before the start",
+       {{"/term/start", "2026-03-01"}, {"/term/end", "2026-02-01"}},
+       "contracts.term_order",
+       "/term/end"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ContractsAreaWorld world;
+    world.signIn("member");
+    Json fields = Json::object();
+    for (const auto& [path, value] : c.dates)
+      fields = contracts::creatorWithField(Json{{"fields", fields}}, path, value)["fields"];
+    const Json created = creatorCall(world, "contract.document.create",
+                                     Json{{"contractTypeId", "pl.business.b2b_services"},
+                                          {"mode", "finalization"},
+                                          {"ownerScope", Json{{"kind", "person"}, {"id", demo::kMemberId}}},
+                                          {"fields", fields}});
+    bool named = false;
+    for (const Json& issue : created["validation"]["issues"].elements())
+      named = named || (issue["code"] == Json(c.code) && issue["fieldPaths"] == Json::array({c.path}));
+    EXPECT_TRUE(named) << kit::json::compact(created["validation"]);
+    kit::Future<Json> prepared =
+        world.context()
+            .externalServices->find("contract_engine")
+            ->invoke(contracts::creatorRequest("contract.export.prepare",
+                                               Json{{"documentId", created["document"]["documentId"]}},
+                                               created["document"]["revision"].asInt()),
+                     world.context());
+    world.loop.runUntilIdle();
+    EXPECT_NE(failureOrOk(prepared), "ok");
+    EXPECT_TRUE(world.backend->rows("tool_operations").empty());
+  }
+}
+
 // The creator's road: its export runs through the platform's run controller against the stand-in, the
 // output check accepts the bundle (manifest v2), both files are saved through the export port and read
 // back by independent readers with the parties, the type's title and Polish letters.

@@ -227,6 +227,9 @@ Json creatorPreview(const Json& document) {
         issues.push(Json{{"code", "contracts.field_required"}, {"fieldPaths", Json::array({path})}});
       if (!shown.has_value() && !value.isNull())
         issues.push(Json{{"code", "contracts.dependency_unknown"}, {"fieldPaths", Json::array({path})}});
+      if (question["valueType"] == Json("date") && !value.isNull() &&
+          (!value.isString() || !contracts::creatorTypedValue("date", std::string(value.asString()))))
+        issues.push(Json{{"code", "contracts.invalid_date"}, {"fieldPaths", Json::array({path})}});
       if (value.isNull() || shown == false || path == contracts::kCreatorNotesPath) continue;
       any = true;
       if (value.isArray()) {
@@ -242,6 +245,9 @@ Json creatorPreview(const Json& document) {
                        {"heading", polish("sections", std::string(part["profileId"].asString()))},
                        {"blocks", std::move(blocks).build()}});
   }
+  if (contracts::creatorTermEndsBeforeStart(document))
+    issues.push(Json{{"code", "contracts.term_order"},
+                     {"fieldPaths", Json::array({std::string(contracts::kCreatorTermEndPath)})}});
   for (const Clause& clause : kClauses) {
     if (!clause.mandatory && !contracts::creatorClauseSelected(document, clause.id)) continue;
     sections.push(Json{{"number", std::to_string(++number)},
@@ -887,6 +893,7 @@ Json dispatch(FakeBackend& backend, const Json& request, const std::string& call
   if (operation == "contract.export.prepare") {
     const Json row = usableRow(backend, payload["documentId"], caller, true);
     const Json& document = row["document"];
+    if (creatorDatesImpossible(document)) refuseWith("contracts.invalid_input");
     if (document["mode"] == Json("finalization")) {
       for (const Json& issue : validationOf(document)["issues"].elements()) {
         if (issue["code"] == Json("contracts.field_required"))
@@ -1009,6 +1016,16 @@ Json creatorEngineReply(FakeBackend& backend, const Json& request, const std::st
     appendRow(backend, kCreatorRequestsTable, Json{{"id", key}, {"input_hash", inputHash}, {"reply", reply}});
   }
   return reply;
+}
+
+bool creatorDatesImpossible(const Json& document) {
+  const Json validation = validationOf(document);
+  if (!validation["issues"].isArray()) return false;
+  for (const Json& issue : validation["issues"].elements()) {
+    if (issue["code"] == Json("contracts.invalid_date") || issue["code"] == Json("contracts.term_order"))
+      return true;
+  }
+  return false;
 }
 
 Json creatorStoredExport(const FakeBackend& backend, const Json& input) {

@@ -61,6 +61,8 @@ kit::Json creatorEngineReply(kit::backend::testing::FakeBackend& backend, const 
 
 // The stored document of a creator export input, when the input is exactly the stored revision the export
 // was prepared from; null otherwise.
+// True when the document holds a day that does not exist or a term that ends before it starts.
+bool creatorDatesImpossible(const kit::Json& document);
 kit::Json creatorStoredExport(const kit::backend::testing::FakeBackend& backend, const kit::Json& input);
 
 }  // namespace talvaris::localbackend

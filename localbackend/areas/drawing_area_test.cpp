@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
@@ -338,6 +339,13 @@ TEST(DrawingArea, AnImportedDrawingIsReviewedUpToItsDelivery) {
   const kit::Future<Json> listed = world.ask(drawingRequest("listDrafts", Json::object())["request"]);
   ASSERT_EQ(DrawingWorld::failureOf(listed), "none");
   EXPECT_EQ(listed.value()["drafts"].size(), 7u);
+  // The list shows each draft's time, revision and the first eight characters of its id: no two alike.
+  std::set<std::string> rows;
+  for (const Json& draft : listed.value()["drafts"].elements()) {
+    rows.insert(std::string(draft["updatedAt"].asString()) + " " + std::to_string(draft["revision"].asInt()) +
+                " " + std::string(draft["draftId"].asString()).substr(0, 8));
+  }
+  EXPECT_EQ(rows.size(), listed.value()["drafts"].size());
 }
 
 // The review's state driven as its screen will: every edit goes out through `submit` as a tool run, the

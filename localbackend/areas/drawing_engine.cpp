@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 #include "kit/backend/errors.h"
@@ -408,13 +409,18 @@ void seedDrawingDrafts(FakeBackend& backend) {
       throw kit::StateError(std::string("demo draft ") + id + ": " + built.refusal);
     documents.push_back(built.document);
   }
+  // Saved a few minutes apart, as a person would have saved them.
+  int minute = 0;
   for (const Json& document : documents) {
+    char updatedAt[40];
+    std::snprintf(updatedAt, sizeof updatedAt, "2026-12-01T09:%02d:00.000000Z", minute);
+    minute += 7;
     rows.push(Json::object({{"id", document["documentId"]},
                             {"owner_id", demo::kOwnerId},
                             {"request_id", nullptr},
                             {"revision", document["revision"]},
                             {"document", document},
-                            {"updated_at", "2026-12-01T09:00:00.000000Z"}}));
+                            {"updated_at", updatedAt}}));
   }
   backend.setTable(kDrawingDrafts, std::move(rows).build());
 }

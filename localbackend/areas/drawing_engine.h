@@ -20,14 +20,15 @@
 namespace talvaris::localbackend {
 
 inline constexpr const char* kDrawingDrafts = "tool_drawing_drafts";
-inline constexpr const char* kDrawingDemoDraft = "d7a00000-0000-4000-8000-000000000001";
-inline constexpr const char* kDrawingDemoBracket = "d7a00000-0000-4000-8000-000000000002";
+// The demo drafts: their ids differ in the first eight characters, the part the drafts list shows.
+inline constexpr const char* kDrawingDemoDraft = "d7a00001-0000-4000-8000-000000000001";
+inline constexpr const char* kDrawingDemoBracket = "d7a00002-0000-4000-8000-000000000002";
 // The grouped reviews' demos: the hole pattern, the rounded end, the source review without units.
-inline constexpr const char* kDrawingDemoPattern = "d7a00000-0000-4000-8000-000000000003";
-inline constexpr const char* kDrawingDemoRoundedEnd = "d7a00000-0000-4000-8000-000000000004";
-inline constexpr const char* kDrawingDemoSourceReview = "d7a00000-0000-4000-8000-000000000005";
+inline constexpr const char* kDrawingDemoPattern = "d7a00003-0000-4000-8000-000000000003";
+inline constexpr const char* kDrawingDemoRoundedEnd = "d7a00004-0000-4000-8000-000000000004";
+inline constexpr const char* kDrawingDemoSourceReview = "d7a00005-0000-4000-8000-000000000005";
 // The question editors' demo: a conflict, an intent angle, the rounded end, a choice, readings, placements.
-inline constexpr const char* kDrawingDemoQuestions = "d7a00000-0000-4000-8000-000000000006";
+inline constexpr const char* kDrawingDemoQuestions = "d7a00006-0000-4000-8000-000000000006";
 
 // The engine's reply to one request of the signed-in `caller`: {"ok": true, "apiVersion": 1, ...} or
 // {"ok": false, "apiVersion": 1, "code"}.

@@ -22,6 +22,7 @@
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/dxf_counts.h"
 #include "src/tools/dxf_to_document/dxf_document_model.h"
+#include "src/tools/geometry/dxf_text.h"
 
 namespace talvaris::localbackend {
 
@@ -143,18 +144,9 @@ struct Refusal {
 
 Drawing readDrawing(const std::string& bytes) {
   if (bytes.find("AutoCAD Binary DXF") == 0) throw Refusal{"dxf_document.binary_dxf_unsupported"};
-  // A text DXF opens with the group "0" / "SECTION".
-  std::istringstream head(bytes);
-  std::string code, value;
-  std::getline(head, code);
-  std::getline(head, value);
-  const auto trim = [](std::string text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.erase(0, 1);
-    return text;
-  };
-  if (trim(code) != "0" || trim(value) != "SECTION") throw Refusal{"dxf_document.invalid_dxf"};
-  if (!dxfCountsFit(bytes)) throw Refusal{"dxf_document.invalid_dxf"};
+  // A whole text DXF (its groups in pairs, its sections closed, its entities and its EOF) whose counts fit
+  // in its bytes.
+  if (!geometry::isCompleteTextDxf(bytes) || !dxfCountsFit(bytes)) throw Refusal{"dxf_document.invalid_dxf"};
   Collector collector;
   std::istringstream in(bytes);
   DL_Dxf dxf;

@@ -196,8 +196,14 @@ TEST(DxfDocumentArea, AnyPickedDrawingIsReadAndItsFaultsAreCodes) {
   ASSERT_EQ(DxfWorld::failureOf(world.run(world.input("inspect", oneToOne, longLine))), "none");
   EXPECT_EQ(DxfWorld::failureOf(world.run(world.input("preview", oneToOne, longLine))),
             "dxf_document.page_too_small");
-  EXPECT_EQ(DxfWorld::failureOf(world.run(world.input("inspect", dxfSettings(), "not a drawing"))),
-            "dxf_document.invalid_dxf");
+  // A file that is no whole text DXF, cut short among its entities or before its EOF, is refused.
+  for (const std::string& broken :
+       {std::string("not a drawing"), withText.substr(0, withText.find("0\nTEXT")),
+        withText.substr(0, withText.rfind("0\nEOF"))}) {
+    SCOPED_TRACE(broken);
+    EXPECT_EQ(DxfWorld::failureOf(world.run(world.input("inspect", dxfSettings(), broken))),
+              "dxf_document.invalid_dxf");
+  }
   // Vertex counts far past the file's bytes are refused before the library allocates by them.
   for (const char* count : {"500000000", "100000000"}) {
     SCOPED_TRACE(count);

@@ -10,6 +10,7 @@
 #include "kit/crypto/base64.h"
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
+#include "kit/media/codec/png_writer.h"
 #include "kit/os/testing/command_output.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/photo_engine.h"
@@ -70,8 +71,9 @@ Json photoHomography() {
       .build();
 }
 
-Json photoCalibrationPayload(const Json& calibration, std::int64_t objectIndex = 0) {
-  return kit::JsonObjectBuilder(photoSourceOf())
+Json photoCalibrationPayload(const Json& calibration, std::int64_t objectIndex = 0,
+                             const std::string& png = demoPhotoPng()) {
+  return kit::JsonObjectBuilder(photoSourceOf(png))
       .set("spec", Json{{"objectIndex", objectIndex},
                         {"objectConfirmed", true},
                         {"qualityAcknowledged", true},
@@ -228,6 +230,65 @@ TEST(PhotoArea, TheDemoPhotoIsAnalysedCalibratedAndDelivered) {
         photo::validatePhotoDocument(kit::json::parseStrict(byName["geometry.json"], "geometry")));
   }
   EXPECT_EQ(world.credits(demo::kMemberId), before - 3 * 4);
+  std::filesystem::remove_all(folder);
+}
+
+// A photo made here: a 357 x 268 px plate on a light ground, 0.56 mm a pixel.
+std::string madePlatePng() {
+  kit::media::Image image{.width = 1000, .height = 700};
+  image.rgba.assign(static_cast<std::size_t>(image.width) * image.height * 4, 222);
+  for (int y = 150; y < 418; ++y) {
+    for (int x = 150; x < 507; ++x) {
+      std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+      p[0] = p[1] = p[2] = 40;
+    }
+  }
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  return kit::media::encodePng(image, {});
+}
+
+// Reference 200 mm on the top edge, check 150 mm on the right edge, each tap up to 2 px off as the user
+// declares, against a 0.5 mm tolerance: the check allows for the taps, and the run ends in its PDF. A check
+// off by more than its taps allow is still refused.
+TEST(PhotoArea, TapsWithinTheirDeclaredUncertaintyPassTheCheckToTheDeliveredPdf) {
+  PhotoWorld world;
+  world.signIn("member", demo::kMemberId);
+  const std::string png = madePlatePng();
+  const kit::Future<Json> analysed = world.run(photo::photoRequest("analyze", photoSourceOf(png)));
+  ASSERT_EQ(PhotoWorld::failureOf(analysed), "none");
+  ASSERT_EQ(analysed.value()["analysis"]["objects"].size(), 1u);
+  const auto calibration = [](double checkMm) {
+    return photoWith(
+        photoWith(
+            photoWith(photoWith(photoSimilarity(), "sourcePoints", photoPoints({{151, 148}, {506, 151}})),
+                      "lengthMm", 200),
+            "checkToleranceMm", 0.5),
+        "independentChecks",
+        Json::array({Json{{"sourcePoints", photoPoints({{507, 152}, {505, 417}})}, {"lengthMm", checkMm}}}));
+  };
+  const kit::Future<Json> made = world.run(photo::photoRequest(
+      "createDocument",
+      photoCalibrationPayload(photoWith(calibration(150), "pixelUncertaintyPx", 2), 0, png)));
+  ASSERT_EQ(PhotoWorld::failureOf(made), "none");
+  const Json document = made.value()["document"];
+  const auto [width, height] = photoOutlineSize(document);
+  EXPECT_NEAR(width, 201, 2);
+  EXPECT_NEAR(height, 151, 2);
+  EXPECT_EQ(PhotoWorld::failureOf(world.run(photo::photoRequest(
+                "createDocument",
+                photoCalibrationPayload(photoWith(calibration(156), "pixelUncertaintyPx", 2), 0, png)))),
+            "photo.calibration_check_failed");
+
+  const kit::Future<Json> delivered = world.run(
+      photo::photoRequest("deliver", Json{{"document", document}, {"printMode", "fit"}, {"locale", "pl"}}));
+  ASSERT_EQ(PhotoWorld::failureOf(delivered), "none");
+  const ToolExportFile pdf = world.tool->createExportFile(
+      ToolRunResult({.toolKey = ToolKey("photo_to_documentation"), .payload = delivered.value()}));
+  const std::filesystem::path folder = photoScratch("made");
+  writePhotoFile(folder / "made.pdf", std::string(pdf.bytes().begin(), pdf.bytes().end()));
+  const auto [qpdf, status] =
+      kit::testing::commandOutput("qpdf --check " + (folder / "made.pdf").string() + " 2>&1");
+  EXPECT_EQ(status, 0) << qpdf;
   std::filesystem::remove_all(folder);
 }
 

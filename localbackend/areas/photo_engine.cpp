@@ -206,9 +206,10 @@ Mapping calibrated(const Json& calibration) {
   if (!calibration.isObject() || calibration["coplanarConfirmed"] != Json(true) ||
       calibration["flatObjectConfirmed"] != Json(true) || calibration["occluded"] != Json(false))
     throw PhotoRefusal{"photo.calibration_check_failed"};
-  (void)positive(calibration["pixelUncertaintyPx"]);
-  (void)positive(calibration["referenceUncertaintyMm"]);
+  const double pixelUncertainty = positive(calibration["pixelUncertaintyPx"]);
+  const double referenceUncertainty = positive(calibration["referenceUncertaintyMm"]);
   const double tolerance = positive(calibration["checkToleranceMm"]);
+  double referenceMm = 0;  // the reference's shortest measured length
   const std::vector<cv::Point2d> reference = pointsOf(calibration["sourcePoints"]);
   Mapping mapping{.method = calibration["method"] == Json("homography") ? "homography" : "similarity"};
   if (mapping.method == "similarity") {
@@ -216,7 +217,8 @@ Mapping calibrated(const Json& calibration) {
       throw PhotoRefusal{"photo.calibration_check_failed"};
     const double pixels = cv::norm(reference[1] - reference[0]);
     if (pixels < 1) throw PhotoRefusal{"photo.calibration_check_failed"};
-    mapping.mmPerPx = positive(calibration["lengthMm"]) / pixels;
+    referenceMm = positive(calibration["lengthMm"]);
+    mapping.mmPerPx = referenceMm / pixels;
     mapping.pixelsToMm = cv::Matx33d(mapping.mmPerPx, 0, 0, 0, mapping.mmPerPx, 0, 0, 0, 1);
   } else {
     if (reference.size() != 4) throw PhotoRefusal{"photo.perspective_needs_four_points"};
@@ -234,7 +236,15 @@ Mapping calibrated(const Json& calibration) {
     mapping.pixelsToMm = cv::getPerspectiveTransform(from, to);
     const double perimeterPx = cv::arcLength(ring, true);
     mapping.mmPerPx = cv::arcLength(to, true) / perimeterPx;
+    referenceMm = std::min(cv::norm(to[1] - to[0]), cv::norm(to[2] - to[1]));
+    if (referenceMm <= 0) throw PhotoRefusal{"photo.calibration_check_failed"};
   }
+  // A tap may be off by the declared pixel uncertainty at each end of the check and of the reference, and
+  // the reference by its own uncertainty: the check allows for them on top of its tolerance.
+  const double tapMm = std::sqrt(2.0) * pixelUncertainty * mapping.mmPerPx;
+  const auto allowedDifference = [&](double lengthMm) {
+    return tolerance + tapMm + lengthMm * (tapMm + referenceUncertainty) / referenceMm;
+  };
   const Json& checks = calibration["independentChecks"];
   if (!checks.isArray() || checks.empty()) throw PhotoRefusal{"photo.independent_check_required"};
   for (const Json& check : checks.elements()) {
@@ -248,7 +258,8 @@ Mapping calibrated(const Json& calibration) {
     if (nearReference(segment[0]) && nearReference(segment[1]))
       throw PhotoRefusal{"photo.independent_check_not_independent"};
     const double measured = cv::norm(mapping(segment[1]) - mapping(segment[0]));
-    if (std::abs(measured - positive(check["lengthMm"])) > tolerance)
+    const double lengthMm = positive(check["lengthMm"]);
+    if (std::abs(measured - lengthMm) > allowedDifference(lengthMm))
       throw PhotoRefusal{"photo.calibration_check_failed"};
   }
   return mapping;

@@ -179,6 +179,28 @@ TEST(PreflightArea, WhoMayCompareAndReadTheReport) {
   }
 }
 
+// A DXF that cannot be read is refused before the operation starts: no operation, nothing held or
+// taken from the wallet.
+TEST(PreflightArea, AnUnreadableDxfIsRefusedBeforeAnythingIsCharged) {
+  const std::string plate = preflightDemo("plate.dxf");
+  const std::pair<const char*, std::string> broken[] = {
+      {"cut in half", plate.substr(0, plate.size() / 2)},
+      {"no DXF at all", "this is not a drawing\n"},
+  };
+  for (const auto& [name, bytes] : broken) {
+    SCOPED_TRACE(name);
+    PreflightWorld world;
+    world.signIn("member", demo::kMemberId);
+    const Json wallets = Json(world.fake->rows(kToolWalletTable));
+    const Json in = preflight::makePreflightInput(
+        preflight::PreflightSource("plate.dxf", bytes), preflight::defaultPreflightOptions(),
+        preflight::PreflightSource("plate.step", preflightDemo("plate.step")));
+    EXPECT_NE(PreflightWorld::failureOf(world.run(in)), "none");
+    EXPECT_TRUE(world.fake->rows("tool_operations").empty());
+    EXPECT_EQ(Json(world.fake->rows(kToolWalletTable)), wallets);
+  }
+}
+
 // The tool's run through each capability call under every fault: the fault's code reaches the run, and
 // a run left unconfirmed is sent again under its request id.
 TEST(PreflightArea, TheCapabilityCallsRunTheFaultMatrix) {

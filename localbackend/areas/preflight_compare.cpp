@@ -45,6 +45,7 @@
 #include "kit/text/case_mapping.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/dxf_counts.h"
+#include "src/tools/geometry/dxf_text.h"
 
 namespace talvaris::localbackend {
 namespace {
@@ -711,6 +712,8 @@ PreflightComparison comparePreflight(const Json& input) {
   }
   const Source dxfSource = sourceOf(input["sources"]["dxf"]);
   const Source stepSource = sourceOf(input["sources"]["step"]);
+  // A DXF that cannot be read is refused before the operation holds any credits.
+  if (!geometry::isCompleteTextDxf(dxfSource.bytes)) refuse("22023", "dxf_invalid");
   const double tolerance = options["tolerance_mm"].asDouble();
   const std::string plane(options["step_plane"].asString());
   std::set<std::string> wanted;

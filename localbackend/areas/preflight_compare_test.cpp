@@ -175,7 +175,6 @@ TEST(PreflightStandIn, DrawingFaultsBlockOrQualifyTheReport) {
        inputOf(dxfWith(plate), step, withOption("dxf_layers", Json::array({"Marks"}))),
        "blocked",
        {"dxf_unknown_layer", "dxf_invalid"}},
-      {"not a DXF", inputOf("hello", step), "blocked", {"dxf_invalid"}},
       // Counts the library would allocate by, far past what the file holds: refused before it reads.
       {"a vertex count past the allocator",
        inputOf(dxfWith("0\nLWPOLYLINE\n8\n0\n90\n500000000\n70\n1\n10\n0\n20\n0\n"), step),
@@ -275,6 +274,9 @@ TEST(PreflightStandIn, RefusesAnInputThatIsNotTheTools) {
       withDxf(kit::JsonObjectBuilder(dxf).set("bytesBase64", "@@@@").build()),
       withDxf(kit::JsonObjectBuilder(dxf).set("safeFileName", "../plate.dxf").build()),
       kit::JsonObjectBuilder(input).remove("options").build(),
+      // A DXF that cannot be read: refused before a report (and its price).
+      inputOf("hello", demoFile("plate.step")),
+      inputOf(demoFile("plate.dxf").substr(0, demoFile("plate.dxf").size() / 2), demoFile("plate.step")),
   };
   for (const Json& c : cases) {
     EXPECT_THROW((void)comparePreflight(c), kit::backend::BackendError);

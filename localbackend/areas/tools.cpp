@@ -400,6 +400,8 @@ Json startOperation(FakeBackend& backend, const Json& params, const CallContext&
   if (inputSchema == "talvaris.contract_export") {
     const Json stored = creatorStoredExport(backend, *input);
     if (stored.isNull()) refuse("22023", "not a stored contract document");
+    // Impossible dates are refused before anything is held.
+    if (creatorDatesImpossible(stored)) refuse("22023", "contracts.invalid_input");
     if (!mayUseCreatorScope(backend, stored["ownerScope"], caller, true))
       refuse("42501", "not your contract document");
   }

@@ -215,6 +215,7 @@ void ContractCreatorFlow::invalidate() {
   typeProposals_.clear();
   intentIssues_.clear();
   invalidPaths_.clear();
+  invalidKeys_.clear();
   uploadConsent_ = false;
   pendingUploads_.clear();
 }
@@ -789,11 +790,29 @@ void ContractCreatorFlow::setAnswer(const std::string& path, const std::string& 
   const std::optional<Json> value = creatorTypedValue(valueType, text);
   if (!value) {
     invalidPaths_.insert(path);
+    invalidKeys_[path] = valueType == "date" ? "invalidDate" : "error";
     changedStep();
     return;
   }
   invalidPaths_.erase(path);
+  invalidKeys_.erase(path);
   setField(path, *value);
+  // A term that ends before it starts is refused at its end, and nothing is saved or exported with it.
+  if (path != kCreatorTermStartPath && path != kCreatorTermEndPath) return;
+  const std::string end(kCreatorTermEndPath);
+  if (creatorTermEndsBeforeStart(*document_)) {
+    invalidPaths_.insert(end);
+    invalidKeys_[end] = "endBeforeStart";
+  } else if (invalidKeys_.contains(end) && invalidKeys_[end] == "endBeforeStart") {
+    invalidPaths_.erase(end);
+    invalidKeys_.erase(end);
+  }
+  notify();
+}
+
+std::string ContractCreatorFlow::invalidText(const std::string& path) const {
+  const auto found = invalidKeys_.find(path);
+  return t(found != invalidKeys_.end() ? found->second : "error");
 }
 
 void ContractCreatorFlow::setMode(const std::string& mode) {
@@ -842,8 +861,9 @@ kit::Future<void> ContractCreatorFlow::attachment() {
   co_await saved;
   check(operation);
   if (!saved_ || dirty_ || !canEdit() || !uploadConsent_) co_return;
-  // The application's attachment chooser offers no file, so adding ends here.
-  co_return;
+  // The application's attachment chooser offers no file: adding ends here, and the card says so.
+  attachmentNotice_ = "attachmentsUnavailable";
+  notify();
 }
 
 kit::Future<void> ContractCreatorFlow::findEntities(std::string query) {

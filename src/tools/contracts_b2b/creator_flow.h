@@ -184,6 +184,8 @@ class ContractCreatorFlow : public std::enable_shared_from_this<ContractCreatorF
   const std::vector<kit::Json>& categories() const { return categories_; }
   const std::vector<kit::Json>& subcategories() const { return subcategories_; }
   const std::set<std::string>& invalidPaths() const { return invalidPaths_; }
+  // The creator text of why the path's answer is refused ("invalidDate", "endBeforeStart", "error").
+  std::string invalidText(const std::string& path) const;
   const std::string& description() const { return description_; }
   const std::string& contractTypeId() const { return contractTypeId_; }
   const std::string& mode() const { return mode_; }
@@ -246,6 +248,7 @@ class ContractCreatorFlow : public std::enable_shared_from_this<ContractCreatorF
       pendingSave_;
   std::optional<std::string> error_, saveStatus_, launchHash_, category_, subcategory_, schemaError_;
   std::set<std::string> invalidPaths_;
+  std::map<std::string, std::string> invalidKeys_;
   std::string description_;
   std::string contractTypeId_;
   std::string mode_ = "draft";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 
 #include "kit/async/completer.h"
 #include "kit/async/helpers.h"
@@ -472,6 +473,44 @@ TEST(CreatorFlow, UnreadableInputHoldsSaveAndPreview) {
   EXPECT_EQ(world.count("contract.document.save"), 1u);
 }
 
+// A day that does not exist and a term that ends before it starts are refused at their field with their
+// own texts, and hold the preview and the save (so nothing is exported or charged); a fix lets them go.
+TEST(CreatorFlow, ImpossibleDatesAreRefusedAtTheirField) {
+  FlowWorld world;
+  world.opened();
+  const std::size_t before = world.engine.calls.size();
+  struct Step {
+    const char* name;
+    const char* path;
+    const char* text;
+    std::map<std::string, std::string> refused;  // path -> its text key
+  };
+  const Step steps[] = {
+      {"no 31 February", "/term/start", "2026-02-31", {{"/term/start", "invalidDate"}}},
+      {"not a date", "/term/start", "31.02.2026", {{"/term/start", "invalidDate"}}},
+      {"a real start", "/term/start", "2026-03-01", {}},
+      {"an end before it", "/term/end", "2026-02-28", {{"/term/end", "endBeforeStart"}}},
+      {"the start moved before the end", "/term/start", "2026-02-01", {}},
+      {"the start moved after it again", "/term/start", "2026-03-02", {{"/term/end", "endBeforeStart"}}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    world.flow->setAnswer(step.path, "date", step.text);
+    std::set<std::string> paths;
+    for (const auto& [path, key] : step.refused) {
+      paths.insert(path);
+      EXPECT_EQ(world.flow->invalidText(path), world.flow->t(key));
+    }
+    EXPECT_EQ(world.flow->invalidPaths(), paths);
+  }
+  world.loop.advance(milliseconds(2000));
+  EXPECT_EQ(world.engine.calls.size(), before);
+  world.flow->setAnswer("/term/end", "date", "2026-12-31");
+  EXPECT_TRUE(world.flow->invalidPaths().empty());
+  world.loop.advance(milliseconds(900));
+  EXPECT_EQ(world.count("contract.document.save"), 1u);
+}
+
 // A copy of revision 4 opens the copy as a new stored document with its own schema.
 TEST(CreatorFlow, ACopyOpensAsANewStoredDocument) {
   FlowWorld world;
@@ -784,6 +823,23 @@ TEST(CreatorFlow, NoLinkAfterAQuotaRefusal) {
                       Json{{"document", storedDocument(1)}, {"history", Json{{"saved", false}}}});
   world.loop.runUntilIdle();
   EXPECT_EQ(world.count("contract.entity.unlink"), 0u);
+}
+
+// "Add photo or file" saves the draft first, as the chooser's flow does, and then says that this
+// application adds no attachments; without consent it does nothing and says nothing.
+TEST(CreatorFlow, AddingAnAttachmentSaysItCannotBeDoneHere) {
+  for (const bool consent : {false, true}) {
+    SCOPED_TRACE(consent ? "consent given" : "no consent");
+    FlowWorld world;
+    world.opened();
+    world.flow->setUploadConsent(consent);
+    kit::spawn(world.flow->run([f = world.flow] { return f->attachment(); }));
+    world.loop.runUntilIdle();
+    EXPECT_FALSE(world.flow->busy());
+    EXPECT_EQ(world.flow->attachmentNotice(),
+              consent ? std::optional<std::string>("attachmentsUnavailable") : std::nullopt);
+    EXPECT_TRUE(world.flow->pendingUploads().empty());
+  }
 }
 
 // The quarantine list keeps what is not clean, in reply order; a removal drops an upload that was purged or

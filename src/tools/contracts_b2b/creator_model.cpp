@@ -7,6 +7,7 @@
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
 #include "kit/text/trim.h"
+#include "kit/time/date.h"
 #include "src/core/request_ids.h"
 #include "src/tools/contracts_b2b/contract_assets_text.h"
 #include "src/tools/platform/sdk/tool_guide_pages.h"
@@ -263,12 +264,33 @@ std::optional<Json> creatorTypedValue(std::string_view valueType, const std::str
     if (error != std::errc() || at != end) return std::nullopt;
     return Json(number);
   }
+  if (valueType == "date") {
+    // Stored as typed, but only a day that exists ("2026-02-31" does not).
+    try {
+      (void)kit::parseIsoDate(text);
+    } catch (const kit::Error&) {
+      return std::nullopt;
+    }
+    return Json(text);
+  }
   if (valueType == "decimal_string") {
     std::string dotted = text;
     std::replace(dotted.begin(), dotted.end(), ',', '.');
     return Json(dotted);
   }
   return Json(text);
+}
+
+bool creatorTermEndsBeforeStart(const Json& document) {
+  const Json& fields = document["fields"];
+  const Json& start = fields[kCreatorTermStartPath]["value"];
+  const Json& end = fields[kCreatorTermEndPath]["value"];
+  if (!start.isString() || !end.isString()) return false;
+  try {
+    return kit::parseIsoDate(end.asString()) < kit::parseIsoDate(start.asString());
+  } catch (const kit::Error&) {
+    return false;
+  }
 }
 
 std::string creatorValueText(const Json& value) {

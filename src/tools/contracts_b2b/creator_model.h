@@ -21,6 +21,8 @@ namespace talvaris::contracts_b2b {
 
 inline constexpr std::string_view kCreatorInvalidCondition = "contracts.invalid_condition";
 inline constexpr std::string_view kCreatorNotesPath = "/document/notes";
+inline constexpr std::string_view kCreatorTermStartPath = "/term/start";
+inline constexpr std::string_view kCreatorTermEndPath = "/term/end";
 inline constexpr std::string_view kCreatorNoType = "pl.custom.agreement";
 // The deepest nesting a condition may have (13 levels: depths 0 to 12).
 inline constexpr int kCreatorConditionDepth = 12;
@@ -76,8 +78,11 @@ std::vector<kit::Json> creatorMoved(std::vector<kit::Json> list, std::size_t fro
 kit::Json creatorSavePayload(const kit::Json& document, bool stored);
 
 // A typed answer read by the question's value type: an empty text is null; "integer" must be a whole
-// number (none: unreadable); "decimal_string" has every "," made "."; anything else stays as typed.
+// number (none: unreadable); "date" must be a day that exists, as YYYY-MM-DD (none: unreadable);
+// "decimal_string" has every "," made "."; anything else stays as typed.
 std::optional<kit::Json> creatorTypedValue(std::string_view valueType, const std::string& text);
+// True when the draft's term ends before it starts (both dates set and real days).
+bool creatorTermEndsBeforeStart(const kit::Json& document);
 // A value as the text of its box (null is empty).
 std::string creatorValueText(const kit::Json& value);
 

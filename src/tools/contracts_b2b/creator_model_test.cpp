@@ -281,7 +281,10 @@ TEST(CreatorModel, TypedAnswersByValueType) {
       {"integer", "1.5", std::nullopt},
       {"integer", "", Json()},
       {"text", " as typed ", Json(" as typed ")},
-      {"date", "2027-02-29", Json("2027-02-29")},
+      {"date", "2028-02-29", Json("2028-02-29")},
+      {"date", "2027-02-29", std::nullopt},  // no such day
+      {"date", "2027-2-28", std::nullopt},
+      {"date", "", Json()},
   };
   for (const TypedCase& c : cases) {
     SCOPED_TRACE(std::string(c.valueType) + " " + c.text);

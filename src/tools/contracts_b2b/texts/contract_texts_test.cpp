@@ -42,7 +42,7 @@ TEST(ContractTexts, LookupsAndFallbacks) {
 
 TEST(ContractTexts, TablesHoldEveryKeyTheScreensUse) {
   EXPECT_EQ(contractTextTable().size(), 76u);
-  EXPECT_EQ(creatorTextTable().size(), 125u);
+  EXPECT_EQ(creatorTextTable().size(), 128u);
   for (const char* source : {"manual", "legacy", "profile", "billing_profile", "registry"})
     EXPECT_TRUE(isContractTextKey(std::string("identitySource_") + source)) << source;
   for (const char* state : {"provisional", "verified", "stale", "conflict"})

@@ -397,7 +397,7 @@ WidgetPtr ContractCreatorSceneState::question(kit::ui::BuildContext& context, co
             material::InputDecoration{
                 .labelText = label,
                 .hintText = valueType == "date" ? flow.t("dateHint") : "",
-                .errorText = invalid ? std::optional<std::string>(flow.t("error")) : std::nullopt},
+                .errorText = invalid ? std::optional<std::string>(flow.invalidText(path)) : std::nullopt},
         .keyboardType = valueType == "integer" || valueType == "decimal_string"
                             ? kit::ui::TextInputType::decimal
                             : (valueType == "long_text" ? kit::ui::TextInputType::multiline
@@ -554,6 +554,8 @@ WidgetPtr ContractCreatorSceneState::attachmentPanel(kit::ui::BuildContext& cont
   children.push_back(contractLeft(
       keyed<material::TextButton>(Key("creator-quarantine"), flow.t("quarantine"), std::move(quarantine))));
   for (const Json& upload : flow.pendingUploads()) {
+    // An upload without a file (begun, never sent) has nothing to show or remove.
+    if (!upload["safeFileName"].isString() || upload["safeFileName"].asString().empty()) continue;
     const Json& state = upload["state"];
     material::ButtonOptions remove{.semanticsIdentifier =
                                        "upload-remove:" + sceneText(upload["attachmentId"])};

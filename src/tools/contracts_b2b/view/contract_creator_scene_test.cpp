@@ -545,17 +545,21 @@ TEST(ContractCreatorSceneView, TheLinksPanel) {
   EXPECT_NE(dropdownOf(*tester, "creator-link-source:device:o"), nullptr);
 }
 
-// The quarantine list: nothing clean, each state's text, and the button only for a stored draft.
+// The quarantine list: nothing clean, nothing without a file, each state's text, and the button only for a
+// stored draft.
 TEST(ContractCreatorSceneView, TheQuarantineList) {
   auto tester = showScene(
-      900, SceneSetup{.uploads = Json::array(
-                          {Json{{"attachmentId", "u-1"}, {"safeFileName", "ok.pdf"}, {"state", "clean"}},
-                           Json{{"attachmentId", "u-2"}, {"safeFileName", "a.pdf"}, {"state", "scan_failed"}},
-                           Json{{"attachmentId", "u-3"}, {"safeFileName", "b.exe"}, {"state", "rejected"}},
-                           Json{{"attachmentId", "u-4"}, {"state", "quarantined"}}})});
+      900,
+      SceneSetup{.uploads = Json::array(
+                     {Json{{"attachmentId", "u-1"}, {"safeFileName", "ok.pdf"}, {"state", "clean"}},
+                      Json{{"attachmentId", "u-2"}, {"safeFileName", "a.pdf"}, {"state", "scan_failed"}},
+                      Json{{"attachmentId", "u-3"}, {"safeFileName", "b.exe"}, {"state", "rejected"}},
+                      Json{{"attachmentId", "u-4"}, {"state", "quarantined"}},
+                      Json{{"attachmentId", "u-5"}, {"safeFileName", ""}, {"state", "quarantined"}},
+                      Json{{"attachmentId", "u-6"}, {"safeFileName", "c.pdf"}, {"state", "quarantined"}}})});
   startDraft(*tester);
   enabledButton(*tester, "creator-quarantine");
-  EXPECT_EQ(rowTitles(*tester, "upload:"), (std::vector<std::string>{"a.pdf", "b.exe", ""}));
+  EXPECT_EQ(rowTitles(*tester, "upload:"), (std::vector<std::string>{"a.pdf", "b.exe", "c.pdf"}));
   std::vector<std::string> subtitles;
   for (kit::ui::Element* element : tester->findAll(kit::ui::find::byType<kit::ui::material::ListTile>())) {
     const auto& tile = dynamic_cast<const kit::ui::material::ListTile&>(element->widget());

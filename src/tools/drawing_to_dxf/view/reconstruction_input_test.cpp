@@ -214,6 +214,21 @@ TEST(ReconstructionInput, ASheetSaveSpinsUntilItsRunIsOver) {
   EXPECT_FALSE(spinning());
 }
 
+// A shape added by hand and saved, without a thickness yet: "3D" before the thickness shows the solid's
+// pane (its boxes replaced while the workspace is laid out), and "2D" the drawing again.
+TEST(ReconstructionInput, AHandMadeShapeWithoutAThicknessSaysWhatThe3DViewNeeds) {
+  Screen s;
+  s.present(document({{"thickness", Json(nullptr)}}));
+  s.show();
+  ASSERT_TRUE(s.shown("drawing-view-3d"));
+  s.tap("drawing-view-3d");
+  EXPECT_TRUE(s.shown("drawing-load-3d"));
+  s.tap("drawing-view-2d");
+  EXPECT_FALSE(s.shown("drawing-load-3d"));
+  s.tap("drawing-view-3d");
+  EXPECT_TRUE(s.shown("drawing-load-3d"));
+}
+
 TEST(ReconstructionInput, TheRefusalCardFoldsItsLines) {
   const auto issue = [](const char* code) { return ToolValidationIssue{.failureCode = code}; };
   EXPECT_EQ(drawingRefusalLines(

@@ -26,6 +26,7 @@
 #include "src/core/platform_port_providers.h"
 #include "src/tools/dxf_step_preflight/preflight_model.h"
 #include "src/tools/dxf_step_preflight/preflight_text.h"
+#include "src/tools/geometry/dxf_text.h"
 #include "src/tools/platform/sdk/view/screen_names.h"
 
 namespace talvaris::dxf_step_preflight {
@@ -150,6 +151,8 @@ class PreflightFormState final : public kit::ui::ConsumerState<PreflightForm> {
           if (!read.chunks) throw PickRefused{"read"};
           PreflightSource picked(name, std::move(read.chunks));
           if (std::optional<std::string> issue = picked.issue(kind)) throw PickRefused{*issue};
+          // A DXF that cannot be read is refused before it is sent and charged for.
+          if (kind == "dxf" && !geometry::isCompleteTextDxf(picked.bytes())) throw PickRefused{"dxf_invalid"};
           source.emplace(std::move(picked));
         }
       }

@@ -170,6 +170,8 @@ TEST_F(PreflightFormTest, ARefusedFileShowsItsTextAndAsksForConsentAgain) {
       {"a stream longer than its size", "long.dxf", 3, {"ab", "cd", "ef", "gh"}, "read"},
       {"fewer bytes than its size", "short.dxf", 9, {"ab"}, "read"},
       {"a name of another kind", "plate.step", 2, {"ab"}, "fileName"},
+      {"a DXF cut short", "cut.dxf", 21, {"0\nSECTION\n2\nENTITIES\n"}, "dxf_invalid"},
+      {"no DXF inside", "notes.dxf", 5, {"notes"}, "dxf_invalid"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -182,7 +184,7 @@ TEST_F(PreflightFormTest, ARefusedFileShowsItsTextAndAsksForConsentAgain) {
     if (std::string_view(c.name) == "a stream longer than its size") EXPECT_EQ(picker->delivered, 2);
     consent();
   }
-  pick("dxf", "part.DXF", "0\nEOF\n");
+  pick("dxf", "part.DXF", demoDxf().bytes());
   EXPECT_EQ(message(), "");
   EXPECT_EQ(tester.textOf(find::byKey(Key("picked-dxf"))), "part.DXF");
 }

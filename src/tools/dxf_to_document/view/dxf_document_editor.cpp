@@ -33,6 +33,7 @@
 #include "src/tools/dxf_to_document/dxf_document_model.h"
 #include "src/tools/dxf_to_document/dxf_text.h"
 #include "src/tools/dxf_to_document/view/dxf_preview_canvas.h"
+#include "src/tools/geometry/dxf_text.h"
 #include "src/tools/platform/sdk/tool_input_hash.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
 #include "src/tools/platform/sdk/view/screen_names.h"
@@ -46,7 +47,9 @@ using namespace screen_names;
 using Controller = std::shared_ptr<kit::ui::TextEditingController>;
 
 // A choice the dialog or the read refused: the screen shows "input_limit".
-struct ChoiceRefused {};
+struct ChoiceRefused {
+  std::string code = "input_limit";
+};
 
 class DxfDocumentEditor final : public kit::ui::ConsumerStatefulWidget {
  public:
@@ -201,7 +204,7 @@ class EditorState final : public kit::ui::ConsumerState<DxfDocumentEditor> {
       return s != nullptr && s->mounted() && s->generation_ == generation;
     };
     std::optional<DxfSource> chosen;
-    bool failed = false;
+    std::optional<std::string> failed;
     try {
       std::optional<kit::PickedFile> file;
       if (picker) {
@@ -215,16 +218,20 @@ class EditorState final : public kit::ui::ConsumerState<DxfDocumentEditor> {
         if (!read.abandoned && current()) {
           if (!read.bytes || read.bytes->size() > static_cast<std::size_t>(kDxfFileLimit))
             throw ChoiceRefused{};
+          // A file that is no whole text DXF is refused here, before the engine reads it.
+          if (!geometry::isCompleteTextDxf(*read.bytes)) throw ChoiceRefused{"invalid_dxf"};
           chosen.emplace(kit::uuidV4(), name, std::move(*read.bytes));
         }
       }
+    } catch (const ChoiceRefused& refused) {
+      failed = refused.code;
     } catch (...) {
-      failed = true;
+      failed = "input_limit";
     }
     if (!current()) co_return;
     self = weak.get();
     if (failed) {
-      self->setState([self] { self->message_ = "input_limit"; });
+      self->setState([self, code = *failed] { self->message_ = code; });
     } else if (chosen && self->widget().binding.sessionFingerprint == fingerprint) {
       self->change([self, source = *chosen] {
         self->source_ = source;

@@ -30,6 +30,9 @@ namespace {
 
 using namespace talvaris::testing::screen_test_names;
 
+// The smallest whole text DXF.
+const std::string kWholeDxf = "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
+
 class FailingPicker final : public kit::FilePicker {
  public:
   kit::Future<std::optional<kit::PickedFile>> pickFileToOpen(kit::OpenFileOptions) override {
@@ -100,7 +103,7 @@ class EditorTest : public ::testing::Test {
         .payload = withSvg ? Json{{"report", report.build()}, {"previewSvgBase64", kit::base64Encode(svg)}}
                            : Json{{"report", report.build()}}});
   }
-  void choose(const std::string& bytes = "0\nEOF\n") {
+  void choose(const std::string& bytes = kWholeDxf) {
     fake->answerOpen(kit::testing::FakeFile{"plate.dxf", bytes});
     tap("dxf-choose");
   }
@@ -138,7 +141,7 @@ TEST_F(EditorTest, NoFileLeavesStepOneAndAChosenFileIsInspected) {
   ASSERT_EQ(runs.size(), 1u);
   const Json& request = runs[0]["request"];
   EXPECT_EQ(request["operation"], Json("inspect"));
-  EXPECT_EQ(kit::base64Decode(request["payload"]["bytesBase64"].asString()), "0\nEOF\n");
+  EXPECT_EQ(kit::base64Decode(request["payload"]["bytesBase64"].asString()), kWholeDxf);
   EXPECT_EQ(tester.textOf(find::byKey(Key("dxf-source"))), "plate.dxf");
   // A result of another run of this request's kind but another source is not adopted.
   answer(Json{{"sourceHash", std::string(64, 'a')}});
@@ -147,6 +150,21 @@ TEST_F(EditorTest, NoFileLeavesStepOneAndAChosenFileIsInspected) {
   answer();
   pump();
   EXPECT_TRUE(tester.exists(find::byKey(Key("dxf-step2"))));
+}
+
+// A file that is no whole text DXF says so at the choice and is not sent to the engine.
+TEST_F(EditorTest, AnUnreadableDxfIsRefusedAtTheChoice) {
+  pump();
+  for (const char* bytes : {"0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n", "not a drawing"}) {
+    SCOPED_TRACE(bytes);
+    choose(bytes);
+    EXPECT_TRUE(runs.empty());
+    EXPECT_EQ(tester.textOf(find::byKey(Key("dxf-message"))), dxfText("invalid_dxf", "en"));
+    EXPECT_FALSE(tester.exists(find::byKey(Key("dxf-source"))));
+  }
+  choose();
+  EXPECT_EQ(runs.size(), 1u);
+  EXPECT_FALSE(tester.exists(find::byKey(Key("dxf-message"))));
 }
 
 class FailingChoiceTest : public EditorTest {

@@ -232,7 +232,7 @@ class ToolRunPageState final : public kit::ui::State<ToolRunPage> {
       style.color = theme.colorScheme.error;
       body.push_back(kit::ui::SizedBox::ofHeight(12));
       body.push_back(liveText("tool-state-" + std::string(memberName(state.status)),
-                              hostText(context, state.messageKey.value_or("host.cancelled")), style));
+                              toolRunStateMessage(state, *tool.presentation(), language), style));
     }
     if (state.result) {
       std::function<void()> exportDefault = [controller] { kit::spawn(controller->exportResult()); };

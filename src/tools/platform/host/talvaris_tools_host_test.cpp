@@ -215,6 +215,38 @@ TEST_F(ToolsHostTest, RunningShowsCancelAndACancelledRunSaysSo) {
   EXPECT_FALSE(tester.exists(find::byKey(kit::ui::Key("tool-cancel"))));
 }
 
+// A failed run says why: an engine's refusal in the tool's own texts, a host code in the host's, and a
+// failure without a code in the generic text.
+TEST_F(ToolsHostTest, AFailedRunShowsItsCodeInTheTextsOfItsOwner) {
+  struct Case {
+    const char* name;
+    std::exception_ptr error;
+    std::string shown;
+  };
+  const auto refusal = [](const char* code) {
+    return std::make_exception_ptr(ToolExecutionFailure({{code, std::nullopt}}));
+  };
+  const std::vector<Case> cases = {
+      {"engine code", refusal("alpha.calibration_refused"), "alpha.calibration_refused@en"},
+      {"host code", refusal("tool.capability.pending"), localizeToolMessage("tool.capability.pending", "en")},
+      {"no code", std::make_exception_ptr(std::runtime_error("lost")),
+       localizeToolMessage("tool.run.failed", "en")},
+  };
+  auto tool = makeTool("alpha");
+  show(optionsFor("alpha", {}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(tester.tap(find::byKey(kit::ui::Key("controlled-run"))));
+    tester.pump();
+    ASSERT_FALSE(tool->runs.empty());
+    tool->runs.front().completeError(c.error);
+    tool->runs.pop_front();
+    tester.pumpAndSettle();
+    ASSERT_TRUE(tester.exists(find::byKey(kit::ui::Key("tool-state-failure"))));
+    EXPECT_TRUE(tester.exists(find::text(c.shown)));
+  }
+}
+
 TEST(KeepsToolRunControllerTest, ProductDefinitionAndIdenticalServices) {
   auto a =
       std::make_shared<testing::ControlledTool>(testing::testManifest("alpha", {ToolAccessMode::anonymous}));

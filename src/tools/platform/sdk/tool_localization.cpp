@@ -43,6 +43,10 @@ std::string localizeToolMessage(std::string_view key, std::string_view locale) {
   return localizeToolMessage(kToolMessages, key, locale);
 }
 
+bool hasToolMessage(std::string_view key) {
+  return !lookup(kToolMessages, key, Column::en).empty();
+}
+
 std::string localizeToolMessage(std::span<const ToolMessageRow> table, std::string_view key,
                                 std::string_view locale) {
   const std::string language = kit::intl::canonicalLanguageSubtag(locale);

@@ -23,6 +23,8 @@ struct ToolMessageRow {
 std::span<const ToolMessageRow> toolMessageTable();
 
 std::string localizeToolMessage(std::string_view key, std::string_view locale);
+// True when the SDK's table has the key (a host failure code rather than a tool's own).
+bool hasToolMessage(std::string_view key);
 // The same lookup over another table.
 std::string localizeToolMessage(std::span<const ToolMessageRow> table, std::string_view key,
                                 std::string_view locale);

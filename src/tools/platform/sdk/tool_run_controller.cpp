@@ -9,6 +9,7 @@
 #include "src/tools/platform/sdk/immutable_json.h"
 #include "src/tools/platform/sdk/tool_cancellation_token.h"
 #include "src/tools/platform/sdk/tool_capability_delivery.h"
+#include "src/tools/platform/sdk/tool_localization.h"
 #include "src/tools/platform/sdk/tool_run_result.h"
 #include "src/tools/platform/sdk/tool_session_port.h"
 
@@ -38,6 +39,16 @@ ToolRunState unavailable(std::string key) {
 }
 
 }  // namespace
+
+std::string toolRunStateMessage(const ToolRunState& state, const ToolPresentationAdapter& presentation,
+                                const std::string& languageCode) {
+  if (state.status == ToolRunStatus::failure && !state.issues.empty()) {
+    const std::string& code = state.issues.front().failureCode;
+    if (hasToolMessage(code)) return localizeToolMessage(code, languageCode);
+    if (!code.empty()) return presentation.localize(code, languageCode);
+  }
+  return localizeToolMessage(state.messageKey.value_or("host.cancelled"), languageCode);
+}
 
 std::shared_ptr<ToolRunController> ToolRunController::create(ToolHostServices services,
                                                              std::shared_ptr<const TalvarisTool> tool) {

@@ -44,6 +44,11 @@ struct ToolRunState {
   std::optional<std::string> effectMessageKey{};
 };
 
+// The text of an unavailable, failed or cancelled run in `languageCode`: a failure's code in the SDK's
+// table, or else in the tool's own (an engine's refusal), before the state's generic message.
+std::string toolRunStateMessage(const ToolRunState& state, const ToolPresentationAdapter& presentation,
+                                const std::string& languageCode);
+
 class ToolRunController : public std::enable_shared_from_this<ToolRunController> {
  public:
   static std::shared_ptr<ToolRunController> create(ToolHostServices services,

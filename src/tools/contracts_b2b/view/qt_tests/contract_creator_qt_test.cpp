@@ -1,7 +1,8 @@
 // Offscreen screenshots of the guided creator over an engine that answers at once: the start screen with two
 // owners (English), the type picker (English), a draft with its form beside the preview and the issues panel
 // (German, 1100 wide), the same draft below 650 with the form/preview switch (Polish), and the links panel
-// and the attachments card with the quarantine list (English).
+// and the attachments card with the quarantine list (English); the card after "Add photo or file" (Polish,
+// English, German).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,6 +21,7 @@
 #include "src/testing/screenshot_support.h"
 #include "src/tools/contracts_b2b/contract_test_support.h"
 #include "src/tools/contracts_b2b/creator_model.h"
+#include "src/tools/contracts_b2b/texts/contract_texts.h"
 #include "src/tools/contracts_b2b/view/contract_creator_scene.h"
 #include "src/tools/contracts_b2b/view/qt_tests/contracts_qt_support.h"
 #include "src/tools/platform/sdk/talvaris_tool.h"
@@ -302,6 +304,38 @@ TEST_F(CreatorQt, ScreenshotsOfTheLinksPanelAndTheAttachmentsCard) {
   EXPECT_TRUE(kit::qt::testing::savedShowing(
       kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("creator-quarantine"))}),
       path("contracts-creator-attachments-en.png")));
+}
+
+// "Add photo or file" with consent given: the attachments card says that this application adds no files.
+TEST_F(CreatorQt, ScreenshotsOfTheAttachmentsCardAfterAddingAFile) {
+  for (const std::string language : {"pl", "en", "de"}) {
+    SCOPED_TRACE(language);
+    talvaris::testing::ScreenshotHost app("creator-attachments", {1100, 3200});
+    ASSERT_TRUE(showCreator(app, language));
+    ASSERT_TRUE(talvaris::testing::pressControl(app, "creator-start"));
+    settleShown();
+    ASSERT_TRUE(talvaris::testing::tapOnScreen(app, find::text(creatorText("attachments", language))));
+    settleShown();
+    // The consent ticked as a tap on its tile would.
+    bool ticked = false;
+    for (kit::ui::Element* element :
+         find::byKey(kit::ui::Key("creator-upload-consent")).evaluate(*app.root().rootElement())) {
+      if (const auto* tile = dynamic_cast<const material::CheckboxListTile*>(&element->widget());
+          tile != nullptr && tile->options.onChanged) {
+        tile->options.onChanged(true);
+        ticked = true;
+      }
+    }
+    ASSERT_TRUE(ticked);
+    settleShown();
+    ASSERT_TRUE(talvaris::testing::pressControl(app, "creator-add-attachment"));
+    settleShown();
+    ASSERT_NE(shownElement(app, "creator-attachment-notice"), nullptr);
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("creator-add-attachment")),
+                                            find::byKey(kit::ui::Key("creator-attachment-notice"))}),
+        path("contracts-creator-attachments-unavailable-" + language + ".png")));
+  }
 }
 
 }  // namespace

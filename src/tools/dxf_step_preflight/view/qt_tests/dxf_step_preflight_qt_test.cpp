@@ -1,5 +1,6 @@
 // The DXF/STEP preflight over Qt: the filled form and a "different" result with its outline overlay on
-// the tools host's run page, light theme, in English and German.
+// the tools host's run page, light theme, in English and German; a DXF refused at its chooser in Polish,
+// English and German.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -140,6 +141,35 @@ TEST_F(PreflightQt, ScreenshotsOfTheFilledFormAndADifferentResult) {
     ASSERT_TRUE(talvaris::testing::pressControl(app, "report-csv"));
     kit::qt::testing::runFor(std::chrono::milliseconds(200));
     EXPECT_EQ(exports->saved, (std::vector<std::string>{"raport-dxf-step.csv"}));
+  }
+}
+
+// A DXF cut short, refused at its chooser with its text, the comparison not offered.
+TEST_F(PreflightQt, ScreenshotsOfARefusedDxf) {
+  for (const std::string language : {"pl", "en", "de"}) {
+    SCOPED_TRACE(language);
+    auto session = std::make_shared<talvaris::testing::ManualToolSessionPort>();
+    session->signIn("user-1", 1);
+    ToolHostServices services{.sessionPort = session,
+                              .capabilities = std::make_shared<talvaris::testing::ScriptedCapabilityPort>()};
+    auto picker = std::make_shared<kit::testing::FakeFilePicker>();
+    talvaris::testing::ScreenshotHost app("dxf-step-preflight", {1280, 1400});
+    app.setRootWidget(talvaris::testing::toolsHostApp(
+        talvaris::testing::singleToolHost(makeDxfStepPreflightTool(), services), language,
+        {appFilePickerProvider.overrideWithValue(std::shared_ptr<kit::FilePicker>(picker))}));
+    app.show();
+    ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
+    kit::qt::testing::runFor(std::chrono::milliseconds(200));
+    picker->answerOpen(kit::testing::FakeFile{"plate.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n"});
+    ASSERT_TRUE(talvaris::testing::pressControl(app, "pick-dxf"));
+    ASSERT_TRUE(kit::qt::testing::runUntil([&app] {
+      return !find::byKey(kit::ui::Key("preflight-message")).evaluate(*app.root().rootElement()).empty();
+    }));
+    kit::qt::testing::runFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        kit::qt::testing::grabPicture(
+            app, {find::byKey(kit::ui::Key("pick-dxf")), find::byKey(kit::ui::Key("preflight-message"))}),
+        path("dxf-step-preflight-refused-dxf-" + language + ".png")));
   }
 }
 

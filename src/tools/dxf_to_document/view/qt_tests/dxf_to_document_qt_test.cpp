@@ -1,5 +1,6 @@
 // DXF to document over Qt: a chosen drawing inspected by a scripted engine, steps 2 to 4 beside the print
-// preview drawn by Qt SVG, and the preview zoomed in; light theme, in English and German.
+// preview drawn by Qt SVG, and the preview zoomed in; light theme, in English and German; a DXF refused at
+// its choice in Polish, English and German.
 #include <gtest/gtest.h>
 
 #include "kit/crypto/base64.h"
@@ -116,6 +117,37 @@ TEST_F(DxfDocumentQt, ScreenshotsOfTheStepsAndTheZoomedPreview) {
     EXPECT_TRUE(kit::qt::testing::savedShowing(
         kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("dxf-preview-frame"))}),
         path("dxf-to-document-zoomed-" + language + ".png")));
+  }
+}
+
+// A DXF cut short, refused at the choice with its text, nothing sent to the engine.
+TEST_F(DxfDocumentQt, ScreenshotsOfARefusedDxf) {
+  for (const std::string language : {"pl", "en", "de"}) {
+    SCOPED_TRACE(language);
+    auto session = std::make_shared<talvaris::testing::ManualToolSessionPort>();
+    session->signIn("user-1", 1);
+    ToolHostServices services{
+        .sessionPort = session,
+        .externalServices = std::make_shared<const ToolExternalServiceRegistry>(
+            ToolExternalServiceRegistry::Services{{"dxf_document_engine", std::make_shared<ShotEngine>()}})};
+    auto picker = std::make_shared<kit::testing::FakeFilePicker>();
+    talvaris::testing::ScreenshotHost app("dxf-to-document", {1280, 1000});
+    app.setRootWidget(talvaris::testing::toolsHostApp(
+        talvaris::testing::singleToolHost(makeDxfToDocumentTool(), services), language,
+        {appFilePickerProvider.overrideWithValue(std::shared_ptr<kit::FilePicker>(picker))}));
+    app.show();
+    ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
+    kit::qt::testing::runFor(std::chrono::milliseconds(200));
+    picker->answerOpen(kit::testing::FakeFile{"plate.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n"});
+    ASSERT_TRUE(talvaris::testing::pressControl(app, "dxf-choose"));
+    ASSERT_TRUE(kit::qt::testing::runUntil([&app] {
+      return !find::byKey(kit::ui::Key("dxf-message")).evaluate(*app.root().rootElement()).empty();
+    }));
+    kit::qt::testing::runFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        kit::qt::testing::grabPicture(
+            app, {find::byKey(kit::ui::Key("dxf-choose")), find::byKey(kit::ui::Key("dxf-message"))}),
+        path("dxf-to-document-refused-dxf-" + language + ".png")));
   }
 }
 

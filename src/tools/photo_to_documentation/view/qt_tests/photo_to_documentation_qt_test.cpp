@@ -1,6 +1,6 @@
 // The photo tool over Qt: the demo photo picked, marked (reference, check and crop points) and analysed by
-// a scripted engine with the plate chosen, then calibrated into its contour; light theme, in English and
-// German.
+// a scripted engine with the plate chosen, then calibrated into its contour (English and German) or refused
+// by the engine with the tool's own text (Polish, English, German); light theme.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -38,9 +38,10 @@ using namespace talvaris::testing::screen_test_names;
 
 class PhotoQt : public talvaris::testing::ScreenshotTest {};
 
-// Finds the objects of the demo photo and answers a calibration with the measured plate.
+// Finds the objects of the demo photo and answers a calibration with the measured plate, or refuses it.
 class ScriptedEngine final : public ToolExternalServicePort {
  public:
+  explicit ScriptedEngine(bool refuseCalibration = false) : refuseCalibration_(refuseCalibration) {}
   kit::Future<Json> invoke(const Json& request, const ToolRunContext&) override {
     const Json& payload = request["payload"];
     if (request["operation"] == Json("analyze")) {
@@ -57,10 +58,15 @@ class ScriptedEngine final : public ToolExternalServicePort {
                                       {"blurVariance", 812.4},
                                       {"backgroundRejected", false}}}}}});
     }
+    if (refuseCalibration_)
+      return kit::Future<Json>::ready(Json{{"ok", false}, {"code", "photo.calibration_check_failed"}});
     return kit::Future<Json>::ready(Json{{"ok", true},
                                          {"document", testing::photoDocument(0)},
                                          {"draftRef", Json{{"draftId", "photo-doc-1"}, {"revision", 0}}}});
   }
+
+ private:
+  bool refuseCalibration_;
 };
 
 std::string shotPhoto() {
@@ -112,16 +118,18 @@ void settle() {
 }
 
 TEST_F(PhotoQt, ScreenshotsOfTheMarkedPhotoAndTheCalibratedContour) {
-  for (const std::string language : {"en", "de"}) {
-    SCOPED_TRACE(language);
+  // Calibrated in English and German; refused by the engine, with the tool's own text, in all three.
+  for (const auto& [language, refused] : std::vector<std::pair<std::string, bool>>{
+           {"en", false}, {"de", false}, {"pl", true}, {"en", true}, {"de", true}}) {
+    SCOPED_TRACE(language + (refused ? " refused" : ""));
     auto session = std::make_shared<talvaris::testing::ManualToolSessionPort>();
     session->signIn("user-1", 1);
     auto exports = std::make_shared<talvaris::testing::RecordingExportPort>();
-    ToolHostServices services{
-        .sessionPort = session,
-        .exportPort = exports,
-        .externalServices = std::make_shared<const ToolExternalServiceRegistry>(
-            ToolExternalServiceRegistry::Services{{"photo_engine", std::make_shared<ScriptedEngine>()}})};
+    ToolHostServices services{.sessionPort = session,
+                              .exportPort = exports,
+                              .externalServices = std::make_shared<const ToolExternalServiceRegistry>(
+                                  ToolExternalServiceRegistry::Services{
+                                      {"photo_engine", std::make_shared<ScriptedEngine>(refused)}})};
     auto picker = std::make_shared<kit::testing::FakeFilePicker>();
     kit::qt::QtImageCodec codec;
     talvaris::testing::ScreenshotHost app("photo-to-documentation", {1280, 3000});
@@ -160,9 +168,10 @@ TEST_F(PhotoQt, ScreenshotsOfTheMarkedPhotoAndTheCalibratedContour) {
     ASSERT_TRUE(kit::qt::testing::runUntil(
         [&app] { return shown(app, "photo-objectConfirmed") && chooseObject(app, 0); }));
     settle();
-    EXPECT_TRUE(kit::qt::testing::savedShowing(
-        kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("photo-preview"))}),
-        path("photo-marked-" + language + ".png")));
+    if (!refused)
+      EXPECT_TRUE(kit::qt::testing::savedShowing(
+          kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("photo-preview"))}),
+          path("photo-marked-" + language + ".png")));
 
     for (const char* key : {"photo-objectConfirmed", "photo-qualityAcknowledged", "photo-flat",
                             "photo-coplanar", "photo-unoccluded", "photo-frontal"}) {
@@ -179,6 +188,15 @@ TEST_F(PhotoQt, ScreenshotsOfTheMarkedPhotoAndTheCalibratedContour) {
       ASSERT_TRUE(talvaris::testing::typeInto(app, key, value)) << key;
     settle();
     ASSERT_TRUE(talvaris::testing::pressControl(app, "photo-calibrate"));
+    if (refused) {
+      ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return shown(app, "tool-state-failure"); }));
+      settle();
+      EXPECT_TRUE(kit::qt::testing::savedShowing(
+          kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("photo-calibrate")),
+                                              find::byKey(kit::ui::Key("tool-state-failure"))}),
+          path("photo-calibration-refused-" + language + ".png")));
+      continue;
+    }
     ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return shown(app, "photo-contour"); }));
     settle();
     EXPECT_TRUE(kit::qt::testing::savedShowing(
