@@ -1,12 +1,13 @@
 // The stand-in's DXF/STEP comparison from any pair of drawings (the input's first part the DXF, the second
 // the STEP, split at a NUL byte): it answers a report that the tool's own report reader accepts, with a PDF
-// and a CSV, and never refuses a well-formed input for what the drawings hold.
+// and a CSV, and refuses only a DXF that is not a whole text DXF, never one for what the drawings hold.
 #include <string>
 
 #include "fuzz/fuzz_support.h"
 #include "kit/backend/errors.h"
 #include "localbackend/areas/preflight_compare.h"
 #include "src/tools/dxf_step_preflight/preflight_model.h"
+#include "src/tools/geometry/dxf_text.h"
 
 namespace preflight = talvaris::dxf_step_preflight;
 using talvaris::fuzz::require;
@@ -28,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     comparison = talvaris::localbackend::comparePreflight(input);
   } catch (const kit::backend::BackendError&) {
-    require(false, "a well-formed input is never refused");
+    require(!talvaris::geometry::isCompleteTextDxf(std::string(parts[0])),
+            "a well-formed input is never refused");
+    return 0;
   }
   try {
     preflight::readPreflightReport(comparison.report);
