@@ -1067,7 +1067,8 @@ def photo_run(app, where):
 
 # The tool runs, by the account (its email) that walks them on its own account's pages; the broken DXF
 # first, while the open dialog still answers with it.
-TOOL_RUNS = [("owner", broken_dxf_refused), ("owner", dxf_document_run), ("owner", photo_run)]
+TOOL_RUNS = [("owner", broken_dxf_refused), ("owner", dxf_document_run), ("owner", drawing_hand_shape_3d),
+             ("owner", photo_run)]
 
 
 def walk_tool_runs(app, report, email, where):

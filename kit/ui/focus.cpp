@@ -46,7 +46,15 @@ bool shown(const Element& e) {
   return true;
 }
 
+// How many Tab (or arrow) moves are under way: a control scrolls itself into view only for those, never
+// for a focus a pointer gave while its gesture goes on.
+int traversalsUnderway = 0;
+
 }  // namespace
+
+bool focusMovedByTraversal() {
+  return traversalsUnderway > 0;
+}
 
 // ---- node
 
@@ -236,7 +244,9 @@ bool FocusManager::nextFocus(bool backwards) {
   if (backwards) std::reverse(order.begin(), order.end());
   auto it = std::find(order.begin(), order.end(), primary_);
   FocusNode* next = it == order.end() || std::next(it) == order.end() ? order.front() : *std::next(it);
+  ++traversalsUnderway;
   focus(next);
+  --traversalsUnderway;
   return true;
 }
 

@@ -5,10 +5,17 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/stack.h"
 
+namespace kit::ui {
+// focus.cpp: whether the focus is moving by Tab or an arrow key.
+bool focusMovedByTraversal();
+}  // namespace kit::ui
+
 namespace kit::ui::material {
 
+// Only a focus moved by the keyboard scrolls: a field focused by a click is under the pointer already, and
+// scrolling it while the click's gesture goes on loses the click (and the typing after it).
 void scrollIntoViewOnFocus(BuildContext& context, FocusNode& node) {
-  if (node.hasFocus()) ensureVisible(context);
+  if (node.hasFocus() && focusMovedByTraversal()) ensureVisible(context);
 }
 
 namespace {
